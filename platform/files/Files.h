@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Files of the persistent data folder. Every path given here is relative to that folder;
+// a path that is absolute, empty or climbs out of it ("..") is refused, because file names
+// are built from car names and names from peers must never reach outside the folder.
+namespace files {
+
+enum class Status {
+  Ok,
+  BadPath,   // refused: absolute, empty, or leaving the data folder
+  NotFound,  // no such file
+  Failed,    // the file system refused or failed (logged)
+};
+
+// $XDG_DATA_HOME/carpark, else $HOME/.local/share/carpark, unless a folder was set.
+std::filesystem::path PersistentDataPath();
+// Chooses the data folder (the app's --data-dir, a test's temporary folder); an empty
+// path returns to the default.
+void SetPersistentDataPath(const std::filesystem::path& path);
+
+// The full path of a file in the data folder, or nothing when the relative path is refused.
+std::optional<std::filesystem::path> ResolveDataPath(std::string_view relativePath);
+
+// Writes a temporary file beside the target, flushes it to disk and renames it over the
+// target, creating folders as needed. On failure the old file is left as it was.
+[[nodiscard]] Status WriteFileAtomic(std::string_view relativePath, std::string_view bytes);
+// The whole file, or nothing when it is missing, unreadable or the path is refused.
+std::optional<std::string> ReadFile(std::string_view relativePath);
+[[nodiscard]] Status DeleteFile(std::string_view relativePath);
+bool FileExists(std::string_view relativePath);
+
+}  // namespace files
