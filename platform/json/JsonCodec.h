@@ -1,0 +1,212 @@
+#pragma once
+// The conversions behind json::Write and json::Read. Record authors need none of this:
+// see Json.h.
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/EnumName.h"
+#include "platform/engine/Math.h"
+#include "platform/json/ReadResult.h"
+
+namespace json {
+
+using Value = nlohmann::ordered_json;
+
+namespace detail {
+
+// Accepts any field; used only to detect a Fields member.
+struct FieldProbe {
+  template <class M>
+  void operator()(std::string_view, M&) {}
+};
+
+}  // namespace detail
+
+// A record declares its fields, in declaration order, with
+//   template <class V> void Fields(V& v) { v("ID", ID); v("name", name); }
+template <class T>
+concept Record = std::is_class_v<T> && requires(T& t, detail::FieldProbe& probe) { t.Fields(probe); };
+
+// An enumeration with a name table found by argument-dependent lookup (engine/EnumName.h).
+template <class T>
+concept NamedEnum = std::is_enum_v<T> && requires { EnumNames(T{}); };
+
+namespace detail {
+
+// Where a read is in the text, for error messages: member names and list positions.
+class ReadPath {
+ public:
+  void PushName(std::string_view name) { parts_.emplace_back(name); }
+  void PushIndex(size_t index) { parts_.emplace_back(index); }
+  void Pop() { parts_.pop_back(); }
+  std::string Text() const;
+
+ private:
+  std::vector<std::variant<std::string_view, size_t>> parts_;
+};
+
+ReadResult Fail(ReadStatus status, const ReadPath& path, std::string_view what);
+std::string KindName(const Value& v);
+// The double whose shortest text is the float's shortest text (0.1f writes as 0.1).
+double ShortestDouble(float value);
+
+// Values too close to 2^128 round to infinity as a float.
+inline constexpr double kFloatLimit = 0x1.ffffffp127;
+
+// ---- writing ----
+
+inline Value ToValue(bool v) { return Value(v); }
+inline Value ToValue(const std::string& v) { return Value(v); }
+inline Value ToValue(double v) { return std::isfinite(v) ? Value(v) : Value(nullptr); }
+inline Value ToValue(float v) { return std::isfinite(v) ? Value(ShortestDouble(v)) : Value(nullptr); }
+Value ToValue(const engine::Color& v);
+Value ToValue(const engine::Vector3& v);
+Value ToValue(const engine::Vector2& v);
+
+template <class T>
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+Value ToValue(T v) {
+  return Value(v);
+}
+
+template <NamedEnum E>
+Value ToValue(E v) {
+  return Value(static_cast<long long>(v));
+}
+
+template <class T>
+Value ToValue(const std::vector<T>& list);
+
+template <Record T>
+Value ToValue(const T& record);
+
+template <class T>
+Value ToValue(const std::vector<T>& list) {
+  Value out = Value::array();
+  for (const auto& item : list) out.push_back(ToValue(static_cast<const T&>(item)));
+  return out;
+}
+
+struct FieldWriter {
+  Value& out;
+  template <class M>
+  void operator()(std::string_view name, const M& member) {
+    out[std::string(name)] = ToValue(member);
+  }
+};
+
+template <Record T>
+Value ToValue(const T& record) {
+  Value out = Value::object();
+  FieldWriter writer{out};
+  // Fields only hands the members to the writer, which reads them.
+  const_cast<T&>(record).Fields(writer);
+  return out;
+}
+
+// ---- reading ----
+// Each FromValue is called with a non-null value. On failure `out` may be partly written:
+// the public calls read into a fresh copy and drop it.
+
+ReadResult FromValue(const Value& v, bool& out, ReadPath& path);
+ReadResult FromValue(const Value& v, std::string& out, ReadPath& path);
+ReadResult FromValue(const Value& v, double& out, ReadPath& path);
+ReadResult FromValue(const Value& v, float& out, ReadPath& path);
+ReadResult FromValue(const Value& v, engine::Color& out, ReadPath& path);
+ReadResult FromValue(const Value& v, engine::Vector3& out, ReadPath& path);
+ReadResult FromValue(const Value& v, engine::Vector2& out, ReadPath& path);
+// Any JSON number that is a whole number within [lo, hi].
+ReadResult WholeNumber(const Value& v, long double lo, long double hi, long long& signedOut,
+                       unsigned long long& unsignedOut, bool wantUnsigned, ReadPath& path);
+
+template <class T>
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+ReadResult FromValue(const Value& v, T& out, ReadPath& path) {
+  long long s = 0;
+  unsigned long long u = 0;
+  constexpr bool kUnsigned = std::is_unsigned_v<T>;
+  ReadResult r = WholeNumber(v, static_cast<long double>(std::numeric_limits<T>::min()),
+                             static_cast<long double>(std::numeric_limits<T>::max()), s, u,
+                             kUnsigned, path);
+  if (r.Ok()) out = kUnsigned ? static_cast<T>(u) : static_cast<T>(s);
+  return r;
+}
+
+template <NamedEnum E>
+ReadResult FromValue(const Value& v, E& out, ReadPath& path) {
+  long long s = 0;
+  unsigned long long u = 0;
+  ReadResult r = WholeNumber(v, static_cast<long double>(std::numeric_limits<long long>::min()),
+                             static_cast<long double>(std::numeric_limits<long long>::max()), s,
+                             u, false, path);
+  if (!r.Ok()) return r;
+  if (!engine::EnumInRange<E>(s)) {
+    return Fail(ReadStatus::OutOfRange, path,
+                std::to_string(s) + " is not a value of the enumeration");
+  }
+  out = static_cast<E>(s);
+  return r;
+}
+
+template <class T>
+ReadResult FromValue(const Value& v, std::vector<T>& out, ReadPath& path);
+
+template <Record T>
+ReadResult FromValue(const Value& v, T& out, ReadPath& path);
+
+template <class T>
+ReadResult FromValue(const Value& v, std::vector<T>& out, ReadPath& path) {
+  if (!v.is_array()) return Fail(ReadStatus::WrongType, path, "expected a list, got " + KindName(v));
+  std::vector<T> list;
+  list.reserve(v.size());
+  for (size_t i = 0; i < v.size(); ++i) {
+    T item{};
+    const Value& element = v[i];
+    if (!element.is_null()) {
+      path.PushIndex(i);
+      ReadResult r = FromValue(element, item, path);
+      path.Pop();
+      if (!r.Ok()) return r;
+    }
+    list.push_back(std::move(item));
+  }
+  out = std::move(list);
+  return {};
+}
+
+struct FieldReader {
+  const Value& in;
+  ReadPath& path;
+  ReadResult result;
+  template <class M>
+  void operator()(std::string_view name, M& member) {
+    if (!result.Ok()) return;
+    auto it = in.find(name);
+    // Missing members and nulls keep the value the record was built with.
+    if (it == in.end() || it->is_null()) return;
+    path.PushName(name);
+    result = FromValue(*it, member, path);
+    path.Pop();
+  }
+};
+
+template <Record T>
+ReadResult FromValue(const Value& v, T& out, ReadPath& path) {
+  if (!v.is_object()) return Fail(ReadStatus::WrongType, path, "expected an object, got " + KindName(v));
+  FieldReader reader{v, path, {}};
+  out.Fields(reader);
+  return reader.result;
+}
+
+}  // namespace detail
+}  // namespace json
