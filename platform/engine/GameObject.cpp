@@ -1,0 +1,52 @@
+#include "platform/engine/GameObject.h"
+
+#include "platform/engine/Component.h"
+#include "platform/engine/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(&world), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent()) {
+    if (!t->gameObject().activeSelf_) return false;
+  }
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (active == activeSelf_) return;
+  const bool before = activeInHierarchy();
+  activeSelf_ = active;
+  const bool after = activeInHierarchy();
+  if (before == after || dead_) return;
+  if (after) {
+    if (!pendingDestroy_) world_->ActivateTree(*this);
+  } else {
+    world_->DeactivateTree(*this);
+  }
+}
+
+bool GameObject::IsPendingDestroy() const {
+  for (const Transform* t = &transform_; t; t = t->parent()) {
+    if (t->gameObject().pendingDestroy_ || t->gameObject().dead_) return true;
+  }
+  return false;
+}
+
+bool GameObject::IsPersistent() const {
+  const Transform* t = &transform_;
+  while (t->parent()) t = t->parent();
+  return t->gameObject().persistent_;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c.owner_ = this;
+  components_.push_back(std::move(component));
+  if (world_->constructing_ == 0 && activeInHierarchy() && !IsPendingDestroy()) world_->ActivateComponent(c);
+}
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
+
+namespace engine {
+
+class Component;
+class World;
+
+// A scene object: name, tag, layer, active flag, transform and components. Created and owned
+// by the World (World::CreateObject, Instantiate, scene builders).
+class GameObject final : public Object {
+ public:
+  GameObject(World& world, std::string name);
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  World& world() const { return *world_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  // Runs OnEnable/Awake or OnDisable for the objects whose activity changes; deactivation also
+  // ends the routines of every component below.
+  void SetActive(bool active);
+  bool CompareTag(std::string_view t) const { return tag == t; }
+
+  // Destroy has been asked for this object or one of its parents and has not happened yet.
+  bool IsPendingDestroy() const;
+  // Survives scene loads: set on the root of this object.
+  bool IsPersistent() const;
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    Attach(std::move(owned));
+    return ref;
+  }
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
+
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+  }
+
+  // Depth first, this object included; inactive objects only when asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) {
+    T* found = nullptr;
+    Walk(includeInactive, [&](GameObject& o) {
+      if (!found) found = o.GetComponent<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
+    std::vector<T*> out;
+    Walk(includeInactive, [&](GameObject& o) {
+      for (T* t : o.GetComponents<T>()) out.push_back(t);
+      return true;
+    });
+    return out;
+  }
+
+  template <class T>
+  T* GetComponentInParent() {
+    for (Transform* t = &transform_; t; t = t->parent()) {
+      if (T* c = t->gameObject().GetComponent<T>()) return c;
+    }
+    return nullptr;
+  }
+
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  // Visits this object and its descendants depth first; the visitor returns false to stop.
+  template <class F>
+  bool Walk(bool includeInactive, F&& visit) {
+    if (!includeInactive && !activeInHierarchy()) return true;
+    if (!visit(*this)) return false;
+    const auto children = transform_.Children();
+    for (Transform* child : children) {
+      if (!child->gameObject().Walk(includeInactive, visit)) return false;
+    }
+    return true;
+  }
+
+ private:
+  friend class World;
+  friend class Transform;
+  friend class Component;
+  void Attach(std::unique_ptr<Component> component);
+
+  World* world_;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool pendingDestroy_ = false;
+  bool persistent_ = false;
+  bool dead_ = false;
+};
+
+}  // namespace engine

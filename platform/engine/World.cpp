@@ -1,0 +1,398 @@
+#include "platform/engine/World.h"
+
+#include <algorithm>
+
+#include "platform/engine/Log.h"
+
+namespace engine {
+namespace {
+World* g_current = nullptr;
+}
+
+World::World(std::shared_ptr<Clock> clock, std::uint32_t seed)
+    : clock_(std::move(clock)), routines_(time_), random_(seed), previous_(g_current) {
+  if (!clock_) clock_ = std::make_shared<SystemClock>();
+  lastClock_ = clock_->Now();
+  g_current = this;
+}
+
+World::~World() {
+  // Tear down without callbacks into objects that are going away.
+  routines_.StopAll(nullptr);
+  for (auto& o : objects_) {
+    for (auto& c : o->components_) routines_.StopAll(c.get());
+  }
+  live_.clear();
+  for (auto& o : objects_) o->dead_ = true;
+  objects_.clear();
+  g_current = previous_;
+}
+
+World& World::Current() {
+  if (!g_current) {
+    Log::Error("World::Current -> no world");
+    std::abort();
+  }
+  return *g_current;
+}
+
+World* World::CurrentOrNull() { return g_current; }
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& o = *objects_.back();
+  if (parent) {
+    o.transform_.parent_ = parent;
+    parent->children_.push_back(&o.transform_);
+  }
+  return o;
+}
+
+GameObject* World::Instantiate(const Prefab& prefab, Transform* parent) {
+  if (!prefab) return nullptr;
+  BeginConstruction();
+  GameObject& root = CreateObject(prefab->name + "(Clone)", parent);
+  if (prefab->build) prefab->build(root);
+  EndConstruction({&root});
+  return root.dead_ ? nullptr : &root;
+}
+
+GameObject* World::Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent) {
+  if (!prefab) return nullptr;
+  BeginConstruction();
+  GameObject& root = CreateObject(prefab->name + "(Clone)", parent);
+  if (prefab->build) prefab->build(root);
+  root.transform_.SetPosition(position);
+  root.transform_.SetRotation(rotation);
+  EndConstruction({&root});
+  return root.dead_ ? nullptr : &root;
+}
+
+void World::EndConstruction(const std::vector<GameObject*>& built) {
+  if (--constructing_ > 0) return;
+  for (GameObject* o : built) {
+    if (o && !o->dead_ && o->activeInHierarchy() && !o->IsPendingDestroy()) ActivateTree(*o);
+  }
+}
+
+void World::ActivateComponent(Component& c) {
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+  }
+  if (c.enabled_ && !c.live_ && c.owner_->activeInHierarchy() && !c.owner_->dead_) GoLive(c);
+}
+
+void World::GoLive(Component& c) {
+  c.live_ = true;
+  c.liveIndex_ = static_cast<int>(live_.size());
+  live_.push_back(&c);
+  if (!c.started_) pendingStarts_.emplace_back(&c);
+  c.OnEnable();
+}
+
+void World::GoDormant(Component& c) {
+  c.live_ = false;
+  if (c.liveIndex_ >= 0 && c.liveIndex_ < static_cast<int>(live_.size()) && live_[c.liveIndex_] == &c) {
+    live_[c.liveIndex_] = nullptr;
+  }
+  c.liveIndex_ = -1;
+  c.OnDisable();
+}
+
+void World::ActivateTree(GameObject& root) {
+  if (!root.activeSelf_ || root.dead_) return;
+  // Awake may add components: walk by index.
+  for (size_t i = 0; i < root.components_.size(); ++i) {
+    ActivateComponent(*root.components_[i]);
+    if (!root.activeInHierarchy()) return;
+  }
+  const auto children = root.transform_.children_;
+  for (Transform* child : children) {
+    if (child->parent_ == &root.transform_) ActivateTree(child->gameObject());
+  }
+}
+
+void World::DeactivateTree(GameObject& root) {
+  for (size_t i = 0; i < root.components_.size(); ++i) {
+    Component& c = *root.components_[i];
+    if (c.live_) GoDormant(c);
+    routines_.StopAll(&c);
+  }
+  const auto children = root.transform_.children_;
+  for (Transform* child : children) {
+    if (child->gameObject().activeSelf_) DeactivateTree(child->gameObject());
+  }
+}
+
+void World::Destroy(GameObject* object, double delaySeconds) {
+  if (!object || object->dead_) return;
+  if (delaySeconds <= 0) object->pendingDestroy_ = true;
+  destroys_.push_back({object->AliveCell(), true, delaySeconds > 0 ? time_.time + delaySeconds : 0});
+}
+
+void World::Destroy(Component* component) {
+  if (!component) return;
+  component->pendingDestroy_ = true;
+  destroys_.push_back({component->AliveCell(), false, 0});
+}
+
+void World::RemoveAtOnce(GameObject* object) {
+  if (!object || object->dead_) return;
+  object->pendingDestroy_ = true;
+  object->transform_.Detach();
+  destroys_.push_back({object->AliveCell(), true, 0});
+}
+
+void World::DontDestroyOnLoad(GameObject& object) { object.transform_.root().gameObject().persistent_ = true; }
+
+std::vector<GameObject*> World::Roots() const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_) {
+    if (!o->dead_ && !o->transform_.parent_) out.push_back(o.get());
+  }
+  return out;
+}
+
+GameObject* World::Find(std::string_view name) const {
+  for (const auto& o : objects_) {
+    if (!o->dead_ && o->name == name && o->activeInHierarchy()) return o.get();
+  }
+  return nullptr;
+}
+
+int World::ObjectCount() const {
+  return static_cast<int>(std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->dead_; }));
+}
+
+int World::AddInputHook(std::function<void()> hook) {
+  inputHooks_.emplace_back(nextHook_, std::move(hook));
+  return nextHook_++;
+}
+
+int World::AddFixedStepHook(std::function<void(float)> hook) {
+  fixedHooks_.emplace_back(nextHook_, std::move(hook));
+  return nextHook_++;
+}
+
+void World::RemoveHook(int id) {
+  std::erase_if(inputHooks_, [id](const auto& h) { return h.first == id; });
+  std::erase_if(fixedHooks_, [id](const auto& h) { return h.first == id; });
+}
+
+template <class F>
+void World::ForEachLive(F&& call) {
+  ++iterating_;
+  const size_t n = live_.size();
+  for (size_t i = 0; i < n && i < live_.size(); ++i) {
+    Component* c = live_[i];
+    if (!c || !c->started_ || c->pendingDestroy_ || c->owner_->IsPendingDestroy()) continue;
+    call(*c);
+  }
+  --iterating_;
+}
+
+void World::RunPendingStarts() {
+  for (int guard = 0; guard < 64 && !pendingStarts_.empty(); ++guard) {
+    auto batch = std::move(pendingStarts_);
+    pendingStarts_.clear();
+    for (auto& ref : batch) {
+      Component* c = ref.get();
+      if (!c || c->started_ || !c->live_ || c->pendingDestroy_ || c->owner_->IsPendingDestroy()) continue;
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void World::Frame() {
+  if (inFrame_) return;
+  inFrame_ = true;
+  const double now = clock_->Now();
+  double step = std::max(0.0, now - lastClock_);
+  lastClock_ = now;
+  time_.unscaledDeltaTime = step;
+  step = std::min(step, time_.maximumDeltaTime);
+  ++time_.frameCount;
+  time_.unscaledTime += time_.unscaledDeltaTime;
+  time_.deltaTime = step * time_.timeScale;
+  time_.time += time_.deltaTime;
+
+  for (auto hooks = inputHooks_; auto& [id, hook] : hooks) hook();
+  mainThread_.Drain();
+  resources_.Step(time_.frameCount);
+  RunPendingStarts();
+
+  // Fixed steps catch up with game time; the cap on the frame step bounds them.
+  time_.inFixedStep = true;
+  while (time_.fixedTime + time_.fixedDeltaTime <= time_.time + 1e-9) {
+    time_.fixedTime += time_.fixedDeltaTime;
+    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    for (auto hooks = fixedHooks_; auto& [id, hook] : hooks) hook(static_cast<float>(time_.fixedDeltaTime));
+  }
+  time_.inFixedStep = false;
+
+  RunPendingStarts();
+  ForEachLive([](Component& c) { c.Update(); });
+  routines_.StepFrame();
+  ForEachLive([](Component& c) { c.LateUpdate(); });
+  ++time_.endOfFrameSerial;
+  routines_.StepEndOfFrame();
+  RunDestroys();
+  scenes_.Step(*this);
+  Compact();
+  inFrame_ = false;
+}
+
+void World::RunDestroys() {
+  for (int guard = 0; guard < 64; ++guard) {
+    std::vector<DestroyRequest> due;
+    std::vector<DestroyRequest> later;
+    for (auto& d : destroys_) {
+      (d.due <= time_.time + 1e-9 ? due : later).push_back(std::move(d));
+    }
+    destroys_ = std::move(later);
+    if (due.empty()) break;
+    for (auto& d : due) {
+      Object* target = d.cell ? *d.cell : nullptr;
+      if (!target) continue;
+      if (d.isObject) {
+        DestroyNow(static_cast<GameObject&>(*target));
+      } else {
+        DestroyComponentNow(static_cast<Component&>(*target));
+      }
+    }
+  }
+  std::erase_if(objects_, [](const auto& o) { return o->dead_; });
+}
+
+void World::DestroyNow(GameObject& object) {
+  if (object.dead_) return;
+  std::vector<GameObject*> tree;
+  object.Walk(true, [&](GameObject& o) {
+    tree.push_back(&o);
+    return true;
+  });
+  std::vector<GameObject*> wasActive;
+  for (GameObject* o : tree) {
+    if (o->activeInHierarchy()) wasActive.push_back(o);
+    o->pendingDestroy_ = true;
+  }
+  for (GameObject* o : wasActive) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.live_) GoDormant(c);
+    }
+  }
+  for (GameObject* o : tree) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.awoken_) c.OnDestroy();
+      routines_.StopAll(&c);
+    }
+  }
+  object.transform_.Detach();
+  for (GameObject* o : tree) {
+    o->dead_ = true;
+    for (auto& c : o->components_) {
+      if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(live_.size())) live_[c->liveIndex_] = nullptr;
+    }
+  }
+  // Children go with their parent; drop them from their transforms now so nothing walks them.
+  for (GameObject* o : tree) {
+    o->transform_.children_.clear();
+    o->transform_.parent_ = nullptr;
+  }
+}
+
+void World::DestroyComponentNow(Component& component) {
+  auto& list = component.owner_->components_;
+  if (component.live_) GoDormant(component);
+  if (component.awoken_) component.OnDestroy();
+  routines_.StopAll(&component);
+  if (component.liveIndex_ >= 0 && component.liveIndex_ < static_cast<int>(live_.size())) {
+    live_[component.liveIndex_] = nullptr;
+  }
+  std::erase_if(list, [&](const auto& c) { return c.get() == &component; });
+}
+
+void World::DestroySceneObjects() {
+  std::vector<GameObject*> roots;
+  for (const auto& o : objects_) {
+    if (!o->dead_ && !o->transform_.parent_ && !o->persistent_) roots.push_back(o.get());
+  }
+  for (GameObject* r : roots) {
+    if (!r->dead_) DestroyNow(*r);
+  }
+  std::erase_if(objects_, [](const auto& o) { return o->dead_; });
+}
+
+void World::Compact() {
+  if (iterating_ > 0) return;
+  size_t j = 0;
+  for (size_t i = 0; i < live_.size(); ++i) {
+    if (live_[i]) {
+      live_[i]->liveIndex_ = static_cast<int>(j);
+      live_[j++] = live_[i];
+    }
+  }
+  live_.resize(j);
+}
+
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) { return World::Current().Instantiate(prefab, parent); }
+GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+  return World::Current().Instantiate(prefab, position, rotation, parent);
+}
+void Destroy(GameObject* object, double delaySeconds) { World::Current().Destroy(object, delaySeconds); }
+void Destroy(Component* component) { World::Current().Destroy(component); }
+void RemoveAtOnce(GameObject* object) { World::Current().RemoveAtOnce(object); }
+void DontDestroyOnLoad(GameObject& object) { World::Current().DontDestroyOnLoad(object); }
+GameObject& CreateObject(std::string name, Transform* parent) {
+  return World::Current().CreateObject(std::move(name), parent);
+}
+
+namespace Resources {
+std::shared_ptr<Asset> Load(std::string_view path) { return World::Current().resources().Load(path); }
+Prefab LoadTemplate(std::string_view path) { return World::Current().resources().LoadTemplate(path); }
+std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path) {
+  return World::Current().resources().LoadAsync(path);
+}
+std::vector<std::shared_ptr<Asset>> LoadAll(std::string_view folder) {
+  return World::Current().resources().LoadAll(folder);
+}
+int UnloadUnusedAssets() { return World::Current().resources().UnloadUnusedAssets(); }
+}  // namespace Resources
+
+namespace SceneManager {
+std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex) {
+  return World::Current().scenes().LoadSceneAsync(buildIndex);
+}
+void LoadScene(int buildIndex) { World::Current().scenes().LoadScene(buildIndex); }
+int GetActiveSceneBuildIndex() { return World::Current().scenes().activeSceneBuildIndex(); }
+}  // namespace SceneManager
+
+namespace Time {
+float deltaTime() {
+  const auto& t = World::Current().time();
+  return static_cast<float>(t.inFixedStep ? t.fixedDeltaTime : t.deltaTime);
+}
+float unscaledDeltaTime() { return static_cast<float>(World::Current().time().unscaledDeltaTime); }
+float time() { return static_cast<float>(World::Current().time().time); }
+double timeAsDouble() { return World::Current().time().time; }
+float unscaledTime() { return static_cast<float>(World::Current().time().unscaledTime); }
+float fixedDeltaTime() { return static_cast<float>(World::Current().time().fixedDeltaTime); }
+float timeScale() { return static_cast<float>(World::Current().time().timeScale); }
+void SetTimeScale(float scale) { World::Current().time().timeScale = std::max(0.0f, scale); }
+std::uint64_t frameCount() { return World::Current().time().frameCount; }
+}  // namespace Time
+
+namespace Random {
+float Range(float min, float max) { return World::Current().random().Range(min, max); }
+int Range(int min, int max) { return World::Current().random().Range(min, max); }
+float value() { return World::Current().random().Value(); }
+void InitState(std::uint32_t seed) { World::Current().random().InitState(seed); }
+}  // namespace Random
+
+}  // namespace engine

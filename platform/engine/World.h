@@ -1,0 +1,175 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Asset.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/RandomSource.h"
+#include "platform/engine/ResourceStore.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+
+// The engine: every object, the frame loop, time, routines, scenes, resources and the
+// main-thread queue. The newest live World is the current one, which the static helpers use.
+//
+// A frame: input hooks, main-thread queue, background loads, Start of new components, fixed
+// steps (FixedUpdate then physics hooks, which deliver trigger and collision events), Update,
+// routines, LateUpdate, end-of-frame routines, due destroys, scene switches.
+class World {
+ public:
+  explicit World(std::shared_ptr<Clock> clock, std::uint32_t seed = 12345);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();
+  static World* CurrentOrNull();
+
+  void Frame();
+
+  // Objects
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  // nullptr when the template is not set.
+  GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+  GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                          Transform* parent = nullptr);
+  // At the end of the frame (or of the first frame after the delay).
+  void Destroy(GameObject* object, double delaySeconds = 0);
+  void Destroy(Component* component);
+  // Taken off its parent at once, destroyed at the end of the frame.
+  void RemoveAtOnce(GameObject* object);
+  void DontDestroyOnLoad(GameObject& object);
+  std::vector<GameObject*> Roots() const;
+  // The first active object with that name.
+  GameObject* Find(std::string_view name) const;
+  int ObjectCount() const;
+
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& o : objects_) {
+      if (o->dead_ || (!includeInactive && !o->activeInHierarchy())) continue;
+      for (T* t : o->template GetComponents<T>()) out.push_back(t);
+    }
+    return out;
+  }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (const auto& o : objects_) {
+      if (o->dead_ || (!includeInactive && !o->activeInHierarchy())) continue;
+      if (T* t = o->template GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+
+  // Services of the engine
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
+  RoutineScheduler& routines() { return routines_; }
+  ResourceStore& resources() { return resources_; }
+  SceneLoader& scenes() { return scenes_; }
+  MainThreadQueue& mainThread() { return mainThread_; }
+  RandomSource& random() { return random_; }
+  Clock& clock() { return *clock_; }
+
+  // Input is sampled first in a frame; physics runs after each FixedUpdate.
+  int AddInputHook(std::function<void()> hook);
+  int AddFixedStepHook(std::function<void(float step)> hook);
+  void RemoveHook(int id);
+
+  // Destroys every object that is not under a persistent root (a scene switch).
+  void DestroySceneObjects();
+  // Objects created inside a Construct call wake when it returns (templates, scenes).
+  void BeginConstruction() { ++constructing_; }
+  void EndConstruction(const std::vector<GameObject*>& built);
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+
+  void ActivateTree(GameObject& root);
+  void DeactivateTree(GameObject& root);
+  void ActivateComponent(Component& c);
+  void GoLive(Component& c);
+  void GoDormant(Component& c);
+  void RunPendingStarts();
+  void RunDestroys();
+  void DestroyNow(GameObject& object);
+  void DestroyComponentNow(Component& component);
+  void Compact();
+  template <class F>
+  void ForEachLive(F&& call);
+
+  std::shared_ptr<Clock> clock_;
+  double lastClock_ = 0;
+  TimeState time_;
+  RoutineScheduler routines_;
+  ResourceStore resources_;
+  SceneLoader scenes_;
+  MainThreadQueue mainThread_;
+  RandomSource random_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> live_;
+  std::vector<Ref<Component>> pendingStarts_;
+  struct DestroyRequest {
+    std::shared_ptr<Object*> cell;
+    bool isObject = true;
+    double due = 0;
+  };
+  std::vector<DestroyRequest> destroys_;
+  std::vector<std::pair<int, std::function<void()>>> inputHooks_;
+  std::vector<std::pair<int, std::function<void(float)>>> fixedHooks_;
+  int nextHook_ = 1;
+  int constructing_ = 0;
+  int iterating_ = 0;
+  bool inFrame_ = false;
+  World* previous_ = nullptr;
+};
+
+// Static helpers on the current world, as game code calls them.
+GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+void Destroy(GameObject* object, double delaySeconds = 0);
+void Destroy(Component* component);
+void RemoveAtOnce(GameObject* object);
+void DontDestroyOnLoad(GameObject& object);
+GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  return World::Current().FindObjectsOfType<T>(includeInactive);
+}
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  return World::Current().FindObjectOfType<T>(includeInactive);
+}
+
+namespace Resources {
+std::shared_ptr<Asset> Load(std::string_view path);
+Prefab LoadTemplate(std::string_view path);
+std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path);
+std::vector<std::shared_ptr<Asset>> LoadAll(std::string_view folder);
+int UnloadUnusedAssets();
+}  // namespace Resources
+
+namespace SceneManager {
+std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+void LoadScene(int buildIndex);
+int GetActiveSceneBuildIndex();
+}  // namespace SceneManager
+
+}  // namespace engine

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/HeadlessWorld.h"
+
+using namespace engine;
+
+namespace {
+
+// Counts live guards, like a mute that must end with its routine.
+int g_guards = 0;
+struct Guard {
+  Guard() { ++g_guards; }
+  ~Guard() { --g_guards; }
+  Guard(const Guard&) = delete;
+  Guard& operator=(const Guard&) = delete;
+};
+
+class Runner : public Component {
+ public:
+  std::vector<std::string> marks;
+  std::vector<std::uint64_t> frames;
+  bool flag = false;
+
+  void Mark(const std::string& m) {
+    marks.push_back(m);
+    frames.push_back(Time::frameCount());
+  }
+
+  Routine Seconds(double s) {
+    Mark("begin");
+    co_await WaitForSeconds(s);
+    Mark("after");
+  }
+
+  Routine Frames() {
+    Mark("f0");
+    co_await NextFrame{};
+    Mark("f1");
+    co_await NextFrame{};
+    Mark("f2");
+  }
+
+  Routine Until() {
+    co_await WaitUntil([this] { return flag; });
+    Mark("until");
+  }
+
+  Routine EndOfFrames() {
+    for (int i = 0; i < 3; ++i) {
+      Mark("eof");
+      co_await EndOfFrame{};
+    }
+  }
+
+  Routine Child() {
+    Mark("child-begin");
+    co_await WaitForSeconds(1);
+    Mark("child-end");
+  }
+
+  Routine Parent() {
+    Mark("parent-begin");
+    co_await Child();
+    Mark("parent-end");
+  }
+
+  Routine Guarded() {
+    Guard g;
+    co_await WaitForSeconds(100);
+    Mark("never");
+  }
+
+  Routine Instant() {
+    Mark("instant");
+    co_return;
+  }
+};
+
+struct Fixture : ::testing::Test {
+  testing_support::HeadlessWorld h;
+  GameObject& obj = h.world().CreateObject("runner");
+  Runner& r = obj.AddComponent<Runner>();
+};
+
+using RoutineTest = Fixture;
+
+TEST_F(RoutineTest, RunsAtOnceUpToTheFirstWait) {
+  r.StartCoroutine(r.Seconds(1));
+  EXPECT_EQ(r.marks, (std::vector<std::string>{"begin"}));
+  r.StartCoroutine(r.Instant());
+  EXPECT_EQ(r.marks.back(), "instant");
+  EXPECT_EQ(h.world().routines().Count(), 1);
+}
+
+TEST_F(RoutineTest, SecondsResumeOnTheFirstFrameThatReachesTheTime) {
+  // At 60 frames a second, one second ends on frame 60.
+  r.StartCoroutine(r.Seconds(1));
+  h.RunFrames(59);
+  EXPECT_EQ(r.marks.size(), 1u);
+  h.RunFrame();
+  ASSERT_EQ(r.marks.size(), 2u);
+  EXPECT_EQ(r.frames[1], 60u);
+}
+
+TEST_F(RoutineTest, NextFrameAndUntilNeverResumeInTheFrameTheyWereAwaited) {
+  r.flag = true;
+  r.StartCoroutine(r.Frames());
+  r.StartCoroutine(r.Until());
+  EXPECT_EQ(r.marks, (std::vector<std::string>{"f0"}));
+  h.RunFrame();
+  EXPECT_EQ(r.marks, (std::vector<std::string>{"f0", "f1", "until"}));
+  h.RunFrame();
+  EXPECT_EQ(r.marks.back(), "f2");
+}
+
+TEST_F(RoutineTest, EndOfFrameStepsOncePerFrame) {
+  h.RunFrame();
+  r.StartCoroutine(r.EndOfFrames());
+  h.RunFrames(2);
+  EXPECT_EQ(r.marks.size(), 3u);
+  EXPECT_EQ(r.frames[1] + 1, r.frames[2]);
+}
+
+TEST_F(RoutineTest, NestedRoutineResumesItsCaller) {
+  r.StartCoroutine(r.Parent());
+  EXPECT_EQ(r.marks, (std::vector<std::string>{"parent-begin", "child-begin"}));
+  h.RunFor(1);
+  EXPECT_EQ(r.marks, (std::vector<std::string>{"parent-begin", "child-begin", "child-end", "parent-end"}));
+  EXPECT_EQ(r.frames[2], r.frames[3]);
+}
+
+TEST_F(RoutineTest, EndsWithItsObjectAndFreesItsLocals) {
+  r.StartCoroutine(r.Guarded());
+  EXPECT_EQ(g_guards, 1);
+  obj.SetActive(false);
+  EXPECT_EQ(g_guards, 0);
+  obj.SetActive(true);
+  r.StartCoroutine(r.Guarded());
+  h.world().Destroy(&obj);
+  h.RunFrame();
+  EXPECT_EQ(g_guards, 0);
+  EXPECT_EQ(h.world().routines().Count(), 0);
+}
+
+TEST_F(RoutineTest, DisablingOnlyTheComponentKeepsItRunning) {
+  r.StartCoroutine(r.Seconds(0.5));
+  r.SetEnabled(false);
+  h.RunFor(0.5);
+  EXPECT_EQ(r.marks.back(), "after");
+}
+
+TEST_F(RoutineTest, PendingDestroyStopsSteps) {
+  r.StartCoroutine(r.Frames());
+  h.world().Destroy(&obj);
+  h.RunFrame();
+  EXPECT_EQ(r.marks.size(), 1u);
+}
+
+TEST_F(RoutineTest, StopOneOrAll) {
+  auto a = r.StartCoroutine(r.Seconds(1));
+  r.StartCoroutine(r.Guarded());
+  r.StopCoroutine(a);
+  h.RunFor(1);
+  EXPECT_EQ(r.marks, (std::vector<std::string>{"begin"}));
+  r.StopAllCoroutines();
+  EXPECT_EQ(g_guards, 0);
+}
+
+TEST_F(RoutineTest, InactiveObjectCannotStartOne) {
+  obj.SetActive(false);
+  EXPECT_FALSE(r.StartCoroutine(r.Seconds(1)).valid());
+  EXPECT_TRUE(h.log().Contains("Coroutine couldn't be started"));
+}
+
+}  // namespace
