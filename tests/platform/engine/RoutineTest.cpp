@@ -154,9 +154,13 @@ TEST_F(RoutineTest, DisablingOnlyTheComponentKeepsItRunning) {
 
 TEST_F(RoutineTest, PendingDestroyStopsSteps) {
   r.StartCoroutine(r.Frames());
+  Ref<Runner> alive = &r;
   h.world().Destroy(&obj);
+  r.marks.clear();
+  h.world().routines().StepFrame();  // a step before the destroy takes effect
+  EXPECT_TRUE(r.marks.empty());
   h.RunFrame();
-  EXPECT_EQ(r.marks.size(), 1u);
+  EXPECT_FALSE(alive);
 }
 
 TEST_F(RoutineTest, StopOneOrAll) {
