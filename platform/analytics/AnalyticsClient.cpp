@@ -1,0 +1,77 @@
+#include "platform/analytics/AnalyticsClient.h"
+
+#include <mutex>
+#include <utility>
+
+#include "platform/analytics/RecordingAnalyticsClient.h"
+
+namespace analytics {
+namespace {
+
+struct Slot {
+  std::mutex mutex;
+  std::shared_ptr<AnalyticsClient> client = std::make_shared<RecordingAnalyticsClient>();
+};
+
+Slot& TheSlot() {
+  static Slot slot;
+  return slot;
+}
+
+}  // namespace
+
+AnalyticsClient& AnalyticsClient::Get() {
+  auto& slot = TheSlot();
+  std::lock_guard lock(slot.mutex);
+  return *slot.client;
+}
+
+void AnalyticsClient::Install(std::shared_ptr<AnalyticsClient> client) {
+  if (!client) client = std::make_shared<RecordingAnalyticsClient>();
+  auto& slot = TheSlot();
+  std::lock_guard lock(slot.mutex);
+  slot.client = std::move(client);
+}
+
+std::shared_ptr<AnalyticsClient> AnalyticsClient::Installed() {
+  auto& slot = TheSlot();
+  std::lock_guard lock(slot.mutex);
+  return slot.client;
+}
+
+void RecordingAnalyticsClient::SetCustomUserId(std::string_view id) {
+  calls_.emplace_back(CustomUserIdCall{std::string(id)});
+}
+
+void RecordingAnalyticsClient::Initialize() { calls_.emplace_back(InitializeCall{}); }
+
+void RecordingAnalyticsClient::DesignEvent(std::string_view eventName) {
+  calls_.emplace_back(DesignEventCall{std::string(eventName), std::nullopt});
+}
+
+void RecordingAnalyticsClient::DesignEvent(std::string_view eventName, float value) {
+  calls_.emplace_back(DesignEventCall{std::string(eventName), value});
+}
+
+void RecordingAnalyticsClient::ResourceEvent(ResourceFlow flow, std::string_view currency,
+                                             float amount, std::string_view itemType,
+                                             std::string_view itemId) {
+  calls_.emplace_back(ResourceEventCall{flow, std::string(currency), amount, std::string(itemType),
+                                        std::string(itemId)});
+}
+
+void RecordingAnalyticsClient::ProgressionEvent(ProgressionStatus status,
+                                                std::string_view progression1,
+                                                std::string_view progression2,
+                                                std::string_view progression3) {
+  calls_.emplace_back(ProgressionEventCall{status, std::string(progression1),
+                                           std::string(progression2), std::string(progression3)});
+}
+
+std::vector<std::string> RecordingAnalyticsClient::DesignEventNames() const {
+  std::vector<std::string> names;
+  for (const auto& call : Of<DesignEventCall>()) names.push_back(call.eventName);
+  return names;
+}
+
+}  // namespace analytics
