@@ -1,1 +1,50 @@
 #include "tests/support/HeadlessWorld.h"
+
+#include <atomic>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "platform/analytics/AnalyticsClient.h"
+#include "platform/device/Device.h"
+#include "platform/files/Files.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/vehicle/VehicleControllerSettings.h"
+
+namespace testing_support {
+namespace {
+
+std::filesystem::path MakeTempFolder() {
+  static std::atomic<int> counter{0};
+  const auto base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    auto p = base / ("carpark-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::error_code ec;
+    if (std::filesystem::create_directory(p, ec)) return p;
+  }
+  return base;
+}
+
+}  // namespace
+
+HeadlessWorld::HeadlessWorld(std::uint32_t seed)
+    : dataFolder_(MakeTempFolder()),
+      store_(prefs::PreferenceStore::OpenMemory()),
+      clock_(std::make_shared<engine::FakeClock>()),
+      world_(std::make_unique<engine::World>(clock_, seed)) {
+  files::SetPersistentDataPath(dataFolder_);
+  prefs::PlayerPrefs::Use(store_);
+  device::Device::Reset();
+  vehicle::VehicleControllerSettings::Reset();
+  analytics::AnalyticsClient::Install(nullptr);
+}
+
+HeadlessWorld::~HeadlessWorld() {
+  world_.reset();
+  prefs::PlayerPrefs::Use(nullptr);
+  std::error_code ec;
+  std::filesystem::remove_all(dataFolder_, ec);
+}
+
+}  // namespace testing_support
