@@ -1,0 +1,91 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "frame/SoundID.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+
+// While a SoundMute lives, every sound maker reads the sound switch as off. The player's stored
+// "SoundIndex" is never touched, so closing the game during a silence cannot lose the setting.
+// A mute held by a routine ends with it, also when the routine's owner is destroyed first.
+class SoundMute {
+ public:
+  SoundMute();
+  ~SoundMute();
+  SoundMute(SoundMute&& other) noexcept;
+  SoundMute& operator=(SoundMute&& other) noexcept;
+  SoundMute(const SoundMute&) = delete;
+  SoundMute& operator=(const SoundMute&) = delete;
+
+ private:
+  bool active_ = true;
+};
+
+// The persistent manager of the music playlist and the interface sounds.
+class SoundManager : public engine::Component {
+ public:
+  struct MusicList {
+    std::string audioClipName;
+    float musicVolume = 1;
+    float musicLowVolume = 0.3f;
+    float musicLowVolumeInMenu = 0.3f;
+  };
+
+  struct SoundList {
+    SoundID soundID = SoundID::Click;
+    std::string audioClipName;
+    float volume = 1;
+    bool loopActive = false;
+  };
+
+  // What the music source is doing; the audio platform plays it.
+  struct MusicSourceState {
+    bool enabled = true;
+    std::string clip;  // resource path of the clip given to the source
+    float volume = 1;
+    bool playing = false;
+  };
+
+  // One interface sound that was played: its clip's resource path and volume.
+  struct PlayedSound {
+    SoundID soundID = SoundID::Click;
+    std::string clip;
+    float volume = 1;
+  };
+
+  static engine::Ref<SoundManager> Instance;
+
+  MusicSourceState MusicSource;
+  std::vector<MusicList> musicLists;
+  int MusicIndex = 0;
+  std::string MusicResourceName = "Sound";
+  std::string SoundResourceName = "Sound/UI";
+  std::vector<SoundList> soundLists;
+  engine::Prefab SoundPrefab;
+  engine::RoutineHandle SetNextPlayMusic;
+  std::string tempSoundIndex;
+
+  // Every interface sound played since the manager woke, in order.
+  std::vector<PlayedSound> playedSounds;
+
+  void Awake() override;
+  void Start() override;
+
+  // Starts a silence that lasts as long as the returned guard.
+  static SoundMute Mute();
+  static bool Muted();
+  // The sound switch as every sound maker reads it: "0" while muted, else the stored text.
+  static std::string SoundSwitch();
+  // The sound switch contains "1".
+  static bool SoundActive();
+
+  // Enables the music source exactly when the stored "MusicIndex" does not contain "0".
+  void CheckSoundSystem();
+  // Starts a random track at the given entry's volume, when the music switch contains "1".
+  void PlayMusic(MusicList entry);
+  // Plays every interface sound of that id, when the sound switch is on.
+  void CreateSoundPrefab(SoundID id);
+};
