@@ -44,9 +44,12 @@ std::string KindName(const Value& v) {
 double ShortestDouble(float value) {
   char text[64];
   const auto written = std::to_chars(text, text + sizeof text, value);
-  double out = static_cast<double>(value);
+  const double exact = static_cast<double>(value);
+  double out = exact;
   if (written.ec == std::errc()) std::from_chars(text, written.ptr, out);
-  return out;
+  // Going through a double can round twice; for the rare float where that lands on a
+  // neighbour (7.038531e-26 is one), write its exact value instead.
+  return static_cast<float>(out) == value ? out : exact;
 }
 
 Value ToValue(const engine::Color& v) {
