@@ -1,0 +1,65 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+
+namespace ui {
+
+// What a front end shows of an object tree and how it acts on it; the tests use the same
+// calls. Visible means active in the hierarchy and not hidden by a finished outro
+// (UIAnimation::isHidden); walks are depth first in hierarchy order.
+struct ButtonView {
+  std::string name;   // the button's object name
+  std::string label;  // the first visible, non-empty Text in the button's object or below
+  bool interactable = false;
+  engine::Ref<Button> button;
+};
+
+struct InputFieldView {
+  std::string name;
+  std::string text;
+  int characterLimit = 0;
+  bool interactable = false;
+  engine::Ref<InputField> field;
+};
+
+enum class ActionResult { Done, NotFound, NotInteractable };
+
+using Roots = std::vector<engine::GameObject*>;
+
+// Every visible, enabled Text with a non-empty text, button labels included.
+std::vector<std::string> VisibleTexts(const Roots& roots);
+std::vector<ButtonView> VisibleButtons(const Roots& roots);
+std::vector<InputFieldView> VisibleInputFields(const Roots& roots);
+
+// The first visible button whose object name is `key`, else whose label is; when neither,
+// the same ignoring ASCII case. nullptr when none.
+Button* FindButton(const Roots& roots, std::string_view key);
+ActionResult PressButton(const Roots& roots, std::string_view key);
+
+// The first visible input field whose object name is `name` (then ignoring ASCII case).
+InputField* FindInputField(const Roots& roots, std::string_view name);
+ActionResult TypeInto(const Roots& roots, std::string_view name, std::string_view text);
+
+inline std::vector<std::string> VisibleTexts(engine::GameObject& root) { return VisibleTexts(Roots{&root}); }
+inline std::vector<ButtonView> VisibleButtons(engine::GameObject& root) { return VisibleButtons(Roots{&root}); }
+inline std::vector<InputFieldView> VisibleInputFields(engine::GameObject& root) {
+  return VisibleInputFields(Roots{&root});
+}
+inline Button* FindButton(engine::GameObject& root, std::string_view key) { return FindButton(Roots{&root}, key); }
+inline ActionResult PressButton(engine::GameObject& root, std::string_view key) {
+  return PressButton(Roots{&root}, key);
+}
+inline InputField* FindInputField(engine::GameObject& root, std::string_view name) {
+  return FindInputField(Roots{&root}, name);
+}
+inline ActionResult TypeInto(engine::GameObject& root, std::string_view name, std::string_view text) {
+  return TypeInto(Roots{&root}, name, text);
+}
+
+}  // namespace ui
