@@ -1,1 +1,174 @@
-int main() { return 0; }
+// The terminal front end: boots the engine on scene 0 and runs the frame loop at 60 frames a
+// second, printing what the interface shows and acting on the player's commands.
+#include <memory>
+#include <chrono>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Command.h"
+#include "app/Options.h"
+#include "app/ScreenSource.h"
+#include "app/TerminalFrontEnd.h"
+#include "content/Content.h"
+#include "platform/device/Device.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/files/Files.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PreferenceStore.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// Keyboard lines, read on their own thread so the frames go on while the player thinks. The
+// thread shares its state, so it may outlive the reader while blocked on input at exit.
+class LineReader {
+ public:
+  LineReader() : state_(std::make_shared<State>()) {
+    std::thread([s = state_] {
+      std::string line;
+      while (std::getline(std::cin, line)) {
+        std::lock_guard lock(s->mutex);
+        s->lines.push_back(line);
+      }
+      std::lock_guard lock(s->mutex);
+      s->closed = true;
+    }).detach();
+  }
+  std::optional<std::string> Pop(bool& closed) {
+    std::lock_guard lock(state_->mutex);
+    closed = state_->closed && state_->lines.empty();
+    if (state_->lines.empty()) return std::nullopt;
+    std::string l = std::move(state_->lines.front());
+    state_->lines.pop_front();
+    return l;
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::deque<std::string> lines;
+    bool closed = false;
+  };
+  std::shared_ptr<State> state_;
+};
+
+class Loop {
+ public:
+  Loop(engine::World& world, engine::FakeClock* fake, app::TerminalFrontEnd& ui)
+      : world_(world), fake_(fake), ui_(ui), next_(std::chrono::steady_clock::now()) {}
+
+  void Frame() {
+    if (fake_) {
+      fake_->Advance(kFrame);
+    } else {
+      next_ += std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(next_);
+    }
+    world_.Frame();
+    ui_.PrintIfChanged();
+  }
+  void RunFor(double seconds) {
+    const int n = static_cast<int>(seconds / kFrame + 0.5);
+    for (int i = 0; i < n && !device::Device::QuitRequested(); ++i) Frame();
+  }
+  // Runs one command; false when the game should end.
+  bool Run(const app::Command& c) {
+    switch (c.kind) {
+      case app::CommandKind::Quit: return false;
+      case app::CommandKind::Empty: return true;
+      case app::CommandKind::Invalid: std::cout << "(" << c.error << ")\n"; return true;
+      case app::CommandKind::Screen: ui_.PrintIfChanged(true); return true;
+      case app::CommandKind::Wait: RunFor(c.seconds); return true;
+      case app::CommandKind::Press:
+      case app::CommandKind::Type:
+        ui_.Apply(c);
+        Frame();
+        return true;
+    }
+    return true;
+  }
+
+ private:
+  engine::World& world_;
+  engine::FakeClock* fake_;
+  app::TerminalFrontEnd& ui_;
+  std::chrono::steady_clock::time_point next_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const app::Options options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!options.error.empty()) {
+    std::cerr << options.error << "\n" << app::Usage();
+    return 2;
+  }
+  if (options.help) {
+    std::cout << app::Usage();
+    return 0;
+  }
+  std::vector<std::string> script;
+  if (options.scriptFile) {
+    std::ifstream in(*options.scriptFile);
+    if (!in) {
+      std::cerr << "cannot read " << *options.scriptFile << "\n";
+      return 2;
+    }
+    for (std::string line; std::getline(in, line);) script.push_back(line);
+  }
+
+  engine::Log::AddSink([](const engine::LogEntry& e) { std::cerr << e.text << "\n"; });
+  if (options.dataDir) files::SetPersistentDataPath(*options.dataDir);
+  auto opened = prefs::PreferenceStore::OpenInDataFolder();
+  if (!opened.store) {
+    std::cerr << "cannot open the preference store in " << files::PersistentDataPath().string() << ": "
+              << opened.error << "\n";
+    return 1;
+  }
+  prefs::PlayerPrefs::Use(opened.store);
+
+  std::shared_ptr<engine::FakeClock> fake;
+  std::shared_ptr<engine::Clock> clock;
+  if (options.fast) {
+    fake = std::make_shared<engine::FakeClock>();
+    clock = fake;
+  } else {
+    clock = std::make_shared<engine::SystemClock>();
+  }
+  engine::World world(clock, static_cast<std::uint32_t>(std::random_device{}()));
+  content::RegisterAll(world);
+  world.scenes().SwitchNow(world, 0);
+
+  app::TerminalFrontEnd ui(std::cout, app::CurrentScreens, app::CurrentPopups);
+  Loop loop(world, fake.get(), ui);
+  loop.Frame();
+
+  if (options.scriptFile) {
+    for (const auto& line : script) {
+      if (device::Device::QuitRequested() || !loop.Run(app::ParseCommand(line))) break;
+    }
+  } else {
+    LineReader reader;
+    for (;;) {
+      bool closed = false;
+      if (auto line = reader.Pop(closed)) {
+        if (!loop.Run(app::ParseCommand(*line))) break;
+      } else if (closed || device::Device::QuitRequested()) {
+        break;
+      } else {
+        loop.Frame();
+      }
+    }
+  }
+  prefs::PlayerPrefs::Use(nullptr);
+  return 0;
+}

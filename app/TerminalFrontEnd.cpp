@@ -1,0 +1,101 @@
+#include "app/TerminalFrontEnd.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "platform/ui/ScreenReader.h"
+
+namespace app {
+
+TerminalFrontEnd::TerminalFrontEnd(std::ostream& out, RootsSource screens, RootsSource popups)
+    : out_(out), screens_(std::move(screens)), popups_(std::move(popups)) {}
+
+std::vector<engine::GameObject*> TerminalFrontEnd::AllRoots() const {
+  auto roots = screens_();
+  for (auto* p : popups_()) roots.push_back(p);
+  return roots;
+}
+
+std::string TerminalFrontEnd::Render() const {
+  std::ostringstream s;
+  int number = 1;
+  auto section = [&](const char* title, const std::vector<engine::GameObject*>& roots) {
+    for (engine::GameObject* root : roots) {
+      s << "== " << title << ": " << root->name << " ==\n";
+      const auto buttons = ui::VisibleButtons(*root);
+      std::vector<std::string> labels;
+      for (const auto& b : buttons) labels.push_back(b.label);
+      for (const auto& t : ui::VisibleTexts(*root)) {
+        // Button labels are listed with their buttons.
+        bool isLabel = false;
+        for (auto& l : labels) {
+          if (!l.empty() && l == t) {
+            isLabel = true;
+            l.clear();
+            break;
+          }
+        }
+        if (!isLabel) s << "  " << t << "\n";
+      }
+      for (const auto& f : ui::VisibleInputFields(*root)) {
+        s << "  <" << f.name << "> \"" << f.text << "\"\n";
+      }
+      for (const auto& b : buttons) {
+        s << "  [" << number++ << "] " << (b.label.empty() ? b.name : b.label);
+        if (!b.label.empty() && b.label != b.name) s << " (" << b.name << ")";
+        if (!b.interactable) s << " (off)";
+        s << "\n";
+      }
+    }
+  };
+  section("Screen", screens_());
+  section("Popup", popups_());
+  if (number == 1 && s.str().empty()) s << "== (nothing shown) ==\n";
+  return s.str();
+}
+
+void TerminalFrontEnd::PrintIfChanged(bool force) {
+  std::string now = Render();
+  if (!force && now == lastPrinted_) return;
+  out_ << now << std::flush;
+  lastPrinted_ = std::move(now);
+}
+
+void TerminalFrontEnd::Apply(const Command& command) {
+  const auto roots = AllRoots();
+  if (command.kind == CommandKind::Press) {
+    std::string key = command.target;
+    int n = 0;
+    const auto [p, ec] = std::from_chars(key.data(), key.data() + key.size(), n);
+    if (ec == std::errc() && p == key.data() + key.size()) {
+      std::vector<ui::ButtonView> all;
+      for (auto* r : screens_()) {
+        for (auto& b : ui::VisibleButtons(*r)) all.push_back(b);
+      }
+      for (auto* r : popups_()) {
+        for (auto& b : ui::VisibleButtons(*r)) all.push_back(b);
+      }
+      if (n >= 1 && n <= static_cast<int>(all.size())) {
+        if (auto* b = all[static_cast<size_t>(n - 1)].button.get(); b && !b->Press()) {
+          out_ << "(button " << n << " is off)\n";
+        }
+        return;
+      }
+      out_ << "(no button " << n << ")\n";
+      return;
+    }
+    switch (ui::PressButton(roots, key)) {
+      case ui::ActionResult::Done: break;
+      case ui::ActionResult::NotFound: out_ << "(no button \"" << key << "\")\n"; break;
+      case ui::ActionResult::NotInteractable: out_ << "(button \"" << key << "\" is off)\n"; break;
+    }
+  } else if (command.kind == CommandKind::Type) {
+    switch (ui::TypeInto(roots, command.target, command.text)) {
+      case ui::ActionResult::Done: break;
+      case ui::ActionResult::NotFound: out_ << "(no field \"" << command.target << "\")\n"; break;
+      case ui::ActionResult::NotInteractable: out_ << "(field \"" << command.target << "\" is off)\n"; break;
+    }
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "app/Command.h"
+#include "app/Options.h"
+
+using app::CommandKind;
+
+TEST(CommandTest, ParsesEachCommand) {
+  struct Case {
+    const char* line;
+    CommandKind kind;
+    const char* target;
+    const char* text;
+    double seconds;
+  };
+  const Case cases[] = {
+      {"press 3", CommandKind::Press, "3", "", 0},
+      {"press Play Now", CommandKind::Press, "Play Now", "", 0},
+      {"  press   PlayButton  ", CommandKind::Press, "PlayButton", "", 0},
+      {"type RoomName My room ", CommandKind::Type, "RoomName", "My room", 0},
+      {"wait 8.5", CommandKind::Wait, "", "", 8.5},
+      {"wait -1", CommandKind::Invalid, "", "", 0},
+      {"wait soon", CommandKind::Invalid, "", "", 0},
+      {"wait", CommandKind::Invalid, "", "", 0},
+      {"press", CommandKind::Invalid, "", "", 0},
+      {"screen", CommandKind::Screen, "", "", 0},
+      {"quit", CommandKind::Quit, "", "", 0},
+      {"# a comment", CommandKind::Empty, "", "", 0},
+      {"", CommandKind::Empty, "", "", 0},
+      {"dance", CommandKind::Invalid, "", "", 0},
+  };
+  for (const auto& c : cases) {
+    const auto cmd = app::ParseCommand(c.line);
+    EXPECT_EQ(cmd.kind, c.kind) << c.line;
+    if (cmd.kind == CommandKind::Press || cmd.kind == CommandKind::Type) EXPECT_EQ(cmd.target, c.target) << c.line;
+    if (cmd.kind == CommandKind::Type) EXPECT_EQ(cmd.text, c.text) << c.line;
+    if (cmd.kind == CommandKind::Wait) EXPECT_DOUBLE_EQ(cmd.seconds, c.seconds) << c.line;
+  }
+}
+
+TEST(OptionsTest, ReadsTheFlags) {
+  auto o = app::ParseOptions({"--script", "s.txt", "--fast", "--data-dir", "/d"});
+  EXPECT_TRUE(o.error.empty());
+  EXPECT_EQ(o.scriptFile, "s.txt");
+  EXPECT_EQ(o.dataDir, "/d");
+  EXPECT_TRUE(o.fast);
+  EXPECT_FALSE(app::ParseOptions({"--script"}).error.empty());
+  EXPECT_FALSE(app::ParseOptions({"--bogus"}).error.empty());
+}
