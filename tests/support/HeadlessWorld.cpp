@@ -10,6 +10,7 @@
 #include "platform/device/Device.h"
 #include "platform/files/Files.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/ScreenReader.h"
 #include "platform/vehicle/VehicleControllerSettings.h"
 
 namespace testing_support {
@@ -46,5 +47,11 @@ HeadlessWorld::~HeadlessWorld() {
   std::error_code ec;
   std::filesystem::remove_all(dataFolder_, ec);
 }
+
+bool HeadlessWorld::Press(std::string_view nameOrLabel) {
+  return ui::PressButton(world_->Roots(), nameOrLabel) == ui::ActionResult::Done;
+}
+
+std::vector<std::string> HeadlessWorld::VisibleTexts() { return ui::VisibleTexts(world_->Roots()); }
 
 }  // namespace testing_support

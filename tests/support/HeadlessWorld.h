@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -42,6 +45,12 @@ class HeadlessWorld {
     RunFrames(n);
   }
   // Frames until the condition holds or the time runs out; true when it held.
+  // Presses the first visible button with that object name or label anywhere in the world,
+  // as a player would; false when there is none or it is off.
+  bool Press(std::string_view nameOrLabel);
+  // Every visible text of the world, in hierarchy order.
+  std::vector<std::string> VisibleTexts();
+
   template <class F>
   bool RunUntil(F&& condition, double maxSeconds) {
     const int n = static_cast<int>(std::ceil(maxSeconds / kStep));
