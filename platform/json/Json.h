@@ -25,6 +25,9 @@
 // Writing never fails: bytes that are not UTF-8 are replaced by U+FFFD, non-finite
 // numbers are written as null, and floats in the shortest text that reads back to the
 // same float.
+//
+// Fields must be a non-const member template: the same list serves writing and reading.
+// The namespace is `json`, so don't bring nlohmann::json into the global scope beside it.
 #include <optional>
 #include <string>
 #include <string_view>
