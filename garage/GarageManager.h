@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "frame/VehicleData.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+
+// The garage of the menu scene: one entry per car of the collection, with its loaded model.
+// So far it loads the models for the start-up; the showroom comes with the garage screens.
+class GarageManager : public engine::Component {
+ public:
+  struct CurrentVehicleData {
+    std::string vehicleName;
+    engine::Ref<engine::GameObject> VehiclePrefab;  // the loaded model, or none
+    ::VehicleData vehicleData;
+  };
+
+  // Set while the menu scene's garage exists.
+  static inline engine::Ref<GarageManager> Instance;
+
+  std::vector<CurrentVehicleData> VehicleDataList;
+  int VehicleIndex = 0;
+  bool ShowOnlyMyOwnVehicles = false;
+  engine::Ref<engine::GameObject> VehicleSpawnPoint;
+
+  void Awake() override;
+
+  // Loads every car model one after another, raising the loading bar after each; switches to
+  // the one-model load when the device turns out to be short of memory.
+  engine::Routine StartLoadVehicles();
+  // Loads only the selected car's model.
+  engine::Routine LowDeviceStartLoadVehicles();
+  // Sets the owned-car count of the configuration holder.
+  void CheckVehicleCount();
+  void LowDeviceCheckVehicleCount();
+
+ private:
+  void MakeEntries();
+  void RaiseLoadingBar();
+  void RemoveLoadedModels();
+  engine::Routine LoadModel(int index);
+};

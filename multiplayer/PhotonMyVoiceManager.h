@@ -1,0 +1,12 @@
+#pragma once
+#include "frame/PersistentManager.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+
+// A multiplayer manager made by the start-up: the voice chat.
+class PhotonMyVoiceManager : public engine::Component {
+ public:
+  static inline engine::Ref<PhotonMyVoiceManager> Instance;
+
+  void Awake() override { ClaimPersistentInstance(Instance, *this); }
+};
