@@ -1,5 +1,7 @@
 #include "texts/LanguageManager.h"
 
+#include "frame/AppValueController.h"
+#include "frame/PersistentManager.h"
 #include "platform/device/Device.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/World.h"
@@ -33,23 +35,21 @@ void FillGrid(LanguageManager::TextGrid& grid, std::string_view name, LanguageLi
   }
 }
 
+// The key comes from the configuration holder, which the start-up creates first.
+std::string SettingName() {
+  if (AppValueController::Instance) return AppValueController::Instance->LanguageSettingName;
+  return std::string(LanguageManager::kLanguageSettingName);
+}
+
 }  // namespace
 
-void LanguageManager::Awake() {
-  if (!Instance) {
-    Instance = this;
-  } else if (Instance.get() != this) {
-    // A copy from a later load of the menu scene.
-    world().Destroy(&gameObject());
-  }
-  world().DontDestroyOnLoad(gameObject());
-}
+void LanguageManager::Awake() { ClaimPersistentInstance(Instance, *this); }
 
 void LanguageManager::Start() {
   if (Instance.get() != this) return;
   const LanguageList language = LanguageFor(device::Device::Language());
   // The device decides at every start; the stored name only carries the choice on.
-  prefs::PlayerPrefs::SetString(kLanguageSettingName, engine::EnumName(language));
+  prefs::PlayerPrefs::SetString(SettingName(), engine::EnumName(language));
   AchievementsNameText.assign(kBadgeCount, std::string());
   AchievementsDescText.assign(kBadgeCount, std::string());
   LoadingTipsText.assign(kLoadingTipCount, std::string());
@@ -72,7 +72,7 @@ void LanguageManager::CheckLanguage() {
   constexpr LanguageList order[] = {LanguageList::TR, LanguageList::EN, LanguageList::DE, LanguageList::RU,
                                     LanguageList::FR, LanguageList::PT, LanguageList::ES};
   for (LanguageList language : order) {
-    const std::string stored = prefs::PlayerPrefs::GetString(kLanguageSettingName);
+    const std::string stored = prefs::PlayerPrefs::GetString(SettingName());
     if (stored.find(engine::EnumName(language)) != std::string::npos) {
       Apply(language);
       break;

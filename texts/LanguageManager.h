@@ -16,6 +16,7 @@
 // Instance; nothing else writes them.
 class LanguageManager : public engine::Component {
  public:
+  // The key when no configuration holder is alive.
   static constexpr std::string_view kLanguageSettingName = "Language";
   static constexpr int kGridSize = 20;
   static constexpr int kNamedTextCount = 207;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/AppValueController.h"
 #include "platform/device/Device.h"
 #include "platform/engine/World.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -70,6 +71,15 @@ TEST_F(LanguageManagerTest, AValueOfAnotherTypeUnderTheKeyIsReplacedByTheName) {
   StartHolder();
   EXPECT_EQ(h.store().TypeOf("Language"), prefs::ValueType::String);
   EXPECT_EQ(prefs::PlayerPrefs::GetString("Language"), "EN");
+}
+
+TEST_F(LanguageManagerTest, TheKeyNameComesFromTheConfigurationHolder) {
+  AppValueController& config = h.world().CreateObject("AppValueController").AddComponent<AppValueController>();
+  config.LanguageSettingName = "LanguageChoice";
+  device::Device::SetLanguage(SystemLanguage::Russian);
+  LanguageManager* holder = StartHolder();
+  EXPECT_EQ(prefs::PlayerPrefs::GetString("LanguageChoice"), "RU");
+  EXPECT_EQ(holder->PlayText, "ИГРАТЬ");
 }
 
 TEST_F(LanguageManagerTest, EveryTextIsFilledFromTheChosenColumn) {
