@@ -74,6 +74,7 @@ class Loop {
       std::this_thread::sleep_until(next_);
     }
     world_.Frame();
+    device::Device::ApplyPendingResolution();
     ui_.PrintIfChanged();
   }
   void RunFor(double seconds) {

@@ -48,6 +48,13 @@ HeadlessWorld::~HeadlessWorld() {
   std::filesystem::remove_all(dataFolder_, ec);
 }
 
+void HeadlessWorld::RunFrame(double step) {
+  clock_->Advance(step);
+  world_->Frame();
+  // A resolution asked for during the frame takes effect as the frame ends, as on a phone.
+  device::Device::ApplyPendingResolution();
+}
+
 bool HeadlessWorld::Press(std::string_view nameOrLabel) {
   return ui::PressButton(world_->Roots(), nameOrLabel) == ui::ActionResult::Done;
 }

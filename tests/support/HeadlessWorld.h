@@ -32,10 +32,7 @@ class HeadlessWorld {
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
   // One frame of kStep (or the given step).
-  void RunFrame(double step = kStep) {
-    clock_->Advance(step);
-    world_->Frame();
-  }
+  void RunFrame(double step = kStep);
   void RunFrames(int n) {
     for (int i = 0; i < n; ++i) RunFrame();
   }
