@@ -1,0 +1,3 @@
+#include "driving/UIGamePlay.h"
+
+engine::Routine UIGamePlay::UIAnimationStop() { co_return; }

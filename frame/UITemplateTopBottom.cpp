@@ -1,0 +1,3 @@
+#include "frame/UITemplateTopBottom.h"
+
+void UITemplateTopBottom::UIUpdate() {}
