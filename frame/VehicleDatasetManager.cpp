@@ -1,0 +1,418 @@
+#include "frame/VehicleDatasetManager.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "content/VehicleCatalogue.h"
+#include "frame/AppValueController.h"
+#include "frame/PersistentManager.h"
+#include "frame/VehicleDatasetText.h"
+#include "platform/engine/EnumName.h"
+#include "platform/engine/Log.h"
+#include "platform/json/Json.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "services/PlayfabManager.h"
+
+engine::Ref<VehicleDatasetManager> VehicleDatasetManager::Instance;
+
+namespace {
+
+using prefs::PlayerPrefs;
+
+// Key names are fields of the configuration holder; its defaults serve while it is absent.
+std::string Key(std::string AppValueController::*field, const char* fallback) {
+  return AppValueController::Instance ? (*AppValueController::Instance).*field : std::string(fallback);
+}
+std::string DatasetKey() { return Key(&AppValueController::VehicleDatasetText, "VehicleDataset"); }
+
+void LogError(std::string_view operation, const std::string& detail) {
+  engine::Log::Error(std::string(operation) + " -> VehicleDatasetManager -> " + detail);
+}
+
+std::string NameOf(VehicleID id) { return std::string(engine::EnumName(id)); }
+
+// Appends the id unless an entry equal to it is there.
+void AppendOnce(std::vector<std::string>& list, std::string_view id) {
+  if (std::find(list.begin(), list.end(), id) == list.end()) list.emplace_back(id);
+}
+
+// Appends the colour unless an entry contains it.
+void AppendColourOnce(std::vector<std::string>& list, std::string_view id) {
+  if (id.empty()) return;
+  for (const auto& entry : list) {
+    if (entry.find(id) != std::string::npos) return;
+  }
+  list.emplace_back(id);
+}
+
+// A reflection of exactly 0 marks a record older than paint, so a paint never stores it.
+constexpr float kLowestStoredReflection = 0.001f;
+
+}  // namespace
+
+VehicleDatasetManager::VehicleDatasetManager() {
+  const content::VehicleCatalogue& catalogue = content::BuiltInVehicleCatalogue();
+  VehicleSort = catalogue.VehicleSort;
+  saveVehicleDataset = catalogue.saveVehicleDataset;
+  defaultModifications = catalogue.defaultModifications;
+  SpeedSliderRate = catalogue.SpeedSliderRate;
+  AccelerationSliderRate = catalogue.AccelerationSliderRate;
+  TorqueSliderRate = catalogue.TorqueSliderRate;
+  ControlSliderMaxRate = catalogue.ControlSliderMaxRate;
+}
+
+void VehicleDatasetManager::Awake() {
+  // A later copy still runs its whole build and stores once more before it goes. The build
+  // runs before the copy marks itself for removal, because the engine starts no routine on
+  // an object that is already marked: the copy's upload must still go out at once when the
+  // login has completed (and ends with the copy when it has not).
+  const bool firstManager = !Instance;
+  if (firstManager) ClaimPersistentInstance(Instance, *this);
+  CheckAndUpdateVehicleDataset();
+  if (!firstManager) ClaimPersistentInstance(Instance, *this);
+}
+
+void VehicleDatasetManager::CheckAndUpdateVehicleDataset() {
+  if (PlayerPrefs::GetString(DatasetKey()).empty()) {
+    SaveVehicleDataset(false);
+  } else {
+    GetParkSystem();
+  }
+  UpdateSavedVehicleDataset();
+  SortCurrentVehicleDataset();
+}
+
+void VehicleDatasetManager::GetParkSystem() {
+  const std::string key = DatasetKey();
+  const std::string stored = PlayerPrefs::GetString(key);
+  VehicleDatasetText read = VehicleDatasetText::Read(stored);
+  if (!read.Clean()) {
+    // Never store over what could not be read: keep it aside first.
+    PlayerPrefs::SetString(kVehicleDatasetBackupKey, stored);
+  }
+  if (!read.dataset) {
+    LogError("GetParkSystem", "stored collection unreadable (" + read.error + "), kept under " +
+                                  kVehicleDatasetBackupKey + ", starting from the catalogue");
+    SaveVehicleDataset(false);
+    return;
+  }
+  for (const auto& line : read.dropped) {
+    LogError("GetParkSystem", "stored record left out (" + line + "), kept under " + kVehicleDatasetBackupKey);
+  }
+  currentVehicleDataset = std::move(*read.dataset);
+  SaveVehicleDataset(true);
+}
+
+void VehicleDatasetManager::SaveVehicleDataset(bool IsUpdate) {
+  std::string text;
+  if (IsUpdate) {
+    ++currentVehicleDataset.VehicleDatasetVersion;
+    text = json::Write(currentVehicleDataset);
+    PlayfabSaveData(Key(&AppValueController::PlayfabVehicleDatasetText, "VehicleDataset"), text);
+  } else {
+    text = json::Write(saveVehicleDataset);
+  }
+  StoreAndReload(text);
+}
+
+void VehicleDatasetManager::StoreAndReload(const std::string& text) {
+  // A failed write is logged by the store; the collection in memory stays so a later store
+  // can try again.
+  PlayerPrefs::SetString(DatasetKey(), text);
+  VehicleDatasetText read = VehicleDatasetText::Read(text);
+  if (read.dataset) currentVehicleDataset = std::move(*read.dataset);
+}
+
+void VehicleDatasetManager::UpdateSavedVehicleDataset() {
+  std::vector<VehicleData> merged = currentVehicleDataset.VehicleData;
+  for (VehicleData& car : merged) {
+    for (const VehicleData& source : saveVehicleDataset.VehicleData) {
+      if (source.vehicleID != car.vehicleID) continue;
+      Modification& m = car.modification;
+      if (m.currentColorReflectionValue != 0) continue;
+      // Written before paint existed: take the factory look, heights and wheel.
+      const Modification& d = source.modification;
+      m.defaultColorMainColor = d.defaultColorMainColor;
+      m.defaultColorOuterColor = d.defaultColorOuterColor;
+      m.defaultColorReflectionValue = d.defaultColorReflectionValue;
+      m.currentColorMainColor = d.defaultColorMainColor;
+      m.currentColorOuterColor = d.defaultColorOuterColor;
+      m.currentColorReflectionValue = d.defaultColorReflectionValue;
+      m.FrontHeightValue = 0.1f;
+      m.RearHeightValue = 0.1f;
+      m.CurrentWheelName = std::string(engine::EnumName(d.defaultModificationWheelID));
+      m.BuyedWheelList.push_back(m.CurrentWheelName);
+      m.wheelColorMaterialIndex = 0;
+    }
+  }
+  for (const VehicleData& source : saveVehicleDataset.VehicleData) {
+    const bool known = std::any_of(merged.begin(), merged.end(),
+                                   [&](const VehicleData& car) { return car.vehicleID == source.vehicleID; });
+    if (known) continue;
+    engine::Log::Info("currentVehicleDataset->isHaveNewCar->" + NameOf(source.vehicleID));
+    merged.push_back(source);
+  }
+  VehicleDataset next;
+  next.VehicleDatasetName = "CheakingVehicleDataSet";
+  next.VehicleDatasetVersion = currentVehicleDataset.VehicleDatasetVersion;
+  merged.resize(std::min(merged.size(), saveVehicleDataset.VehicleData.size()));
+  next.VehicleData = std::move(merged);
+  const std::string text = json::Write(next);
+  engine::Log::Info("currentVehicleDataset->" + currentVehicleDataset.VehicleDatasetName);
+  StoreAndReload(text);
+}
+
+void VehicleDatasetManager::SortCurrentVehicleDataset() {
+  std::vector<VehicleData>& records = currentVehicleDataset.VehicleData;
+  std::vector<bool> placed(records.size(), false);
+  VehicleDataset sorted;
+  sorted.VehicleDatasetName = "SortedVehicles";
+  sorted.VehicleDatasetVersion = currentVehicleDataset.VehicleDatasetVersion;
+  std::vector<VehicleID> listed;
+  for (VehicleID id : VehicleSort) {
+    if (std::find(listed.begin(), listed.end(), id) != listed.end()) continue;
+    listed.push_back(id);
+    for (size_t i = 0; i < records.size(); ++i) {
+      if (!placed[i] && records[i].vehicleID == id) {
+        sorted.VehicleData.push_back(std::move(records[i]));
+        placed[i] = true;
+      }
+    }
+  }
+  // A car the display order forgets goes last rather than leaving a hole.
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (!placed[i]) sorted.VehicleData.push_back(std::move(records[i]));
+  }
+  currentVehicleDataset = std::move(sorted);
+}
+
+void VehicleDatasetManager::PlayfabSaveData(std::string KeyID, std::string data) {
+  StartCoroutine(PlayfabManager::SetUserData(std::move(KeyID), std::move(data)));
+}
+
+void VehicleDatasetManager::PlayfabGetData(std::string_view dataJSON) {
+  VehicleDatasetText read = VehicleDatasetText::Read(dataJSON);
+  if (!read.dataset) {
+    LogError("PlayfabGetData", "downloaded collection ignored (" + read.error + ")");
+    return;
+  }
+  for (const auto& line : read.dropped) LogError("PlayfabGetData", "downloaded record left out (" + line + ")");
+  const VehicleDataset& remote = *read.dataset;
+  if (remote.VehicleDatasetVersion < currentVehicleDataset.VehicleDatasetVersion) {
+    SaveVehicleDataset(true);
+    return;
+  }
+  const std::string rentKey = Key(&AppValueController::RentDriveLocalName, "RentDriveActive_");
+  for (const VehicleData& theirs : remote.VehicleData) {
+    for (VehicleData& source : saveVehicleDataset.VehicleData) {
+      if (source.vehicleID != theirs.vehicleID) continue;
+      source.isBuy = theirs.isBuy;
+      source.modification = theirs.modification;
+    }
+    for (VehicleData& mine : currentVehicleDataset.VehicleData) {
+      if (mine.vehicleID != theirs.vehicleID) continue;
+      mine.isBuy = theirs.isBuy;
+      mine.modification = theirs.modification;
+      if (theirs.RentDriveAdsActive) {
+        // A rented car comes back rented, with its stamp, so the next rental check expires it.
+        mine.RentDriveAdsActive = true;
+        mine.RentDriveAdsDayTime = theirs.RentDriveAdsDayTime;
+        PlayerPrefs::SetString(rentKey + NameOf(mine.vehicleID), mine.RentDriveAdsDayTime);
+      }
+    }
+  }
+  // Stored at once: the next menu load's copy would otherwise store the old stored collection.
+  SaveVehicleDataset(true);
+}
+
+int VehicleDatasetManager::GetSelectedVehicleIndex() {
+  const std::string name = PlayerPrefs::GetString(Key(&AppValueController::SelectedVehicleName, "SelectedVehicleName"));
+  int index = 0;
+  if (const std::optional<VehicleID> id = engine::EnumFromName<VehicleID>(name)) {
+    const auto& records = currentVehicleDataset.VehicleData;
+    for (size_t i = 0; i < records.size(); ++i) {
+      if (records[i].vehicleID == *id) {
+        index = static_cast<int>(i);
+        break;
+      }
+    }
+  }
+  PlayerPrefs::SetInt(Key(&AppValueController::SelectedVehicleIndex, "SelectedVehicleIndex"), index);
+  return index;
+}
+
+bool VehicleDatasetManager::SetSelectedVehicleIndex(int vehicleIndex) {
+  const auto& records = currentVehicleDataset.VehicleData;
+  if (vehicleIndex < 0 || static_cast<size_t>(vehicleIndex) >= records.size()) {
+    LogError("SetSelectedVehicleIndex", "no car at position " + std::to_string(vehicleIndex));
+    return false;
+  }
+  PlayerPrefs::SetString(Key(&AppValueController::SelectedVehicleName, "SelectedVehicleName"),
+                         NameOf(records[static_cast<size_t>(vehicleIndex)].vehicleID));
+  PlayerPrefs::SetInt(Key(&AppValueController::SelectedVehicleIndex, "SelectedVehicleIndex"), vehicleIndex);
+  return true;
+}
+
+bool VehicleDatasetManager::SetSelectRewardVideoVehicleIndex(int vehicleIndex) {
+  const auto& records = currentVehicleDataset.VehicleData;
+  if (vehicleIndex < 0 || static_cast<size_t>(vehicleIndex) >= records.size()) {
+    LogError("SetSelectRewardVideoVehicleIndex", "no car at position " + std::to_string(vehicleIndex));
+    return false;
+  }
+  TestVehicleName = NameOf(records[static_cast<size_t>(vehicleIndex)].vehicleID);
+  TestVehicleIndex = vehicleIndex;
+  TestVehicleDriveActive = true;
+  return true;
+}
+
+bool VehicleDatasetManager::Owns(std::string_view operation, std::string_view vehicleID, std::string_view part,
+                                 std::vector<std::string> Modification::*list, bool containment) const {
+  const std::optional<VehicleID> id = engine::EnumFromName<VehicleID>(vehicleID);
+  if (!id) {
+    LogError(operation, "unknown car \"" + std::string(vehicleID) + "\"");
+    return false;
+  }
+  if (part.empty()) return false;
+  for (const VehicleData& car : currentVehicleDataset.VehicleData) {
+    if (car.vehicleID != *id) continue;
+    for (const std::string& entry : car.modification.*list) {
+      if (containment ? entry.find(part) != std::string::npos : entry == part) return true;
+    }
+  }
+  return false;
+}
+
+bool VehicleDatasetManager::CheckModificationColorBuyed(std::string_view vehicleID,
+                                                        std::string_view modificationColorID) const {
+  return Owns("CheckModificationColorBuyed", vehicleID, modificationColorID, &Modification::BuyedColorList, true);
+}
+
+bool VehicleDatasetManager::CheckModificationSpoilerBuyed(std::string_view vehicleID,
+                                                          std::string_view modificationSpoilerID) const {
+  return Owns("CheckModificationSpoilerBuyed", vehicleID, modificationSpoilerID, &Modification::BuyedSpoilerList,
+              false);
+}
+
+bool VehicleDatasetManager::CheckModificationRoofBuyed(std::string_view vehicleID,
+                                                       std::string_view modificationRoofID) const {
+  return Owns("CheckModificationRoofBuyed", vehicleID, modificationRoofID, &Modification::BuyedRoofList, false);
+}
+
+bool VehicleDatasetManager::CheckModificationWheelBuyed(std::string_view vehicleID,
+                                                        std::string_view modificationWheelID) const {
+  return Owns("CheckModificationWheelBuyed", vehicleID, modificationWheelID, &Modification::BuyedWheelList, false);
+}
+
+bool VehicleDatasetManager::CheckModificationNeonBuyed(std::string_view vehicleID,
+                                                       std::string_view modificationNeonID) const {
+  return Owns("CheckModificationNeonBuyed", vehicleID, modificationNeonID, &Modification::BuyedNeonList, false);
+}
+
+std::string VehicleDatasetManager::GetVehicleCurrentWheel(std::string_view VehicleID) const {
+  // An empty text is contained in every name and would answer with the first car's wheel.
+  if (VehicleID.empty()) return {};
+  for (const VehicleData& source : saveVehicleDataset.VehicleData) {
+    if (engine::EnumName(source.vehicleID).find(VehicleID) != std::string_view::npos) {
+      return source.modification.CurrentWheelName;
+    }
+  }
+  return {};
+}
+
+template <class F>
+void VehicleDatasetManager::ForEachRecord(std::string_view operation, std::string_view vehicleID, F&& change) {
+  if (const std::optional<VehicleID> id = engine::EnumFromName<VehicleID>(vehicleID)) {
+    for (VehicleData& car : currentVehicleDataset.VehicleData) {
+      if (car.vehicleID == *id) change(car.modification);
+    }
+  } else {
+    LogError(operation, "unknown car \"" + std::string(vehicleID) + "\"");
+  }
+  SaveVehicleDataset(true);
+}
+
+void VehicleDatasetManager::SaveModificationColor(std::string_view vehicleID, std::string_view modificationColorID) {
+  ForEachRecord("SaveModificationColor", vehicleID, [&](Modification& m) {
+    m.CurrentColorName = std::string(modificationColorID);
+    AppendColourOnce(m.BuyedColorList, modificationColorID);
+  });
+}
+
+void VehicleDatasetManager::SaveModificationColorAdvanced(std::string_view vehicleID, bool UIColor, bool UISkins,
+                                                          bool UIDecal, std::string_view modificationSkinID,
+                                                          std::vector<std::uint8_t> modificationDecalTextureBytes,
+                                                          std::string_view oldSkinNameTemp) {
+  engine::Log::Info("SaveModificationColorAdvanced->");
+  const ColorShaderProperties& working = defaultModifications.colorSystem.currentColorShaderProperties;
+  ForEachRecord("SaveModificationColorAdvanced", vehicleID, [&](Modification& m) {
+    if (!UIColor && !UISkins && !UIDecal) return;
+    m.ColorPaintActive = UIColor;
+    m.ColorSkinActive = !UIColor && UISkins;
+    m.ColorDecalActive = !UIColor && !UISkins;
+    m.ColorDecalTextureBytes = modificationDecalTextureBytes;
+    if (UIColor) {
+      m.currentColorMainColor = working.ShaderMainColor;
+      m.currentColorOuterColor = working.ShaderOuterColor;
+      m.currentColorReflectionValue = std::max(working.ShaderReflectionValue, kLowestStoredReflection);
+    } else if (UISkins) {
+      m.CurrentColorName = std::string(modificationSkinID);
+      AppendColourOnce(m.BuyedColorList, modificationSkinID);
+    }
+    m.OldSkinName = std::string(oldSkinNameTemp);
+  });
+}
+
+void VehicleDatasetManager::SaveModificationTuning(std::string_view vehicleID, float CamberFrontValue,
+                                                   float CamberRearValue, float FrontHeightValue,
+                                                   float RearHeightValue) {
+  ForEachRecord("SaveModificationTuning", vehicleID, [&](Modification& m) {
+    m.CamberFrontValue = CamberFrontValue;
+    m.CamberRearValue = CamberRearValue;
+    m.FrontHeightValue = FrontHeightValue;
+    m.RearHeightValue = RearHeightValue;
+  });
+}
+
+void VehicleDatasetManager::SaveModificationSpoiler(std::string_view vehicleID, std::string_view modificationSpoilerID,
+                                                    int SpoilerMatIndex) {
+  ForEachRecord("SaveModificationSpoiler", vehicleID, [&](Modification& m) {
+    m.CurrentSpoilerName = std::string(modificationSpoilerID);
+    if (modificationSpoilerID.empty()) return;
+    m.CurrentSpoilerMatIndex = SpoilerMatIndex;
+    AppendOnce(m.BuyedSpoilerList, modificationSpoilerID);
+  });
+}
+
+void VehicleDatasetManager::SaveModificationRoof(std::string_view vehicleID, std::string_view modificationID,
+                                                 int MatIndex, bool doubleSided) {
+  ForEachRecord("SaveModificationRoof", vehicleID, [&](Modification& m) {
+    m.CurrentRoofName = std::string(modificationID);
+    if (modificationID.empty()) return;
+    m.CurrentRoofMatIndex = MatIndex;
+    m.CurrentRoofDoubleSidedActive = doubleSided;
+    AppendOnce(m.BuyedRoofList, modificationID);
+  });
+}
+
+void VehicleDatasetManager::SaveModificationWheel(std::string_view vehicleID, std::string_view modificationID,
+                                                  int MatIndex) {
+  ForEachRecord("SaveModificationWheel", vehicleID, [&](Modification& m) {
+    if (modificationID.empty()) {
+      m.CurrentWheelName = std::string(engine::EnumName(m.defaultModificationWheelID));
+      return;
+    }
+    m.CurrentWheelName = std::string(modificationID);
+    m.wheelColorMaterialIndex = MatIndex;
+    AppendOnce(m.BuyedWheelList, modificationID);
+  });
+}
+
+void VehicleDatasetManager::SaveModificationNeon(std::string_view vehicleID, std::string_view modificationID,
+                                                 engine::Color neonColor) {
+  ForEachRecord("SaveModificationNeon", vehicleID, [&](Modification& m) {
+    m.CurrentNeonName = std::string(modificationID);
+    if (modificationID.empty()) return;
+    m.CurrentNeonColor = neonColor;
+    AppendOnce(m.BuyedNeonList, modificationID);
+  });
+}
