@@ -112,7 +112,9 @@ void UIManager::UIPopupCreatePrefabs(UIPrefabNames indexPrefab) {
 engine::Routine UIManager::StageTemplate(UIPrefabNames indexPrefab, engine::Ref<engine::GameObject>* staged) {
   std::vector<std::string> paths;
   for (const UIPrefabs& entry : UIPrefab) {
-    if (entry.UIPrefabNames == indexPrefab && !entry.UIResourcesName.empty()) paths.push_back(UIResourcesFolderName + "/" + entry.UIResourcesName);
+    // An entry that names no template (the one of None) shows nothing.
+    if (entry.UIPrefabNames != indexPrefab || entry.UIResourcesName.empty()) continue;
+    paths.push_back(UIResourcesFolderName + "/" + entry.UIResourcesName);
   }
   for (const std::string& path : paths) {
     auto request = engine::Resources::LoadAsync(path);
