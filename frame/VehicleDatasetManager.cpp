@@ -7,6 +7,7 @@
 #include "frame/AppValueController.h"
 #include "frame/PersistentManager.h"
 #include "frame/VehicleDatasetText.h"
+#include "garage/GarageManager.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
 #include "platform/json/Json.h"
@@ -223,6 +224,8 @@ void VehicleDatasetManager::PlayfabGetData(std::string_view dataJSON) {
   }
   // Stored at once: the next menu load's copy would otherwise store the old stored collection.
   SaveVehicleDataset(true);
+  // The store replaced every record, so the garage takes them again.
+  if (GarageManager::Instance) GarageManager::Instance->RelinkVehicleDataAfterMerge();
 }
 
 int VehicleDatasetManager::GetSelectedVehicleIndex() {

@@ -3,6 +3,7 @@
 #include "frame/AppValueController.h"
 #include "frame/AutoQualityDetect.h"
 #include "frame/UILoading.h"
+#include "frame/UIManager.h"
 #include "frame/VehicleDatasetManager.h"
 #include "platform/engine/World.h"
 
@@ -76,3 +77,13 @@ void GarageManager::CheckVehicleCount() {
 }
 
 void GarageManager::LowDeviceCheckVehicleCount() { CheckVehicleCount(); }
+
+void GarageManager::RelinkVehicleDataAfterMerge() {
+  if (!VehicleDatasetManager::Instance) return;
+  const auto& records = VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData;
+  for (size_t i = 0; i < VehicleDataList.size() && i < records.size(); ++i) {
+    VehicleDataList[i].vehicleData = records[i];
+    VehicleDataList[i].vehicleName = records[i].VehicleName;
+  }
+  if (UIManager::Instance) UIManager::Instance->UIUpdateCarShop();
+}

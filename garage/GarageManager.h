@@ -36,6 +36,10 @@ class GarageManager : public engine::Component {
   // Sets the owned-car count of the configuration holder.
   void CheckVehicleCount();
   void LowDeviceCheckVehicleCount();
+  // Called by the collection store after it merged the backend copy and stored it, which
+  // replaced every record: each entry takes the record now at its position (and its name)
+  // again, and open car shops refresh.
+  void RelinkVehicleDataAfterMerge();
 
  private:
   void MakeEntries();

@@ -2,6 +2,10 @@
 // selection and test drive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
+#include "garage/GarageManager.h"
 #include "tests/frame/VehicleDatasetFixture.h"
 
 namespace {
@@ -379,6 +383,29 @@ TEST_F(VehicleDatasetManagerTest, CurrentWheelComesFromTheCatalogue) {
   remote.VehicleData[static_cast<size_t>(kSportCar)].modification.CurrentWheelName = "Wheel_QUARNO_IGNEVA";
   m.PlayfabGetData(json::Write(remote));
   EXPECT_EQ(m.GetVehicleCurrentWheel("GRUNTHAL_RS9_2020"), "Wheel_QUARNO_IGNEVA");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VehicleDatasetManagerTest, TheBackendMergeRelinksTheGarage) {
+  auto& m = Make();
+  auto& garage = h.world().CreateObject("Garage").AddComponent<GarageManager>();
+  for (const VehicleData& record : m.currentVehicleDataset.VehicleData) {
+    garage.VehicleDataList.push_back({record.VehicleName, nullptr, record});
+  }
+  const size_t position = static_cast<size_t>(
+      std::find(m.VehicleSort.begin(), m.VehicleSort.end(), kSportCar) - m.VehicleSort.begin());
+  VehicleDataset remote = StoredAt(9);
+  remote.VehicleData[static_cast<size_t>(kSportCar)].isBuy = true;
+  remote.VehicleData[static_cast<size_t>(kSportCar)].modification.CurrentNeonName = "Neon_3";
+  m.PlayfabGetData(json::Write(remote));
+  const GarageManager::CurrentVehicleData& entry = garage.VehicleDataList[position];
+  EXPECT_EQ(entry.vehicleData.vehicleID, kSportCar);
+  EXPECT_TRUE(entry.vehicleData.isBuy);
+  EXPECT_EQ(entry.vehicleData.modification.CurrentNeonName, "Neon_3");
+  EXPECT_EQ(entry.vehicleName, entry.vehicleData.VehicleName);
 }
 
 }  // namespace
