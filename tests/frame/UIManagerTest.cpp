@@ -195,6 +195,21 @@ TEST_F(UIManagerTest, APopupSwitchRemovesAFactoryPopupOpenedMeanwhile) {
   EXPECT_EQ(ChildNames(popups()), Names{"Settings(Clone)"});
 }
 
+TEST_F(UIManagerTest, APopupClosingItselfWithItsOutroIsGoneAfterTheOutro) {
+  manager->UIPopupCreatePrefabs(UIPrefabNames::Settings);
+  h.RunFor(1);
+  auto& settings = popups()->transform().GetChild(0)->gameObject();
+  engine::Ref<engine::GameObject> ref(&settings);
+  // A close button runs the outro as a routine of the popup itself.
+  auto& closer = settings.AddComponent<engine::Component>();
+  closer.StartCoroutine(manager->UIPopupDestroyPrefabTransformAnimation());
+  h.RunFor(0.25);
+  EXPECT_TRUE(ref);
+  h.RunFor(0.1);
+  EXPECT_FALSE(ref);
+  EXPECT_TRUE(ChildNames(popups()).empty());
+}
+
 TEST_F(UIManagerTest, TheMatchFactorFollowsTheStoredAspect) {
   device::Device::SetScreenSize(1000, 700);  // the current screen, aspect 1.43
   struct Case {
