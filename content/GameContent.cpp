@@ -1,0 +1,176 @@
+#include "content/GameContent.h"
+
+#include <string>
+
+#include "content/UIManagerTemplate.h"
+#include "driving/HudNavigationSystemController.h"
+#include "frame/AppStartActivityManager.h"
+#include "frame/AppValueController.h"
+#include "frame/AutoQualityDetect.h"
+#include "frame/SoundManager.h"
+#include "frame/UILoading.h"
+#include "frame/VehicleDatasetManager.h"
+#include "garage/GarageManager.h"
+#include "modes/ModeStoriesController.h"
+#include "modes/ParkLevelController.h"
+#include "multiplayer/PhotonChatManager.h"
+#include "multiplayer/PhotonMultiplayerManager.h"
+#include "multiplayer/PhotonMyVoiceManager.h"
+#include "multiplayer/PhotonOnJoined.h"
+#include "multiplayer/PhotonPlayerDataSynchronization.h"
+#include "multiplayer/PhotonPlayerNetwork.h"
+#include "multiplayer/PhotonUIManager.h"
+#include "platform/engine/EnumName.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "services/AchievementManager.h"
+#include "services/AdsManager.h"
+#include "services/DailyRewardTimeManager.h"
+#include "services/GameAnalyticsManager.h"
+#include "services/LoginGameCenterManager.h"
+#include "services/PlayfabManager.h"
+#include "services/RateUsManager.h"
+#include "texts/LanguageManager.h"
+
+namespace content {
+namespace {
+
+template <class T>
+void RegisterManager(engine::ResourceStore& store, std::string_view path) {
+  store.RegisterTemplate(std::string(path), [](engine::GameObject& root) { root.AddComponent<T>(); });
+}
+
+void BuildLoadingCanvas(engine::GameObject& root) {
+  engine::World& world = root.world();
+  auto& loading = root.AddComponent<UILoading>();
+  auto& container = world.CreateObject("UILoadingContainer", &root.transform());
+  auto& bar = world.CreateObject("LoadingSliderBG", &container.transform());
+  auto& barImage = bar.AddComponent<ui::Image>();
+  barImage.SetFillAmount(0);
+  auto& percent = world.CreateObject("LoadingText", &container.transform());
+  auto& percentText = percent.AddComponent<ui::Text>();
+  percentText.text = "0%";
+  loading.UILoadingContainer = &container;
+  loading.LoadingSliderBG = &barImage;
+  loading.LoadingText = &percentText;
+}
+
+void BuildSoundManager(engine::GameObject& root) {
+  auto& sound = root.AddComponent<SoundManager>();
+  sound.musicLists = {
+      {"MenuTheme", 0.6f, 0.2f, 0.25f},
+      {"CityDrive", 0.6f, 0.2f, 0.25f},
+      {"NightRun", 0.6f, 0.2f, 0.25f},
+  };
+  for (int id = 0; id < engine::EnumCount<SoundID>(); ++id) {
+    const auto value = static_cast<SoundID>(id);
+    sound.soundLists.push_back({value, std::string(engine::EnumName(value)), 1.0f, false});
+  }
+}
+
+const std::vector<std::string_view>& PhotonPaths() {
+  static const std::vector<std::string_view> list = {
+      paths::PhotonMultiplayerManager, paths::PhotonUIManager,      paths::PhotonOnJoined,
+      paths::PhotonPlayerNetwork,      paths::PhotonChatManager,    paths::PhotonMyVoiceManager,
+      paths::PhotonPlayerDataSynchronization,
+  };
+  return list;
+}
+
+void BuildMenuScene(engine::World& world) {
+  auto load = [&world](std::string_view path) { return world.resources().LoadTemplate(path); };
+
+  // The minimap layer waits inactive until the start-up wakes it.
+  auto& hud = world.CreateObject("HudNavigationSystem");
+  hud.AddComponent<HudNavigationSystemController>();
+  hud.SetActive(false);
+
+  auto& garage = world.CreateObject("GarageManager");
+  auto& garageManager = garage.AddComponent<GarageManager>();
+  auto& spawn = world.CreateObject("VehicleSpawnPoint", &garage.transform());
+  garageManager.VehicleSpawnPoint = &spawn;
+
+  auto& startup = world.CreateObject("AppStartActivityManager").AddComponent<AppStartActivityManager>();
+  startup.AppValueControllerPrefab = load(paths::AppValueController);
+  startup.LanguageManagerPrefab = load(paths::LanguageManager);
+  startup.UILoadingCanvasPrefab = load(paths::UILoadingCanvas);
+  startup.SoundManagerPrefab = load(paths::SoundManager);
+  startup.AutoQualityManagerPrefab = load(paths::AutoQualityManager);
+  startup.AdsManagerPrefab = load(paths::AdsManager);
+  for (std::string_view path : PhotonPaths()) startup.PhotonManagers.push_back(load(path));
+  startup.PlayfabManager = load(paths::PlayfabManager);
+  startup.LoginGameCenterManagerPrefab = load(paths::LoginGameCenterManager);
+  startup.GameAnalyticsManagerPrefab = load(paths::GameAnalyticsManager);
+  startup.ParkLevelControllerPrefab = load(paths::ParkLevelController);
+  startup.ModeStoriesControllerPrefab = load(paths::ModeStoriesController);
+  startup.DailyRewardTimeManagerPrefab = load(paths::DailyRewardTimeManager);
+  startup.VehicleDatasetManagerPrefab = load(paths::VehicleDatasetManager);
+  startup.FacebookManagerPrefab = load(paths::FacebookManager);
+  startup.RateUsManagerPrefab = load(paths::RateUsManager);
+  startup.AchievementManagerPrefab = load(paths::AchievementManager);
+  startup.UIManagerPrefab = load(paths::UIManager);
+  startup.HudNavigationSystemControllerPrefab = &hud;
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& ManagerTemplatePaths() {
+  static const std::vector<std::string_view> list = [] {
+    std::vector<std::string_view> out = {paths::AppValueController, paths::LanguageManager,
+                                         paths::AchievementManager, paths::UILoadingCanvas,
+                                         paths::SoundManager,       paths::AutoQualityManager,
+                                         paths::AdsManager};
+    out.insert(out.end(), PhotonPaths().begin(), PhotonPaths().end());
+    out.insert(out.end(), {paths::PlayfabManager, paths::LoginGameCenterManager, paths::GameAnalyticsManager,
+                           paths::ParkLevelController, paths::ModeStoriesController, paths::DailyRewardTimeManager,
+                           paths::VehicleDatasetManager, paths::FacebookManager, paths::RateUsManager,
+                           paths::UIManager});
+    return out;
+  }();
+  return list;
+}
+
+void RegisterManagerTemplates(engine::ResourceStore& store) {
+  RegisterManager<AppValueController>(store, paths::AppValueController);
+  RegisterManager<LanguageManager>(store, paths::LanguageManager);
+  RegisterManager<AchievementManager>(store, paths::AchievementManager);
+  store.RegisterTemplate(std::string(paths::UILoadingCanvas), BuildLoadingCanvas);
+  store.RegisterTemplate(std::string(paths::SoundManager), BuildSoundManager);
+  RegisterManager<AutoQualityDetect>(store, paths::AutoQualityManager);
+  RegisterManager<AdsManager>(store, paths::AdsManager);
+  RegisterManager<PhotonMultiplayerManager>(store, paths::PhotonMultiplayerManager);
+  RegisterManager<PhotonUIManager>(store, paths::PhotonUIManager);
+  RegisterManager<PhotonOnJoined>(store, paths::PhotonOnJoined);
+  RegisterManager<PhotonPlayerNetwork>(store, paths::PhotonPlayerNetwork);
+  RegisterManager<PhotonChatManager>(store, paths::PhotonChatManager);
+  RegisterManager<PhotonMyVoiceManager>(store, paths::PhotonMyVoiceManager);
+  RegisterManager<PhotonPlayerDataSynchronization>(store, paths::PhotonPlayerDataSynchronization);
+  RegisterManager<PlayfabManager>(store, paths::PlayfabManager);
+  RegisterManager<LoginGameCenterManager>(store, paths::LoginGameCenterManager);
+  RegisterManager<GameAnalyticsManager>(store, paths::GameAnalyticsManager);
+  RegisterManager<ParkLevelController>(store, paths::ParkLevelController);
+  RegisterManager<ModeStoriesController>(store, paths::ModeStoriesController);
+  RegisterManager<DailyRewardTimeManager>(store, paths::DailyRewardTimeManager);
+  RegisterManager<VehicleDatasetManager>(store, paths::VehicleDatasetManager);
+  // The social service's object carries no game code.
+  store.RegisterTemplate(std::string(paths::FacebookManager), [](engine::GameObject&) {});
+  RegisterManager<RateUsManager>(store, paths::RateUsManager);
+  store.RegisterTemplate(std::string(paths::UIManager), UIManagerTemplate());
+}
+
+void RegisterScenes(engine::World& world) {
+  engine::SceneLoader& scenes = world.scenes();
+  scenes.Register(0, "Menu", BuildMenuScene);
+  scenes.Register(1, "City", nullptr);
+  scenes.Register(2, "MultiplayerMap1", nullptr);
+  scenes.Register(3, "MultiplayerMap2", nullptr);
+  scenes.Register(4, "MultiplayerMap3", nullptr);
+  scenes.Register(5, "ModeCity", nullptr);
+}
+
+void RegisterAll(engine::World& world) {
+  RegisterManagerTemplates(world.resources());
+  RegisterScenes(world);
+}
+
+}  // namespace content
