@@ -16,7 +16,7 @@
 #include "app/Options.h"
 #include "app/ScreenSource.h"
 #include "app/TerminalFrontEnd.h"
-#include "content/Content.h"
+#include "content/GameContent.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"

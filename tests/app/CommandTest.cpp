@@ -32,9 +32,15 @@ TEST(CommandTest, ParsesEachCommand) {
   for (const auto& c : cases) {
     const auto cmd = app::ParseCommand(c.line);
     EXPECT_EQ(cmd.kind, c.kind) << c.line;
-    if (cmd.kind == CommandKind::Press || cmd.kind == CommandKind::Type) EXPECT_EQ(cmd.target, c.target) << c.line;
-    if (cmd.kind == CommandKind::Type) EXPECT_EQ(cmd.text, c.text) << c.line;
-    if (cmd.kind == CommandKind::Wait) EXPECT_DOUBLE_EQ(cmd.seconds, c.seconds) << c.line;
+    if (cmd.kind == CommandKind::Press || cmd.kind == CommandKind::Type) {
+      EXPECT_EQ(cmd.target, c.target) << c.line;
+    }
+    if (cmd.kind == CommandKind::Type) {
+      EXPECT_EQ(cmd.text, c.text) << c.line;
+    }
+    if (cmd.kind == CommandKind::Wait) {
+      EXPECT_DOUBLE_EQ(cmd.seconds, c.seconds) << c.line;
+    }
   }
 }
 
