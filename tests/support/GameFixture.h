@@ -20,7 +20,7 @@ namespace testing_support {
 struct DeviceSetup {
   int screenWidth = 1920;
   int screenHeight = 1080;
-  int memoryMB = 4000;
+  int memoryMB = 6000;
   std::string uniqueId = "device-under-test";
   device::SystemLanguage language = device::SystemLanguage::English;
 };
