@@ -15,7 +15,7 @@ using prefs::PlayerPrefs;
 class VehicleDatasetManagerTest : public VehicleDatasetFixture {};
 
 constexpr VehicleID kFirstCar = VehicleID::ALVESSA_PICO_2012;
-constexpr VehicleID kSportCar = VehicleID::GRUNTHAL_RS9_2020;
+constexpr VehicleID kSportCar = VehicleID::GRUNTHAL_TX9_2020;
 
 TEST_F(VehicleDatasetManagerTest, FirstRunStoresTheCatalogueThenTheMergeWithoutUploading) {
   Login();
@@ -72,7 +72,7 @@ TEST_F(VehicleDatasetManagerTest, ACatalogueCarMissingFromTheStoredCollectionIsA
   Store(stored);
   auto& m = Make();
   EXPECT_EQ(h.log().Count("currentVehicleDataset->isHaveNewCar->"), 1);
-  EXPECT_TRUE(h.log().Contains("currentVehicleDataset->isHaveNewCar->GRUNTHAL_RS9_2020"));
+  EXPECT_TRUE(h.log().Contains("currentVehicleDataset->isHaveNewCar->GRUNTHAL_TX9_2020"));
   ASSERT_EQ(m.currentVehicleDataset.VehicleData.size(), 58u);
   const VehicleData* added = Find(m.currentVehicleDataset, kSportCar);
   ASSERT_NE(added, nullptr);
@@ -97,8 +97,8 @@ TEST_F(VehicleDatasetManagerTest, RecordOlderThanPaintTakesTheFactoryLookAndWhee
   EXPECT_EQ(merged.defaultColorOuterColor, factory.defaultColorOuterColor);
   EXPECT_EQ(merged.FrontHeightValue, 0.1f);
   EXPECT_EQ(merged.RearHeightValue, 0.1f);
-  EXPECT_EQ(merged.CurrentWheelName, "Wheel_GRUNTHAL_RS9");
-  EXPECT_EQ(merged.BuyedWheelList, std::vector<std::string>{"Wheel_GRUNTHAL_RS9"});
+  EXPECT_EQ(merged.CurrentWheelName, "Wheel_GRUNTHAL_TX9");
+  EXPECT_EQ(merged.BuyedWheelList, std::vector<std::string>{"Wheel_GRUNTHAL_TX9"});
   EXPECT_EQ(merged.CurrentColorName, "FreeColorRedPaint");
   EXPECT_EQ(merged.CamberFrontValue, 4.0f);
   // Others untouched.
@@ -201,7 +201,7 @@ TEST_F(VehicleDatasetManagerTest, ARentalFromTheBackendComesBackAsARentalWithIts
   EXPECT_TRUE(car->isBuy);
   EXPECT_TRUE(car->RentDriveAdsActive);
   EXPECT_EQ(car->RentDriveAdsDayTime, "2024-03-01");
-  EXPECT_EQ(PlayerPrefs::GetString("RentDriveActive_GRUNTHAL_RS9_2020"), "2024-03-01");
+  EXPECT_EQ(PlayerPrefs::GetString("RentDriveActive_GRUNTHAL_TX9_2020"), "2024-03-01");
   EXPECT_TRUE(Find(Stored(), kSportCar)->RentDriveAdsActive);
   EXPECT_EQ(Find(m.currentVehicleDataset, kFirstCar)->RentDriveAdsDayTime, "");
   EXPECT_FALSE(PlayerPrefs::HasKey("RentDriveActive_ALVESSA_PICO_2012"));
@@ -293,7 +293,7 @@ TEST_F(VehicleDatasetManagerTest, SelectionByNameWithBadNamesGivingZero) {
     int expected;
   };
   const Case cases[] = {
-      {"", 0}, {"NO_SUCH_CAR", 0}, {"grunthal_rs9_2020", 0}, {"GRUNTHAL_RS9", 0}, {"GRUNTHAL_RS9_2020", sportPosition},
+      {"", 0}, {"NO_SUCH_CAR", 0}, {"grunthal_rs9_2020", 0}, {"GRUNTHAL_TX9", 0}, {"GRUNTHAL_TX9_2020", sportPosition},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(PlayerPrefs::SetInt("SelectedVehicleIndex", 33), prefs::WriteStatus::Ok);
@@ -302,7 +302,7 @@ TEST_F(VehicleDatasetManagerTest, SelectionByNameWithBadNamesGivingZero) {
     EXPECT_EQ(PlayerPrefs::GetInt("SelectedVehicleIndex"), c.expected) << c.stored;
   }
   EXPECT_TRUE(m.SetSelectedVehicleIndex(sportPosition));
-  EXPECT_EQ(PlayerPrefs::GetString("SelectedVehicleName"), "GRUNTHAL_RS9_2020");
+  EXPECT_EQ(PlayerPrefs::GetString("SelectedVehicleName"), "GRUNTHAL_TX9_2020");
   EXPECT_EQ(PlayerPrefs::GetInt("SelectedVehicleIndex"), sportPosition);
   EXPECT_EQ(m.GetSelectedVehicleIndex(), sportPosition);
 }
@@ -375,14 +375,14 @@ TEST_F(VehicleDatasetManagerTest, AChangeWrittenIntoAStaleRecordIsNeverStored) {
 
 TEST_F(VehicleDatasetManagerTest, CurrentWheelComesFromTheCatalogue) {
   auto& m = Make();
-  EXPECT_EQ(m.GetVehicleCurrentWheel("GRUNTHAL_RS9_2020"), "Wheel_GRUNTHAL_RS9");
+  EXPECT_EQ(m.GetVehicleCurrentWheel("GRUNTHAL_TX9_2020"), "Wheel_GRUNTHAL_TX9");
   EXPECT_EQ(m.GetVehicleCurrentWheel("ALVESSA_TARIN_2020"), "Wheel_ALVESSA_PICO_2012");
   EXPECT_EQ(m.GetVehicleCurrentWheel("NO_SUCH_CAR"), "");
   EXPECT_EQ(m.GetVehicleCurrentWheel(""), "");
   VehicleDataset remote = StoredAt(50);
   remote.VehicleData[static_cast<size_t>(kSportCar)].modification.CurrentWheelName = "Wheel_QUARNO_IGNEVA";
   m.PlayfabGetData(json::Write(remote));
-  EXPECT_EQ(m.GetVehicleCurrentWheel("GRUNTHAL_RS9_2020"), "Wheel_QUARNO_IGNEVA");
+  EXPECT_EQ(m.GetVehicleCurrentWheel("GRUNTHAL_TX9_2020"), "Wheel_QUARNO_IGNEVA");
 }
 
 }  // namespace

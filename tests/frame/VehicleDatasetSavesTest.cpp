@@ -47,7 +47,7 @@ const PartKind kKinds[] = {
      "Roof_6", "Roof_6_Double"},
     {"wheel", [](VehicleDatasetManager& m, const std::string& c, const std::string& id) { m.SaveModificationWheel(c, id, 1); },
      &VehicleDatasetManager::CheckModificationWheelBuyed, &Modification::BuyedWheelList, &Modification::CurrentWheelName,
-     "Wheel_GRUNTHAL_RS9", "Wheel_GRUNTHAL_RS9_2020"},
+     "Wheel_GRUNTHAL_TX9", "Wheel_GRUNTHAL_TX9_2020"},
     {"neon", [](VehicleDatasetManager& m, const std::string& c, const std::string& id) { m.SaveModificationNeon(c, id, {1, 0, 0, 1}); },
      &VehicleDatasetManager::CheckModificationNeonBuyed, &Modification::BuyedNeonList, &Modification::CurrentNeonName,
      "Neon_1", "Neon_11"},
