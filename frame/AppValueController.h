@@ -85,7 +85,10 @@ class AppValueController : public engine::Component {
   std::string AcceleratorSensitivity = "AcceleratorSensitivity";
   int ADSRewardGameEndMultiple = 3;
   std::string PlayerAvatarResourcesFolderName = "PlayerProfile";
-  std::vector<std::string> ProfileAvatarsNameList;
+  // The avatar pictures under PlayerAvatarResourcesFolderName; the player record keeps an index.
+  std::vector<std::string> ProfileAvatarsNameList = {"Avatar_01", "Avatar_02", "Avatar_03", "Avatar_04",
+                                                     "Avatar_05", "Avatar_06", "Avatar_07", "Avatar_08",
+                                                     "Avatar_09", "Avatar_10", "Avatar_11", "Avatar_12"};
   PlayerData playerData;
   std::string PlayerDataText = "PlayerData";
   int SceneMenuIndex = 0;
