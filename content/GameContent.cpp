@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/NotificationTemplates.h"
 #include "content/UIManagerTemplate.h"
 #include "driving/HudNavigationSystemController.h"
 #include "frame/AppStartActivityManager.h"
@@ -89,6 +90,8 @@ void BuildMenuScene(engine::World& world) {
   auto& garageManager = garage.AddComponent<GarageManager>();
   auto& spawn = world.CreateObject("VehicleSpawnPoint", &garage.transform());
   garageManager.VehicleSpawnPoint = &spawn;
+
+  AddNotificationManagers(world);
 
   auto& startup = world.CreateObject("AppStartActivityManager").AddComponent<AppStartActivityManager>();
   startup.AppValueControllerPrefab = load(paths::AppValueController);

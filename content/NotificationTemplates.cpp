@@ -1,0 +1,108 @@
+#include "content/NotificationTemplates.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "frame/NotificationManager.h"
+#include "frame/UINotificationPrefab.h"
+#include "frame/UIToastMessageController.h"
+#include "frame/UIToastPrefab.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIAnimation.h"
+
+namespace content {
+namespace {
+
+// Short enough that a banner has gone before the next may start (display time plus 0.5 s).
+constexpr float kBannerIntro = 0.2f;
+constexpr float kBannerOutro = 0.2f;
+constexpr float kToastIntro = 0.2f;
+constexpr float kToastOutro = 0.2f;
+
+// Banners and toasts draw over the screens and popups.
+constexpr int kBannerSortingOrder = 20;
+constexpr int kToastSortingOrder = 30;
+
+std::shared_ptr<const engine::Sprite> Picture(std::string name) {
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->name = std::move(name);
+  return sprite;
+}
+
+template <class T>
+T& AddChild(engine::GameObject& parent, const char* name) {
+  return parent.world().CreateObject(name, &parent.transform()).AddComponent<T>();
+}
+
+void BuildBanner(engine::GameObject& root) {
+  engine::World& world = root.world();
+  auto& animation = root.AddComponent<ui::UIAnimation>();
+  animation.introDuration = kBannerIntro;
+  animation.outroDuration = kBannerOutro;
+  auto& banner = root.AddComponent<UINotificationPrefab>();
+
+  auto& first = world.CreateObject("Alternative1", &root.transform());
+  banner.Alternative1 = &first;
+  banner.Alternative1NotificationSpriteBG = &AddChild<ui::Image>(first, "Alternative1NotificationSpriteBG");
+  banner.Alternative1DescText = &AddChild<ui::Text>(first, "Alternative1DescText");
+
+  auto& second = world.CreateObject("Alternative2", &root.transform());
+  banner.Alternative2 = &second;
+  banner.Alternative2NotificationSpriteBG = &AddChild<ui::Image>(second, "Alternative2NotificationSpriteBG");
+  banner.Alternative2HeaderText = &AddChild<ui::Text>(second, "Alternative2HeaderText");
+  banner.Alternative2DescText = &AddChild<ui::Text>(second, "Alternative2DescText");
+  second.SetActive(false);
+
+  animation.onIntroEnd.AddListener(root, [&banner] { banner.StartDestroyTime(); });
+  animation.onOutroEnd.AddListener(root, [&banner] { banner.DestroyHimself(); });
+}
+
+void BuildToast(engine::GameObject& root) {
+  auto& animation = root.AddComponent<ui::UIAnimation>();
+  animation.introDuration = kToastIntro;
+  animation.outroDuration = kToastOutro;
+  auto& toast = root.AddComponent<UIToastPrefab>();
+  auto& background = AddChild<ui::Image>(root, "BackgroundBG");
+  toast.BackgroundBG = &background;
+  toast.MessageText = &AddChild<ui::Text>(background.gameObject(), "MessageText");
+
+  animation.onIntroEnd.AddListener(root, [&toast] { toast.StartDestroyTime(); });
+  animation.onOutroEnd.AddListener(root, [&toast] { toast.DestroyHimself(); });
+}
+
+}  // namespace
+
+engine::Prefab NotificationBannerTemplate() { return engine::MakePrefab("UINotificationPrefab", BuildBanner); }
+
+engine::Prefab ToastTemplate() { return engine::MakePrefab("UIToastPrefab", BuildToast); }
+
+void AddNotificationManagers(engine::World& world) {
+  auto& banners = world.CreateObject("NotificationManager");
+  banners.AddComponent<ui::Canvas>().sortingOrder = kBannerSortingOrder;
+  auto& bannerContent = world.CreateObject("NotificationContent", &banners.transform());
+  auto& manager = banners.AddComponent<NotificationManager>();
+  manager.notificationProperties = {
+      {"Default", NotificationType::Default, Picture("NotificationDefault")},
+      {"Badge", NotificationType::Badge, Picture("NotificationBadge")},
+  };
+  manager.UINotificationPrefab = NotificationBannerTemplate();
+  manager.NotificationContent = &bannerContent;
+
+  auto& toasts = world.CreateObject("UIToastMessageController");
+  toasts.AddComponent<ui::Canvas>().sortingOrder = kToastSortingOrder;
+  auto& toastContent = world.CreateObject("ToastContent", &toasts.transform());
+  auto& controller = toasts.AddComponent<UIToastMessageController>();
+  controller.toastProperties = {
+      {"Short", ToastType::Short, 2.0f},
+      {"Medium", ToastType::Medium, 3.5f},
+      {"Long", ToastType::Long, 5.0f},
+  };
+  controller.UIToastPrefab = ToastTemplate();
+  controller.ToastContent = &toastContent;
+}
+
+}  // namespace content
