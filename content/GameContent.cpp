@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/NotificationTemplates.h"
+#include "content/SoundTemplates.h"
 #include "content/UIManagerTemplate.h"
 #include "driving/HudNavigationSystemController.h"
 #include "frame/AppStartActivityManager.h"
@@ -54,19 +55,6 @@ void BuildLoadingCanvas(engine::GameObject& root) {
   loading.UILoadingContainer = &container;
   loading.LoadingSliderBG = &barImage;
   loading.LoadingText = &percentText;
-}
-
-void BuildSoundManager(engine::GameObject& root) {
-  auto& sound = root.AddComponent<SoundManager>();
-  sound.musicLists = {
-      {"MenuTheme", 0.6f, 0.2f, 0.25f},
-      {"CityDrive", 0.6f, 0.2f, 0.25f},
-      {"NightRun", 0.6f, 0.2f, 0.25f},
-  };
-  for (int id = 0; id < engine::EnumCount<SoundID>(); ++id) {
-    const auto value = static_cast<SoundID>(id);
-    sound.soundLists.push_back({value, std::string(engine::EnumName(value)), 1.0f, false});
-  }
 }
 
 const std::vector<std::string_view>& PhotonPaths() {
@@ -138,7 +126,7 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   RegisterManager<LanguageManager>(store, paths::LanguageManager);
   RegisterManager<AchievementManager>(store, paths::AchievementManager);
   store.RegisterTemplate(std::string(paths::UILoadingCanvas), BuildLoadingCanvas);
-  store.RegisterTemplate(std::string(paths::SoundManager), BuildSoundManager);
+  RegisterSoundTemplates(store);
   RegisterManager<AutoQualityDetect>(store, paths::AutoQualityManager);
   RegisterManager<AdsManager>(store, paths::AdsManager);
   RegisterManager<PhotonMultiplayerManager>(store, paths::PhotonMultiplayerManager);

@@ -1,9 +1,12 @@
 #include "frame/SoundManager.h"
 
+#include <memory>
 #include <utility>
 
 #include "frame/AppValueController.h"
 #include "frame/PersistentManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -19,6 +22,11 @@ std::string SwitchKey(bool music) {
   }
   return music ? "MusicIndex" : "SoundIndex";
 }
+
+bool Contains(const std::string& text, char c) { return text.find(c) != std::string::npos; }
+
+// The container under which the vehicle controller keeps a car's sounds.
+constexpr std::string_view kCarAudioHolder = "All Audio Sources";
 
 }  // namespace
 
@@ -51,20 +59,59 @@ std::string SoundManager::SoundSwitch() {
   return prefs::PlayerPrefs::GetString(SwitchKey(false));
 }
 
-bool SoundManager::SoundActive() { return SoundSwitch().find('1') != std::string::npos; }
+bool SoundManager::SoundActive() { return Contains(SoundSwitch(), '1'); }
+
+std::string SoundManager::MusicSwitch() const { return prefs::PlayerPrefs::GetString(SwitchKey(true)); }
 
 void SoundManager::CheckSoundSystem() {
-  MusicSource.enabled = prefs::PlayerPrefs::GetString(SwitchKey(true)).find('0') == std::string::npos;
+  if (MusicSource) MusicSource->SetEnabled(!Contains(MusicSwitch(), '0'));
 }
 
 void SoundManager::PlayMusic(MusicList entry) {
-  if (prefs::PlayerPrefs::GetString(SwitchKey(true)).find('1') == std::string::npos) return;
+  if (!Contains(MusicSwitch(), '1')) return;
   if (musicLists.empty()) return;
   MusicIndex = engine::Random::Range(0, static_cast<int>(musicLists.size()));
-  const MusicList& track = musicLists[static_cast<size_t>(MusicIndex)];
-  MusicSource.clip = MusicResourceName + "/" + track.audioClipName;
-  MusicSource.volume = entry.musicVolume;
-  MusicSource.playing = true;
+  PlayTrack(MusicIndex, entry.musicVolume);
+}
+
+void SoundManager::NextPlayMusic() {
+  if (!Contains(MusicSwitch(), '1')) return;
+  engine::Resources::UnloadUnusedAssets();
+  if (musicLists.empty()) return;
+  const int count = static_cast<int>(musicLists.size());
+  // An index set from outside the list starts it over.
+  MusicIndex = MusicIndex >= 0 && MusicIndex + 1 < count ? MusicIndex + 1 : 0;
+  PlayTrack(MusicIndex, musicLists[static_cast<size_t>(MusicIndex)].musicVolume);
+}
+
+bool SoundManager::PlayTrack(int index, float volume) {
+  if (SetNextPlayMusic.valid()) {
+    StopCoroutine(SetNextPlayMusic);
+    SetNextPlayMusic = {};
+  }
+  const std::string path = MusicResourceName + "/" + musicLists[static_cast<size_t>(index)].audioClipName;
+  const auto clip = engine::Resources::Load(path);
+  const auto audioClip = std::dynamic_pointer_cast<audio::AudioClip>(clip);
+  if (!audioClip || !MusicSource) {
+    // Nothing to time the next track by: the playlist rests until the next PlayMusic.
+    engine::Log::Warning("PlayMusic -> SoundManager -> " +
+                         (MusicSource ? "no clip at " + path : std::string("no music source")));
+    if (MusicSource) MusicSource->Stop();
+    return false;
+  }
+  audio::AudioSource& source = *MusicSource;
+  source.clip = audioClip;
+  source.volume = volume;
+  source.Play();
+  SetNextPlayMusic = StartCoroutine(SetNextMusic(audioClip->length));
+  return true;
+}
+
+engine::Routine SoundManager::SetNextMusic(float seconds) {
+  co_await engine::WaitForSeconds(seconds);
+  // This routine is the running one and ends here; the next track starts a fresh one.
+  SetNextPlayMusic = {};
+  NextPlayMusic();
 }
 
 void SoundManager::CreateSoundPrefab(SoundID id) {
@@ -72,6 +119,74 @@ void SoundManager::CreateSoundPrefab(SoundID id) {
   if (!SoundActive()) return;
   for (const SoundList& sound : soundLists) {
     if (sound.soundID != id) continue;
-    playedSounds.push_back({id, SoundResourceName + "/" + sound.audioClipName, sound.volume});
+    const std::string path = SoundResourceName + "/" + sound.audioClipName;
+    playedSounds.push_back({id, path, sound.volume});
+    const auto clip = std::dynamic_pointer_cast<audio::AudioClip>(engine::Resources::Load(path));
+    if (!clip) {
+      engine::Log::Warning("CreateSoundPrefab -> SoundManager -> no clip at " + path);
+      continue;
+    }
+    engine::GameObject* object = world().Instantiate(SoundPrefab);
+    if (!object) {
+      engine::Log::Warning("CreateSoundPrefab -> SoundManager -> no sound template");
+      continue;
+    }
+    audio::AudioSource* source = object->GetComponent<audio::AudioSource>();
+    if (!source) {
+      engine::Log::Warning("CreateSoundPrefab -> SoundManager -> the sound template has no audio source");
+      world().Destroy(object);
+      continue;
+    }
+    source->clip = clip;
+    source->volume = sound.volume;
+    source->loop = sound.loopActive;
+    source->Play();
+    // A looping sound is cut after one length as well.
+    world().Destroy(object, clip->length);
+  }
+}
+
+void SoundManager::MusicBackgroundVolumeSetting(float volume) {
+  if (MusicSource) MusicSource->volume = volume;
+}
+
+void SoundManager::CheckRadioButton() {
+  if (MusicSource) MusicSource->SetEnabled(!MusicSource->enabled());
+}
+
+engine::Routine SoundManager::QuickSound(bool restore) {
+  if (restore) {
+    RestoreSounds();
+  } else {
+    SilenceSounds();
+  }
+  co_await engine::NextFrame{};
+}
+
+void SoundManager::SilenceSounds() {
+  // The silence lives in memory: the stored switch stays the player's, even when the game is
+  // closed before the restore. A second silence before the restore changes nothing.
+  tempSoundIndex = prefs::PlayerPrefs::GetString(SwitchKey(false));
+  if (!quickSoundMute_) quickSoundMute_.emplace();
+  CheckSoundSystem();
+}
+
+void SoundManager::RestoreSounds() {
+  quickSoundMute_.reset();
+  CheckSoundSystem();
+  const bool on = !Contains(SoundSwitch(), '0');
+  std::vector<engine::GameObject*> holders;
+  for (engine::GameObject* root : world().Roots()) {
+    root->Walk(false, [&](engine::GameObject& object) {
+      if (object.name == kCarAudioHolder) holders.push_back(&object);
+      return true;
+    });
+  }
+  for (engine::GameObject* holder : holders) {
+    for (engine::Transform* child : holder->transform().Children()) {
+      for (audio::AudioSource* source : child->gameObject().GetComponents<audio::AudioSource>()) {
+        source->SetEnabled(on);
+      }
+    }
   }
 }

@@ -1,8 +1,10 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "frame/SoundID.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -27,26 +29,20 @@ class SoundMute {
 // The persistent manager of the music playlist and the interface sounds.
 class SoundManager : public engine::Component {
  public:
+  // One track of the playlist.
   struct MusicList {
     std::string audioClipName;
     float musicVolume = 1;
-    float musicLowVolume = 0.3f;
-    float musicLowVolumeInMenu = 0.3f;
+    float musicLowVolume = 0.3f;        // while a driving screen is shown
+    float musicLowVolumeInMenu = 0.3f;  // while the car shop plays a car's engine
   };
 
+  // One interface sound.
   struct SoundList {
     SoundID soundID = SoundID::Click;
     std::string audioClipName;
     float volume = 1;
     bool loopActive = false;
-  };
-
-  // What the music source is doing; the audio platform plays it.
-  struct MusicSourceState {
-    bool enabled = true;
-    std::string clip;  // resource path of the clip given to the source
-    float volume = 1;
-    bool playing = false;
   };
 
   // One interface sound that was played: its clip's resource path and volume.
@@ -58,7 +54,7 @@ class SoundManager : public engine::Component {
 
   static engine::Ref<SoundManager> Instance;
 
-  MusicSourceState MusicSource;
+  engine::Ref<audio::AudioSource> MusicSource;
   std::vector<MusicList> musicLists;
   int MusicIndex = 0;
   std::string MusicResourceName = "Sound";
@@ -68,7 +64,8 @@ class SoundManager : public engine::Component {
   engine::RoutineHandle SetNextPlayMusic;
   std::string tempSoundIndex;
 
-  // Every interface sound played since the manager woke, in order.
+  // Every interface sound the sound switch let through since the manager woke, in order, also
+  // when its clip or the sound template was missing (which is logged).
   std::vector<PlayedSound> playedSounds;
 
   void Awake() override;
@@ -86,6 +83,25 @@ class SoundManager : public engine::Component {
   void CheckSoundSystem();
   // Starts a random track at the given entry's volume, when the music switch contains "1".
   void PlayMusic(MusicList entry);
+  // Plays the track after the current one at its own volume, when the music switch contains "1".
+  void NextPlayMusic();
+  // Waits that many seconds, then NextPlayMusic.
+  engine::Routine SetNextMusic(float seconds);
   // Plays every interface sound of that id, when the sound switch is on.
   void CreateSoundPrefab(SoundID id);
+  void MusicBackgroundVolumeSetting(float volume);
+  // Switches the music source off when it is on, and on when it is off.
+  void CheckRadioButton();
+  // false silences the interface and car sounds, true brings them back; the caller starts
+  // the routine, which does its work at once and ends a frame later.
+  engine::Routine QuickSound(bool restore);
+
+ private:
+  std::string MusicSwitch() const;
+  bool PlayTrack(int index, float volume);
+  void SilenceSounds();
+  void RestoreSounds();
+
+  // The silence between QuickSound(false) and QuickSound(true).
+  std::optional<SoundMute> quickSoundMute_;
 };

@@ -128,7 +128,7 @@ TEST(StartupTest, FirstStartCreatesTheManagersInOrderWritesTheDefaultsAndOpensTh
   EXPECT_TRUE(game.Sent("Counter_UI_Start:PrivacyPolicy"));
   EXPECT_FALSE(game.Sent("Counter_UI_Start:MainMenu"));
   // The music starts once the first screen was asked for.
-  EXPECT_TRUE(SoundManager::Instance->MusicSource.playing);
+  EXPECT_TRUE(SoundManager::Instance->MusicSource->isPlaying());
 }
 
 TEST(StartupTest, AcceptedPrivacyOpensTheMainMenuAndADueDailyRewardFollows) {
