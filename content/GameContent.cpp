@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/MainMenuTemplates.h"
 #include "content/NotificationTemplates.h"
 #include "content/SoundTemplates.h"
 #include "content/UIManagerTemplate.h"
@@ -147,6 +148,7 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   store.RegisterTemplate(std::string(paths::FacebookManager), [](engine::GameObject&) {});
   RegisterManager<RateUsManager>(store, paths::RateUsManager);
   store.RegisterTemplate(std::string(paths::UIManager), UIManagerTemplate());
+  RegisterMainMenuTemplates(store);
 }
 
 void RegisterScenes(engine::World& world) {

@@ -87,3 +87,15 @@ void GarageManager::RelinkVehicleDataAfterMerge() {
   }
   if (UIManager::Instance) UIManager::Instance->UIUpdateCarShop();
 }
+
+int GarageManager::GetSelectVehicle() {
+  return VehicleDatasetManager::Instance ? VehicleDatasetManager::Instance->GetSelectedVehicleIndex() : 0;
+}
+
+engine::Routine GarageManager::LowDeviceVehicleChange(int index, bool absolute) {
+  RemoveLoadedModels();
+  if (absolute) VehicleIndex = index;
+  if (VehicleIndex >= 0 && VehicleIndex < static_cast<int>(VehicleDataList.size())) co_await LoadModel(VehicleIndex);
+}
+
+void GarageManager::SetSceneCameraSetting(CameraPositionsID) {}

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "frame/VehicleData.h"
+#include "garage/CameraPositionsID.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -40,6 +41,13 @@ class GarageManager : public engine::Component {
   // replaced every record: each entry takes the record now at its position (and its name)
   // again, and open car shops refresh.
   void RelinkVehicleDataAfterMerge();
+  // The selected car's position in the collection (0 without a collection store).
+  int GetSelectVehicle();
+  // Run by the caller as its own routine: removes every loaded model and loads only the one at
+  // the browsed position, which becomes `index` when `absolute` is set.
+  engine::Routine LowDeviceVehicleChange(int index, bool absolute);
+  // Moves the orbit camera to the preset's start pose; the showroom camera is not built yet.
+  void SetSceneCameraSetting(CameraPositionsID cameraPositionsID);
 
  private:
   void MakeEntries();

@@ -9,3 +9,5 @@ void ParkLevelController::Awake() { ClaimPersistentInstance(Instance, *this); }
 void ParkLevelController::PlayfabGetData(std::string) {}
 
 void ParkLevelController::PlayfabGetDataLevelIndex(std::string) {}
+
+void ParkLevelController::GetParkSystem() {}

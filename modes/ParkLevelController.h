@@ -10,8 +10,14 @@ class ParkLevelController : public engine::Component {
  public:
   static engine::Ref<ParkLevelController> Instance;
 
+  // Season of the current level, 0-based, and the share of it done, 0 to 100.
+  int SeasonIndex = 0;
+  float SeasonPercentiles = 0;
+
   void Awake() override;
 
   void PlayfabGetData(std::string dataJSON);
   void PlayfabGetDataLevelIndex(std::string dataJSON);
+  // Re-reads the career record; the season values stay as they are until the career exists.
+  void GetParkSystem();
 };

@@ -18,3 +18,20 @@ engine::Routine PhotonMultiplayerManager::FakeAddPlayerCount() {
     co_await engine::WaitForSeconds(5);
   }
 }
+
+std::vector<PhotonMultiplayerManager::RegionsDataClass>* PhotonMultiplayerManager::GetRegionsList() {
+  if (!EnabledRegionCodes) return nullptr;
+  regionsList_.clear();
+  for (const std::string& code : *EnabledRegionCodes) {
+    for (const RegionsDataClass& region : regionsDataClasses) {
+      if (region.RegionCode == code) regionsList_.push_back(region);
+    }
+  }
+  return &regionsList_;
+}
+
+engine::Routine PhotonMultiplayerManager::SetRegionsChange(std::string regionCode, bool bestRegion) {
+  if (!GetRegionsList()) co_return;
+  RequestedRegionCode = std::move(regionCode);
+  RequestedBestRegion = bestRegion;
+}

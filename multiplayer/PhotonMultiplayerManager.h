@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,27 @@ class PhotonMultiplayerManager : public engine::Component {
   int Ping = 0;
   std::string SelectedRegionName;
   int FakePlayerCount = 0;
+  // The region code the service is connected to (or connecting to).
+  std::string CurrentRegionCode;
+  // The service's enabled region codes in its order; none until the service delivered them.
+  std::optional<std::vector<std::string>> EnabledRegionCodes;
+  // The last region change asked for; the room service client takes it over.
+  std::string RequestedRegionCode;
+  bool RequestedBestRegion = false;
 
   void Awake() override;
   void Start() override;
 
   // Every 5 s a new offset from 8000 to 11999, for the life of the process.
   engine::Routine FakeAddPlayerCount();
+
+  // None until the service delivered its regions; then the configured regions it enables,
+  // in its order. One shared list, refilled on every call.
+  std::vector<RegionsDataClass>* GetRegionsList();
+  // Run by the caller as its own routine. Without a region list it does nothing; the
+  // reconnection itself comes with the room service client.
+  engine::Routine SetRegionsChange(std::string regionCode, bool bestRegion);
+
+ private:
+  std::vector<RegionsDataClass> regionsList_;
 };

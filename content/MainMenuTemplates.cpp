@@ -1,0 +1,264 @@
+#include "content/MainMenuTemplates.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "frame/UIPhotonMainMenu.h"
+#include "frame/UIPrefabNames.h"
+#include "frame/UITemplateTopBottom.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIAnimation.h"
+
+namespace content {
+namespace {
+
+constexpr float kScreenIntro = 0.25f;
+constexpr float kScreenOutro = 0.25f;
+
+engine::GameObject& Child(engine::GameObject& parent, std::string name) {
+  return parent.world().CreateObject(std::move(name), &parent.transform());
+}
+
+ui::Text& AddText(engine::GameObject& parent, std::string name, int fontSize = 14) {
+  auto& text = Child(parent, std::move(name)).AddComponent<ui::Text>();
+  text.fontSize = fontSize;
+  return text;
+}
+
+struct ButtonParts {
+  engine::GameObject* object = nullptr;
+  ui::Button* button = nullptr;
+  ui::Image* image = nullptr;
+};
+
+// A button with its background image; the press is bound to `press`, skipped once `owner`
+// is gone.
+ButtonParts AddButton(engine::GameObject& parent, std::string name, const engine::Object& owner,
+                      std::function<void()> press) {
+  engine::GameObject& object = Child(parent, std::move(name));
+  ButtonParts parts{&object, &object.AddComponent<ui::Button>(), &object.AddComponent<ui::Image>()};
+  parts.button->onClick.AddListener(owner, std::move(press));
+  return parts;
+}
+
+// A button labelled by a text child named `labelName`.
+ButtonParts AddLabelledButton(engine::GameObject& parent, std::string name, std::string labelName,
+                              engine::Ref<ui::Text>& label, const engine::Object& owner, std::function<void()> press) {
+  ButtonParts parts = AddButton(parent, std::move(name), owner, std::move(press));
+  label = &AddText(*parts.object, std::move(labelName));
+  return parts;
+}
+
+engine::GameObject& AddMark(engine::GameObject& parent, std::string name) {
+  engine::GameObject& mark = Child(parent, std::move(name));
+  mark.AddComponent<ui::Image>();
+  return mark;
+}
+
+// One entry of the region list: a button whose first child carries the region's name. The
+// design closes the list view when an entry is chosen.
+void BuildServerSelectEntry(engine::GameObject& root) {
+  auto& button = root.AddComponent<ui::Button>();
+  root.AddComponent<ui::Image>();
+  AddText(root, "Text");
+  ui::ScrollRect* list = root.GetComponentInParent<ui::ScrollRect>();
+  if (!list) return;
+  engine::Ref<engine::GameObject> view(&list->gameObject());
+  button.onClick.AddListener(root, [view] {
+    if (engine::GameObject* shown = view.get()) shown->SetActive(false);
+  });
+}
+
+void BuildFullMenuBar(engine::GameObject& root) { BuildTemplateTopBottom(root); }
+
+void BuildMainMenu(engine::GameObject& root) {
+  auto& animation = root.AddComponent<ui::UIAnimation>();
+  animation.introDuration = kScreenIntro;
+  animation.outroDuration = kScreenOutro;
+  auto& menu = root.AddComponent<UIPhotonMainMenu>();
+  engine::Ref<UIPhotonMainMenu> self(&menu);
+  // Presses reach the menu through a handle: bound to the menu, skipped once it is gone.
+  auto on = [self](void (UIPhotonMainMenu::*operation)()) {
+    return [self, operation] {
+      if (UIPhotonMainMenu* m = self.get()) (m->*operation)();
+    };
+  };
+  ImageLists background{ColorPalette::DarkBlue, {}};
+  ImageLists buttons{ColorPalette::Blue, {}};
+  ImageLists highlights{ColorPalette::Orange, {}};
+  ImageLists marks{ColorPalette::Red, {}};
+  background.images.push_back(&root.AddComponent<ui::Image>());
+
+  // The bar of the main menu: counters and the general buttons; the menu has its own avatar
+  // and screen buttons.
+  BuildTemplateTopBottom(root, MenuBarDesign{.NotificationActivedThisUI = true, .avatar = false, .navigation = false});
+
+  engine::GameObject& player = Child(root, "PlayerInfo");
+  ButtonParts avatar = AddButton(player, "PlayerAvatarButton", menu, on(&UIPhotonMainMenu::SetPlayerAvatarButton));
+  menu.PlayerAvatarBG = avatar.image;
+  menu.PlayerNameText = &AddText(player, "PlayerNameText", 18);
+  menu.SeasonText = &AddText(player, "SeasonText");
+  menu.ComplateText = &AddText(player, "ComplateText");
+  menu.ComplatedCareerText = &AddText(player, "ComplatedCareerText");
+
+  engine::GameObject& network = Child(root, "Network");
+  menu.NetworkInfoText = &AddText(network, "NetworkInfoText", 12);
+  ButtonParts region = AddButton(network, "ServerSelectButton", menu, {});
+  menu.ServerSelectButtonGameobject = region.object;
+  menu.ServerSelectText = &AddText(*region.object, "ServerSelectText");
+  menu.ServerSelectText->text = "Automatic";
+  buttons.images.push_back(region.image);
+
+  engine::GameObject& view = Child(network, "ServerSelectScrollView");
+  auto& scroll = view.AddComponent<ui::ScrollRect>();
+  scroll.horizontal = false;
+  engine::GameObject& content = Child(view, "ServerSelectContent");
+  scroll.content = &content;
+  menu.ServerSelectScrollView = &view;
+  menu.ServerSelectContent = &content;
+  menu.ServerSelectPrefabButton = engine::MakePrefab("ServerSelectPrefabButton", BuildServerSelectEntry);
+  engine::Ref<engine::GameObject> viewRef(&view);
+  AddButton(view, "ServerSelectCloseButton", menu, [viewRef] {
+    if (engine::GameObject* shown = viewRef.get()) shown->SetActive(false);
+  });
+  // The region button opens the list view, then fills it.
+  region.button->onClick.AddListener(menu, [self, viewRef] {
+    if (engine::GameObject* shown = viewRef.get()) shown->SetActive(true);
+    if (UIPhotonMainMenu* m = self.get()) m->CreateServerSelectPrefabs();
+  });
+  view.SetActive(false);
+
+  engine::GameObject& modes = Child(root, "Buttons");
+  ButtonParts career = AddLabelledButton(modes, "CareerButton", "CareerText", menu.CareerText, menu, [self] {
+    if (UIPhotonMainMenu* m = self.get()) m->UIChange(static_cast<int>(UIPrefabNames::SelectMode));
+  });
+  highlights.images.push_back(career.image);
+  ButtonParts multiplayer = AddLabelledButton(modes, "MultiplayerButton", "MultiplayerText", menu.MultiplayerText,
+                                              menu, on(&UIPhotonMainMenu::SetMultiplayerButton));
+  menu.MultiplayerButton = multiplayer.object;
+  engine::GameObject& newMark = AddMark(*multiplayer.object, "NotificationNew");
+  menu.NotificationNew = &newMark;
+  marks.images.push_back(newMark.GetComponent<ui::Image>());
+  buttons.images.push_back(multiplayer.image);
+  ButtonParts login = AddButton(modes, "LoginButton", menu, on(&UIPhotonMainMenu::SetLoginButton));
+  menu.LoginButton = login.object;
+  buttons.images.push_back(login.image);
+  ButtonParts garage = AddLabelledButton(modes, "GarageButton", "GarageText", menu.GarageText, menu, [self] {
+    if (UIPhotonMainMenu* m = self.get()) {
+      m->SetShowOnlyMyOwnVehicles(true);
+      m->UIChange(static_cast<int>(UIPrefabNames::CarShop));
+    }
+  });
+  buttons.images.push_back(garage.image);
+  ButtonParts shop = AddLabelledButton(modes, "CarShopButton", "CarShopText", menu.CarShopText, menu, [self] {
+    if (UIPhotonMainMenu* m = self.get()) {
+      m->SetShowOnlyMyOwnVehicles(false);
+      m->UIChange(static_cast<int>(UIPrefabNames::CarShop));
+    }
+  });
+  buttons.images.push_back(shop.image);
+
+  engine::GameObject& rewards = Child(root, "Rewards");
+  buttons.images.push_back(AddButton(rewards, "LuckyWheelButton", menu, on(&UIPhotonMainMenu::SetLuckyWheel)).image);
+  buttons.images.push_back(AddButton(rewards, "BadgesButton", menu, on(&UIPhotonMainMenu::SetAchievement)).image);
+  buttons.images.push_back(AddButton(rewards, "DailyRewardButton", menu, on(&UIPhotonMainMenu::SetDailyReward)).image);
+  ButtonParts gift = AddButton(rewards, "GiftButton", menu, on(&UIPhotonMainMenu::SetGiftButton));
+  buttons.images.push_back(gift.image);
+  engine::GameObject& giftMark = AddMark(*gift.object, "NotificationGift");
+  menu.NotificationGift = &giftMark;
+  marks.images.push_back(giftMark.GetComponent<ui::Image>());
+  buttons.images.push_back(AddButton(rewards, "DiscordButton", menu, on(&UIPhotonMainMenu::SetDiscordButton)).image);
+
+  menu.gUISkin.imageLists = {background, buttons, highlights, marks};
+}
+
+}  // namespace
+
+UITemplateTopBottom& BuildTemplateTopBottom(engine::GameObject& screenRoot, const MenuBarDesign& design) {
+  engine::GameObject& root = Child(screenRoot, "TemplateTopBottom");
+  auto& bar = root.AddComponent<UITemplateTopBottom>();
+  bar.NotificationActivedThisUI = design.NotificationActivedThisUI;
+  engine::Ref<UITemplateTopBottom> self(&bar);
+  auto on = [self](void (UITemplateTopBottom::*operation)()) {
+    return [self, operation] {
+      if (UITemplateTopBottom* b = self.get()) (b->*operation)();
+    };
+  };
+  auto open = [self](UIPrefabNames id) {
+    return [self, id] {
+      if (UITemplateTopBottom* b = self.get()) b->UIChange(static_cast<int>(id));
+    };
+  };
+  ImageLists panels{ColorPalette::DarkBlue, {}};
+  ImageLists buttons{ColorPalette::GreyBlue, {}};
+  ImageLists counters{ColorPalette::Yellow, {}};
+  ImageLists marks{ColorPalette::Red, {}};
+
+  engine::GameObject& top = Child(root, "Top");
+  panels.images.push_back(&top.AddComponent<ui::Image>());
+  if (design.avatar) {
+    bar.PlayerAvatarBG = AddButton(top, "AvatarButton", bar, on(&UITemplateTopBottom::SetPlayerAvatarButton)).image;
+  }
+  if (design.garageTitle) bar.GarageTopText = &AddText(top, "GarageTopText", 18);
+  engine::GameObject& cars = Child(top, "CarHave");
+  cars.AddComponent<ui::Image>();
+  bar.CarHaveText = &AddText(cars, "CarHaveText");
+  ButtonParts money = AddButton(top, "MoneyButton", bar, on(&UITemplateTopBottom::SetUIStoreForPelkMoney));
+  bar.MoneyCountText = &AddText(*money.object, "MoneyCountText");
+  counters.images.push_back(money.image);
+  ButtonParts gold = AddButton(top, "GoldButton", bar, on(&UITemplateTopBottom::SetUIStoreForRozoZiru));
+  bar.RozoZiruCountText = &AddText(*gold.object, "RozoZiruCountText");
+  counters.images.push_back(gold.image);
+
+  engine::GameObject& bottom = Child(root, "Bottom");
+  panels.images.push_back(&bottom.AddComponent<ui::Image>());
+  bar.BottomScrollbar = &Child(bottom, "BottomScrollbar").AddComponent<ui::Scrollbar>();
+  engine::GameObject& row = Child(bottom, "Buttons");
+  auto add = [&](std::string name, std::string labelName, engine::Ref<ui::Text>& label, std::function<void()> press) {
+    ButtonParts parts = AddLabelledButton(row, std::move(name), std::move(labelName), label, bar, std::move(press));
+    buttons.images.push_back(parts.image);
+    return parts;
+  };
+  if (design.navigation) {
+    add("MainMenuButton", "MainMenuText", bar.MainMenuText, open(UIPrefabNames::MainMenu));
+    add("GarageButton", "GarageText", bar.GarageText, [self] {
+      if (UITemplateTopBottom* b = self.get()) {
+        b->SetShowOnlyMyOwnVehicles(true);
+        b->SetGarageButton();
+      }
+    });
+    add("CarShopButton", "CarShopText", bar.CarShopText, [self] {
+      if (UITemplateTopBottom* b = self.get()) {
+        b->SetShowOnlyMyOwnVehicles(false);
+        b->UIChange(static_cast<int>(UIPrefabNames::CarShop));
+      }
+    });
+    add("MultiplayerButton", "MultiplayerText", bar.MultiplayerText, on(&UITemplateTopBottom::SetMultiplayerButton));
+    add("LuckyWheelButton", "LuckWheelText", bar.LuckWheelText, on(&UITemplateTopBottom::SetLuckyWheel));
+    buttons.images.push_back(AddButton(row, "DailyRewardButton", bar, on(&UITemplateTopBottom::SetDailyReward)).image);
+    add("BadgesButton", "BadgesText", bar.BadgesText, on(&UITemplateTopBottom::SetBadgeButton));
+  }
+  ButtonParts store = add("StoreButton", "StoreText", bar.StoreText, open(UIPrefabNames::Store));
+  engine::GameObject& dot = AddMark(*store.object, "NotificationCircle");
+  bar.NotificationCircle = &dot;
+  marks.images.push_back(dot.GetComponent<ui::Image>());
+  add("OtherGamesButton", "OtherGamesText", bar.OtherGamesText, on(&UITemplateTopBottom::SetOtherGames));
+  add("SettingsButton", "SettingsText", bar.SettingsText, on(&UITemplateTopBottom::SettingsButton));
+  buttons.images.push_back(AddButton(row, "QuitButton", bar, on(&UITemplateTopBottom::QuitAplication)).image);
+
+  bar.gUISkin.imageLists = {panels, buttons, counters, marks};
+  return bar;
+}
+
+void RegisterMainMenuTemplates(engine::ResourceStore& store) {
+  store.RegisterTemplate("UI/MainMenu", BuildMainMenu);
+  store.RegisterTemplate("UI/TemplateTopBottom", BuildFullMenuBar);
+}
+
+}  // namespace content

@@ -1,0 +1,229 @@
+#include "frame/UIPhotonMainMenu.h"
+
+#include <utility>
+#include <vector>
+
+#include "frame/AppValueController.h"
+#include "frame/AutoQualityDetect.h"
+#include "frame/MainMenuCommon.h"
+#include "frame/NotificationManager.h"
+#include "frame/PlayerAvatarPicture.h"
+#include "frame/UIManager.h"
+#include "frame/UIToastMessageController.h"
+#include "garage/GarageManager.h"
+#include "multiplayer/PhotonMultiplayerManager.h"
+#include "platform/device/Device.h"
+#include "platform/engine/World.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "services/DailyRewardTimeManager.h"
+#include "services/GameAnalyticsManager.h"
+#include "services/LoginGameCenterManager.h"
+#include "texts/LanguageManager.h"
+
+namespace {
+
+void SetText(const engine::Ref<ui::Text>& field, std::string value) {
+  if (ui::Text* text = field.get()) text->text = std::move(value);
+}
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (engine::GameObject* o = object.get(); o && o->activeSelf() != shown) o->SetActive(shown);
+}
+
+void OpenScreen(UIPrefabNames id) {
+  if (UIManager* manager = UIManager::Instance.get()) manager->UICreatePrefabs(id);
+}
+
+void OpenPopup(UIPrefabNames id) {
+  if (UIManager* manager = UIManager::Instance.get()) manager->UIPopupCreatePrefabs(id);
+}
+
+void SendDesignEvent(const std::string& name) {
+  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance.get()) analytics->AnalyticDiscover(name);
+}
+
+void Toast(ToastType type, std::string text) {
+  if (UIToastMessageController* toasts = UIToastMessageController::Instance.get()) {
+    toasts->ShowToast(type, std::move(text), engine::Color::Black());
+  }
+}
+
+const LanguageManager* Texts() { return LanguageManager::Instance.get(); }
+
+std::string MultiplayerNewKey() {
+  if (NotificationManager* notifications = NotificationManager::Instance.get()) {
+    return notifications->MultiplayerButtonUIPhotonGamePlayText;
+  }
+  return "MultiplayerButtonUIPhotonGamePlay";
+}
+
+}  // namespace
+
+std::string UIPhotonMainMenu::NetworkInfo(bool connected, int ping, int onlinePlayers) {
+  if (!connected) return "NETWORK STATUS = <color=red>NOT CONNECTED</color>";
+  const char* colour = ping < 300 ? "<color=green>PING = " : ping < 450 ? "<color=yellow>PING = " : "<color=red>PING = ";
+  return colour + std::to_string(ping) + "ms</color>" +
+         " | NETWORK STATUS = <color=green>CONNECTED</color> | ONLINE PLAYER = " + std::to_string(onlinePlayers);
+}
+
+void UIPhotonMainMenu::OnEnable() {
+  MainMenuCommon::PrepareMenu();
+  SetShown(ServerSelectScrollView, false);
+  UIUpdate();
+  ShowSelectedVehicle();
+
+  PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get();
+  std::vector<PhotonMultiplayerManager::RegionsDataClass>* regions = photon ? photon->GetRegionsList() : nullptr;
+  // Until the service delivered its regions the label and the mark stay as designed.
+  if (!regions) return;
+  for (const PhotonMultiplayerManager::RegionsDataClass& region : *regions) {
+    if (region.RegionCode == photon->CurrentRegionCode) photon->SelectedRegionName = region.RegionName;
+  }
+  SetText(ServerSelectText, photon->SelectedRegionName);
+  SetShown(NotificationNew, !prefs::PlayerPrefs::HasKey(MultiplayerNewKey()));
+}
+
+void UIPhotonMainMenu::Update() {
+  const PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get();
+  const bool connected = photon && photon->PhotonNetworkActive;
+  SetShown(ServerSelectButtonGameobject, connected);
+  SetShown(MultiplayerButton, connected);
+  SetShown(LoginButton, !connected);
+  SetText(NetworkInfoText, connected ? NetworkInfo(true, photon->Ping, photon->CountOfPlayers + photon->FakePlayerCount)
+                                     : NetworkInfo(false, 0, 0));
+}
+
+void UIPhotonMainMenu::UIChange(int screenId) { OpenScreen(static_cast<UIPrefabNames>(screenId)); }
+
+void UIPhotonMainMenu::SetShowOnlyMyOwnVehicles(bool showMyGarage) {
+  if (GarageManager* garage = GarageManager::Instance.get()) garage->ShowOnlyMyOwnVehicles = showMyGarage;
+}
+
+void UIPhotonMainMenu::SetPlayerAvatarButton() { OpenScreen(UIPrefabNames::UIPlayerProfileAvatar); }
+
+void UIPhotonMainMenu::SetLuckyWheel() {
+  SendDesignEvent("Counter_Button_LuckyWheel:");
+  OpenPopup(UIPrefabNames::LuckyWheel);
+}
+
+void UIPhotonMainMenu::SetAchievement() { OpenPopup(UIPrefabNames::UIAchievements); }
+
+void UIPhotonMainMenu::SetMultiplayerButton() {
+  const std::string key = MultiplayerNewKey();
+  if (NotificationManager* notifications = NotificationManager::Instance.get()) {
+    notifications->SetSaveNewNotification(key, notifications->NotificationDisabled);
+  } else {
+    prefs::PlayerPrefs::SetString(key, "NotificationDisabled");
+  }
+
+  const PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get();
+  if (!photon || !photon->PhotonNetworkActive) {
+    Toast(ToastType::Short, Texts() ? Texts()->ToastLoginFailed : std::string());
+    return;
+  }
+  if (GarageManager* garage = GarageManager::Instance.get()) {
+    const int selected = garage->GetSelectVehicle();
+    if (selected >= 0 && selected < static_cast<int>(garage->VehicleDataList.size())) {
+      if (engine::GameObject* model = garage->VehicleDataList[static_cast<size_t>(selected)].VehiclePrefab.get()) {
+        model->SetActive(false);
+      }
+    }
+  }
+  OpenScreen(UIPrefabNames::UIPhotonShowRoom);
+  SendDesignEvent("Counter_Button_Multiplayer:");
+}
+
+void UIPhotonMainMenu::CreateServerSelectPrefabs() {
+  engine::GameObject* content = ServerSelectContent.get();
+  if (!content) return;
+  const auto children = content->transform().Children();
+  for (engine::Transform* child : children) world().Destroy(&child->gameObject());
+
+  PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get();
+  const std::vector<PhotonMultiplayerManager::RegionsDataClass>* regions = photon ? photon->GetRegionsList() : nullptr;
+  if (!regions) return;
+
+  auto addEntry = [this, content](const std::string& label, std::string code, bool best) {
+    engine::GameObject* entry = world().Instantiate(ServerSelectPrefabButton, &content->transform());
+    if (!entry) return;
+    if (engine::Transform* first = entry->transform().GetChild(0)) {
+      if (auto* text = first->gameObject().GetComponent<ui::Text>()) text->text = label;
+    }
+    if (auto* button = entry->GetComponent<ui::Button>()) {
+      button->onClick.AddListener(*this, [this, code = std::move(code), best, label] {
+        ServerSelectPrefab(code, best, label);
+      });
+    }
+  };
+  // The list is the manager's and refilled by every call: copy before adding entries.
+  const std::vector<PhotonMultiplayerManager::RegionsDataClass> list = *regions;
+  for (const PhotonMultiplayerManager::RegionsDataClass& region : list) addEntry(region.RegionName, region.RegionCode, false);
+  addEntry("Automatic", "eu", true);
+}
+
+void UIPhotonMainMenu::ServerSelectPrefab(std::string regionCode, bool bestRegion, std::string regionName) {
+  PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get();
+  if (photon) photon->SelectedRegionName = regionName;
+  SetText(ServerSelectText, regionName);
+  if (photon) StartCoroutine(photon->SetRegionsChange(std::move(regionCode), bestRegion));
+}
+
+void UIPhotonMainMenu::ServerSelectButton() {}
+
+void UIPhotonMainMenu::SetLoginButton() {
+  Toast(ToastType::Medium, Texts() ? Texts()->ToastLoginPlayGames : std::string());
+  if (LoginGameCenterManager* login = LoginGameCenterManager::Instance.get()) login->AuthenticateGooglePlay();
+}
+
+void UIPhotonMainMenu::SetDailyReward() {
+  if (DailyRewardTimeManager* daily = DailyRewardTimeManager::Instance.get()) daily->CloseButtonActive = true;
+  OpenPopup(UIPrefabNames::DailyReward);
+}
+
+void UIPhotonMainMenu::SetDiscordButton() {
+  SendDesignEvent("Counter_Button_Discord:");
+  device::Device::OpenURL(AppValueController::Instance ? AppValueController::Instance->DiscordLink : std::string());
+}
+
+void UIPhotonMainMenu::SetGiftButton() {
+  if (UIManager* manager = UIManager::Instance.get()) {
+    manager->ScrollRectPositionValue = manager->ScrollRectPositionForADS;
+    manager->UICreatePrefabs(UIPrefabNames::Store);
+  }
+  if (NotificationManager* notifications = NotificationManager::Instance.get()) notifications->NotificationGift = true;
+}
+
+void UIPhotonMainMenu::UIUpdate() {
+  MainMenuCommon::PaintGUISkin(gUISkin);
+  SetLanguage();
+  SetText(ComplatedCareerText, Texts() ? Texts()->ComplatedCareerText : std::string());
+  if (AppValueController* values = AppValueController::Instance.get()) {
+    values->PlayerDataGet();
+    ShowPlayerAvatar(*values, PlayerAvatarBG.get());
+  }
+  const NotificationManager* notifications = NotificationManager::Instance.get();
+  SetShown(NotificationGift, !(notifications && notifications->NotificationGift));
+}
+
+void UIPhotonMainMenu::SetLanguage() {
+  if (const LanguageManager* texts = Texts()) {
+    SetText(CareerText, texts->CareerText);
+    SetText(MultiplayerText, texts->MultiplayerText);
+    SetText(GarageText, texts->GarageText);
+    SetText(CarShopText, texts->CarShopText);
+  }
+  SetText(PlayerNameText, AppValueController::Instance ? AppValueController::Instance->playerData.name : std::string());
+  SetText(SeasonText, MainMenuCommon::SeasonLine());
+  SetText(ComplateText, MainMenuCommon::ComplateLine());
+}
+
+void UIPhotonMainMenu::ShowSelectedVehicle() {
+  GarageManager* garage = GarageManager::Instance.get();
+  if (!garage) return;
+  if (AutoQualityDetect::Instance && AutoQualityDetect::Instance->veryLowDeviceActive) {
+    StartCoroutine(garage->LowDeviceVehicleChange(garage->GetSelectVehicle(), true));
+    return;
+  }
+  MainMenuCommon::ShowOnlySelectedVehicle();
+}
