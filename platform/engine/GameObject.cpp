@@ -46,7 +46,12 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
   components_.push_back(std::move(component));
-  if (world_->constructing_ == 0 && activeInHierarchy() && !IsPendingDestroy()) world_->ActivateComponent(c);
+  if (world_->constructing_ > 0) {
+    // Added by a template or scene builder: wakes when the construction ends.
+    world_->constructed_.push_back(AliveCell());
+  } else if (activeInHierarchy() && !IsPendingDestroy()) {
+    world_->ActivateComponent(c);
+  }
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/engine/RandomSource.h"
 
+#include <algorithm>
+
 namespace engine {
 
 float RandomSource::Value() {
@@ -7,7 +9,11 @@ float RandomSource::Value() {
                             static_cast<double>(std::mt19937::max() - std::mt19937::min()));
 }
 
-float RandomSource::Range(float min, float max) { return min + (max - min) * Value(); }
+float RandomSource::Range(float min, float max) {
+  const float v = min + (max - min) * Value();
+  // Float rounding can carry the sum just past an end.
+  return min <= max ? std::clamp(v, min, max) : std::clamp(v, max, min);
+}
 
 int RandomSource::Range(int min, int max) {
   if (max <= min) return min;

@@ -29,14 +29,29 @@ Routine::~Routine() {
 std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
   h_.promise().slot = parent.promise().slot;
   h_.promise().continuation = parent;
+  h_.promise().caller = parent;
   return h_;
 }
 
 void RoutineSlot::SetWait(WaitKind kind, std::coroutine_handle<> h) {
   wait = kind;
   leaf = h;
+  waiting = {};
   waitFrame = time->frameCount;
   waitEndOfFrameSerial = time->endOfFrameSerial;
+}
+
+void RoutineSlot::SetWait(WaitKind kind, Routine::Handle h) {
+  SetWait(kind, std::coroutine_handle<>(h));
+  waiting = h;
+}
+
+bool RoutineSlot::SelvesAlive() const {
+  for (Routine::Handle h = waiting; h; h = h.promise().caller) {
+    const auto& self = h.promise().self;
+    if (self && !*self) return false;
+  }
+  return true;
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
@@ -138,8 +153,12 @@ int RoutineScheduler::Count() const {
 }
 
 namespace {
-bool OwnerBlocked(const RoutineSlot& slot) {
+bool OwnerBlocked(RoutineSlot& slot) {
   if (!slot.ownerCell || !*slot.ownerCell) return true;
+  if (!slot.SelvesAlive()) {
+    slot.cancelled = true;  // swept at the end of the step
+    return true;
+  }
   return slot.owner->gameObject().IsPendingDestroy();
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,16 @@ class Routine {
   struct promise_type {
     RoutineSlot* slot = nullptr;
     std::coroutine_handle<> continuation;
+    // The object whose member this routine is, when it is one: a routine of one component
+    // run by another ends when its own component goes, instead of resuming into freed memory.
+    std::shared_ptr<Object*> self;
+    Handle caller;  // the routine awaiting this one, when nested
+
+    promise_type() = default;
+    template <class Self, class... Args>
+      requires std::is_base_of_v<Object, std::remove_cvref_t<Self>>
+    explicit promise_type(Self& s, Args&&...) : self(s.AliveCell()) {}
+
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -71,6 +82,7 @@ struct RoutineSlot {
   std::shared_ptr<Object*> ownerCell;
   Routine::Handle root;
   std::coroutine_handle<> leaf;
+  Routine::Handle waiting;  // the innermost routine, suspended at its wait
   const TimeState* time = nullptr;
   WaitKind wait = WaitKind::None;
   double resumeAt = 0;
@@ -82,6 +94,9 @@ struct RoutineSlot {
   bool cancelled = false;
 
   void SetWait(WaitKind kind, std::coroutine_handle<> h);
+  void SetWait(WaitKind kind, Routine::Handle h);
+  // False once the object of any routine in the nest is gone.
+  bool SelvesAlive() const;
 };
 
 // Awaitables. Each suspends the routine; the scheduler resumes it on the right frame.

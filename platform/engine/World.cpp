@@ -1,18 +1,25 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/engine/Log.h"
 
 namespace engine {
 namespace {
 World* g_current = nullptr;
+// Every live world, oldest first: the current one is the newest, whatever order they end in.
+std::vector<World*>& LiveWorlds() {
+  static std::vector<World*> worlds;
+  return worlds;
 }
+}  // namespace
 
 World::World(std::shared_ptr<Clock> clock, std::uint32_t seed)
     : clock_(std::move(clock)), routines_(time_), random_(seed), previous_(g_current) {
   if (!clock_) clock_ = std::make_shared<SystemClock>();
   lastClock_ = clock_->Now();
+  LiveWorlds().push_back(this);
   g_current = this;
 }
 
@@ -25,7 +32,9 @@ World::~World() {
   live_.clear();
   for (auto& o : objects_) o->dead_ = true;
   objects_.clear();
-  g_current = previous_;
+  auto& worlds = LiveWorlds();
+  std::erase(worlds, this);
+  g_current = worlds.empty() ? nullptr : worlds.back();
 }
 
 World& World::Current() {
@@ -41,6 +50,7 @@ World* World::CurrentOrNull() { return g_current; }
 GameObject& World::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& o = *objects_.back();
+  if (constructing_ > 0) constructed_.push_back(o.AliveCell());
   if (parent) {
     o.transform_.parent_ = parent;
     parent->children_.push_back(&o.transform_);
@@ -71,7 +81,14 @@ GameObject* World::Instantiate(const Prefab& prefab, const Vector3& position, co
 
 void World::EndConstruction(const std::vector<GameObject*>& built) {
   if (--constructing_ > 0) return;
-  for (GameObject* o : built) {
+  std::vector<Ref<GameObject>> held;
+  for (GameObject* o : built) held.emplace_back(o);
+  // Then whatever the construction made or extended elsewhere (a copy made under a
+  // persistent layer by a scene builder); waking is idempotent, so trees already woken pass.
+  for (auto& cell : constructed_) held.emplace_back(static_cast<GameObject*>(*cell));
+  constructed_.clear();
+  for (auto& ref : held) {
+    GameObject* o = ref.get();
     if (o && !o->dead_ && o->activeInHierarchy() && !o->IsPendingDestroy()) ActivateTree(*o);
   }
 }
@@ -269,37 +286,70 @@ void World::RunDestroys() {
 
 void World::DestroyNow(GameObject& object) {
   if (object.dead_) return;
+  // The callbacks may make objects under the dying ones or move dying ones elsewhere: every
+  // object that is or becomes part of the tree goes, and no live object keeps a pointer to one.
   std::vector<GameObject*> tree;
-  object.Walk(true, [&](GameObject& o) {
-    tree.push_back(&o);
-    return true;
-  });
-  std::vector<GameObject*> wasActive;
-  for (GameObject* o : tree) {
-    if (o->activeInHierarchy()) wasActive.push_back(o);
-    o->pendingDestroy_ = true;
-  }
-  for (GameObject* o : wasActive) {
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-      Component& c = *o->components_[i];
-      if (c.live_) GoDormant(c);
+  std::unordered_set<GameObject*> seen;
+  std::vector<GameObject*> batch;
+  auto gather = [&](GameObject& from) {
+    from.Walk(true, [&](GameObject& o) {
+      if (seen.insert(&o).second) batch.push_back(&o);
+      return true;
+    });
+  };
+  auto gatherNewChildren = [&] {
+    for (size_t i = 0; i < tree.size(); ++i) {
+      const auto children = tree[i]->transform_.children_;
+      for (Transform* child : children) {
+        if (!seen.count(&child->gameObject())) gather(child->gameObject());
+      }
     }
-  }
-  for (GameObject* o : tree) {
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-      Component& c = *o->components_[i];
-      if (c.awoken_) c.OnDestroy();
-      routines_.StopAll(&c);
+  };
+  gather(object);
+  for (int guard = 0; !batch.empty(); ++guard) {
+    const bool callbacks = guard < 64;
+    std::vector<GameObject*> wasActive;
+    for (GameObject* o : batch) {
+      if (o->activeInHierarchy()) wasActive.push_back(o);
+      o->pendingDestroy_ = true;
     }
+    if (callbacks) {
+      for (GameObject* o : wasActive) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+          Component& c = *o->components_[i];
+          if (c.live_) GoDormant(c);
+        }
+      }
+      for (GameObject* o : batch) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+          Component& c = *o->components_[i];
+          if (c.awoken_) c.OnDestroy();
+        }
+      }
+    }
+    for (GameObject* o : batch) {
+      for (auto& c : o->components_) routines_.StopAll(c.get());
+    }
+    tree.insert(tree.end(), batch.begin(), batch.end());
+    batch.clear();
+    gatherNewChildren();
   }
   object.transform_.Detach();
   for (GameObject* o : tree) {
     o->dead_ = true;
     for (auto& c : o->components_) {
-      if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(live_.size())) live_[c->liveIndex_] = nullptr;
+      c->live_ = false;
+      if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(live_.size()) && live_[c->liveIndex_] == c.get()) {
+        live_[c->liveIndex_] = nullptr;
+      }
+      c->liveIndex_ = -1;
     }
   }
-  // Children go with their parent; drop them from their transforms now so nothing walks them.
+  // One moved under a live parent while dying leaves it; then drop every link of the tree.
+  for (GameObject* o : tree) {
+    Transform* parent = o->transform_.parent_;
+    if (parent && !parent->gameObject().dead_) o->transform_.Detach();
+  }
   for (GameObject* o : tree) {
     o->transform_.children_.clear();
     o->transform_.parent_ = nullptr;
@@ -307,6 +357,8 @@ void World::DestroyNow(GameObject& object) {
 }
 
 void World::DestroyComponentNow(Component& component) {
+  // Its object went earlier in this pass and already gave it its OnDestroy.
+  if (component.owner_->dead_) return;
   auto& list = component.owner_->components_;
   if (component.live_) GoDormant(component);
   if (component.awoken_) component.OnDestroy();

@@ -124,6 +124,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> live_;
   std::vector<Ref<Component>> pendingStarts_;
+  std::vector<std::shared_ptr<Object*>> constructed_;  // objects made while constructing
   struct DestroyRequest {
     std::shared_ptr<Object*> cell;
     bool isObject = true;

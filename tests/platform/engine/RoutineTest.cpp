@@ -180,3 +180,43 @@ TEST_F(RoutineTest, InactiveObjectCannotStartOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A routine of one component run by another: it ends when the component it belongs to goes,
+// even though the runner lives on.
+class Popup : public Component {
+ public:
+  bool* reached = nullptr;
+  Routine Close() {
+    co_await WaitForSeconds(0.5);
+    *reached = true;
+    name = "closed";
+  }
+  std::string name = "open";
+};
+
+TEST_F(RoutineTest, ARoutineOfAnotherComponentEndsWhenThatComponentGoes) {
+  GameObject& popupObject = h.world().CreateObject("popup");
+  Popup& popup = popupObject.AddComponent<Popup>();
+  bool reached = false;
+  popup.reached = &reached;
+  r.StartCoroutine(popup.Close());
+  h.world().Destroy(&popupObject);
+  h.RunFor(1);
+  EXPECT_FALSE(reached);
+  EXPECT_EQ(h.world().routines().Count(), 0);
+}
+
+TEST_F(RoutineTest, ARoutineOfAnotherComponentRunsWhileBothLive) {
+  GameObject& popupObject = h.world().CreateObject("popup");
+  Popup& popup = popupObject.AddComponent<Popup>();
+  bool reached = false;
+  popup.reached = &reached;
+  r.StartCoroutine(popup.Close());
+  h.RunFor(0.5);
+  EXPECT_TRUE(reached);
+  EXPECT_EQ(popup.name, "closed");
+}
+
+}  // namespace

@@ -139,3 +139,57 @@ TEST(FrameTest, FixedStepsFollowGameTime) {
 }
 
 }  // namespace
+
+namespace {
+
+class Waker : public engine::Component {
+ public:
+  int awakes = 0;
+  void Awake() override { ++awakes; }
+};
+
+TEST_F(SceneTest, ObjectsASceneBuilderPutsUnderPersistentObjectsWakeWithTheScene) {
+  GameObject& manager = h.world().CreateObject("manager");
+  h.world().DontDestroyOnLoad(manager);
+  GameObject& layer = h.world().CreateObject("layer", &manager.transform());
+  auto prefab = MakePrefab("Hud", [](GameObject& root) { root.AddComponent<Waker>(); });
+  h.world().scenes().Register(2, "WithHud", [&](World& w) {
+    w.Instantiate(prefab, &layer.transform());
+    w.CreateObject("Marker", &layer.transform()).AddComponent<Waker>();
+    manager.AddComponent<Waker>();
+  });
+  h.world().scenes().SwitchNow(h.world(), 2);
+  ASSERT_EQ(layer.transform().childCount(), 2);
+  for (Transform* child : layer.transform().Children()) {
+    EXPECT_EQ(child->gameObject().GetComponent<Waker>()->awakes, 1) << child->gameObject().name;
+  }
+  EXPECT_EQ(manager.GetComponent<Waker>()->awakes, 1);
+  h.RunFrame();
+  for (Transform* child : layer.transform().Children()) {
+    EXPECT_EQ(child->gameObject().GetComponent<Waker>()->awakes, 1) << child->gameObject().name;
+  }
+}
+
+TEST(RandomTest, FloatRangeNeverPassesItsUpperEnd) {
+  // With this seed, the naive min + (max - min) * t lands above max on one of these draws.
+  RandomSource random(198);
+  const float lo = -165.955994f, hi = 994.369629f;
+  for (int i = 0; i < 100000; ++i) {
+    const float f = random.Range(lo, hi);
+    ASSERT_LE(f, hi) << "draw " << i;
+    ASSERT_GE(f, lo) << "draw " << i;
+  }
+}
+
+TEST(WorldTest, TheCurrentWorldIsTheNewestLiveOneWhateverOrderTheyEnd) {
+  World* before = World::CurrentOrNull();
+  auto a = std::make_unique<World>(std::make_shared<FakeClock>());
+  auto b = std::make_unique<World>(std::make_shared<FakeClock>());
+  EXPECT_EQ(World::CurrentOrNull(), b.get());
+  a.reset();
+  EXPECT_EQ(World::CurrentOrNull(), b.get());
+  b.reset();
+  EXPECT_EQ(World::CurrentOrNull(), before);
+}
+
+}  // namespace
