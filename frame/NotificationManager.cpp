@@ -59,6 +59,9 @@ engine::Routine NotificationManager::NotificationPoll() {
       ShowNotification(next.notificationType, next.IndexAlternativeIndex, next.HeaderText, next.DescText, Timer);
     }
     co_await engine::WaitForSeconds(PollInterval);
+    // Look after the frame's routines have run: a busy time that ends on a poll's frame then
+    // lets that poll show the next banner, Timer + 0.5 s after the last one.
+    co_await engine::EndOfFrame{};
   }
 }
 
