@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/LoadingScreenTemplate.h"
 #include "content/MainMenuTemplates.h"
 #include "content/NotificationTemplates.h"
 #include "content/SoundTemplates.h"
@@ -41,21 +42,6 @@ namespace {
 template <class T>
 void RegisterManager(engine::ResourceStore& store, std::string_view path) {
   store.RegisterTemplate(std::string(path), [](engine::GameObject& root) { root.AddComponent<T>(); });
-}
-
-void BuildLoadingCanvas(engine::GameObject& root) {
-  engine::World& world = root.world();
-  auto& loading = root.AddComponent<UILoading>();
-  auto& container = world.CreateObject("UILoadingContainer", &root.transform());
-  auto& bar = world.CreateObject("LoadingSliderBG", &container.transform());
-  auto& barImage = bar.AddComponent<ui::Image>();
-  barImage.SetFillAmount(0);
-  auto& percent = world.CreateObject("LoadingText", &container.transform());
-  auto& percentText = percent.AddComponent<ui::Text>();
-  percentText.text = "0%";
-  loading.UILoadingContainer = &container;
-  loading.LoadingSliderBG = &barImage;
-  loading.LoadingText = &percentText;
 }
 
 const std::vector<std::string_view>& PhotonPaths() {
@@ -126,7 +112,7 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   RegisterManager<AppValueController>(store, paths::AppValueController);
   RegisterManager<LanguageManager>(store, paths::LanguageManager);
   RegisterManager<AchievementManager>(store, paths::AchievementManager);
-  store.RegisterTemplate(std::string(paths::UILoadingCanvas), BuildLoadingCanvas);
+  RegisterLoadingScreenTemplates(store);
   RegisterSoundTemplates(store);
   RegisterManager<AutoQualityDetect>(store, paths::AutoQualityManager);
   RegisterManager<AdsManager>(store, paths::AdsManager);

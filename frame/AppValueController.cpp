@@ -1,13 +1,22 @@
 #include "frame/AppValueController.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 
 #include "frame/GameSettings.h"
 #include "frame/PersistentManager.h"
+#include "frame/UILoading.h"
+#include "frame/UIManager.h"
+#include "frame/UIPrefabNames.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/World.h"
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "services/AchievementManager.h"
+#include "services/GameAnalyticsManager.h"
 #include "services/PlayfabManager.h"
 
 engine::Ref<AppValueController> AppValueController::Instance;
@@ -21,6 +30,47 @@ std::optional<int> ParseWholeNumber(std::string_view text) {
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
   return value;
+}
+
+// Sums of a balance and a fee are taken in 64 bits; a total past the top of the balance's
+// range stops there instead of wrapping round to a negative balance.
+int ClampToBalance(long long total) { return static_cast<int>(std::clamp<long long>(total, INT_MIN, INT_MAX)); }
+
+void OpenInsufficientBalancePopup() {
+  if (UIManager* ui = UIManager::Instance.get()) ui->UIPopupCreatePrefabs(UIPrefabNames::UIPopupDirectStore);
+}
+
+// One currency as the operations below see it.
+struct Currency {
+  int& held;
+  const std::string& storeKey;
+  GameAnalyticsManager::EconomyCurrencies analyticsName;
+  const std::string& backendKey;
+};
+
+bool ChangeBalance(AppValueController& values, Currency currency, int fee) {
+  // The badges count the balance as it was before this change.
+  if (AchievementManager* badges = AchievementManager::Instance.get()) badges->CheckAchievementData();
+  if (static_cast<long long>(currency.held) + fee < 0) {
+    OpenInsufficientBalancePopup();
+    return false;
+  }
+  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance.get()) {
+    analytics->AnalyticBalanceVirtualEconomy(fee >= 0, currency.analyticsName, static_cast<float>(fee),
+                                             GameAnalyticsManager::EconomyItemType::Default, "default");
+  }
+  currency.held = ClampToBalance(static_cast<long long>(prefs::PlayerPrefs::GetInt(currency.storeKey)) + fee);
+  prefs::PlayerPrefs::SetInt(currency.storeKey, currency.held);
+  if (UIManager* ui = UIManager::Instance.get()) ui->UIUpdateForGoldAndMoney();
+  values.PlayfabSaveData(currency.backendKey, std::to_string(currency.held));
+  return true;
+}
+
+bool IsEnough(Currency currency, int fee, bool AutomaticQuery) {
+  currency.held = prefs::PlayerPrefs::GetInt(currency.storeKey);
+  if (static_cast<long long>(currency.held) + fee >= 0) return true;
+  if (!AutomaticQuery) OpenInsufficientBalancePopup();
+  return false;
 }
 
 }  // namespace
@@ -93,5 +143,47 @@ void AppValueController::PlayfabGetData(std::string dataJSON, bool Gold) {
   } else {
     MONEY = *value;
     prefs::PlayerPrefs::SetInt(MONEYName, MONEY);
+  }
+}
+
+bool AppValueController::GameMoneyEconomy(int fee) {
+  return ChangeBalance(*this, {MONEY, MONEYName, GameAnalyticsManager::EconomyCurrencies::PelkMoney, PlayfabPlayerMoneyText},
+                       fee);
+}
+
+bool AppValueController::GameGoldEconomy(int fee) {
+  return ChangeBalance(*this, {GOLD, GOLDName, GameAnalyticsManager::EconomyCurrencies::RozoZiru, PlayfabPlayerGoldText},
+                       fee);
+}
+
+bool AppValueController::GameMoneyEconomyIsEnoughMoneyForBuy(int fee, bool AutomaticQuery) {
+  return IsEnough({MONEY, MONEYName, GameAnalyticsManager::EconomyCurrencies::PelkMoney, PlayfabPlayerMoneyText}, fee,
+                  AutomaticQuery);
+}
+
+bool AppValueController::GameGoldEconomyIsEnoughGoldForBuy(int fee, bool AutomaticQuery) {
+  return IsEnough({GOLD, GOLDName, GameAnalyticsManager::EconomyCurrencies::RozoZiru, PlayfabPlayerGoldText}, fee,
+                  AutomaticQuery);
+}
+
+void AppValueController::LoadScene(int sceneIndex) { StartCoroutine(LoadPrepare(sceneIndex)); }
+
+engine::Routine AppValueController::LoadPrepare(int sceneIndex) {
+  if (UIManager* ui = UIManager::Instance.get()) co_await ui->UIDestroyPrefabTransformAnimation();
+  if (UILoading* loading = UILoading::Instance.get()) loading->LoadingActive();
+  StartCoroutine(LoadAsynchronously(sceneIndex));
+  co_await engine::NextFrame{};
+}
+
+engine::Routine AppValueController::LoadAsynchronously(int sceneIndex) {
+  // The engine logs an index it does not know.
+  const std::shared_ptr<engine::AsyncOperation> operation = engine::SceneManager::LoadSceneAsync(sceneIndex);
+  if (!operation) co_return;
+  while (!operation->isDone) {
+    // 0.9 means loaded and waiting to be switched in: the scene load's half of the bar.
+    if (UILoading* loading = UILoading::Instance.get()) {
+      loading->TargetSliderValue = engine::Mathf::Clamp01(operation->progress / 0.9f) * 0.5f;
+    }
+    co_await engine::NextFrame{};
   }
 }

@@ -6,6 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
 
 // The game's configuration holder: key and folder names, prices, scene indices, both held
 // balances, the player record and the run-time flags other subsystems talk through. The first
@@ -133,4 +134,22 @@ class AppValueController : public engine::Component {
   // A balance from the backend's download: gold when Gold is set, else money. A text that is
   // not a decimal integer leaves both balances as they are.
   void PlayfabGetData(std::string dataJSON, bool Gold);
+
+  // Change a balance by a signed amount: a negative fee spends, anything else earns. A spend
+  // the balance cannot cover is refused (false) and opens the insufficient-balance popup;
+  // otherwise the balance is stored, the menu bars refreshed, the economy event sent and the
+  // balance uploaded.
+  bool GameMoneyEconomy(int fee);
+  bool GameGoldEconomy(int fee);
+  // Whether the stored balance covers the fee; when it does not, the popup opens unless
+  // AutomaticQuery is set (display code asks without it).
+  bool GameMoneyEconomyIsEnoughMoneyForBuy(int fee, bool AutomaticQuery);
+  bool GameGoldEconomyIsEnoughGoldForBuy(int fee, bool AutomaticQuery);
+
+  // Every single-player scene change: outro of the current screen, the loading screen, then
+  // the load with the bar following it to one half. The routines belong to this holder, so
+  // they outlive the scene they started in.
+  void LoadScene(int sceneIndex);
+  engine::Routine LoadPrepare(int sceneIndex);
+  engine::Routine LoadAsynchronously(int sceneIndex);
 };

@@ -48,6 +48,13 @@ class AchievementManager : public engine::Component {
 
   // Every id raised since the manager woke, in order.
   std::vector<AchievementsID> raisedAchievements;
+  // The held balances each badge refresh read, in order: what the balance badges will count.
+  struct CheckedBalances {
+    int MONEY = 0;
+    int GOLD = 0;
+    friend bool operator==(const CheckedBalances&, const CheckedBalances&) = default;
+  };
+  std::vector<CheckedBalances> checkedBalances;
 
   void Awake() override;
 

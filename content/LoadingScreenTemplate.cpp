@@ -1,0 +1,62 @@
+#include "content/LoadingScreenTemplate.h"
+
+#include <string>
+
+#include "content/GameContent.h"
+#include "frame/UILoading.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace content {
+namespace {
+
+// The slideshow's folder and its pictures.
+constexpr const char* kFolder = "UILoading";
+constexpr const char* kPictures[] = {"LoadingCityDay", "LoadingCityNight", "LoadingGarage", "LoadingParking"};
+
+ui::Text& AddText(engine::GameObject& parent, const char* name, int fontSize) {
+  auto& text = parent.world().CreateObject(name, &parent.transform()).AddComponent<ui::Text>();
+  text.fontSize = fontSize;
+  return text;
+}
+
+ui::Image& AddImage(engine::GameObject& parent, const char* name) {
+  return parent.world().CreateObject(name, &parent.transform()).AddComponent<ui::Image>();
+}
+
+void BuildLoadingCanvas(engine::GameObject& root) {
+  // Over every screen and popup of the screen manager.
+  root.AddComponent<ui::Canvas>().sortingOrder = 100;
+  auto& loading = root.AddComponent<UILoading>();
+  auto& container = root.world().CreateObject("UILoadingContainer", &root.transform());
+
+  // Drawn back to front: picture, black cover, texts, bar.
+  loading.LoadingBG = &AddImage(container, "LoadingBG");
+  auto& cover = AddImage(container, "SolidBG");
+  cover.color = engine::Color::Clear();
+  loading.SolidBG = &cover;
+  loading.HeaderText = &AddText(container, "HeaderText", 40);
+  loading.DescText = &AddText(container, "DescText", 22);
+  loading.TipsText = &AddText(container, "TipsText", 20);
+  auto& bar = AddImage(container, "LoadingSliderBG");
+  bar.SetFillAmount(0);
+  loading.LoadingSliderBG = &bar;
+  auto& percent = AddText(container, "LoadingText", 24);
+  percent.text = "0%";
+  loading.LoadingText = &percent;
+  loading.UILoadingContainer = &container;
+  loading.UILoadingResourcesFolderName = kFolder;
+}
+
+}  // namespace
+
+void RegisterLoadingScreenTemplates(engine::ResourceStore& store) {
+  store.RegisterTemplate(std::string(paths::UILoadingCanvas), BuildLoadingCanvas);
+  for (const char* picture : kPictures) store.RegisterAsset<engine::Sprite>(std::string(kFolder) + "/" + picture);
+}
+
+}  // namespace content
