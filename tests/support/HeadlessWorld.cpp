@@ -24,7 +24,9 @@ std::filesystem::path MakeTempFolder() {
     std::error_code ec;
     if (std::filesystem::create_directory(p, ec)) return p;
   }
-  return base;
+  // Never the temporary folder itself: the destructor removes this folder with everything in it.
+  engine::Log::Error("HeadlessWorld: no data folder could be made under " + base.string());
+  return base / ("carpark-test-" + std::to_string(::getpid()) + "-unavailable");
 }
 
 }  // namespace

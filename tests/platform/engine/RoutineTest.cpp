@@ -220,3 +220,77 @@ TEST_F(RoutineTest, ARoutineOfAnotherComponentRunsWhileBothLive) {
 }
 
 }  // namespace
+
+namespace {
+
+// Routines that end themselves: each mark after the ending call is reached only up to the
+// routine's next wait.
+class SelfEnder : public Component {
+ public:
+  std::vector<std::string> marks;
+  RoutineHandle own;
+  Guard* guard = nullptr;
+
+  Routine StopsItself() {
+    Guard g;
+    co_await NextFrame{};
+    StopCoroutine(own);
+    marks.push_back("same step");
+    co_await NextFrame{};
+    marks.push_back("never");
+  }
+  Routine StopsAll() {
+    Guard g;
+    co_await NextFrame{};
+    StopAllCoroutines();
+    co_await NextFrame{};
+    marks.push_back("never");
+  }
+  Routine DestroysItsObject() {
+    Guard g;
+    co_await NextFrame{};
+    Destroy(&gameObject());
+    marks.push_back("same step");
+    co_await NextFrame{};
+    marks.push_back("never");
+  }
+  Routine DeactivatesItsObject() {
+    Guard g;
+    co_await NextFrame{};
+    gameObject().SetActive(false);
+    marks.push_back("same step");
+    co_await NextFrame{};
+    marks.push_back("never");
+  }
+};
+
+TEST(RoutineSelfEndTest, ARoutineThatStopsItselfOrEndsItsObjectGoesAtItsNextWait) {
+  using Start = Routine (SelfEnder::*)();
+  const struct {
+    const char* name;
+    Start start;
+    bool sameStep;
+  } cases[] = {
+      {"stop own handle", &SelfEnder::StopsItself, true},
+      {"stop all", &SelfEnder::StopsAll, false},
+      {"destroy own object", &SelfEnder::DestroysItsObject, true},
+      {"deactivate own object", &SelfEnder::DeactivatesItsObject, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::HeadlessWorld h;
+    GameObject& o = h.world().CreateObject("o");
+    auto& s = o.AddComponent<SelfEnder>();
+    Ref<SelfEnder> alive = &s;
+    s.own = s.StartCoroutine((s.*c.start)());
+    EXPECT_EQ(g_guards, 1);
+    h.RunFrames(3);
+    EXPECT_EQ(g_guards, 0);
+    EXPECT_EQ(h.world().routines().Count(), 0);
+    if (alive) {
+      EXPECT_EQ(alive->marks, c.sameStep ? std::vector<std::string>{"same step"} : std::vector<std::string>{});
+    }
+  }
+}
+
+}  // namespace
