@@ -116,7 +116,7 @@ engine::Routine UILoading::FakeLoadingValueAnimation() {
 bool UILoading::Shown() const { return UILoadingContainer && UILoadingContainer->activeSelf(); }
 
 void UILoading::QuickSound(bool restore) {
-  (void)restore;
+  if (SoundManager* sound = SoundManager::Instance.get()) StartCoroutine(sound->QuickSound(restore));
 }
 
 void UILoading::ShowSprite() {

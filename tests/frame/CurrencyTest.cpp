@@ -7,9 +7,11 @@
 #include "content/UIManagerTemplate.h"
 #include "frame/AppValueController.h"
 #include "frame/UIManager.h"
+#include "frame/UITemplateTopBottom.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/analytics/RecordingAnalyticsClient.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Text.h"
 #include "services/AchievementManager.h"
 #include "services/GameAnalyticsManager.h"
 #include "services/PlayfabManager.h"
@@ -169,6 +171,38 @@ TEST_F(CurrencyTest, AffordabilityReadsTheStoredBalanceAndOpensThePopupOnlyWhenA
     ui->UIPopupDestroyPrefabTransform();
     h.RunFrame();
   }
+}
+
+TEST_F(CurrencyTest, AChangeRefreshesEveryMenuBarOnScreen) {
+  struct Bar {
+    UITemplateTopBottom* bar;
+    ui::Text* money;
+    ui::Text* gold;
+  };
+  auto makeBar = [&](const char* name) {
+    auto& object = h.world().CreateObject(name);
+    auto& bar = object.AddComponent<UITemplateTopBottom>();
+    auto* money = &h.world().CreateObject("MoneyCountText", &object.transform()).AddComponent<ui::Text>();
+    auto* gold = &h.world().CreateObject("RozoZiruCountText", &object.transform()).AddComponent<ui::Text>();
+    bar.MoneyCountText = money;
+    bar.RozoZiruCountText = gold;
+    return Bar{&bar, money, gold};
+  };
+  SetBalance(Kind::Money, 100);
+  SetBalance(Kind::Gold, 7);
+  const Bar bars[] = {makeBar("MenuBar"), makeBar("ShopBar")};
+  h.RunFrame();
+  for (const Bar& b : bars) ASSERT_EQ(b.money->text, "100");
+
+  EXPECT_TRUE(values->GameMoneyEconomy(5000));
+  EXPECT_TRUE(values->GameGoldEconomy(-2));
+  for (const Bar& b : bars) {
+    EXPECT_EQ(b.money->text, "5,100");
+    EXPECT_EQ(b.gold->text, "5");
+  }
+  // A refused spend changes nothing on the bars.
+  EXPECT_FALSE(values->GameGoldEconomy(-6));
+  for (const Bar& b : bars) EXPECT_EQ(b.gold->text, "5");
 }
 
 TEST_F(CurrencyTest, BalancesChangedBeforeTheLoginAreUploadedOnceItHappens) {

@@ -7,9 +7,11 @@
 
 #include "content/GameContent.h"
 #include "content/LoadingScreenTemplate.h"
+#include "frame/SoundManager.h"
 #include "frame/UILoading.h"
 #include "platform/engine/RandomSource.h"
 #include "platform/engine/World.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "services/AdsManager.h"
 #include "tests/support/HeadlessWorld.h"
 #include "texts/LanguageManager.h"
@@ -183,6 +185,8 @@ TEST_F(UILoadingTest, WithoutPicturesTheCoverStaysClearAndTheRestWorks) {
 }
 
 TEST_F(UILoadingTest, AFakeLoadRaisesTheBarOverSevenSecondsThenHidesThreeSecondsLater) {
+  prefs::PlayerPrefs::SetString("SoundIndex", "1");
+  h.world().CreateObject("SoundManager").AddComponent<SoundManager>();
   Create();
   h.RunFrame();
   loading->ResetLoading();
@@ -190,14 +194,19 @@ TEST_F(UILoadingTest, AFakeLoadRaisesTheBarOverSevenSecondsThenHidesThreeSeconds
   loading->StartCoroutine(loading->FakeLoading());
   EXPECT_TRUE(loading->Shown());
   EXPECT_EQ(loading->ADSShowIgnoreCounter, openings + 1);
+  EXPECT_FALSE(SoundManager::SoundActive());
 
   for (double at : {1.75, 3.5, 5.25}) {
     h.RunFor(1.75);
     EXPECT_NEAR(loading->TargetSliderValue, at / 7, 0.01) << at;
+    EXPECT_FALSE(SoundManager::SoundActive());
   }
   h.RunFor(1.8);
   EXPECT_FLOAT_EQ(loading->TargetSliderValue, 1);
   EXPECT_TRUE(loading->Shown());
+  // The sounds are back while the screen is still up.
+  EXPECT_TRUE(SoundManager::SoundActive());
+  EXPECT_EQ(prefs::PlayerPrefs::GetString("SoundIndex"), "1");
   h.RunFor(2.9);
   EXPECT_TRUE(loading->Shown());
   h.RunFor(0.2);
