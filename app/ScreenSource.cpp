@@ -1,6 +1,10 @@
 #include "app/ScreenSource.h"
 
+#include "frame/UILoading.h"
 #include "frame/UIManager.h"
+#include "frame/UINotificationPrefab.h"
+#include "frame/UIToastPrefab.h"
+#include "platform/engine/World.h"
 
 namespace app {
 namespace {
@@ -27,6 +31,18 @@ std::vector<engine::GameObject*> CurrentScreens() {
 std::vector<engine::GameObject*> CurrentPopups() {
   UIManager* m = UIManager::Instance.get();
   return m ? ChildrenOf(m->UIPopupPrefabCreateTransform) : std::vector<engine::GameObject*>{};
+}
+
+std::vector<engine::GameObject*> CurrentOverlays() {
+  std::vector<engine::GameObject*> out;
+  if (UILoading* l = UILoading::Instance.get()) {
+    if (engine::GameObject* c = l->UILoadingContainer.get(); c && c->activeInHierarchy()) out.push_back(c);
+  }
+  auto* world = engine::World::CurrentOrNull();
+  if (!world) return out;
+  for (auto* n : world->FindObjectsOfType<UINotificationPrefab>()) out.push_back(&n->gameObject());
+  for (auto* t : world->FindObjectsOfType<UIToastPrefab>()) out.push_back(&t->gameObject());
+  return out;
 }
 
 }  // namespace app

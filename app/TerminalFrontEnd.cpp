@@ -6,9 +6,22 @@
 #include "platform/ui/ScreenReader.h"
 
 namespace app {
+namespace {
 
-TerminalFrontEnd::TerminalFrontEnd(std::ostream& out, RootsSource screens, RootsSource popups)
-    : out_(out), screens_(std::move(screens)), popups_(std::move(popups)) {}
+// Lines of a multi-line text stay indented under their first.
+std::string Indented(const std::string& text) {
+  std::string out = "  ";
+  for (char c : text) {
+    out += c;
+    if (c == '\n') out += "  ";
+  }
+  return out;
+}
+
+}  // namespace
+
+TerminalFrontEnd::TerminalFrontEnd(std::ostream& out, RootsSource screens, RootsSource popups, RootsSource overlays)
+    : out_(out), screens_(std::move(screens)), popups_(std::move(popups)), overlays_(std::move(overlays)) {}
 
 std::vector<engine::GameObject*> TerminalFrontEnd::AllRoots() const {
   auto roots = screens_();
@@ -16,7 +29,11 @@ std::vector<engine::GameObject*> TerminalFrontEnd::AllRoots() const {
   return roots;
 }
 
-std::string TerminalFrontEnd::Render() const {
+std::string TerminalFrontEnd::Render() const { return Render(true); }
+
+std::string TerminalFrontEnd::ChangeKey() const { return Render(false); }
+
+std::string TerminalFrontEnd::Render(bool overlayTexts) const {
   std::ostringstream s;
   int number = 1;
   auto section = [&](const char* title, const std::vector<engine::GameObject*>& roots) {
@@ -35,7 +52,7 @@ std::string TerminalFrontEnd::Render() const {
             break;
           }
         }
-        if (!isLabel) s << "  " << t << "\n";
+        if (!isLabel) s << Indented(t) << "\n";
       }
       for (const auto& f : ui::VisibleInputFields(*root)) {
         s << "  <" << f.name << "> \"" << f.text << "\"\n";
@@ -50,15 +67,23 @@ std::string TerminalFrontEnd::Render() const {
   };
   section("Screen", screens_());
   section("Popup", popups_());
+  if (overlays_) {
+    // Overlays show texts only; their buttons are not numbered, so the numbers stay put.
+    for (engine::GameObject* root : overlays_()) {
+      s << "-- " << root->name << " --\n";
+      if (!overlayTexts) continue;
+      for (const auto& t : ui::VisibleTexts(*root)) s << Indented(t) << "\n";
+    }
+  }
   if (number == 1 && s.str().empty()) s << "== (nothing shown) ==\n";
   return s.str();
 }
 
 void TerminalFrontEnd::PrintIfChanged(bool force) {
-  std::string now = Render();
-  if (!force && now == lastPrinted_) return;
-  out_ << now << std::flush;
-  lastPrinted_ = std::move(now);
+  std::string key = ChangeKey();
+  if (!force && key == lastKey_) return;
+  out_ << Render() << std::flush;
+  lastKey_ = std::move(key);
 }
 
 void TerminalFrontEnd::Apply(const Command& command) {

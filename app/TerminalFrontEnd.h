@@ -15,10 +15,13 @@ class TerminalFrontEnd {
  public:
   using RootsSource = std::function<std::vector<engine::GameObject*>()>;
 
-  TerminalFrontEnd(std::ostream& out, RootsSource screens, RootsSource popups);
+  TerminalFrontEnd(std::ostream& out, RootsSource screens, RootsSource popups, RootsSource overlays = {});
 
-  // The text of what is shown now.
+  // The text of what is shown now. Overlays (loading screen, banners, toasts) show their
+  // texts, but only their coming and going counts as a change: a loading bar moving every
+  // frame would otherwise flood the terminal.
   std::string Render() const;
+  std::string ChangeKey() const;
   // Prints when what is shown changed since the last print (or always, when forced).
   void PrintIfChanged(bool force = false);
   // Press or type; prints a line when the target is not there.
@@ -30,7 +33,9 @@ class TerminalFrontEnd {
   std::ostream& out_;
   RootsSource screens_;
   RootsSource popups_;
-  std::string lastPrinted_;
+  RootsSource overlays_;
+  std::string lastKey_;
+  std::string Render(bool overlayTexts) const;
 };
 
 }  // namespace app

@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
   content::RegisterAll(world);
   world.scenes().SwitchNow(world, 0);
 
-  app::TerminalFrontEnd ui(std::cout, app::CurrentScreens, app::CurrentPopups);
+  app::TerminalFrontEnd ui(std::cout, app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays);
   Loop loop(world, fake.get(), ui);
   loop.Frame();
 
