@@ -6,6 +6,7 @@
 #include "content/MainMenuTemplates.h"
 #include "content/NotificationTemplates.h"
 #include "content/SoundTemplates.h"
+#include "content/SettingsPrivacyAvatarTemplates.h"
 #include "content/UIManagerTemplate.h"
 #include "driving/HudNavigationSystemController.h"
 #include "frame/AppStartActivityManager.h"
@@ -134,6 +135,7 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   store.RegisterTemplate(std::string(paths::FacebookManager), [](engine::GameObject&) {});
   RegisterManager<RateUsManager>(store, paths::RateUsManager);
   store.RegisterTemplate(std::string(paths::UIManager), UIManagerTemplate());
+  RegisterSettingsPrivacyAvatarTemplates(store);
   RegisterMainMenuTemplates(store);
 }
 

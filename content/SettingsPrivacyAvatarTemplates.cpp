@@ -1,0 +1,308 @@
+#include "content/SettingsPrivacyAvatarTemplates.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/ColorPalette.h"
+#include "frame/GUISkin.h"
+#include "frame/UICredits.h"
+#include "frame/UIPlayerProfileAvatar.h"
+#include "frame/UIPopupAppUpdateInfo.h"
+#include "frame/UIPopupConfirm.h"
+#include "frame/UIPrefabNames.h"
+#include "frame/UIPrivacyPolicy.h"
+#include "frame/UISetttings.h"
+#include "frame/UITemplateTopBottom.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/EnumName.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIAnimation.h"
+
+namespace content {
+namespace {
+
+constexpr float kIntro = 0.2f;
+constexpr float kOutro = 0.2f;
+constexpr int kTitleSize = 28;
+constexpr int kBodySize = 16;
+// The chosen control scheme; the palette's green.
+constexpr engine::Color kChosenSchemeColor{0.30f, 0.78f, 0.35f, 1};
+// Drawn on the ticks and the chosen avatar, so a text front end shows them too.
+constexpr const char* kTick = "\xE2\x9C\x93";
+
+engine::GameObject& AddObject(engine::GameObject& parent, const char* name, float x = 0, float y = 0) {
+  engine::GameObject& object = parent.world().CreateObject(name, &parent.transform());
+  object.transform().localPosition = {x, y, 0};
+  return object;
+}
+
+ui::Text& AddText(engine::GameObject& parent, const char* name, float x, float y, int size = kBodySize,
+                  std::string text = {}) {
+  auto& label = AddObject(parent, name, x, y).AddComponent<ui::Text>();
+  label.fontSize = size;
+  label.text = std::move(text);
+  return label;
+}
+
+struct ButtonParts {
+  engine::GameObject& object;
+  ui::Button& button;
+  ui::Image& image;
+};
+
+ButtonParts AddButton(engine::GameObject& parent, const char* name, float x, float y) {
+  engine::GameObject& object = AddObject(parent, name, x, y);
+  auto& image = object.AddComponent<ui::Image>();
+  auto& button = object.AddComponent<ui::Button>();
+  return {object, button, image};
+}
+
+// A screen or popup root: its animation and its background.
+ui::Image& AddFrame(engine::GameObject& root) {
+  auto& animation = root.AddComponent<ui::UIAnimation>();
+  animation.introDuration = kIntro;
+  animation.outroDuration = kOutro;
+  return root.AddComponent<ui::Image>();
+}
+
+void BuildSettings(engine::GameObject& root) {
+  ui::Image& background = AddFrame(root);
+  auto& settings = root.AddComponent<UISetttings>();
+  settings.GreenGUISkin = kChosenSchemeColor;
+
+  auto& bar = AddObject(root, "UITemplateTopBottom");
+  bar.AddComponent<UITemplateTopBottom>();
+  settings.UITemplateTopBottomObject = &bar;
+
+  settings.SettingsText = &AddText(root, "SettingsText", 0, 420, kTitleSize);
+  ButtonParts close = AddButton(root, "CloseButton", 760, 420);
+  AddText(close.object, "CloseLabel", 0, 0, kBodySize, "X");
+  close.button.onClick.AddListener(root, [&settings] { settings.CloseButton(); });
+
+  settings.ControllerText = &AddText(root, "ControllerText", -600, 300);
+  struct SchemeButton {
+    const char* name;
+    const char* labelName;
+    engine::Ref<ui::Image> UISetttings::*image;
+    engine::Ref<ui::Text> UISetttings::*label;
+  };
+  const SchemeButton schemes[] = {
+      {"ArrowButton", "ArrowsText", &UISetttings::ArrowButton, &UISetttings::ArrowsText},
+      {"SlidersButton", "SlidersText", &UISetttings::SlidersButton, &UISetttings::SlidersText},
+      {"WheelButton", "WheelText", &UISetttings::WheelButton, &UISetttings::WheelText},
+      {"TiltButton", "TiltText", &UISetttings::TiltButton, &UISetttings::TiltText},
+  };
+  for (int scheme = 0; scheme < 4; ++scheme) {
+    const SchemeButton& s = schemes[scheme];
+    ButtonParts button = AddButton(root, s.name, -300 + 300.0f * static_cast<float>(scheme), 300);
+    settings.*s.image = &button.image;
+    settings.*s.label = &AddText(button.object, s.labelName, 0, 0);
+    button.button.onClick.AddListener(root, [&settings, scheme] { settings.SetMobileController(scheme); });
+  }
+
+  std::vector<engine::Ref<ui::Image>> switchImages;
+  struct Switch {
+    const char* name;
+    const char* labelName;
+    const char* tickName;
+    engine::Ref<ui::Text> UISetttings::*label;
+    engine::Ref<engine::GameObject> UISetttings::*tick;
+    void (UISetttings::*press)();
+  };
+  const Switch switches[] = {
+      {"AcceleratorSensitivityButton", "AcceleratorSensitivityText", "AcceleratorSensitivityCheckmarkBG",
+       &UISetttings::AcceleratorSensitivityText, &UISetttings::AcceleratorSensitivityCheckmarkBG,
+       &UISetttings::AcceleratorSensitivityButton},
+      {"MusicButton", "MusicText", "MusicCheckmarkBG", &UISetttings::MusicText, &UISetttings::MusicCheckmarkBG,
+       &UISetttings::MusicButton},
+      {"SoundButton", "SoundText", "SoundCheckmarkBG", &UISetttings::SoundText, &UISetttings::SoundCheckmarkBG,
+       &UISetttings::SoundButton},
+  };
+  std::vector<engine::Ref<ui::Image>> tickImages;
+  float y = 150;
+  for (const Switch& s : switches) {
+    ButtonParts button = AddButton(root, s.name, -300, y);
+    switchImages.push_back(&button.image);
+    settings.*s.label = &AddText(button.object, s.labelName, 0, 0);
+    auto& tick = AddObject(button.object, s.tickName, 250, 0);
+    tickImages.push_back(&tick.AddComponent<ui::Image>());
+    AddText(tick, "Tick", 0, 0, kBodySize, kTick);
+    settings.*s.tick = &tick;
+    const auto press = s.press;
+    button.button.onClick.AddListener(root, [&settings, press] { (settings.*press)(); });
+    y -= 120;
+  }
+
+  settings.GraphicsText = &AddText(root, "GraphicsText", -600, -220);
+  ButtonParts down = AddButton(root, "GraphicsDownButton", -300, -220);
+  AddText(down.object, "GraphicsDownLabel", 0, 0, kBodySize, "<");
+  down.button.onClick.AddListener(root, [&settings] { settings.SetGraphics(-1); });
+  settings.SetGraphicsText = &AddText(root, "SetGraphicsText", 0, -220);
+  ButtonParts up = AddButton(root, "GraphicsUpButton", 300, -220);
+  AddText(up.object, "GraphicsUpLabel", 0, 0, kBodySize, ">");
+  up.button.onClick.AddListener(root, [&settings] { settings.SetGraphics(1); });
+  switchImages.push_back(&down.image);
+  switchImages.push_back(&up.image);
+
+  ButtonParts credits = AddButton(root, "CreditsButton", 0, -380);
+  settings.SettingCreditsText = &AddText(credits.object, "SettingCreditsText", 0, 0);
+  credits.button.onClick.AddListener(root, [&settings] { settings.CreditsButton(); });
+
+  settings.gUISkin.imageLists = {
+      {ColorPalette::DarkBlue, {&background}},
+      {ColorPalette::GreyBlue, switchImages},
+      {ColorPalette::Green, tickImages},
+      {ColorPalette::Orange, {&credits.image, &close.image}},
+  };
+}
+
+void BuildCredits(engine::GameObject& root) {
+  ui::Image& background = AddFrame(root);
+  auto& credits = root.AddComponent<UICredits>();
+  credits.CreditsAndCopyrightsText = &AddText(root, "CreditsAndCopyrightsText", 0, 360, kTitleSize);
+  AddText(root, "CreditsAndCopyrightsBody", 0, 300, kBodySize, "Made by the game's own team. All rights reserved.");
+  credits.MusicAndSoundFXText = &AddText(root, "MusicAndSoundFXText", 0, 180, kTitleSize);
+  AddText(root, "MusicAndSoundFXBody", 0, 120, kBodySize, "Original music and sound effects of the game.");
+  credits.GraphicLibraryText = &AddText(root, "GraphicLibraryText", 0, 0, kTitleSize);
+  AddText(root, "GraphicLibraryBody", 0, -60, kBodySize, "The game's own interface and drawing toolkit.");
+  ButtonParts back = AddButton(root, "BackButton", -760, 420);
+  AddText(back.object, "BackLabel", 0, 0, kBodySize, "<");
+  back.button.onClick.AddListener(root, [&credits] { credits.BackButton(); });
+  credits.gUISkin.imageLists = {
+      {ColorPalette::DarkBlue, {&background}},
+      {ColorPalette::Orange, {&back.image}},
+  };
+}
+
+void BuildPrivacyPolicy(engine::GameObject& root) {
+  ui::Image& background = AddFrame(root);
+  auto& privacy = root.AddComponent<UIPrivacyPolicy>();
+  privacy.BeforeStartingText = &AddText(root, "BeforeStartingText", 0, 360, kTitleSize);
+  privacy.PrivacyPolicyInfo = &AddText(root, "PrivacyPolicyInfo", 0, 180);
+
+  struct Link {
+    const char* name;
+    const char* labelName;
+    engine::Ref<ui::Text> UIPrivacyPolicy::*label;
+    void (UIPrivacyPolicy::*press)();
+  };
+  const Link links[] = {
+      {"PrivacyButton", "PrivacyText", &UIPrivacyPolicy::PrivacyText, &UIPrivacyPolicy::PrivacyButton},
+      {"UserAgreementButton", "UserAgreementText", &UIPrivacyPolicy::UserAgreementText,
+       &UIPrivacyPolicy::UserAgreementButton},
+      {"LicenseAgreementButton", "LicenseAgreementText", &UIPrivacyPolicy::LicenseAgreementText,
+       &UIPrivacyPolicy::LicenseAgreementButton},
+  };
+  std::vector<engine::Ref<ui::Image>> linkImages;
+  float x = -500;
+  for (const Link& link : links) {
+    ButtonParts button = AddButton(root, link.name, x, 0);
+    linkImages.push_back(&button.image);
+    privacy.*link.label = &AddText(button.object, link.labelName, 0, 0);
+    const auto press = link.press;
+    button.button.onClick.AddListener(root, [&privacy, press] { (privacy.*press)(); });
+    x += 500;
+  }
+
+  ButtonParts accept = AddButton(root, "AcceptButton", 0, -300);
+  privacy.AcceptText = &AddText(accept.object, "AcceptText", 0, 0);
+  accept.button.onClick.AddListener(root, [&privacy] { privacy.AcceptButton(); });
+  privacy.gUISkin.imageLists = {
+      {ColorPalette::DarkBlue, {&background}},
+      {ColorPalette::GreyBlue, linkImages},
+      {ColorPalette::Green, {&accept.image}},
+  };
+}
+
+void BuildAppUpdateInfo(engine::GameObject& root) {
+  AddFrame(root).color = {0.09f, 0.13f, 0.24f, 1};
+  auto& notice = root.AddComponent<UIPopupAppUpdateInfo>();
+  notice.HeaderText = &AddText(root, "HeaderText", 0, 200, kTitleSize);
+  notice.DescriptionText = &AddText(root, "DescriptionText", 0, 60);
+  ButtonParts accept = AddButton(root, "AcceptButton", 0, -200);
+  accept.image.color = kChosenSchemeColor;
+  notice.AcceptText = &AddText(accept.object, "AcceptText", 0, 0);
+  accept.button.onClick.AddListener(root, [&notice] { notice.SetCloseApp(); });
+}
+
+// The confirmation popup, or with withDecline false the one-button popup.
+void BuildConfirm(engine::GameObject& root, bool withDecline) {
+  ui::Image& background = AddFrame(root);
+  auto& popup = root.AddComponent<UIPopupConfirm>();
+  popup.HeaderText = &AddText(root, "HeaderText", 0, 200, kTitleSize);
+  popup.DescriptionText = &AddText(root, "DescriptionText", 0, 60);
+  ButtonParts accept = AddButton(root, "AcceptButton", withDecline ? 220.0f : 0.0f, -200);
+  popup.AcceptButton = &accept.button;
+  popup.AcceptText = &AddText(accept.object, "AcceptText", 0, 0);
+  popup.gUISkin.imageLists = {
+      {ColorPalette::DarkBlue, {&background}},
+      {ColorPalette::Green, {&accept.image}},
+  };
+  if (!withDecline) return;
+  ButtonParts decline = AddButton(root, "DeclineButton", -220, -200);
+  popup.DeclineButton = &decline.button;
+  popup.DeclineText = &AddText(decline.object, "DeclineText", 0, 0);
+  decline.button.onClick.AddListener(root, [&popup] { popup.CloseButton(); });
+  popup.gUISkin.imageLists.push_back({ColorPalette::Red, {&decline.image}});
+}
+
+// One avatar entry: the button, its caption, then the mark and the picture as first and second
+// child.
+void BuildAvatarEntry(engine::GameObject& root) {
+  root.AddComponent<ui::Image>();
+  root.AddComponent<ui::Button>();
+  root.AddComponent<ui::Text>();
+  auto& mark = AddObject(root, "SelectedMark", 60, 60);
+  mark.AddComponent<ui::Image>().color = kChosenSchemeColor;
+  AddText(mark, "SelectedTick", 0, 0, kBodySize, kTick);
+  AddObject(root, "AvatarPicture").AddComponent<ui::Image>();
+}
+
+void BuildAvatarChooser(engine::GameObject& root) {
+  ui::Image& background = AddFrame(root);
+  auto& chooser = root.AddComponent<UIPlayerProfileAvatar>();
+  chooser.ChooseYourAvatarText = &AddText(root, "ChooseYourAvatarText", 0, 420, kTitleSize);
+  auto& view = AddObject(root, "AvatarScrollView");
+  auto& scroll = view.AddComponent<ui::ScrollRect>();
+  scroll.horizontal = false;
+  auto& content = AddObject(view, "AvatarContent");
+  scroll.content = &content;
+  chooser.AvatarScrollView = &scroll;
+  chooser.AvatarContent = &content;
+  chooser.UIPlayerProfileAvatarPrefabButton = engine::MakePrefab("UIPlayerProfileAvatarPrefabButton", BuildAvatarEntry);
+  ButtonParts back = AddButton(root, "BackButton", -760, 420);
+  AddText(back.object, "BackLabel", 0, 0, kBodySize, "<");
+  back.button.onClick.AddListener(root, [&chooser] { chooser.UIChange(static_cast<int>(UIPrefabNames::MainMenu)); });
+  chooser.gUISkin.imageLists = {
+      {ColorPalette::DarkBlue, {&background}},
+      {ColorPalette::Orange, {&back.image}},
+  };
+}
+
+std::string UIPath(UIPrefabNames id) { return "UI/" + std::string(engine::EnumName(id)); }
+
+}  // namespace
+
+void RegisterSettingsPrivacyAvatarTemplates(engine::ResourceStore& store) {
+  store.RegisterTemplate(UIPath(UIPrefabNames::Settings), BuildSettings);
+  store.RegisterTemplate(UIPath(UIPrefabNames::Credits), BuildCredits);
+  store.RegisterTemplate(UIPath(UIPrefabNames::PrivacyPolicy), BuildPrivacyPolicy);
+  store.RegisterTemplate(UIPath(UIPrefabNames::UIPopupAppUpdateInfo), BuildAppUpdateInfo);
+  store.RegisterTemplate(UIPath(UIPrefabNames::PopupConfirm),
+                         [](engine::GameObject& root) { BuildConfirm(root, true); });
+  store.RegisterTemplate(UIPath(UIPrefabNames::UIPopupOneAccept),
+                         [](engine::GameObject& root) { BuildConfirm(root, false); });
+  store.RegisterTemplate(UIPath(UIPrefabNames::UIPlayerProfileAvatar), BuildAvatarChooser);
+  for (std::string_view name : kAvatarPictureNames) {
+    store.RegisterAsset<engine::Sprite>("PlayerProfile/" + std::string(name));
+  }
+}
+
+}  // namespace content
