@@ -133,6 +133,8 @@ void BuildMainMenu(engine::GameObject& root) {
     if (UIPhotonMainMenu* m = self.get()) m->CreateServerSelectPrefabs();
   });
   view.SetActive(false);
+  // Until the status line runs the menu shows the disconnected state.
+  region.object->SetActive(false);
 
   engine::GameObject& modes = Child(root, "Buttons");
   ButtonParts career = AddLabelledButton(modes, "CareerButton", "CareerText", menu.CareerText, menu, [self] {
@@ -146,6 +148,7 @@ void BuildMainMenu(engine::GameObject& root) {
   menu.NotificationNew = &newMark;
   marks.images.push_back(newMark.GetComponent<ui::Image>());
   buttons.images.push_back(multiplayer.image);
+  multiplayer.object->SetActive(false);
   ButtonParts login = AddButton(modes, "LoginButton", menu, on(&UIPhotonMainMenu::SetLoginButton));
   menu.LoginButton = login.object;
   buttons.images.push_back(login.image);

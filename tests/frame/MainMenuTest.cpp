@@ -134,6 +134,11 @@ TEST_F(MainMenuTest, EachButtonOpensItsScreenOrPopupAndSendsItsEvents) {
          EXPECT_FLOAT_EQ(UIManager::Instance->ScrollRectPositionValue, 0.19f);
          EXPECT_TRUE(NotificationManager::Instance->NotificationGift);
        }},
+      {"LoginButton", {},
+       [this] {
+         const Strings shown = game.harness().VisibleTexts();
+         EXPECT_TRUE(Contains(shown, "LOGIN TO PLAY GAMES IS STARTING..."));
+       }},
       {"DiscordButton", {"Counter_Button_Discord:"},
        [] { EXPECT_EQ(device::Device::OpenedLinks(), Strings{"https://example.com/community"}); }},
   };
