@@ -1,0 +1,29 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/vehicle/VehicleWheel.h"
+
+namespace vehicle {
+
+// The per-car part of the vehicle physics controller, on the car's root object: its wheels.
+// A car has a front-left, front-right, rear-left and rear-right wheel and may carry extra
+// rear wheels (trucks, trailers).
+class VehicleController : public engine::Component {
+ public:
+  engine::Ref<VehicleWheel> FrontLeftWheel;
+  engine::Ref<VehicleWheel> FrontRightWheel;
+  engine::Ref<VehicleWheel> RearLeftWheel;
+  engine::Ref<VehicleWheel> RearRightWheel;
+  std::vector<engine::Ref<VehicleWheel>> ExtraRearWheels;
+
+  // The wheel list: front left, front right, rear left, rear right, then the extra rear
+  // wheels; wheels that are not set are left out.
+  std::vector<VehicleWheel*> Wheels() const;
+  bool IsFrontWheel(const VehicleWheel& wheel) const {
+    return FrontLeftWheel == &wheel || FrontRightWheel == &wheel;
+  }
+};
+
+}  // namespace vehicle
