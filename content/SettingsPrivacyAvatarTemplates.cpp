@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/MainMenuTemplates.h"
 #include "frame/ColorPalette.h"
 #include "frame/GUISkin.h"
 #include "frame/UICredits.h"
@@ -77,9 +78,10 @@ void BuildSettings(engine::GameObject& root) {
   auto& settings = root.AddComponent<UISetttings>();
   settings.GreenGUISkin = kChosenSchemeColor;
 
-  auto& bar = AddObject(root, "UITemplateTopBottom");
-  bar.AddComponent<UITemplateTopBottom>();
-  settings.UITemplateTopBottomObject = &bar;
+  // The balances over the popup; the screen below already carries the navigation.
+  UITemplateTopBottom& bar =
+      BuildTemplateTopBottom(root, {.NotificationActivedThisUI = false, .avatar = true, .navigation = false});
+  settings.UITemplateTopBottomObject = &bar.gameObject();
 
   settings.SettingsText = &AddText(root, "SettingsText", 0, 420, kTitleSize);
   ButtonParts close = AddButton(root, "CloseButton", 760, 420);
