@@ -214,6 +214,13 @@ TEST(StartupTest, AnEmptyMultiplayerListEndsTheChain) {
   EXPECT_FALSE(PlayfabManager::Instance);
 }
 
+// The scene's own objects (the garage's car models) come and go with it; the managers stay.
+int PersistentRootCount(engine::World& world) {
+  int n = 0;
+  for (auto* root : world.Roots()) n += root->IsPersistent() ? 1 : 0;
+  return n;
+}
+
 TEST(StartupTest, ASecondMenuLoadRepeatsTheStartWhileTheLiveManagersKeepTheirState) {
   GameFixture game;
   game.LoadMenu();
@@ -229,7 +236,7 @@ TEST(StartupTest, ASecondMenuLoadRepeatsTheStartWhileTheLiveManagersKeepTheirSta
   photon->SelectedRegionName = "Europe";
   values->playerData.name = "Driver 77";
   const size_t uploads = backend->sentUserData.size();
-  const int copiesBefore = game.world().ObjectCount();
+  const int copiesBefore = PersistentRootCount(game.world());
   // Read again from the store at every menu load.
   PlayerPrefs::SetInt("MONEY", 1234);
   ASSERT_EQ(game.store().SetString("PrivacyConfirm", "Accepted"), prefs::WriteStatus::Ok);
@@ -249,7 +256,7 @@ TEST(StartupTest, ASecondMenuLoadRepeatsTheStartWhileTheLiveManagersKeepTheirSta
   std::sort(managers.begin(), managers.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(managers, expected);
-  EXPECT_EQ(game.world().ObjectCount(), copiesBefore);
+  EXPECT_EQ(PersistentRootCount(game.world()), copiesBefore);  // no copy is left behind
   EXPECT_EQ(photon->SelectedRegionName, "Europe");
   EXPECT_EQ(values->playerData.name, "Driver 77");
   EXPECT_EQ(values->MONEY, 1234);
