@@ -8,6 +8,7 @@
 #include "content/SoundTemplates.h"
 #include "content/SettingsPrivacyAvatarTemplates.h"
 #include "content/UIManagerTemplate.h"
+#include "content/VehicleTemplates.h"
 #include "driving/HudNavigationSystemController.h"
 #include "frame/AppStartActivityManager.h"
 #include "frame/AppValueController.h"
@@ -137,6 +138,7 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   store.RegisterTemplate(std::string(paths::UIManager), UIManagerTemplate());
   RegisterSettingsPrivacyAvatarTemplates(store);
   RegisterMainMenuTemplates(store);
+  RegisterVehicleTemplates(store);
 }
 
 void RegisterScenes(engine::World& world) {

@@ -5,6 +5,7 @@
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
 #include "frame/VehicleDatasetManager.h"
+#include "frame/VehicleManager.h"
 #include "platform/engine/World.h"
 
 void GarageManager::Awake() { Instance = this; }
@@ -40,9 +41,15 @@ engine::Routine GarageManager::LoadModel(int index) {
     const engine::Vector3 at = VehicleSpawnPoint ? VehicleSpawnPoint->transform().position() : engine::Vector3{};
     const engine::Quaternion facing =
         VehicleSpawnPoint ? VehicleSpawnPoint->transform().rotation() : engine::Quaternion::Identity();
-    // The car component applies the saved customization, hides the driver and keeps the
-    // engine off once cars carry it.
-    VehicleDataList[static_cast<size_t>(index)].VehiclePrefab = world().Instantiate(prefab, at, facing);
+    CurrentVehicleData& entry = VehicleDataList[static_cast<size_t>(index)];
+    engine::GameObject* model = world().Instantiate(prefab, at, facing);
+    entry.VehiclePrefab = model;
+    // The model shows the car's saved look, without its driver.
+    if (VehicleManager* car = model ? model->GetComponent<VehicleManager>() : nullptr) {
+      entry.vehicleManager = car;
+      car->ModificationMain(entry.vehicleData);
+      car->DriverActivite(false);
+    }
   }
 }
 

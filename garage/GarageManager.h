@@ -9,6 +9,8 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
+class VehicleManager;
+
 // The garage of the menu scene: one entry per car of the collection, with its loaded model.
 // So far it loads the models for the start-up; the showroom comes with the garage screens.
 class GarageManager : public engine::Component {
@@ -17,6 +19,7 @@ class GarageManager : public engine::Component {
     std::string vehicleName;
     engine::Ref<engine::GameObject> VehiclePrefab;  // the loaded model, or none
     ::VehicleData vehicleData;
+    engine::Ref<VehicleManager> vehicleManager;  // the model's car component, or none
   };
 
   // Set while the menu scene's garage exists.
