@@ -5,6 +5,7 @@
 #include "frame/UINotificationPrefab.h"
 #include "frame/UIToastPrefab.h"
 #include "platform/engine/World.h"
+#include "platform/ui/UIAnimation.h"
 
 namespace app {
 namespace {
@@ -13,9 +14,11 @@ std::vector<engine::GameObject*> ChildrenOf(const engine::Ref<engine::GameObject
   std::vector<engine::GameObject*> out;
   if (engine::GameObject* l = layer.get()) {
     for (engine::Transform* child : l->transform().Children()) {
-      if (child->gameObject().activeInHierarchy() && !child->gameObject().IsPendingDestroy()) {
-        out.push_back(&child->gameObject());
-      }
+      engine::GameObject& o = child->gameObject();
+      if (!o.activeInHierarchy() || o.IsPendingDestroy()) continue;
+      // A screen whose outro has finished is on its way out: not shown any more.
+      if (auto* anim = o.GetComponent<ui::UIAnimation>(); anim && anim->isHidden()) continue;
+      out.push_back(&o);
     }
   }
   return out;

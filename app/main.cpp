@@ -157,6 +157,12 @@ int main(int argc, char** argv) {
     for (const auto& line : script) {
       if (device::Device::QuitRequested() || !loop.Run(app::ParseCommand(line))) break;
     }
+  } else if (options.fast) {
+    // Fast and at the keyboard: game time moves only with the commands, so it does not race
+    // ahead while the player reads.
+    for (std::string line; std::getline(std::cin, line);) {
+      if (device::Device::QuitRequested() || !loop.Run(app::ParseCommand(line))) break;
+    }
   } else {
     LineReader reader;
     for (;;) {
