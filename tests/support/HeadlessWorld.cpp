@@ -9,6 +9,7 @@
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/device/Device.h"
 #include "platform/files/Files.h"
+#include "platform/http/HttpClient.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/ScreenReader.h"
 #include "platform/vehicle/VehicleControllerSettings.h"
@@ -41,6 +42,7 @@ HeadlessWorld::HeadlessWorld(std::uint32_t seed)
   device::Device::Reset();
   vehicle::VehicleControllerSettings::Reset();
   analytics::AnalyticsClient::Install(nullptr);
+  http::HttpClient::Install(nullptr);
 }
 
 HeadlessWorld::~HeadlessWorld() {

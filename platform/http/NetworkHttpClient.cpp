@@ -1,0 +1,109 @@
+#include "platform/http/NetworkHttpClient.h"
+
+#include <httplib.h>
+
+#include <utility>
+
+#include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/World.h"
+
+namespace http {
+namespace {
+
+struct SplitUrl {
+  std::string origin;  // scheme, host and port
+  std::string path;
+};
+
+// Only absolute http(s) URLs with a host; anything else is refused before it is sent.
+bool Split(const std::string& url, SplitUrl& out) {
+  const std::size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return false;
+  const std::string name = url.substr(0, scheme);
+  if (name != "http" && name != "https") return false;
+  const std::size_t hostStart = scheme + 3;
+  const std::size_t slash = url.find('/', hostStart);
+  const std::string host = url.substr(hostStart, slash == std::string::npos ? std::string::npos : slash - hostStart);
+  if (host.empty() || host.find_first_of(" \t\r\n?#@") != std::string::npos) return false;
+  out.origin = url.substr(0, hostStart) + host;
+  out.path = slash == std::string::npos ? "/" : url.substr(slash);
+  return out.path.find_first_of(" \t\r\n") == std::string::npos;
+}
+
+}  // namespace
+
+NetworkHttpClient::NetworkHttpClient(std::chrono::milliseconds timeout) : timeout_(timeout) {
+  worker_ = std::thread([this] { Run(); });
+}
+
+NetworkHttpClient::~NetworkHttpClient() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    jobs_.clear();
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+void NetworkHttpClient::SendGet(std::string url, ResponseCallback done) {
+  engine::MainThreadQueue* queue = &engine::World::Current().mainThread();
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    jobs_.push_back({std::move(url), std::move(done), queue});
+  }
+  wake_.notify_one();
+}
+
+void NetworkHttpClient::Run() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (stopping_) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+      busy_ = true;
+    }
+    HttpResponse response = Fetch(job.url, timeout_);
+    if (job.done && job.queue) {
+      job.queue->Post([done = std::move(job.done), response = std::move(response)]() mutable {
+        done(std::move(response));
+      });
+    }
+    {
+      std::lock_guard lock(mutex_);
+      busy_ = false;
+    }
+    idle_.notify_all();
+  }
+}
+
+bool NetworkHttpClient::WaitIdle(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  return idle_.wait_for(lock, limit, [this] { return !busy_ && jobs_.empty(); });
+}
+
+HttpResponse NetworkHttpClient::Fetch(const std::string& url, std::chrono::milliseconds timeout) {
+  SplitUrl parts;
+  if (!Split(url, parts)) return HttpResponse::Failure("invalid URL");
+  httplib::Client client(parts.origin);
+  if (!client.is_valid()) return HttpResponse::Failure("invalid URL");
+  const auto seconds = static_cast<time_t>(timeout.count() / 1000);
+  const auto micros = static_cast<time_t>((timeout.count() % 1000) * 1000);
+  client.set_connection_timeout(seconds, micros);
+  client.set_read_timeout(seconds, micros);
+  client.set_write_timeout(seconds, micros);
+  httplib::Result result = client.Get(parts.path.c_str());
+  if (!result) return HttpResponse::Failure(httplib::to_string(result.error()));
+  HttpResponse response;
+  response.status = result->status;
+  response.body = result->body;
+  response.ok = result->status >= 200 && result->status < 300;
+  if (!response.ok) response.error = "HTTP status " + std::to_string(result->status);
+  return response;
+}
+
+}  // namespace http

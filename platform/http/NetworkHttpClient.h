@@ -1,0 +1,53 @@
+#pragma once
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/http/HttpClient.h"
+
+namespace engine {
+class MainThreadQueue;
+}
+
+namespace http {
+
+// Real requests over the network, one after another on a worker thread of this client. Only
+// "http://" and "https://" URLs are sent; each request is bounded by the timeout. Destroying
+// the client waits for the request in flight and drops the ones not yet sent.
+class NetworkHttpClient : public HttpClient {
+ public:
+  explicit NetworkHttpClient(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  ~NetworkHttpClient() override;
+  NetworkHttpClient(const NetworkHttpClient&) = delete;
+  NetworkHttpClient& operator=(const NetworkHttpClient&) = delete;
+
+  void SendGet(std::string url, ResponseCallback done) override;
+  // Blocks until every request sent so far has been answered to its queue, at most `limit`;
+  // false when the limit ran out first.
+  bool WaitIdle(std::chrono::milliseconds limit);
+
+  // The blocking request itself, on the calling thread.
+  static HttpResponse Fetch(const std::string& url, std::chrono::milliseconds timeout);
+
+ private:
+  struct Job {
+    std::string url;
+    ResponseCallback done;
+    engine::MainThreadQueue* queue = nullptr;
+  };
+  void Run();
+
+  std::chrono::milliseconds timeout_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  bool busy_ = false;
+  std::deque<Job> jobs_;
+  bool stopping_ = false;
+  std::thread worker_;
+};
+
+}  // namespace http

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/http/HttpClient.h"
+#include "platform/http/LocalHttpClient.h"
+#include "platform/http/NetworkHttpClient.h"
+#include "tests/support/HeadlessWorld.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using http::HttpResponse;
+using http::NetworkHttpClient;
+
+// A server on the loopback interface only, on a free port, for the length of one test.
+class LoopbackServer {
+ public:
+  LoopbackServer() {
+    server_.Get("/api/time", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(R"({"datetime":"2026-12-18T08:00:00-05:00"})", "application/json");
+    });
+    server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_content("not here", "text/plain");
+    });
+    // Holds its reply until the test lets it go, so the client's timeout decides.
+    server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+      std::unique_lock lock(mutex_);
+      release_.wait_for(lock, 5s, [this] { return released_; });
+      res.set_content("late", "text/plain");
+    });
+    // Bound and listening here; connections wait in the backlog until the loop accepts them.
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~LoopbackServer() {
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    release_.notify_all();
+    server_.stop();
+    thread_.join();
+  }
+  bool bound() const { return port_ > 0; }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  httplib::Server server_;
+  int port_ = -1;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable release_;
+  bool released_ = false;
+};
+
+TEST(NetworkHttpClientTest, FetchReadsBodyStatusAndFailures) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.bound());
+
+  const HttpResponse ok = NetworkHttpClient::Fetch(server.Url("/api/time"), 2s);
+  EXPECT_TRUE(ok.ok);
+  EXPECT_EQ(ok.status, 200);
+  EXPECT_EQ(ok.body, R"({"datetime":"2026-12-18T08:00:00-05:00"})");
+
+  const HttpResponse missing = NetworkHttpClient::Fetch(server.Url("/missing"), 2s);
+  EXPECT_FALSE(missing.ok) << "a 404 page is not an answer";
+  EXPECT_EQ(missing.status, 404);
+  EXPECT_FALSE(missing.error.empty());
+
+  const HttpResponse stalled = NetworkHttpClient::Fetch(server.Url("/stall"), 200ms);
+  EXPECT_FALSE(stalled.ok);
+  EXPECT_EQ(stalled.status, 0);
+  EXPECT_FALSE(stalled.error.empty());
+}
+
+TEST(NetworkHttpClientTest, RefusesWhatIsNotAnHttpUrlWithoutSending) {
+  for (const char* url : {"", "/api/timezone/America/New_York", "ftp://127.0.0.1/x", "http:///path",
+                          "http://127.0.0.1/a b", "file:///etc/hosts"}) {
+    const HttpResponse response = NetworkHttpClient::Fetch(url, 200ms);
+    EXPECT_FALSE(response.ok) << url;
+    EXPECT_EQ(response.error, "invalid URL") << url;
+  }
+}
+
+TEST(NetworkHttpClientTest, AnswerArrivesThroughTheMainThreadQueueNotInsideTheCall) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.bound());
+  testing_support::HeadlessWorld h;
+  std::optional<HttpResponse> answer;
+  {
+    NetworkHttpClient client(2s);
+    client.SendGet(server.Url("/api/time"), [&answer](HttpResponse r) { answer = std::move(r); });
+    ASSERT_TRUE(client.WaitIdle(5s));
+    EXPECT_FALSE(answer.has_value()) << "answered on the worker instead of the main thread";
+    EXPECT_EQ(h.world().mainThread().Pending(), 1);
+  }
+  h.RunFrame();
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_TRUE(answer->ok);
+  EXPECT_NE(answer->body.find("2026-12-18"), std::string::npos);
+}
+
+TEST(LocalHttpClientTest, KeepsRequestsUntilAnsweredInOrder) {
+  testing_support::HeadlessWorld h;
+  http::LocalHttpClient client;
+  std::vector<std::string> got;
+  client.SendGet("http://a/1", [&got](HttpResponse r) { got.push_back("1:" + r.body); });
+  client.SendGet("http://a/2", [&got](HttpResponse r) { got.push_back("2:" + r.error); });
+  EXPECT_EQ(client.RequestedUrls(), (std::vector<std::string>{"http://a/1", "http://a/2"}));
+  EXPECT_TRUE(client.Answer(HttpResponse::Success("x")));
+  EXPECT_TRUE(client.Answer(HttpResponse::Failure("down")));
+  EXPECT_FALSE(client.Answer(HttpResponse::Success("y")));
+  EXPECT_TRUE(got.empty());
+  h.RunFrame();
+  EXPECT_EQ(got, (std::vector<std::string>{"1:x", "2:down"}));
+}
+
+TEST(LocalHttpClientTest, TheDefaultClientIsLocal) {
+  http::HttpClient::Install(nullptr);
+  EXPECT_NE(dynamic_cast<http::LocalHttpClient*>(&http::HttpClient::Get()), nullptr);
+}
+
+}  // namespace
