@@ -1,17 +1,252 @@
 #include "services/AchievementManager.h"
 
+#include <climits>
+
 #include "frame/AppValueController.h"
+#include "frame/NotificationManager.h"
 #include "frame/PersistentManager.h"
+#include "platform/engine/EnumName.h"
+#include "platform/engine/Log.h"
+#include "platform/json/Json.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "services/PlayfabManager.h"
+#include "texts/LanguageManager.h"
 
 engine::Ref<AchievementManager> AchievementManager::Instance;
 
+namespace {
+
+// The backend's user-data key of the badge list.
+constexpr std::string_view kBackendKey = "AchievementDataset";
+
+// The badges that mirror another value take no counter step.
+bool IsDerived(AchievementsID id) {
+  return id == AchievementsID::BadgeGoldBusiness || id == AchievementsID::BadgePelkClass ||
+         id == AchievementsID::BadgeStable;
+}
+
+// A completed badge keeps counting; the counter stops at the top of its range.
+int AddSaturated(int value, long long step) {
+  const long long total = static_cast<long long>(value) + step;
+  return total > INT_MAX ? INT_MAX : static_cast<int>(total);
+}
+
+std::string TextAt(const std::vector<std::string>& list, AchievementsID id) {
+  const auto index = static_cast<size_t>(id);
+  return index < list.size() ? list[index] : std::string();
+}
+
+// The claimed-day count the daily clock keeps under "DayCount".
+int ClaimedDays() { return prefs::PlayerPrefs::GetInt("DayCount"); }
+
+}  // namespace
+
+std::string_view AchievementName(AchievementsID id) { return engine::EnumName(id); }
+
 void AchievementManager::Awake() { ClaimPersistentInstance(Instance, *this); }
 
-void AchievementManager::SetAchievement(AchievementsID id) { raisedAchievements.push_back(id); }
+void AchievementManager::Start() {
+  // A copy from a later menu load removes itself and loads nothing.
+  if (Instance.get() != this) return;
+  CheckAndUpdateAchievementDataset();
+}
+
+std::string AchievementManager::DatasetKey() const {
+  const AppValueController* values = AppValueController::Instance.get();
+  return values ? values->AchievementDatasetText : std::string("AchievementDataset");
+}
+
+bool AchievementManager::ReadDataset(std::string_view text, AchievementDataset& out, int& skipped,
+                                     std::string& error) {
+  skipped = 0;
+  std::optional<json::Value> value = json::Parse(text);
+  if (!value || !value->is_object()) {
+    error = value ? "not a JSON object" : "not valid JSON";
+    return false;
+  }
+  AchievementDataset read;
+  if (const auto name = value->find("AchievementsName"); name != value->end() && name->is_string()) {
+    read.AchievementsName = name->get<std::string>();
+  }
+  const auto list = value->find("achievements");
+  if (list != value->end() && !list->is_null()) {
+    if (!list->is_array()) {
+      error = "achievements: not a list";
+      return false;
+    }
+    for (const json::Value& element : *list) {
+      Achievements entry;
+      if (const json::ReadResult r = json::FromJson(element, entry); !r) {
+        ++skipped;
+        if (error.empty()) error = r.error;
+        continue;
+      }
+      read.achievements.push_back(std::move(entry));
+    }
+  }
+  out = std::move(read);
+  return true;
+}
+
+void AchievementManager::CheckAndUpdateAchievementDataset() {
+  const std::string stored = prefs::PlayerPrefs::GetString(DatasetKey());
+  if (stored.empty()) {
+    SaveAchievementDataset(false);
+    return;
+  }
+  GetAchievements();
+}
+
+void AchievementManager::GetAchievements() {
+  AchievementDataset read;
+  int skipped = 0;
+  std::string error;
+  if (!ReadDataset(prefs::PlayerPrefs::GetString(DatasetKey()), read, skipped, error)) {
+    // Nothing of it can be used; the text stays stored as it is and the run goes on with the
+    // default list.
+    engine::Log::Warning("GetAchievements -> AchievementManager -> stored badge list unreadable: " + error);
+    currentAchievementDataset = saveAchievementDataset;
+    loaded_ = true;
+    return;
+  }
+  if (skipped > 0) {
+    engine::Log::Warning("GetAchievements -> AchievementManager -> " + std::to_string(skipped) +
+                         " stored badge entries left out: " + error);
+  }
+  currentAchievementDataset = std::move(read);
+  loaded_ = true;
+  SaveAchievementDataset(true);
+}
+
+void AchievementManager::SaveAchievementDataset(bool IsUpdate) {
+  const std::string text = json::Write(IsUpdate ? currentAchievementDataset : saveAchievementDataset);
+  if (IsUpdate) {
+    PlayfabSaveData(std::string(kBackendKey), text);
+  }
+  const std::string key = DatasetKey();
+  prefs::PlayerPrefs::SetString(key, text);
+  AchievementDataset read;
+  int skipped = 0;
+  std::string error;
+  // The text is our own; should the store not give it back, the written text still holds.
+  if (!ReadDataset(prefs::PlayerPrefs::GetString(key), read, skipped, error)) {
+    ReadDataset(text, read, skipped, error);
+  }
+  currentAchievementDataset = std::move(read);
+  loaded_ = true;
+}
+
+void AchievementManager::SetAchievement(AchievementsID achievementsID) {
+  raisedAchievements.push_back(achievementsID);
+  if (!loaded_) return;
+  // By position: a completion replaces the list, and the walk goes on in the new one.
+  for (size_t i = 0; i < currentAchievementDataset.achievements.size(); ++i) {
+    {
+      Achievements& entry = currentAchievementDataset.achievements[i];
+      if (entry.achievementsID != achievementsID) continue;
+      if (!IsDerived(achievementsID)) entry.AchievementCurrentCounter = AddSaturated(entry.AchievementCurrentCounter, 1);
+      if (entry.isCompleted) continue;
+      if (entry.AchievementCurrentCounter < entry.AchievementTargetCounter) continue;
+      entry.AchievementCurrentCounter = entry.AchievementTargetCounter;
+      entry.isCompleted = true;
+    }
+    SaveAchievementDataset(true);
+    if (i >= currentAchievementDataset.achievements.size()) break;
+    // A copy: paying runs the check, which may replace the list again.
+    const Achievements completed = currentAchievementDataset.achievements[i];
+    SetReward(completed);
+    if (NotificationManager* banners = NotificationManager::Instance.get()) {
+      const LanguageManager* texts = LanguageManager::Instance.get();
+      const std::string header = texts ? texts->CongratulationsText + " " +
+                                             TextAt(texts->AchievementsNameText, completed.achievementsID)
+                                       : std::string(" ");
+      const std::string description = texts ? TextAt(texts->AchievementsDescText, completed.achievementsID) : "";
+      banners->AddNotification(NotificationType::Badge, 1, header, description);
+    }
+  }
+  CheckAchievementData();
+}
+
+void AchievementManager::SetReward(const Achievements& achievements) {
+  AppValueController* values = AppValueController::Instance.get();
+  if (!values) return;
+  if (achievements.rewardRozoZiruActive) {
+    values->GameGoldEconomy(achievements.rewardPrice);
+  } else {
+    values->GameMoneyEconomy(achievements.rewardPrice);
+  }
+}
+
+bool AchievementManager::FinalBadgeDue() const {
+  const auto& list = currentAchievementDataset.achievements;
+  bool open = false;
+  for (const Achievements& entry : list) {
+    open = open || (entry.achievementsID == AchievementsID::BadgeInvincible && !entry.isCompleted);
+  }
+  if (!open) return false;
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (it->achievementsID != AchievementsID::BadgeInvincible) return it->isCompleted;
+  }
+  return false;
+}
 
 void AchievementManager::CheckAchievementData() {
   const AppValueController* values = AppValueController::Instance.get();
   checkedBalances.push_back(values ? CheckedBalances{values->MONEY, values->GOLD} : CheckedBalances{});
+  if (!loaded_) return;
+
+  // Once due, the final badge steps until it completes. The steps run here in a loop rather
+  // than through the check that ends each step, and the steps that cannot complete it are
+  // taken at once, so a large target neither nests calls nor takes long.
+  if (!finalBadgeStepping_) {
+    finalBadgeStepping_ = true;
+    while (FinalBadgeDue()) {
+      auto& list = currentAchievementDataset.achievements;
+      for (const Achievements& entry : list) {
+        if (entry.achievementsID != AchievementsID::BadgeInvincible || entry.isCompleted) continue;
+        const long long missing =
+            static_cast<long long>(entry.AchievementTargetCounter) - entry.AchievementCurrentCounter - 1;
+        if (missing > 0) {
+          for (Achievements& same : list) {
+            if (same.achievementsID == AchievementsID::BadgeInvincible) {
+              same.AchievementCurrentCounter = AddSaturated(same.AchievementCurrentCounter, missing);
+            }
+          }
+        }
+        break;
+      }
+      SetAchievement(AchievementsID::BadgeInvincible);
+    }
+    finalBadgeStepping_ = false;
+  }
+  DerivedBadges();
+}
+
+void AchievementManager::DerivedBadges() {
+  for (size_t i = 0; i < currentAchievementDataset.achievements.size(); ++i) {
+    Achievements& entry = currentAchievementDataset.achievements[i];
+    const AppValueController* values = AppValueController::Instance.get();
+    switch (entry.achievementsID) {
+      case AchievementsID::BadgeGoldBusiness:
+        entry.AchievementCurrentCounter = values ? values->GOLD : 0;
+        break;
+      case AchievementsID::BadgePelkClass:
+        entry.AchievementCurrentCounter = values ? values->MONEY : 0;
+        break;
+      case AchievementsID::BadgeStable:
+        entry.AchievementCurrentCounter = ClaimedDays();
+        break;
+      default:
+        continue;
+    }
+    if (!entry.isCompleted && entry.AchievementCurrentCounter >= entry.AchievementTargetCounter) {
+      SetAchievement(entry.achievementsID);
+    }
+  }
+}
+
+void AchievementManager::PlayfabSaveData(std::string KeyID, std::string data) {
+  StartCoroutine(PlayfabManager::SetUserData(std::move(KeyID), std::move(data)));
 }
 
 void AchievementManager::PlayfabGetData(std::string) {}

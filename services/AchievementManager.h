@@ -1,54 +1,31 @@
 #pragma once
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "services/Achievements.h"
+#include "services/AchievementsID.h"
 
-// The badges. So far only the ids and the calls other subsystems make; the counting comes
-// with the badge list.
+// The badges. Keeps the list as JSON under "AchievementDataset" (preference store and
+// backend), steps badges by id, mirrors the balance and day badges, pays each completed
+// badge once and queues its banner. A persistent manager: the first copy lives for the run.
 class AchievementManager : public engine::Component {
  public:
-  // Numbers are fixed: 27 and 28 are not assigned.
-  enum class AchievementsID : int {
-    BadgeOnline = 0,
-    BadgeEnthusiastic = 1,
-    BadgeExperienced = 2,
-    BadgeMasterDriver = 3,
-    BadgeCarrier = 4,
-    BadgeVIPTaxi = 5,
-    BadgeSplendidDriver = 6,
-    BadgeCartel = 7,
-    BadgeFlashyPattern = 8,
-    BadgeBellicose = 9,
-    BadgeZombie = 10,
-    BadgeFlag = 11,
-    BadgeKing = 12,
-    BadgeProfessional = 13,
-    BadgeMaster = 14,
-    BadgeSparekey = 15,
-    BadgeVehicleCollector = 16,
-    BadgeStorePerson = 17,
-    BadgeHighPassion = 18,
-    BadgeClassDrive = 19,
-    BadgeSportsman = 20,
-    BadgePassionate = 21,
-    BadgeClassical = 22,
-    BadgeCool = 23,
-    BadgeUninhibited = 24,
-    BadgeGoldBusiness = 25,
-    BadgePelkClass = 26,
-    BadgeStable = 29,
-    BadgeInvincible = 30,
-  };
+  using AchievementsID = ::AchievementsID;
 
   static engine::Ref<AchievementManager> Instance;
 
+  // The list a player without a stored list starts from (template data).
+  AchievementDataset saveAchievementDataset;
+  // The live list. Every store replaces it, so fetch it through Instance at each use and
+  // keep no reference to it or its entries.
+  AchievementDataset currentAchievementDataset;
+
   // Every id raised since the manager woke, in order.
   std::vector<AchievementsID> raisedAchievements;
-  // The held balances each badge refresh read, in order: what the balance badges will count.
+  // The held balances each badge check read, in order: what the balance badges count.
   struct CheckedBalances {
     int MONEY = 0;
     int GOLD = 0;
@@ -57,20 +34,39 @@ class AchievementManager : public engine::Component {
   std::vector<CheckedBalances> checkedBalances;
 
   void Awake() override;
+  void Start() override;
 
-  void SetAchievement(AchievementsID id);
+  // One step of every entry with that id; a completion stores, uploads, pays and queues
+  // the banner. Ends with the check.
+  void SetAchievement(AchievementsID achievementsID);
+  // The final badge and the badges mirrored from the balances and the claimed days.
   void CheckAchievementData();
+  // IsUpdate: store the live list and upload it; otherwise store the default list only.
+  // Either way the live list is read back from the stored text.
+  void SaveAchievementDataset(bool IsUpdate);
+  void CheckAndUpdateAchievementDataset();
+  void GetAchievements();
+  void SetReward(const Achievements& achievements);
+  void PlayfabSaveData(std::string KeyID, std::string data);
   // The backend's copy of the badges is not applied.
   void PlayfabGetData(std::string dataJSON);
+
+  // True once the list was loaded; before that steps and checks do nothing.
+  bool loaded() const { return loaded_; }
+
+  // Reads a stored list. Entries that do not read (an id this game does not have, a wrong
+  // type) are left out and counted in `skipped`; false, with `error`, when the text holds
+  // no list at all.
+  static bool ReadDataset(std::string_view text, AchievementDataset& out, int& skipped, std::string& error);
+
+ private:
+  bool FinalBadgeDue() const;
+  void DerivedBadges();
+  std::string DatasetKey() const;
+
+  bool loaded_ = false;
+  bool finalBadgeStepping_ = false;
 };
 
-constexpr std::array<std::string_view, 31> EnumNames(AchievementManager::AchievementsID) {
-  return {"BadgeOnline",       "BadgeEnthusiastic", "BadgeExperienced",   "BadgeMasterDriver",
-          "BadgeCarrier",      "BadgeVIPTaxi",      "BadgeSplendidDriver", "BadgeCartel",
-          "BadgeFlashyPattern", "BadgeBellicose",   "BadgeZombie",        "BadgeFlag",
-          "BadgeKing",         "BadgeProfessional", "BadgeMaster",        "BadgeSparekey",
-          "BadgeVehicleCollector", "BadgeStorePerson", "BadgeHighPassion", "BadgeClassDrive",
-          "BadgeSportsman",    "BadgePassionate",   "BadgeClassical",     "BadgeCool",
-          "BadgeUninhibited",  "BadgeGoldBusiness", "BadgePelkClass",     "",
-          "",                  "BadgeStable",       "BadgeInvincible"};
-}
+// The id's name ("BadgeOnline"), "" for an unassigned number.
+std::string_view AchievementName(AchievementsID id);
