@@ -103,6 +103,7 @@ class AppValueController : public engine::Component {
   std::string PlayfabPlayerMoneyText = "PelkMoney";
   std::string PlayfabPlayerGoldText = "RozoZiru";
   std::string PlayfabPlayerDataText = "PlayerData";
+  std::string PlayfabAchievementDatasetText = "AchievementDataset";
   std::string DiscordLink;
   std::string AchievementDatasetText = "AchievementDataset";
   bool ScreenHeightLimit = false;

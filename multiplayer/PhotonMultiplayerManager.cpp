@@ -35,3 +35,7 @@ engine::Routine PhotonMultiplayerManager::SetRegionsChange(std::string regionCod
   RequestedRegionCode = std::move(regionCode);
   RequestedBestRegion = bestRegion;
 }
+
+void PhotonMultiplayerManager::ConnectToRegionMaster(std::string userID, std::string nickName) {
+  connectRequests.push_back({std::move(userID), std::move(nickName)});
+}

@@ -32,6 +32,14 @@ class PhotonMultiplayerManager : public engine::Component {
   // The last region change asked for; the room service client takes it over.
   std::string RequestedRegionCode;
   bool RequestedBestRegion = false;
+  // The connection the backend sign-in asked for, each time it asked; the room service client
+  // takes it over.
+  struct ConnectRequest {
+    std::string userID;
+    std::string nickName;
+    friend bool operator==(const ConnectRequest&, const ConnectRequest&) = default;
+  };
+  std::vector<ConnectRequest> connectRequests;
 
   void Awake() override;
   void Start() override;
@@ -45,6 +53,8 @@ class PhotonMultiplayerManager : public engine::Component {
   // Run by the caller as its own routine. Without a region list it does nothing; the
   // reconnection itself comes with the room service client.
   engine::Routine SetRegionsChange(std::string regionCode, bool bestRegion);
+  // Called by the backend sign-in with the backend player id and the display name.
+  void ConnectToRegionMaster(std::string userID, std::string nickName);
 
  private:
   std::vector<RegionsDataClass> regionsList_;

@@ -1,66 +1,168 @@
 #include "services/PlayfabManager.h"
 
+#include <utility>
+
 #include "frame/AppValueController.h"
 #include "frame/GameSettings.h"
 #include "frame/PersistentManager.h"
 #include "frame/VehicleDatasetManager.h"
 #include "modes/ParkLevelController.h"
+#include "multiplayer/PhotonMultiplayerManager.h"
 #include "platform/engine/Log.h"
 #include "services/AchievementManager.h"
 
 engine::Ref<PlayfabManager> PlayfabManager::Instance;
 
+namespace {
+
+// A late answer finds the manager gone instead of calling into freed memory.
+template <class Result>
+backend::Success<Result> To(PlayfabManager& manager, void (PlayfabManager::*handler)(Result)) {
+  engine::Ref<PlayfabManager> self(manager);
+  return [self, handler](const Result& result) {
+    if (PlayfabManager* live = self.get()) (live->*handler)(result);
+  };
+}
+
+backend::Failure ToError(PlayfabManager& manager, void (PlayfabManager::*handler)(backend::BackendError)) {
+  engine::Ref<PlayfabManager> self(manager);
+  return [self, handler](const backend::BackendError& error) {
+    if (PlayfabManager* live = self.get()) (live->*handler)(error);
+  };
+}
+
+}  // namespace
+
 PlayfabManager::PlayfabManager() : PlayfabTitleID(GameSettings::Get("PlayfabTitleID")) {}
 
 void PlayfabManager::Awake() { ClaimPersistentInstance(Instance, *this); }
 
-engine::Routine PlayfabManager::SetUserData(std::string keyID, std::string data) {
-  while (!Instance || Instance->MyPlayfabID.empty()) co_await engine::NextFrame{};
-  Instance->Send(keyID, data);
+void PlayfabManager::StartPlayfabManager(std::string userID) {
+  backend::BackendClient& client = backend::BackendClient::Get();
+  if (!client.HasTitleId()) client.SetTitleId(PlayfabTitleID);
+  client.LoginWithCustomID(std::move(userID), true, To<backend::LoginResult>(*this, &PlayfabManager::OnLoginSuccess),
+                           ToError(*this, &PlayfabManager::OnLoginFailure));
 }
 
-void PlayfabManager::Send(const std::string& keyID, const std::string& data) {
-  sentUserData.push_back({keyID, data});
-  ++dataVersion;
-  engine::Log::Info("PlayfabManager->SetDataSuccess->" + std::to_string(dataVersion));
+void PlayfabManager::OnLoginSuccess(backend::LoginResult result) {
+  // The player id identifies the account: it stays out of the log.
+  engine::Log::Info("PlayfabManager->OnLoginSuccess->[player id withheld]");
+  MyPlayfabID = std::move(result.PlayFabId);
+  AppValueController* values = AppValueController::Instance.get();
+  if (values) values->playerData.LoginActive = true;
+  if (values) {
+    backend::BackendClient::Get().UpdateUserTitleDisplayName(
+        values->playerData.name, To<backend::UpdateUserTitleDisplayNameResult>(*this, &PlayfabManager::OnDisplayName),
+        ToError(*this, &PlayfabManager::ErrorPlayfab));
+  }
+  StartCoroutine(GetPlayerData());
 }
 
-void PlayfabManager::OnLoginSuccess(std::string playFabId) {
-  engine::Log::Info("PlayfabManager->OnLoginSuccess->" + playFabId);
-  MyPlayfabID = std::move(playFabId);
-  if (AppValueController::Instance) AppValueController::Instance->playerData.LoginActive = true;
-}
+void PlayfabManager::OnLoginSuccess(std::string playFabId) { OnLoginSuccess(backend::LoginResult{std::move(playFabId)}); }
 
-void PlayfabManager::OnLoginFailure(std::string errorReport) {
-  engine::Log::Warning("PlayfabManager->OnLoginFailure->" + errorReport);
+void PlayfabManager::OnLoginFailure(backend::BackendError error) {
+  engine::Log::Warning("PlayfabManager->OnLoginFailure->" + error.GenerateErrorReport());
   if (AppValueController::Instance) AppValueController::Instance->playerData.LoginActive = false;
 }
 
+void PlayfabManager::OnLoginFailure(std::string errorReport) {
+  OnLoginFailure(backend::BackendError{"", std::move(errorReport)});
+}
+
+void PlayfabManager::OnDisplayName(backend::UpdateUserTitleDisplayNameResult result) {
+  engine::Log::Info("PlayfabManager->OnDisplayName->" + result.DisplayName);
+  StartPhotonManager(result.DisplayName);
+}
+
+void PlayfabManager::StartPhotonManager(std::string nicname) {
+  if (PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get()) {
+    photon->ConnectToRegionMaster(MyPlayfabID, std::move(nicname));
+  }
+  if (AchievementManager* badges = AchievementManager::Instance.get()) {
+    badges->SetAchievement(AchievementManager::AchievementsID::BadgeOnline);
+  }
+}
+
+engine::Routine PlayfabManager::SetUserData(std::string keyID, std::string data) {
+  while (!Instance || Instance->MyPlayfabID.empty()) co_await engine::NextFrame{};
+  Instance->Send(std::move(keyID), std::move(data));
+}
+
+void PlayfabManager::Send(std::string keyID, std::string data) {
+  sentUserData.push_back({keyID, data});
+  std::map<std::string, std::string> pair;
+  pair.emplace(std::move(keyID), std::move(data));
+  backend::BackendClient::Get().UpdateUserData(std::move(pair),
+                                               To<backend::UpdateUserDataResult>(*this, &PlayfabManager::SetDataSuccess),
+                                               ToError(*this, &PlayfabManager::ErrorPlayfab));
+}
+
+void PlayfabManager::SetDataSuccess(backend::UpdateUserDataResult result) {
+  engine::Log::Info("PlayfabManager->SetDataSuccess->" + std::to_string(result.DataVersion));
+}
+
+engine::Routine PlayfabManager::GetPlayerData() {
+  while (MyPlayfabID.empty()) co_await engine::NextFrame{};
+  RequestUserData();
+}
+
+void PlayfabManager::RequestUserData() {
+  backend::BackendClient::Get().GetUserData(MyPlayfabID,
+                                            To<backend::GetUserDataResult>(*this, &PlayfabManager::GetUserDataSuccess),
+                                            ToError(*this, &PlayfabManager::ErrorPlayfab));
+}
+
 void PlayfabManager::GetUserDataSuccess(std::optional<std::map<std::string, std::string>> data) {
-  if (!data) {
+  backend::GetUserDataResult result;
+  if (data) {
+    auto& records = result.Data.emplace();
+    for (auto& [key, value] : *data) records[key] = backend::UserDataRecord{std::move(value)};
+  }
+  GetUserDataSuccess(std::move(result));
+}
+
+void PlayfabManager::GetUserDataSuccess(backend::GetUserDataResult result) {
+  if (!result.Data) {
     engine::Log::Info("PlayfabManager->UserDataSuccess->DATA YOK");
     return;
   }
+  const auto& data = *result.Data;
   auto find = [&](const std::string& key) -> const std::string* {
-    const auto it = data->find(key);
-    return it == data->end() ? nullptr : &it->second;
+    const auto it = data.find(key);
+    return it == data.end() ? nullptr : &it->second.Value;
   };
-  AppValueController* values = AppValueController::Instance.get();
-  const std::string vehicleKey = values ? values->PlayfabVehicleDatasetText : "VehicleDataset";
+  // The key names are the holder's fields; without it, their usual values.
+  const AppValueController* names = AppValueController::Instance.get();
+  auto key = [&](std::string AppValueController::*field, const char* usual) {
+    return names ? names->*field : std::string(usual);
+  };
   if (VehicleDatasetManager::Instance) {
-    if (const std::string* text = find(vehicleKey)) VehicleDatasetManager::Instance->PlayfabGetData(*text);
+    if (const std::string* text = find(key(&AppValueController::PlayfabVehicleDatasetText, "VehicleDataset"))) {
+      VehicleDatasetManager::Instance->PlayfabGetData(*text);
+    }
   }
   if (ParkLevelController::Instance) {
-    if (const std::string* text = find("ParkSystemDataset")) ParkLevelController::Instance->PlayfabGetData(*text);
-    if (const std::string* text = find("ParkSystemLevelIndex")) {
+    if (const std::string* text = find(key(&AppValueController::PlayfabParkSystemDatasetText, "ParkSystemDataset"))) {
+      ParkLevelController::Instance->PlayfabGetData(*text);
+    }
+  }
+  if (ParkLevelController::Instance) {
+    if (const std::string* text = find(key(&AppValueController::PlayfabParkSystemLevelIndexText, "ParkSystemLevelIndex"))) {
       ParkLevelController::Instance->PlayfabGetDataLevelIndex(*text);
     }
   }
   if (AchievementManager::Instance) {
-    if (const std::string* text = find("AchievementDataset")) AchievementManager::Instance->PlayfabGetData(*text);
+    if (const std::string* text = find(key(&AppValueController::PlayfabAchievementDatasetText, "AchievementDataset"))) {
+      AchievementManager::Instance->PlayfabGetData(*text);
+    }
   }
+  AppValueController* values = AppValueController::Instance.get();
   if (!values) return;
   if (const std::string* text = find(values->PlayfabPlayerGoldText)) values->PlayfabGetData(*text, true);
   if (const std::string* text = find(values->PlayfabPlayerMoneyText)) values->PlayfabGetData(*text, false);
   if (const std::string* text = find(values->PlayfabPlayerDataText)) values->PlayfabGetPlayerData(*text);
+}
+
+void PlayfabManager::ErrorPlayfab(backend::BackendError error) {
+  engine::Log::Warning("PlayfabManager->ErrorPlayfab->" + error.GenerateErrorReport());
 }

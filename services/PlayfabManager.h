@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/BackendClient.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
-// The door to the backend account service. So far it carries the uploads (each waits for the
-// login and is sent once), the login's result handlers and the hand-over of the download.
+// The game's only door to the backend account service: the login with the platform's player
+// id, the display name, the one download handed to the owners of saved data, and the uploads
+// those owners make. A login success also starts the room service connection and the online
+// badge.
 class PlayfabManager : public engine::Component {
  public:
   // One user-data update as it was sent.
@@ -22,25 +25,40 @@ class PlayfabManager : public engine::Component {
   static engine::Ref<PlayfabManager> Instance;
 
   std::string PlayfabTitleID;  // from the settings file
-  std::string MyPlayfabID;
+  std::string MyPlayfabID;     // empty until a login succeeded: the gate of every upload
 
-  // Every update sent, in order; the backend client carries them once it is there.
+  // Every update handed to the backend client, in order.
   std::vector<UserDataUpload> sentUserData;
-  int dataVersion = 0;
 
   PlayfabManager();
 
   void Awake() override;
 
+  // Logs in with the platform's player id as custom id, making the account when missing.
+  void StartPlayfabManager(std::string userID);
+
   // Waits frame by frame until the login has given a player id, then sends the single pair
   // once. The caller runs it on its own object, so a pending upload ends with that object.
   static engine::Routine SetUserData(std::string keyID, std::string data);
+  // The one download of all user data; waits for the login like an upload.
+  engine::Routine GetPlayerData();
 
+  // Answers of the backend client, on the main thread.
+  void OnLoginSuccess(backend::LoginResult result);
   void OnLoginSuccess(std::string playFabId);
+  void OnLoginFailure(backend::BackendError error);
   void OnLoginFailure(std::string errorReport);
-  // The one download of all user data after the login; no map means nothing was saved.
+  void OnDisplayName(backend::UpdateUserTitleDisplayNameResult result);
+  void SetDataSuccess(backend::UpdateUserDataResult result);
+  // Hands each key present to its owner, in a fixed order; no map means nothing is applied.
+  void GetUserDataSuccess(backend::GetUserDataResult result);
   void GetUserDataSuccess(std::optional<std::map<std::string, std::string>> data);
+  void ErrorPlayfab(backend::BackendError error);
+
+  // Connects to the room service under the backend id and raises the online badge.
+  void StartPhotonManager(std::string nicname);
 
  private:
-  void Send(const std::string& keyID, const std::string& data);
+  void Send(std::string keyID, std::string data);
+  void RequestUserData();
 };

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "frame/AppValueController.h"
+#include "platform/backend/BackendClient.h"
+#include "platform/backend/LocalBackendClient.h"
 #include "platform/device/Device.h"
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -34,12 +37,15 @@ std::vector<std::string> UploadsOf(const std::string& key) {
 // The menu scene started: every manager is made and has started.
 struct PlayerRecordTest : ::testing::Test {
   GameFixture game;
+  PlayerRecordTest() { backend::BackendClient::Install(std::make_shared<backend::LocalBackendClient>()); }
+  ~PlayerRecordTest() override { backend::BackendClient::Install(nullptr); }
   void Start() {
     game.LoadMenu();
     game.RunFrame();
   }
+  // The backend login answers in the next frame; the pending uploads go out in it.
   void Login() {
-    PlayfabManager::Instance->OnLoginSuccess("PF-1");
+    PlayfabManager::Instance->StartPlayfabManager("PF-1");
     game.RunFrame();
   }
 };
@@ -52,8 +58,8 @@ TEST_F(PlayerRecordTest, AFirstStartStoresTheRecordWithThisDeviceAndUploadsItOnc
   Login();
   ASSERT_EQ(UploadsOf("PlayerData").size(), 1u);
   EXPECT_EQ(UploadsOf("PlayerData")[0], PlayerPrefs::GetString("PlayerData"));
-  EXPECT_TRUE(game.log().Contains("PlayfabManager->SetDataSuccess->"));
   game.RunFrames(5);
+  EXPECT_TRUE(game.log().Contains("PlayfabManager->SetDataSuccess->"));
   EXPECT_EQ(UploadsOf("PlayerData").size(), 1u);  // sent once
 }
 
@@ -131,7 +137,7 @@ TEST_F(PlayerRecordTest, TheSignInFillsTheRecordAndSavesIt) {
   LoginGameCenterManager::Instance->SuccessfulAuthentication("g-42", "Deniz");
   EXPECT_EQ(Stored().ID, "g-42");
   EXPECT_EQ(Stored().name, "Deniz");
-  EXPECT_TRUE(Stored().LoginActive);
+  EXPECT_FALSE(Stored().LoginActive);  // only the backend login sets it
 }
 
 TEST_F(PlayerRecordTest, TheDownloadHandsEachKeyToItsOwnerAndSkipsBadBalances) {

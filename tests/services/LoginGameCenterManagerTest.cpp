@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/AppValueController.h"
+#include "multiplayer/PhotonMultiplayerManager.h"
+#include "platform/analytics/RecordingAnalyticsClient.h"
+#include "platform/json/Json.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "services/LoginGameCenterManager.h"
+#include "tests/services/SignInFixture.h"
+#include "texts/LanguageManager.h"
+
+namespace {
+
+using prefs::PlayerPrefs;
+using Record = AppValueController::PlayerData;
+
+struct LoginGameCenterManagerTest : testing_support::SignInFixture {
+  LoginGameCenterManager& login() { return *LoginGameCenterManager::Instance; }
+  Record& record() { return AppValueController::Instance->playerData; }
+  Record Stored() {
+    Record r;
+    EXPECT_TRUE(json::Read(PlayerPrefs::GetString("PlayerData"), r));
+    return r;
+  }
+  std::string LastCustomUserId() {
+    const auto calls = game.analytics().Of<analytics::CustomUserIdCall>();
+    return calls.empty() ? std::string() : calls.back().id;
+  }
+};
+
+TEST_F(LoginGameCenterManagerTest, AFirstAttemptThatSucceedsIsTheOnlyOne) {
+  SignInAs("g-42", "Deniz");
+  Start();
+  game.RunFor(12);
+  EXPECT_EQ(platform->Authentications(), 1);
+  EXPECT_EQ(login().tryLogin, 1);
+  EXPECT_TRUE(login().loginSuccessful);
+  EXPECT_EQ(game.log().Count("Authentication successful"), 1);
+  // The service is set up once: default configuration, debug log on, activated.
+  EXPECT_EQ(platform->Initializations(), 1);
+  EXPECT_EQ(platform->Configuration(), gameservice::ClientConfiguration::Default());
+  EXPECT_TRUE(platform->DebugLogEnabled());
+  EXPECT_EQ(platform->Activations(), 1);
+
+  EXPECT_EQ(Stored().ID, "g-42");
+  EXPECT_EQ(Stored().name, "Deniz");
+  const auto logins = backend->RequestsOf(Call::Login);
+  ASSERT_EQ(logins.size(), 1u);
+  EXPECT_EQ(logins[0].customId, "g-42");
+}
+
+TEST_F(LoginGameCenterManagerTest, TwoFailedStartAttemptsFiveSecondsApartLeaveAGeneratedName) {
+  Start();
+  EXPECT_EQ(platform->Authentications(), 1);
+  game.RunFor(4.9);
+  EXPECT_EQ(platform->Authentications(), 1);
+  game.RunFor(0.2);
+  EXPECT_EQ(platform->Authentications(), 2);
+  game.RunFor(20);
+  EXPECT_EQ(platform->Authentications(), 2);
+  EXPECT_EQ(login().tryLogin, 2);
+  EXPECT_FALSE(login().loginSuccessful);
+  EXPECT_EQ(game.log().Count("Authentication failed"), 2);
+  EXPECT_EQ(platform->Initializations(), 1);
+
+  const std::string word = LanguageManager::Instance->DriverText;
+  ASSERT_FALSE(word.empty());
+  const std::string name = record().name;
+  ASSERT_EQ(name.rfind(word, 0), 0u) << name;
+  const int number = std::stoi(name.substr(word.size()));
+  EXPECT_GE(number, 1000);
+  EXPECT_LE(number, 9998);
+  EXPECT_EQ(name.size(), word.size() + 4);
+  EXPECT_FALSE(record().LoginActive);
+  EXPECT_EQ(Stored().name, "");  // lives in memory only
+  // Offline: no backend login, no room connection.
+  EXPECT_TRUE(backend->Requests().empty());
+  EXPECT_TRUE(PhotonMultiplayerManager::Instance->connectRequests.empty());
+}
+
+TEST_F(LoginGameCenterManagerTest, AFailedAttemptKeepsANameTheRecordAlreadyHas) {
+  PlayerPrefs::SetString("PlayerData", R"({"ID":"","name":"Ayla","DeviceID":"x","LoginActive":true,"AvatarIndex":"1"})");
+  Start();
+  game.RunFrames(2);
+  EXPECT_EQ(record().name, "Ayla");
+  EXPECT_FALSE(record().LoginActive);
+}
+
+TEST_F(LoginGameCenterManagerTest, TheMenuButtonSignsInAfterFailuresAtStart) {
+  Start();
+  game.RunFor(6);
+  ASSERT_EQ(platform->Authentications(), 2);
+  SignInAs("g-7", "Mert");
+  login().AuthenticateGooglePlay();
+  game.RunFrames(4);
+  EXPECT_TRUE(login().loginSuccessful);
+  EXPECT_EQ(platform->Initializations(), 1);  // held from the first attempt
+  EXPECT_EQ(record().ID, "g-7");
+  EXPECT_EQ(record().name, "Mert");  // replaces the generated name
+  EXPECT_EQ(Stored().ID, "g-7");
+  EXPECT_EQ(Stored().name, "Mert");
+  const auto logins = backend->RequestsOf(Call::Login);
+  ASSERT_EQ(logins.size(), 1u);
+  EXPECT_EQ(logins[0].customId, "g-7");
+  const auto& connects = PhotonMultiplayerManager::Instance->connectRequests;
+  ASSERT_EQ(connects.size(), 1u);
+  EXPECT_EQ(connects[0].nickName, "Mert");
+}
+
+}  // namespace

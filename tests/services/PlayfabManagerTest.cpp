@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frame/AppValueController.h"
+#include "frame/VehicleDatasetManager.h"
+#include "multiplayer/PhotonMultiplayerManager.h"
+#include "platform/engine/World.h"
+#include "platform/json/Json.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "services/AchievementManager.h"
+#include "services/LoginGameCenterManager.h"
+#include "services/PlayfabManager.h"
+#include "tests/services/SignInFixture.h"
+
+namespace {
+
+using prefs::PlayerPrefs;
+using Record = AppValueController::PlayerData;
+using Connect = PhotonMultiplayerManager::ConnectRequest;
+
+struct PlayfabManagerTest : testing_support::SignInFixture {
+  PlayfabManager& manager() { return *PlayfabManager::Instance; }
+  AppValueController& values() { return *AppValueController::Instance; }
+  int OnlineBadges() {
+    int n = 0;
+    for (auto id : AchievementManager::Instance->raisedAchievements) n += id == AchievementManager::AchievementsID::BadgeOnline;
+    return n;
+  }
+  // Signs in on the platform at start and lets the backend chain answer.
+  void SignedInStart(const std::string& id = "g-1", const std::string& name = "Deniz") {
+    SignInAs(id, name);
+    Start();
+    game.RunFrames(3);
+  }
+};
+
+TEST_F(PlayfabManagerTest, ASignInLogsInNamesDownloadsConnectsAndRaisesTheOnlineBadge) {
+  SignedInStart("g-1", "Deniz");
+  const auto logins = backend->RequestsOf(Call::Login);
+  ASSERT_EQ(logins.size(), 1u);
+  EXPECT_EQ(logins[0].customId, "g-1");
+  EXPECT_TRUE(logins[0].createAccount);
+  const std::string id = backend->AccountOf("g-1").PlayFabId;
+  EXPECT_EQ(manager().MyPlayfabID, id);
+  EXPECT_TRUE(values().playerData.LoginActive);
+
+  const auto names = backend->RequestsOf(Call::UpdateDisplayName);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0].displayName, "Deniz");
+  EXPECT_EQ(backend->AccountOf("g-1").DisplayName, "Deniz");
+  const auto downloads = backend->RequestsOf(Call::GetUserData);
+  ASSERT_EQ(downloads.size(), 1u);
+  EXPECT_EQ(downloads[0].playFabId, id);
+
+  EXPECT_EQ(PhotonMultiplayerManager::Instance->connectRequests, (std::vector<Connect>{{id, "Deniz"}}));
+  EXPECT_EQ(OnlineBadges(), 1);
+  // The record the sign-in stored reached the backend once the login was there.
+  EXPECT_EQ(backend->AccountOf("g-1").UserData["PlayerData"], PlayerPrefs::GetString("PlayerData"));
+
+  EXPECT_TRUE(game.log().Contains("PlayfabManager->OnLoginSuccess->"));
+  EXPECT_TRUE(game.log().Contains("PlayfabManager->OnDisplayName->Deniz"));
+  EXPECT_TRUE(game.log().Contains("PlayfabManager->SetDataSuccess->"));
+  // Neither the platform's nor the backend's player id is written to the log.
+  for (const std::string& line : game.log().Lines()) {
+    EXPECT_EQ(line.find(id), std::string::npos) << line;
+    EXPECT_EQ(line.find("g-1"), std::string::npos) << line;
+  }
+}
+
+TEST_F(PlayfabManagerTest, TheTitleIdIsAppliedOnlyWhenTheClientHasNone) {
+  Start();
+  manager().PlayfabTitleID = "AB12C";
+  manager().StartPlayfabManager("g-1");
+  EXPECT_EQ(backend->TitleId(), "AB12C");
+  manager().PlayfabTitleID = "ZZ999";
+  manager().StartPlayfabManager("g-1");
+  EXPECT_EQ(backend->TitleId(), "AB12C");
+  EXPECT_EQ(Count(Call::Login), 2u);
+}
+
+TEST_F(PlayfabManagerTest, ALoginFailureStopsTheChainAndUploadsWaitForALaterSignIn) {
+  backend->Fail(Call::Login, {"AccountBanned", "not today"});
+  SignedInStart();
+  for (const char* money : {"100", "200"}) values().PlayfabSaveData("PelkMoney", money);
+  game.RunFrames(3);
+  EXPECT_TRUE(game.log().Contains("PlayfabManager->OnLoginFailure->AccountBanned: not today"));
+  EXPECT_FALSE(values().playerData.LoginActive);
+  EXPECT_TRUE(manager().MyPlayfabID.empty());
+  EXPECT_EQ(Count(Call::UpdateDisplayName), 0u);
+  EXPECT_EQ(Count(Call::GetUserData), 0u);
+  EXPECT_EQ(Count(Call::UpdateUserData), 0u);
+  EXPECT_TRUE(PhotonMultiplayerManager::Instance->connectRequests.empty());
+  EXPECT_EQ(OnlineBadges(), 0);
+
+  // The menu's sign-in button, once the backend answers again.
+  backend->Succeed(Call::Login);
+  LoginGameCenterManager::Instance->AuthenticateGooglePlay();
+  game.RunFrames(3);
+  EXPECT_EQ(Uploaded("PelkMoney"), (std::vector<std::string>{"100", "200"}));
+  EXPECT_EQ(PhotonMultiplayerManager::Instance->connectRequests.size(), 1u);
+}
+
+TEST_F(PlayfabManagerTest, MoneyChangedThreeTimesBeforeTheLoginIsUploadedThreeTimes) {
+  backend->Fail(Call::Login);
+  SignedInStart();
+  AppValueController& v = values();
+  const int start = v.MONEY;
+  for (int amount : {100, 50, -30}) ASSERT_TRUE(v.GameMoneyEconomy(amount));
+  game.RunFrames(3);
+  EXPECT_TRUE(Uploaded("PelkMoney").empty());
+  backend->Succeed(Call::Login);
+  manager().StartPlayfabManager("g-1");
+  game.RunFrames(3);
+  EXPECT_EQ(Uploaded("PelkMoney"), (std::vector<std::string>{std::to_string(start + 100), std::to_string(start + 150),
+                                                              std::to_string(start + 120)}));
+  game.RunFrames(3);
+  EXPECT_EQ(Uploaded("PelkMoney").size(), 3u);  // nothing is retried or sent twice
+}
+
+TEST_F(PlayfabManagerTest, TheDownloadReplacesOnlyWhatTheBackendHolds) {
+  auto& account = backend->AccountOf("g-1");
+  account.UserData["PelkMoney"] = "777";
+  account.UserData["PlayerData"] =
+      R"({"ID":"remote-id","name":"Remote","DeviceID":"other","LoginActive":false,"AvatarIndex":"4"})";
+  PlayerPrefs::SetString("FIRSTRUNAPP", "active");
+  PlayerPrefs::SetInt("GOLD", 55);
+  SignedInStart("g-1", "Deniz");
+
+  EXPECT_EQ(values().MONEY, 777);
+  EXPECT_EQ(PlayerPrefs::GetInt("MONEY"), 777);
+  EXPECT_EQ(values().GOLD, 55);
+  // The backend's record replaces the one the sign-in has just written, id and name included.
+  const Record& held = values().playerData;
+  EXPECT_EQ(held.ID, "remote-id");
+  EXPECT_EQ(held.name, "Remote");
+  EXPECT_EQ(held.AvatarIndex, "4");
+  EXPECT_EQ(held.DeviceID, "device-under-test");
+  Record stored;
+  ASSERT_TRUE(json::Read(PlayerPrefs::GetString("PlayerData"), stored));
+  EXPECT_EQ(stored, held);
+  // Stored and uploaded again straight away.
+  ASSERT_FALSE(Uploaded("PlayerData").empty());
+  EXPECT_EQ(Uploaded("PlayerData").back(), PlayerPrefs::GetString("PlayerData"));
+}
+
+TEST_F(PlayfabManagerTest, AnOlderCollectionOnTheBackendIsOverwrittenWithANewVersion) {
+  Start();
+  const std::string local = PlayerPrefs::GetString("VehicleDataset");
+  nlohmann::json older = nlohmann::json::parse(local, nullptr, false);
+  ASSERT_TRUE(older.is_object());
+  const int version = older["VehicleDatasetVersion"].get<int>();
+  older["VehicleDatasetVersion"] = version - 1;
+  backend->AccountOf("g-1").UserData["VehicleDataset"] = older.dump();
+  manager().StartPlayfabManager("g-1");
+  game.RunFrames(3);
+  const auto uploads = Uploaded("VehicleDataset");
+  ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(uploads[0])["VehicleDatasetVersion"].get<int>(), version + 1);
+  EXPECT_EQ(uploads[0], PlayerPrefs::GetString("VehicleDataset"));
+}
+
+TEST_F(PlayfabManagerTest, ADownloadWithoutADataMapAppliesNothing) {
+  backend->replyWithoutDataMap = true;
+  PlayerPrefs::SetString("FIRSTRUNAPP", "active");
+  PlayerPrefs::SetInt("MONEY", 4321);
+  SignedInStart();
+  EXPECT_TRUE(game.log().Contains("PlayfabManager->UserDataSuccess->DATA YOK"));
+  EXPECT_EQ(values().MONEY, 4321);
+  EXPECT_EQ(values().playerData.name, "Deniz");
+}
+
+TEST_F(PlayfabManagerTest, FailuresAfterTheLoginAreLoggedAndNotRetried) {
+  Start();
+  const std::string error = "PlayfabManager->ErrorPlayfab->Overloaded: try later";
+  // No display name: no room connection and no badge, but the download still runs.
+  backend->Fail(Call::UpdateDisplayName, {"Overloaded", "try later"});
+  manager().StartPlayfabManager("g-1");
+  game.RunFrames(3);
+  EXPECT_EQ(game.log().Count(error), 1);
+  EXPECT_TRUE(values().playerData.LoginActive);
+  EXPECT_EQ(Count(Call::GetUserData), 1u);
+  EXPECT_TRUE(PhotonMultiplayerManager::Instance->connectRequests.empty());
+  EXPECT_EQ(OnlineBadges(), 0);
+
+  // A failed download applies nothing; the display name and what follows it still go ahead.
+  backend->Succeed(Call::UpdateDisplayName);
+  backend->Fail(Call::GetUserData, {"Overloaded", "try later"});
+  manager().StartPlayfabManager("g-1");
+  game.RunFrames(3);
+  EXPECT_EQ(game.log().Count(error), 2);
+  EXPECT_EQ(Count(Call::GetUserData), 2u);
+  EXPECT_EQ(PhotonMultiplayerManager::Instance->connectRequests.size(), 1u);
+
+  // A failed upload is sent once only.
+  backend->Fail(Call::UpdateUserData, {"Overloaded", "try later"});
+  const size_t before = Count(Call::UpdateUserData);
+  values().PlayfabSaveData("PelkMoney", "5");
+  game.RunFrames(5);
+  EXPECT_EQ(Count(Call::UpdateUserData), before + 1);
+  EXPECT_EQ(game.log().Count(error), 3);
+}
+
+TEST_F(PlayfabManagerTest, ASecondSignInRunsTheWholeChainAgain) {
+  SignedInStart();
+  LoginGameCenterManager::Instance->AuthenticateGooglePlay();
+  game.RunFrames(3);
+  EXPECT_EQ(Count(Call::Login), 2u);
+  EXPECT_EQ(Count(Call::UpdateDisplayName), 2u);
+  EXPECT_EQ(Count(Call::GetUserData), 2u);
+  EXPECT_EQ(PhotonMultiplayerManager::Instance->connectRequests.size(), 2u);
+}
+
+TEST_F(PlayfabManagerTest, AnAnswerArrivingAfterTheManagerIsGoneIsDropped) {
+  Start();
+  // Asked during a frame whose end removes the manager; the answer comes in the next frame.
+  PlayfabManager* live = &manager();
+  engine::World* world = &game.world();
+  world->mainThread().Post([live, world] {
+    live->StartPlayfabManager("g-1");
+    world->Destroy(&live->gameObject());
+  });
+  game.RunFrames(3);
+  EXPECT_EQ(Count(Call::Login), 1u);
+  EXPECT_FALSE(PlayfabManager::Instance);
+  EXPECT_FALSE(game.log().Contains("PlayfabManager->OnLoginSuccess->"));
+}
+
+}  // namespace
