@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/AttributionObjects.h"
 #include "content/LoadingScreenTemplate.h"
 #include "content/MainMenuTemplates.h"
 #include "content/NotificationTemplates.h"
@@ -69,6 +70,7 @@ void BuildMenuScene(engine::World& world) {
   garageManager.VehicleSpawnPoint = &spawn;
 
   AddNotificationManagers(world);
+  AddAdjustManager(world);
 
   auto& startup = world.CreateObject("AppStartActivityManager").AddComponent<AppStartActivityManager>();
   startup.AppValueControllerPrefab = load(paths::AppValueController);

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -8,7 +10,17 @@
 // does not apply.
 class ParkLevelController : public engine::Component {
  public:
+  enum class GameModeList : int { CAREER, DRIFT, FREE };
+  enum class ModeActive : int { Open, Locked };
+
   static engine::Ref<ParkLevelController> Instance;
+
+  // Keys of the two modes a rewarded video opens for the day: "Open" / "Locked", and the day
+  // stamp "yyyy-MM-dd" of the opening.
+  std::string DriftModeActiveText = "DriftModeActive";
+  std::string FreeModeActiveText = "FreeModeActive";
+  std::string DriftModeTimerText = "DriftModeTimer";
+  std::string FreeModeTimerText = "FreeModeTimer";
 
   // Season of the current level, 0-based, and the share of it done, 0 to 100.
   int SeasonIndex = 0;
@@ -21,3 +33,8 @@ class ParkLevelController : public engine::Component {
   // Re-reads the career record; the season values stay as they are until the career exists.
   void GetParkSystem();
 };
+
+constexpr std::array<std::string_view, 3> EnumNames(ParkLevelController::GameModeList) {
+  return {"CAREER", "DRIFT", "FREE"};
+}
+constexpr std::array<std::string_view, 2> EnumNames(ParkLevelController::ModeActive) { return {"Open", "Locked"}; }

@@ -4,8 +4,9 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 
-// The ad mediation entry. Until the ad client is there no ad is ever ready: requests are
-// logged and the rewarded placement is remembered, as with a client that has nothing loaded.
+// The ad mediation entry: keeps one interstitial and one rewarded video loaded, shows them on
+// request and pays the reward of a rewarded video watched to its end, by the placement name
+// the request remembered.
 class AdsManager : public engine::Component {
  public:
   static engine::Ref<AdsManager> Instance;
@@ -21,6 +22,7 @@ class AdsManager : public engine::Component {
   std::string rewardedRentDriveVehicle = "rewardedRentDriveVehicle";
   std::string rewardedGameEndContinue = "rewardedGameEndContinue";
   std::string rewardedDailyRewardExtra = "rewardedDailyRewardExtra";
+  // The placement of the last rewarded request; cleared once a completed video was handled.
   std::string whichRewardSelect;
 
   // The ad client's ids, from the settings file.
@@ -30,9 +32,41 @@ class AdsManager : public engine::Component {
   AdsManager();
 
   void Awake() override;
+  // Configures and starts the client, registers the callbacks and asks for one ad of each kind.
+  void Start() override;
 
+  // An interstitial when one is ready, else a load.
   void ShowAds();
+  void AdmostShowInterstitial();
+  // Remembers the placement, then a rewarded video when one is ready, else a load.
   void ShowAdReward(std::string rewardedName);
-  // A rewarded video was watched to the end; the grants come with their screens.
+  void AdmostRewardedAd();
+  // The platform's player id, for the ad client and for attribution.
+  void AdmostSetUserID(std::string userID);
+
+  // The client's callbacks, delivered on the main thread.
+  void OnInterstitialDismiss();
+  void OnInterstitialStatusChange(std::string status);
+  void OnVideoReady(std::string network);
+  void OnVideoFail(std::string error);
+  // A rewarded video was watched to the end: pays the grant of the first placement, in a
+  // fixed order, that the remembered name contains, then forgets the name.
   void OnVideoComplete();
+  void OnVideoDismiss();
+  void OnVideoStatusChange(std::string status);
+  void privacyConsentRequired(std::string consentType);
+
+ private:
+  void GrantThreeXCoin();
+  void GrantTestVehicleDrive();
+  void GrantLuckyWheel();
+  void GrantOpenModeDrift();
+  void GrantOpenModeFree();
+  void GrantOpenMode(bool drift);
+  void GrantOpenVehicle();
+  void GrantStoreVideo();
+  void GrantModificationColor();
+  void GrantRentDriveVehicle();
+  void GrantGameEndContinue();
+  void GrantDailyRewardExtra();
 };

@@ -2,13 +2,38 @@
 
 #include <cmath>
 
+#include "frame/AppValueController.h"
 #include "frame/PersistentManager.h"
-#include "platform/analytics/AnalyticsClient.h"
 #include "platform/engine/EnumName.h"
+#include "services/AdsManager.h"
 
 engine::Ref<GameAnalyticsManager> GameAnalyticsManager::Instance;
 
+namespace {
+
+constexpr int kLastReportedSeason = 500;
+
+}  // namespace
+
 void GameAnalyticsManager::Awake() { ClaimPersistentInstance(Instance, *this); }
+
+void GameAnalyticsManager::StartGameAnalytics() {
+  AppValueController* values = AppValueController::Instance.get();
+  if (values == nullptr) return;
+  const AppValueController::PlayerData& player = values->playerData;
+  analytics::AnalyticsClient::Get().SetCustomUserId(player.DeviceID + "-" + player.name);
+}
+
+void GameAnalyticsManager::OnApplicationPause(bool pauseStatus) {
+  AdsManager* ads = AdsManager::Instance.get();
+  if (ads == nullptr || ads->whichRewardSelect.empty()) return;
+  auto& client = analytics::AnalyticsClient::Get();
+  if (pauseStatus) {
+    client.PauseTimer(ads->whichRewardSelect);
+  } else {
+    client.ResumeTimer(ads->whichRewardSelect);
+  }
+}
 
 void GameAnalyticsManager::AnalyticDiscover(std::string name) { analytics::AnalyticsClient::Get().DesignEvent(name); }
 
@@ -18,4 +43,13 @@ void GameAnalyticsManager::AnalyticBalanceVirtualEconomy(bool sourceActive,
   analytics::AnalyticsClient::Get().ResourceEvent(
       sourceActive ? analytics::ResourceFlow::Source : analytics::ResourceFlow::Sink,
       engine::EnumName(SourceNameEconomyCurrencies), std::fabs(amount), engine::EnumName(economyItemType), itemID);
+}
+
+void GameAnalyticsManager::AnaliticPlayerProgression(analytics::ProgressionStatus progressionStatus,
+                                                     ParkLevelController::GameModeList gameModeList, int SeasonIndex,
+                                                     int LevelIndex) {
+  if (SeasonIndex > kLastReportedSeason) return;
+  analytics::AnalyticsClient::Get().ProgressionEvent(progressionStatus, engine::EnumName(gameModeList),
+                                                     "S_" + std::to_string(SeasonIndex),
+                                                     "L_" + std::to_string(LevelIndex));
 }

@@ -68,6 +68,14 @@ void RecordingAnalyticsClient::ProgressionEvent(ProgressionStatus status,
                                            std::string(progression2), std::string(progression3)});
 }
 
+void RecordingAnalyticsClient::PauseTimer(std::string_view timerName) {
+  calls_.emplace_back(TimerCall{std::string(timerName), true});
+}
+
+void RecordingAnalyticsClient::ResumeTimer(std::string_view timerName) {
+  calls_.emplace_back(TimerCall{std::string(timerName), false});
+}
+
 std::vector<std::string> RecordingAnalyticsClient::DesignEventNames() const {
   std::vector<std::string> names;
   for (const auto& call : Of<DesignEventCall>()) names.push_back(call.eventName);

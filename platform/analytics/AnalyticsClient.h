@@ -24,6 +24,9 @@ class AnalyticsClient {
                              std::string_view itemType, std::string_view itemId) = 0;
   virtual void ProgressionEvent(ProgressionStatus status, std::string_view progression1,
                                 std::string_view progression2, std::string_view progression3) = 0;
+  // Holds a named timer while the app is in the background and lets it run on again.
+  virtual void PauseTimer(std::string_view timerName) = 0;
+  virtual void ResumeTimer(std::string_view timerName) = 0;
 
   // The installed client; a recording one until another is installed.
   static AnalyticsClient& Get();

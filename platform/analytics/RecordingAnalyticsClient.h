@@ -36,8 +36,14 @@ struct ProgressionEventCall {
   friend bool operator==(const ProgressionEventCall&, const ProgressionEventCall&) = default;
 };
 
-using AnalyticsCall =
-    std::variant<CustomUserIdCall, InitializeCall, DesignEventCall, ResourceEventCall, ProgressionEventCall>;
+struct TimerCall {
+  std::string timerName;
+  bool paused = true;  // false: resumed
+  friend bool operator==(const TimerCall&, const TimerCall&) = default;
+};
+
+using AnalyticsCall = std::variant<CustomUserIdCall, InitializeCall, DesignEventCall, ResourceEventCall,
+                                   ProgressionEventCall, TimerCall>;
 
 // Keeps every call in order and sends nothing: the desktop's client and the tests' fake.
 class RecordingAnalyticsClient : public AnalyticsClient {
@@ -50,6 +56,8 @@ class RecordingAnalyticsClient : public AnalyticsClient {
                      std::string_view itemType, std::string_view itemId) override;
   void ProgressionEvent(ProgressionStatus status, std::string_view progression1,
                         std::string_view progression2, std::string_view progression3) override;
+  void PauseTimer(std::string_view timerName) override;
+  void ResumeTimer(std::string_view timerName) override;
 
   const std::vector<AnalyticsCall>& Calls() const { return calls_; }
   void Clear() { calls_.clear(); }

@@ -6,8 +6,11 @@
 
 #include <unistd.h>
 
+#include "platform/ads/AdClient.h"
 #include "platform/analytics/AnalyticsClient.h"
+#include "platform/attribution/AttributionClient.h"
 #include "platform/device/Device.h"
+#include "platform/device/LocalDate.h"
 #include "platform/files/Files.h"
 #include "platform/http/HttpClient.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -42,6 +45,9 @@ HeadlessWorld::HeadlessWorld(std::uint32_t seed)
   device::Device::Reset();
   vehicle::VehicleControllerSettings::Reset();
   analytics::AnalyticsClient::Install(nullptr);
+  ads::AdClient::Install(nullptr);
+  attribution::AttributionClient::Install(nullptr);
+  device::SetLocalDate("");
   http::HttpClient::Install(nullptr);
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
+
+// The parking city's scene manager. So far only the attempt state that the rewarded grants
+// and end screens read and write; the career's set-up comes with the city.
+class CityManager : public engine::Component {
+ public:
+  struct CurrentVehicleData {
+    engine::Ref<engine::GameObject> VehiclePrefab;  // the spawned player car
+  };
+
+  // Alive only while the parking city is loaded.
+  static inline engine::Ref<CityManager> Instance;
+
+  int TotalReward = 0;                     // money of the current attempt's end
+  bool GameEndRewardedVideoWatch = false;  // the triple-reward video was watched on this end
+  int CarCrashCount = 0;
+  bool GameEndActive = false;  // the attempt has ended and the car is frozen
+  CurrentVehicleData currentVehicleData;
+
+  void Awake() override { Instance = this; }
+};
