@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/AttributionObjects.h"
+#include "content/DailyRewardAndWheelTemplates.h"
 #include "content/LoadingScreenTemplate.h"
 #include "content/MainMenuTemplates.h"
 #include "content/NotificationTemplates.h"
@@ -140,6 +141,7 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   store.RegisterTemplate(std::string(paths::UIManager), UIManagerTemplate());
   RegisterSettingsPrivacyAvatarTemplates(store);
   RegisterMainMenuTemplates(store);
+  RegisterDailyRewardAndWheelTemplates(store);
   RegisterVehicleTemplates(store);
 }
 

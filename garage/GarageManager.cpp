@@ -106,3 +106,5 @@ engine::Routine GarageManager::LowDeviceVehicleChange(int index, bool absolute) 
 }
 
 void GarageManager::SetSceneCameraSetting(CameraPositionsID) {}
+
+void GarageManager::RentDriveCheck() { ++RentDriveCheckRuns; }

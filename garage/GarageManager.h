@@ -51,6 +51,9 @@ class GarageManager : public engine::Component {
   engine::Routine LowDeviceVehicleChange(int index, bool absolute);
   // Moves the orbit camera to the preset's start pose; the showroom camera is not built yet.
   void SetSceneCameraSetting(CameraPositionsID cameraPositionsID);
+  // Ends the rentals of an earlier day; the rentals come with the car shop. Runs so far:
+  int RentDriveCheckRuns = 0;
+  void RentDriveCheck();
 
  private:
   void MakeEntries();

@@ -11,3 +11,5 @@ void ParkLevelController::PlayfabGetData(std::string) {}
 void ParkLevelController::PlayfabGetDataLevelIndex(std::string) {}
 
 void ParkLevelController::GetParkSystem() {}
+
+void ParkLevelController::CheckModeActive() { ++CheckModeActiveRuns; }

@@ -32,6 +32,9 @@ class ParkLevelController : public engine::Component {
   void PlayfabGetDataLevelIndex(std::string dataJSON);
   // Re-reads the career record; the season values stay as they are until the career exists.
   void GetParkSystem();
+  // Re-locks the modes opened on an earlier day; the day stamps come with the career. Runs so far:
+  int CheckModeActiveRuns = 0;
+  void CheckModeActive();
 };
 
 constexpr std::array<std::string_view, 3> EnumNames(ParkLevelController::GameModeList) {

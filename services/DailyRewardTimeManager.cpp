@@ -1,7 +1,182 @@
 #include "services/DailyRewardTimeManager.h"
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "frame/GameSettings.h"
 #include "frame/PersistentManager.h"
+#include "garage/GarageManager.h"
+#include "modes/ParkLevelController.h"
+#include "platform/engine/EnumName.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/http/HttpClient.h"
+#include "platform/json/Json.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "services/AchievementManager.h"
 
 engine::Ref<DailyRewardTimeManager> DailyRewardTimeManager::Instance;
 
+namespace {
+
+using prefs::PlayerPrefs;
+
+// Rewards that can be claimed in the calendar's run of days.
+constexpr int kLastClaimableCount = 12;
+
+std::string CheckName(DailyRewardTimeManager::DailyRewardCheck check) {
+  return std::string(engine::EnumName(check));
+}
+
+}  // namespace
+
+DailyRewardTimeManager::DailyRewardTimeManager()
+    : URLTime(GameSettings::Get("TimeServiceHost") + std::string(kTimePath)) {}
+
 void DailyRewardTimeManager::Awake() { ClaimPersistentInstance(Instance, *this); }
+
+void DailyRewardTimeManager::Start() {
+  if (Instance.get() != this) return;
+  StartCoroutine(GetTime());
+}
+
+void DailyRewardTimeManager::Update() {
+  if (!TimerActive) return;
+  timerCount -= engine::Time::deltaTime();
+  if (timerCount <= 0) {
+    TimerActive = false;
+    timerCount = timerMax;
+    StartCoroutine(GetTime());
+  }
+}
+
+engine::Routine DailyRewardTimeManager::GetTime() {
+  // The answer is kept beside the manager, so a late answer never writes into a finished routine.
+  std::shared_ptr<std::optional<http::HttpResponse>> reply = std::make_shared<std::optional<http::HttpResponse>>();
+  reply_ = reply;
+  http::HttpClient::Get().SendGet(URLTime, [reply](http::HttpResponse answer) { *reply = std::move(answer); });
+  co_await engine::WaitUntil(ReplyArrived());
+  const http::HttpResponse response = **reply_;
+  if (!response.ok) {
+    engine::Log::Error("Error -> URLTime");
+    StartRetryCountdown();
+    co_return;
+  }
+  if (response.body.empty()) {
+    engine::Log::Error("Error -> URLTime -> NULL");
+    StartRetryCountdown();
+    co_return;
+  }
+  engine::Log::Info("Success -> URLTime");
+  TimerActive = false;
+  timerCount = timerMax;
+  timeData = response.body;
+
+  // The date becomes a stored value and other features' day stamps, so only a real date
+  // is taken; anything else counts as a failed reading and is tried again.
+  const std::string date = DateOfReply(timeData);
+  if (date.empty()) {
+    engine::Log::Error("Error -> URLTime -> NULL -> no date in the reply");
+    StartRetryCountdown();
+    co_return;
+  }
+  ReadDate(date);
+}
+
+void DailyRewardTimeManager::ReadDate(const std::string& date) {
+  DateTime = date;
+  engine::Log::Info("timeJson->" + DateTime);
+  const std::string saved = PlayerPrefs::GetString(DaySaveText);
+  if (saved.empty()) {
+    // No reward on the first day.
+    PlayerPrefs::SetString(DaySaveText, DateTime);
+    PlayerPrefs::SetString(GetDailyRewardText, CheckName(DailyRewardCheck::No));
+    PlayerPrefs::SetInt(DayCountText, DayCount);
+    CloseButtonActive = true;
+    DailyRewardActive = false;
+  } else {
+    DayCount = PlayerPrefs::GetInt(DayCountText);
+    if (saved != DateTime) {
+      PlayerPrefs::SetString(DaySaveText, DateTime);
+      PlayerPrefs::SetString(GetDailyRewardText, CheckName(DailyRewardCheck::Yes));
+      DailyRewardActive = DayCount <= kLastClaimableCount;
+      CloseButtonActive = !DailyRewardActive;
+      StartNewStoreVideoDay();
+    } else {
+      const bool pending = PlayerPrefs::GetString(GetDailyRewardText).find(CheckName(DailyRewardCheck::Yes)) !=
+                           std::string::npos;
+      DailyRewardActive = pending && DayCount <= kLastClaimableCount;
+      CloseButtonActive = !DailyRewardActive;
+    }
+  }
+  CheckRentVehicleTime();
+  CheckModeTimers();
+}
+
+std::function<bool()> DailyRewardTimeManager::ReplyArrived() const {
+  std::shared_ptr<std::optional<http::HttpResponse>> reply = reply_;
+  return [reply] { return reply && reply->has_value(); };
+}
+
+void DailyRewardTimeManager::StartRetryCountdown() {
+  TimerActive = true;
+  timerCount = timerMax;
+}
+
+// Hook: the store's video day (its daily counter) starts here once the store holder exists.
+void DailyRewardTimeManager::StartNewStoreVideoDay() {}
+
+void DailyRewardTimeManager::SaveTime() { PlayerPrefs::SetString(DaySaveText, DateTime); }
+
+void DailyRewardTimeManager::SetDayCount() {
+  DayCount = PlayerPrefs::GetInt(DayCountText) + 1;
+  PlayerPrefs::SetInt(DayCountText, DayCount);
+  if (AchievementManager* badges = AchievementManager::Instance.get()) badges->CheckAchievementData();
+}
+
+void DailyRewardTimeManager::DailyRewardReset() {
+  CloseButtonActive = true;
+  DailyRewardActive = false;
+  PlayerPrefs::SetString(GetDailyRewardText, CheckName(DailyRewardCheck::No));
+}
+
+void DailyRewardTimeManager::CheckRentVehicleTime() {
+  // The garage lives only in the menu scene.
+  if (GarageManager* garage = GarageManager::Instance.get()) garage->RentDriveCheck();
+}
+
+void DailyRewardTimeManager::CheckModeTimers() {
+  if (ParkLevelController* career = ParkLevelController::Instance.get()) career->CheckModeActive();
+}
+
+std::string DailyRewardTimeManager::DateOfReply(const std::string& reply) {
+  const std::optional<json::Value> parsed = json::Parse(reply);
+  if (!parsed || !parsed->is_object()) return {};
+  const auto it = parsed->find("datetime");
+  if (it == parsed->end() || !it->is_string()) return {};
+  const std::string& text = it->get_ref<const std::string&>();
+  if (text.size() < 10 || !IsDate(std::string_view(text).substr(0, 10))) return {};
+  return text.substr(0, 10);
+}
+
+bool DailyRewardTimeManager::IsDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  auto number = [&text](std::size_t at, std::size_t n) {
+    int v = 0;
+    for (std::size_t i = at; i < at + n; ++i) v = v * 10 + (text[i] - '0');
+    return v;
+  };
+  const int year = number(0, 4);
+  const int month = number(5, 2);
+  const int day = number(8, 2);
+  if (month < 1 || month > 12 || day < 1) return false;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const int last = month == 2 && leap ? 29 : kDays[month - 1];
+  return day <= last;
+}

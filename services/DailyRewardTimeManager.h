@@ -1,18 +1,67 @@
 #pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/http/HttpClient.h"
 
-// The daily clock. Until its fetch is built the date stays empty and no reward is due.
+// The daily clock: today's date from the time service, and whether today's calendar reward can
+// be claimed. Each successful reading also expires the day-bound rentals and modes.
 class DailyRewardTimeManager : public engine::Component {
  public:
+  enum class DailyRewardCheck : int { Yes, No };
+
+  static constexpr std::string_view kTimePath = "/api/timezone/America/New_York";
   static engine::Ref<DailyRewardTimeManager> Instance;
 
+  // The time service's host comes from the settings ("TimeServiceHost").
+  std::string URLTime;
+  std::string timeData;
+  std::string DaySaveText = "DaySave";
+  std::string DayCountText = "DayCount";
+  std::string GetDailyRewardText = "GetDailyReward";
+  int DayCount = 0;
+  bool CloseButtonActive = false;
+  bool DailyRewardActive = false;
+  bool TimerActive = false;
+  float timerMax = 5;
+  float timerCount = 0;
   // "yyyy-MM-dd" of the time service; empty until fetched.
   std::string DateTime;
-  bool DailyRewardActive = false;
-  bool CloseButtonActive = false;
+
+  DailyRewardTimeManager();
 
   void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // One reading of the date; the retry countdown starts it again after a failure.
+  engine::Routine GetTime();
+  void SaveTime();
+  void SetDayCount();
+  void DailyRewardReset();
+  void CheckRentVehicleTime();
+  void CheckModeTimers();
+
+  // A real calendar date "yyyy-MM-dd" (digits only, month 1-12, day within its month).
+  static bool IsDate(std::string_view text);
+  // The date at the start of the reply's "datetime", or "" when the reply has no real date.
+  static std::string DateOfReply(const std::string& reply);
+
+ private:
+  void StartRetryCountdown();
+  void StartNewStoreVideoDay();
+  std::function<bool()> ReplyArrived() const;
+
+  // The answer of the reading in flight.
+  std::shared_ptr<std::optional<http::HttpResponse>> reply_;
+  void ReadDate(const std::string& date);
 };
+
+constexpr std::array<std::string_view, 2> EnumNames(DailyRewardTimeManager::DailyRewardCheck) { return {"Yes", "No"}; }

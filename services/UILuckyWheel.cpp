@@ -1,20 +1,179 @@
 #include "services/UILuckyWheel.h"
 
-#include "frame/SoundManager.h"
-#include "platform/engine/Log.h"
-#include "services/GameAnalyticsManager.h"
+#include <cmath>
+#include <string>
 
-void UILuckyWheel::Start() { SpinWheelActive = true; }
+#include "frame/AppValueController.h"
+#include "frame/NumberText.h"
+#include "frame/SoundManager.h"
+#include "frame/UIManager.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/RandomSource.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/World.h"
+#include "services/AdsManager.h"
+#include "services/GameAnalyticsManager.h"
+#include "texts/LanguageManager.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+
+// randVal × f to the nearest whole number, halves to the even neighbour.
+int Share(int steps, float f) { return static_cast<int>(std::nearbyint(static_cast<float>(steps) * f)); }
+
+}  // namespace
+
+void UILuckyWheel::Start() { UIUpdate(); }
+
+void UILuckyWheel::UIUpdate() {
+  if (UIManager* manager = UIManager::Instance.get()) {
+    for (const ImageLists& group : gUISkin.imageLists) manager->SetColorPalette(group.colorPalette, group.images);
+  }
+  SetLanguage();
+  UICheck();
+  UIWaitTime(0);
+}
+
+void UILuckyWheel::SetLanguage() {
+  const LanguageManager* texts = LanguageManager::Instance.get();
+  if (!texts) return;
+  if (ui::Text* t = LuckyWheelCreditsText.get()) t->text = texts->LuckyWheelCreditsText;
+  if (ui::Text* t = SpinText.get()) t->text = texts->SpinText;
+  if (ui::Text* t = WatchAdText.get()) t->text = texts->WatchAdText;
+  if (ui::Text* t = FreeSpinText.get()) t->text = texts->FreeSpinText;
+}
+
+void UILuckyWheel::UICheck() {
+  for (Rewards& slice : rewards) {
+    if (ui::Text* t = slice.PriceText.get()) t->text = std::to_string(slice.Price);
+  }
+  if (const AppValueController* values = AppValueController::Instance.get()) {
+    if (ui::Text* t = RozoZiruCountText.get()) t->text = NumberText::N0(values->GOLD);
+    if (ui::Text* t = MoneyCountText.get()) t->text = NumberText::N0(values->MONEY);
+  }
+  if (ui::Text* t = SpendCountText.get()) t->text = std::to_string(PriceMoneySpinLuckyWheel);
+}
+
+void UILuckyWheel::UIWaitTime(float time) {
+  SpinWheelActive = true;
+  totalAngle = rewards.empty() ? 0.0f : 360.0f / static_cast<float>(rewards.size());
+  // Its own routine, so a new spin does not cancel the status line of the last prize.
+  StartCoroutine(InfoTextAfter(time));
+}
+
+engine::Routine UILuckyWheel::InfoTextAfter(float time) {
+  if (time > 0) co_await engine::WaitForSeconds(time);
+  AppValueController* values = AppValueController::Instance.get();
+  const LanguageManager* texts = LanguageManager::Instance.get();
+  ui::Text* info = InfoText.get();
+  if (!values || !texts || !info) co_return;
+  const bool enough = values->GameMoneyEconomyIsEnoughMoneyForBuy(-PriceMoneySpinLuckyWheel, true);
+  info->text = enough ? texts->InfoGiftText : texts->InfoNotEnoughMoney;
+}
 
 void UILuckyWheel::SpinStart(bool ADSActive) {
   if (!SpinWheelActive) return;
-  // Paid spins arrive with the wheel's own screen and its price check.
-  if (!ADSActive) return;
-  if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::CARK_DONDURME);
-  if (GameAnalyticsManager::Instance) {
-    GameAnalyticsManager::Instance->AnalyticDiscover(GameAnalyticsManager::Instance->Counter_Start_LuckyWheel);
+  AppValueController* values = AppValueController::Instance.get();
+  if (!ADSActive && (!values || !values->GameMoneyEconomyIsEnoughMoneyForBuy(-PriceMoneySpinLuckyWheel, false))) {
+    return;
+  }
+  if (SoundManager* sound = SoundManager::Instance.get()) sound->CreateSoundPrefab(SoundID::CARK_DONDURME);
+  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance.get()) {
+    analytics->AnalyticDiscover(analytics->Counter_Start_LuckyWheel);
   }
   engine::Log::Info("SpinStart()");
   SpinWheelActive = false;
   ++SpinCount;
+  if (!ADSActive) values->GameMoneyEconomy(-PriceMoneySpinLuckyWheel);
+  UICheck();
+  if (ui::Text* info = InfoText.get()) {
+    if (const LanguageManager* texts = LanguageManager::Instance.get()) info->text = texts->InfoGoodLuckText;
+  }
+  StartCoroutine(SpinRoutine());
+}
+
+float UILuckyWheel::PivotAngle() const {
+  const engine::GameObject* pivot = LuckyWheelPivot.get();
+  if (!pivot) return 0;
+  const engine::Quaternion& q = pivot->transform().localRotation;
+  float degrees = 2.0f * std::atan2(q.z, q.w) * 180.0f / kPi;
+  degrees = std::fmod(degrees, 360.0f);
+  if (degrees < 0) degrees += 360.0f;
+  return degrees;
+}
+
+void UILuckyWheel::TurnHalfSlice() {
+  engine::GameObject* pivot = LuckyWheelPivot.get();
+  if (!pivot) return;
+  engine::Transform& t = pivot->transform();
+  t.localRotation = t.localRotation * engine::Quaternion::Euler(0, 0, totalAngle * 0.5f);
+}
+
+engine::Routine UILuckyWheel::SpinRoutine() {
+  randVal = engine::Random::Range(100, 175);
+  timeInterval = engine::Time::deltaTime() * 0.0001f;
+  for (int i = 0; i < randVal; ++i) {
+    TurnHalfSlice();
+    const float dt = engine::Time::deltaTime();
+    if (i > Share(randVal, 0.2f)) timeInterval = dt * 0.5f;
+    if (i > Share(randVal, 0.5f)) timeInterval = dt;
+    if (i > Share(randVal, 0.7f)) timeInterval = dt * 1.5f;
+    if (i > Share(randVal, 0.8f)) timeInterval = dt * 2;
+    if (i > Share(randVal, 0.9f)) timeInterval = dt * 2.5f;
+    co_await engine::WaitForSeconds(timeInterval);
+  }
+  if (totalAngle > 0) {
+    const float a = std::round(PivotAngle());
+    if (std::fmod(a, totalAngle) != 0) TurnHalfSlice();
+  }
+  finalAngle = static_cast<int>(std::round(PivotAngle())) % 360;
+  for (int j = 0; j < static_cast<int>(rewards.size()); ++j) {
+    if (totalAngle * static_cast<float>(j) != static_cast<float>(finalAngle)) continue;
+    const Rewards& slice = rewards[static_cast<std::size_t>(j)];
+    if (ui::Text* info = InfoText.get()) {
+      const LanguageManager* texts = LanguageManager::Instance.get();
+      info->text = (texts ? texts->InfoCongratulation : std::string()) + "\n" + std::to_string(slice.Price) +
+                   (slice.PriceGoldActive ? " ROZOZIRU" : " ZIRODEZA");
+    }
+    Reward(slice.Id);
+  }
+}
+
+void UILuckyWheel::Reward(int id) {
+  engine::Log::Info("ID->" + std::to_string(id));
+  if (SoundManager* sound = SoundManager::Instance.get()) sound->CreateSoundPrefab(SoundID::GUNLUK_ODULLER_CARK);
+  if (id >= 0 && id < static_cast<int>(rewards.size())) {
+    const Rewards& slice = rewards[static_cast<std::size_t>(id)];
+    if (AppValueController* values = AppValueController::Instance.get()) {
+      if (slice.PriceGoldActive) {
+        values->GameGoldEconomy(slice.Price);
+      } else {
+        values->GameMoneyEconomy(slice.Price);
+      }
+    }
+    if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance.get()) {
+      analytics->AnalyticBalanceVirtualEconomy(
+          true,
+          slice.PriceGoldActive ? GameAnalyticsManager::EconomyCurrencies::RozoZiru
+                                : GameAnalyticsManager::EconomyCurrencies::PelkMoney,
+          static_cast<float>(slice.Price), GameAnalyticsManager::EconomyItemType::LuckWheel, std::to_string(id));
+    }
+  } else {
+    engine::Log::Error("ID-> no slice " + std::to_string(id));
+  }
+  UICheck();
+  if (UIManager* manager = UIManager::Instance.get()) manager->UIUpdateForGoldAndMoney();
+  UIWaitTime(5);
+}
+
+void UILuckyWheel::WatchRewardedVideoForLuckWheel() {
+  if (!SpinWheelActive) return;
+  if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowAdReward(ads->rewardedLuckyWheel);
+}
+
+void UILuckyWheel::SetCloseButton() {
+  if (!SpinWheelActive) return;
+  if (UIManager* manager = UIManager::Instance.get()) manager->UIPopupDestroyPrefabTransform();
 }

@@ -1,17 +1,65 @@
 #pragma once
-#include "platform/engine/Component.h"
+#include <string>
+#include <vector>
 
-// The lucky wheel popup. Only the start of a spin is here so far: the one-time gift of the
-// start-up spins it for free once it is showing.
+#include "frame/GUISkin.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/ui/Text.h"
+
+// The lucky wheel popup: a paid, video or gift spin turns the wheel in half-slice steps that
+// slow down towards the end; the slice under the pointer pays gold or money.
 class UILuckyWheel : public engine::Component {
  public:
-  // The wheel is idle and may be spun; set when the popup starts.
+  struct Rewards {
+    int Id = 0;  // expected to equal the slice's index
+    bool PriceGoldActive = false;
+    int Price = 0;
+    engine::Ref<ui::Text> PriceText;
+  };
+
+  GUISkin gUISkin;
+  engine::Ref<ui::Text> LuckyWheelCreditsText;
+  engine::Ref<ui::Text> SpinText;
+  engine::Ref<ui::Text> WatchAdText;
+  engine::Ref<ui::Text> FreeSpinText;
+  engine::Ref<ui::Text> InfoText;
+  engine::Ref<ui::Text> RozoZiruCountText;
+  engine::Ref<ui::Text> MoneyCountText;
+  engine::Ref<ui::Text> SpendCountText;
+  int PriceMoneySpinLuckyWheel = 750;
+  engine::Ref<engine::GameObject> LuckyWheelPivot;
+  std::vector<Rewards> rewards;
+  int randVal = 0;
+  float timeInterval = 0;
+  int finalAngle = 0;
+  float totalAngle = 0;
+  // The wheel is idle and may be spun, closed or video-spun; set when the popup starts.
   bool SpinWheelActive = false;
   // Spins started since the popup opened.
   int SpinCount = 0;
 
   void Start() override;
 
-  // A free spin (ADSActive set) starts one spin when the wheel is idle, without any charge.
+  void UIUpdate();
+  void SetLanguage();
+  void UICheck();
+  // Idle at once; the status line follows the balance after `time` seconds.
+  void UIWaitTime(float time);
+  // ADSActive: a free spin (video or gift), without the price.
   void SpinStart(bool ADSActive);
+  void WatchRewardedVideoForLuckWheel();
+  void SetCloseButton();
+  // Pays the slice at index id.
+  void Reward(int id);
+
+  // The pivot's angle about z in degrees, 0 to 360.
+  float PivotAngle() const;
+
+ private:
+  engine::Routine SpinRoutine();
+  engine::Routine InfoTextAfter(float time);
+  void TurnHalfSlice();
 };

@@ -1,0 +1,193 @@
+#include "content/DailyRewardAndWheelTemplates.h"
+
+#include <string>
+#include <vector>
+
+#include "frame/ColorPalette.h"
+#include "frame/GUISkin.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIAnimation.h"
+#include "services/UIDailyReward.h"
+#include "services/UILuckyWheel.h"
+
+namespace content {
+namespace {
+
+constexpr float kIntro = 0.2f;
+constexpr float kOutro = 0.2f;
+constexpr int kTitleSize = 28;
+constexpr int kBodySize = 16;
+
+engine::GameObject& AddObject(engine::GameObject& parent, const std::string& name, float x = 0, float y = 0) {
+  engine::GameObject& object = parent.world().CreateObject(name, &parent.transform());
+  object.transform().localPosition = {x, y, 0};
+  return object;
+}
+
+ui::Text& AddText(engine::GameObject& parent, const std::string& name, float x, float y, int size = kBodySize,
+                  std::string text = {}) {
+  auto& label = AddObject(parent, name, x, y).AddComponent<ui::Text>();
+  label.fontSize = size;
+  label.text = std::move(text);
+  return label;
+}
+
+struct ButtonParts {
+  engine::GameObject& object;
+  ui::Button& button;
+  ui::Image& image;
+};
+
+ButtonParts AddButton(engine::GameObject& parent, const std::string& name, float x, float y) {
+  engine::GameObject& object = AddObject(parent, name, x, y);
+  auto& image = object.AddComponent<ui::Image>();
+  auto& button = object.AddComponent<ui::Button>();
+  return {object, button, image};
+}
+
+ui::Image& AddFrame(engine::GameObject& root) {
+  auto& animation = root.AddComponent<ui::UIAnimation>();
+  animation.introDuration = kIntro;
+  animation.outroDuration = kOutro;
+  return root.AddComponent<ui::Image>();
+}
+
+// A mark over a slot: a picture with a short text, so a text front end shows the state too.
+engine::GameObject& AddMark(engine::GameObject& parent, const char* name, const char* text) {
+  engine::GameObject& mark = AddObject(parent, name);
+  mark.AddComponent<ui::Image>();
+  AddText(mark, std::string(name) + "Label", 0, -40, kBodySize, text);
+  return mark;
+}
+
+// The calendar's run: slot 0 shows as claimed from the start, slots 1 to 13 are the rewards.
+struct DaySlot {
+  int price;
+  bool gold;
+  const char* car;  // part of a car id, or nullptr
+};
+constexpr DaySlot kDays[] = {
+    {0, false, nullptr},    {1000, false, nullptr}, {5, true, nullptr},     {2000, false, nullptr},
+    {10, true, nullptr},    {3000, false, nullptr}, {15, true, nullptr},    {25000, false, "IZMARA_KITO"},
+    {4000, false, nullptr}, {20, true, nullptr},    {5000, false, nullptr}, {25, true, nullptr},
+    {7500, false, nullptr}, {50000, false, "DORVEN_STRAVO"},
+};
+
+void BuildDailyReward(engine::GameObject& root) {
+  ui::Image& background = AddFrame(root);
+  auto& daily = root.AddComponent<UIDailyReward>();
+  daily.DailyRewardsText = &AddText(root, "DailyRewardsText", 0, 420, kTitleSize);
+  daily.DailyRewardTipText = &AddText(root, "DailyRewardTipText", 0, 360);
+
+  ButtonParts close = AddButton(root, "CloseButton", 760, 420);
+  AddText(close.object, "CloseLabel", 0, 0, kBodySize, "X");
+  close.button.onClick.AddListener(root, [&daily] { daily.SetCloseButton(); });
+  daily.CloseButton = &close.object;
+  close.object.SetActive(false);
+
+  std::vector<engine::Ref<ui::Image>> slotImages;
+  int index = 0;
+  for (const DaySlot& slot : kDays) {
+    const std::string number = std::to_string(index);
+    const float x = -630 + 180.0f * static_cast<float>(index % 7);
+    const float y = index < 7 ? 180.0f : -80.0f;
+    ButtonParts button = AddButton(root, "Day" + number, x, y);
+    slotImages.push_back(&button.image);
+    AddText(button.object, "DayLabel" + number, 0, 50, kBodySize, "Day " + std::to_string(index + 1));
+    UIDailyReward::Day day;
+    day.Name = "Day" + number;
+    day.DayButton = &button.button;
+    day.FrameBG = &AddMark(button.object, "FrameBG", "!");
+    day.DayConfirmCheckBG = &AddMark(button.object, "DayConfirmCheckBG", "\xE2\x9C\x93");
+    day.DayLockCheckBG = &AddMark(button.object, "DayLockCheckBG", "-");
+    day.DayPriceText = &AddText(button.object, "DayPriceText", 0, 0);
+    AddText(button.object, "DayCurrency", 0, -20, kBodySize, slot.car ? "CAR" : slot.gold ? "ROZOZIRU" : "ZIRODEZA");
+    day.RewardCarActive = slot.car != nullptr;
+    day.RewardCarName = slot.car ? slot.car : "";
+    day.PriceGoldActive = slot.gold;
+    day.Price = slot.price;
+    daily.daySettings.push_back(std::move(day));
+    ++index;
+  }
+
+  engine::GameObject& extra = AddObject(root, "ADSEarn", 0, -300);
+  daily.EarnText = &AddText(extra, "EarnText", 0, 40);
+  ButtonParts watch = AddButton(extra, "ADSWatchButton", 0, -20);
+  daily.ADSWatchText = &AddText(watch.object, "ADSWatchText", 0, 0);
+  watch.button.onClick.AddListener(root, [&daily] { daily.SetADSWatchButton(); });
+  daily.ADSEarn = &extra;
+  extra.SetActive(false);
+
+  daily.gUISkin.imageLists = {
+      {ColorPalette::DarkBlue, {&background}},
+      {ColorPalette::GreyBlue, slotImages},
+      {ColorPalette::Orange, {&close.image, &watch.image}},
+  };
+}
+
+// Eight slices of 45 degrees; each slice's Id is its index.
+struct Slice {
+  int price;
+  bool gold;
+};
+constexpr Slice kSlices[] = {{500, false}, {5, true},  {1000, false}, {10, true},
+                             {1500, false}, {20, true}, {3000, false}, {50, true}};
+
+void BuildLuckyWheel(engine::GameObject& root) {
+  ui::Image& background = AddFrame(root);
+  auto& wheel = root.AddComponent<UILuckyWheel>();
+  wheel.LuckyWheelCreditsText = &AddText(root, "LuckyWheelCreditsText", 0, 420, kTitleSize);
+  wheel.InfoText = &AddText(root, "InfoText", 0, 360);
+  wheel.RozoZiruCountText = &AddText(root, "RozoZiruCountText", -600, 420);
+  wheel.MoneyCountText = &AddText(root, "MoneyCountText", -400, 420);
+
+  engine::GameObject& pivot = AddObject(root, "LuckyWheelPivot", 0, 60);
+  pivot.AddComponent<ui::Image>();
+  wheel.LuckyWheelPivot = &pivot;
+  int id = 0;
+  for (const Slice& s : kSlices) {
+    engine::GameObject& slice = AddObject(pivot, "Slice" + std::to_string(id));
+    UILuckyWheel::Rewards reward;
+    reward.Id = id;
+    reward.PriceGoldActive = s.gold;
+    reward.Price = s.price;
+    reward.PriceText = &AddText(slice, "PriceText", 0, 200);
+    AddText(slice, "PriceCurrency", 0, 180, kBodySize, s.gold ? "ROZOZIRU" : "ZIRODEZA");
+    wheel.rewards.push_back(std::move(reward));
+    ++id;
+  }
+  AddText(root, "Pointer", 0, 300, kTitleSize, "v");
+
+  ButtonParts spin = AddButton(root, "SpinButton", -200, -300);
+  wheel.SpinText = &AddText(spin.object, "SpinText", 0, 20);
+  wheel.SpendCountText = &AddText(spin.object, "SpendCountText", 0, -20);
+  spin.button.onClick.AddListener(root, [&wheel] { wheel.SpinStart(false); });
+
+  ButtonParts video = AddButton(root, "WatchAdButton", 200, -300);
+  wheel.WatchAdText = &AddText(video.object, "WatchAdText", 0, 20);
+  wheel.FreeSpinText = &AddText(video.object, "FreeSpinText", 0, -20);
+  video.button.onClick.AddListener(root, [&wheel] { wheel.WatchRewardedVideoForLuckWheel(); });
+
+  ButtonParts close = AddButton(root, "CloseButton", 760, 420);
+  AddText(close.object, "CloseLabel", 0, 0, kBodySize, "X");
+  close.button.onClick.AddListener(root, [&wheel] { wheel.SetCloseButton(); });
+
+  wheel.gUISkin.imageLists = {
+      {ColorPalette::DarkBlue, {&background}},
+      {ColorPalette::Orange, {&spin.image, &close.image}},
+      {ColorPalette::Green, {&video.image}},
+  };
+}
+
+}  // namespace
+
+void RegisterDailyRewardAndWheelTemplates(engine::ResourceStore& store) {
+  store.RegisterTemplate("UI/DailyReward", BuildDailyReward);
+  store.RegisterTemplate("UI/LuckyWheel", BuildLuckyWheel);
+}
+
+}  // namespace content

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "garage/GarageManager.h"
+#include "modes/ParkLevelController.h"
+#include "platform/http/HttpClient.h"
+#include "platform/http/LocalHttpClient.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "services/DailyRewardTimeManager.h"
+#include "tests/support/GameFixture.h"
+
+namespace {
+
+using http::HttpResponse;
+using prefs::PlayerPrefs;
+using testing_support::GameFixture;
+
+std::string Reply(const std::string& datetime) { return R"({"abbreviation":"EST","datetime":")" + datetime + R"("})"; }
+
+// The menu scene with the time service answered by hand.
+struct DailyClockTest : ::testing::Test {
+  GameFixture game;
+  std::shared_ptr<http::LocalHttpClient> time = std::make_shared<http::LocalHttpClient>();
+
+  DailyClockTest() { http::HttpClient::Install(time); }
+
+  DailyRewardTimeManager& clock() { return *DailyRewardTimeManager::Instance; }
+  void Start() {
+    game.LoadMenu();
+    game.RunFrames(2);
+  }
+  void Answer(HttpResponse response) {
+    ASSERT_EQ(time->Pending(), 1);
+    time->Answer(std::move(response));
+    game.RunFrames(2);
+  }
+  void ReadAgain() {
+    clock().StartCoroutine(clock().GetTime());
+    game.RunFrame();
+  }
+};
+
+TEST_F(DailyClockTest, FirstDayStoresTheDateAndOffersNoRewardTheNextDayOffersSlotOne) {
+  Start();
+  ASSERT_EQ(time->RequestedUrls().size(), 1u);
+  EXPECT_EQ(time->RequestedUrls()[0], "/api/timezone/America/New_York") << "no host configured in the build";
+  EXPECT_TRUE(clock().DateTime.empty());
+
+  Answer(HttpResponse::Success(Reply("2026-12-18T08:15:00.123456-05:00")));
+  EXPECT_EQ(clock().DateTime, "2026-12-18");
+  EXPECT_TRUE(game.log().Contains("Success -> URLTime"));
+  EXPECT_TRUE(game.log().Contains("timeJson->2026-12-18"));
+  EXPECT_EQ(PlayerPrefs::GetString("DaySave"), "2026-12-18");
+  EXPECT_EQ(PlayerPrefs::GetString("GetDailyReward"), "No");
+  EXPECT_EQ(PlayerPrefs::GetInt("DayCount", -1), 0);
+  EXPECT_FALSE(clock().DailyRewardActive);
+  EXPECT_TRUE(clock().CloseButtonActive);
+  EXPECT_EQ(GarageManager::Instance->RentDriveCheckRuns, 1);
+  EXPECT_EQ(ParkLevelController::Instance->CheckModeActiveRuns, 1);
+  EXPECT_FALSE(clock().TimerActive);
+
+  ReadAgain();
+  Answer(HttpResponse::Success(Reply("2026-12-19T00:00:01-05:00")));
+  EXPECT_EQ(clock().DateTime, "2026-12-19");
+  EXPECT_TRUE(clock().DailyRewardActive);
+  EXPECT_FALSE(clock().CloseButtonActive);
+  EXPECT_EQ(PlayerPrefs::GetString("GetDailyReward"), "Yes");
+  EXPECT_EQ(PlayerPrefs::GetString("DaySave"), "2026-12-19");
+  EXPECT_EQ(GarageManager::Instance->RentDriveCheckRuns, 2);
+  EXPECT_EQ(ParkLevelController::Instance->CheckModeActiveRuns, 2);
+}
+
+TEST_F(DailyClockTest, StoredStateAndTheDateDecideWhetherARewardIsDue) {
+  struct Case {
+    const char* daySave;
+    int dayCount;
+    const char* pending;
+    bool active;
+    const char* storedAfter;
+  };
+  const Case cases[] = {
+      {"2026-12-17", 0, "No", true, "Yes"},    // new day
+      {"2026-12-17", 12, "No", true, "Yes"},   // slot 13 is the last one
+      {"2026-12-17", 13, "No", false, "Yes"},  // all 13 claimed
+      {"2026-12-18", 3, "Yes", true, "Yes"},   // same day, still pending
+      {"2026-12-18", 3, "No", false, "No"},    // same day, claimed
+      {"2026-12-18", 13, "Yes", false, "Yes"},
+  };
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.daySave) + " " + std::to_string(c.dayCount) + " " + c.pending);
+    PlayerPrefs::SetString("DaySave", c.daySave);
+    PlayerPrefs::SetInt("DayCount", c.dayCount);
+    PlayerPrefs::SetString("GetDailyReward", c.pending);
+    Answer(HttpResponse::Success(Reply("2026-12-18T10:00:00-05:00")));
+    EXPECT_EQ(clock().DayCount, c.dayCount);
+    EXPECT_EQ(clock().DailyRewardActive, c.active);
+    EXPECT_EQ(clock().CloseButtonActive, !c.active);
+    EXPECT_EQ(PlayerPrefs::GetString("GetDailyReward"), c.storedAfter);
+    EXPECT_EQ(PlayerPrefs::GetString("DaySave"), "2026-12-18");
+    ReadAgain();
+  }
+}
+
+TEST_F(DailyClockTest, FailedReadingsRetryEveryFiveSecondsUntilOneSucceeds) {
+  Start();
+  Answer(HttpResponse::Failure("Could not resolve host"));
+  EXPECT_TRUE(game.log().Contains("Error -> URLTime"));
+  EXPECT_TRUE(clock().TimerActive);
+  EXPECT_NEAR(clock().timerCount, 5.0f, 0.05f);
+
+  for (int attempt = 2; attempt <= 4; ++attempt) {
+    game.RunFor(4.9);
+    EXPECT_EQ(time->RequestedUrls().size(), static_cast<std::size_t>(attempt - 1));
+    game.RunFor(0.2);
+    ASSERT_EQ(time->RequestedUrls().size(), static_cast<std::size_t>(attempt)) << "no limit on retries";
+    EXPECT_FALSE(clock().TimerActive) << "one reading at a time";
+    Answer(attempt == 3 ? HttpResponse::Success("") : HttpResponse::Failure("HTTP status 503", 503));
+  }
+  EXPECT_EQ(game.log().Count("Error -> URLTime -> NULL"), 1);
+  EXPECT_TRUE(clock().DateTime.empty());
+  EXPECT_EQ(GarageManager::Instance->RentDriveCheckRuns, 0) << "the checks wait for a date";
+  EXPECT_EQ(ParkLevelController::Instance->CheckModeActiveRuns, 0);
+
+  game.RunFor(5.1);
+  Answer(HttpResponse::Success(Reply("2026-12-18T10:00:00-05:00")));
+  EXPECT_EQ(clock().DateTime, "2026-12-18");
+  EXPECT_FALSE(clock().TimerActive);
+  game.RunFor(11);
+  EXPECT_EQ(time->RequestedUrls().size(), 5u) << "a success stops the countdown";
+}
+
+TEST_F(DailyClockTest, AReplyWithoutARealDateIsAFailedReadingAndNeverReachesTheStore) {
+  const char* replies[] = {
+      "<html>captive portal</html>",
+      R"({"utc_offset":"-05:00"})",
+      R"({"datetime":20261218})",
+      R"({"datetime":"2026-12"})",
+      R"({"datetime":"2026-13-01T00:00:00"})",
+      R"({"datetime":"2026-02-30T00:00:00"})",
+      R"({"datetime":"../../x/yy/zzT"})",
+      R"(["datetime","2026-12-18"])",
+  };
+  Start();
+  for (const char* reply : replies) {
+    SCOPED_TRACE(reply);
+    Answer(HttpResponse::Success(reply));
+    EXPECT_TRUE(clock().DateTime.empty());
+    EXPECT_FALSE(PlayerPrefs::HasKey("DaySave"));
+    EXPECT_FALSE(clock().DailyRewardActive);
+    EXPECT_TRUE(clock().TimerActive) << "tried again";
+    game.RunFor(5.1);
+  }
+  EXPECT_EQ(GarageManager::Instance->RentDriveCheckRuns, 0);
+  Answer(HttpResponse::Success(Reply("2028-02-29T23:59:59-05:00")));
+  EXPECT_EQ(clock().DateTime, "2028-02-29");
+}
+
+TEST_F(DailyClockTest, SetDayCountAndResetStoreTheClaim) {
+  Start();
+  PlayerPrefs::SetInt("DayCount", 4);
+  clock().DailyRewardActive = true;
+  clock().SetDayCount();
+  clock().DailyRewardReset();
+  EXPECT_EQ(clock().DayCount, 5);
+  EXPECT_EQ(PlayerPrefs::GetInt("DayCount"), 5);
+  EXPECT_EQ(PlayerPrefs::GetString("GetDailyReward"), "No");
+  EXPECT_FALSE(clock().DailyRewardActive);
+  EXPECT_TRUE(clock().CloseButtonActive);
+}
+
+}  // namespace
