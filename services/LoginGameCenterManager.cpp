@@ -8,6 +8,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/RandomSource.h"
 #include "platform/gameservice/GameService.h"
+#include "services/AdsManager.h"
+#include "services/GameAnalyticsManager.h"
 #include "services/PlayfabManager.h"
 #include "texts/LanguageManager.h"
 
@@ -71,6 +73,7 @@ void LoginGameCenterManager::OnAuthenticated(bool success) {
       record.LoginActive = false;
     }
   }
+  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance.get()) analytics->StartGameAnalytics();
 }
 
 void LoginGameCenterManager::SuccessfulAuthentication(std::string UserID, std::string UserName) {
@@ -80,4 +83,5 @@ void LoginGameCenterManager::SuccessfulAuthentication(std::string UserID, std::s
     values->PlayerDataSave(false);
   }
   if (PlayfabManager* backend = PlayfabManager::Instance.get()) backend->StartPlayfabManager(UserID);
+  if (AdsManager* ads = AdsManager::Instance.get()) ads->AdmostSetUserID(UserID);
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "frame/AppValueController.h"
 #include "multiplayer/PhotonMultiplayerManager.h"
+#include "platform/ads/AdClient.h"
+#include "platform/ads/LocalAdClient.h"
 #include "platform/analytics/RecordingAnalyticsClient.h"
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -50,6 +53,7 @@ TEST_F(LoginGameCenterManagerTest, AFirstAttemptThatSucceedsIsTheOnlyOne) {
   const auto logins = backend->RequestsOf(Call::Login);
   ASSERT_EQ(logins.size(), 1u);
   EXPECT_EQ(logins[0].customId, "g-42");
+  EXPECT_EQ(LastCustomUserId(), "device-under-test-Deniz");
 }
 
 TEST_F(LoginGameCenterManagerTest, TwoFailedStartAttemptsFiveSecondsApartLeaveAGeneratedName) {
@@ -76,6 +80,7 @@ TEST_F(LoginGameCenterManagerTest, TwoFailedStartAttemptsFiveSecondsApartLeaveAG
   EXPECT_EQ(name.size(), word.size() + 4);
   EXPECT_FALSE(record().LoginActive);
   EXPECT_EQ(Stored().name, "");  // lives in memory only
+  EXPECT_EQ(LastCustomUserId(), "device-under-test-" + name);
   // Offline: no backend login, no room connection.
   EXPECT_TRUE(backend->Requests().empty());
   EXPECT_TRUE(PhotonMultiplayerManager::Instance->connectRequests.empty());
@@ -108,6 +113,11 @@ TEST_F(LoginGameCenterManagerTest, TheMenuButtonSignsInAfterFailuresAtStart) {
   const auto& connects = PhotonMultiplayerManager::Instance->connectRequests;
   ASSERT_EQ(connects.size(), 1u);
   EXPECT_EQ(connects[0].nickName, "Mert");
+  EXPECT_EQ(LastCustomUserId(), "device-under-test-Mert");
+  // The ad client takes the platform's id as its user id.
+  const auto adClient = std::dynamic_pointer_cast<ads::LocalAdClient>(ads::AdClient::Installed());
+  ASSERT_TRUE(adClient);
+  EXPECT_EQ(adClient->UserId(), "g-7");
 }
 
 }  // namespace
