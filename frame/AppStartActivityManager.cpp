@@ -170,9 +170,15 @@ bool AppStartActivityManager::CreateManagers() {
     for (const engine::Prefab& prefab : PhotonManagers) last = make(prefab);
     return last;
   };
+  // The store card holder is a scene object beside the chain, named as one: without it the
+  // chain goes on.
+  auto store = [this] {
+    if (engine::GameObject* made = world().Instantiate(PurchaserIAPStorePrefab)) made->name = "PurchaserIAPStore";
+    return true;
+  };
   return make(AppValueControllerPrefab) && make(LanguageManagerPrefab) && make(AchievementManagerPrefab) &&
          make(UILoadingCanvasPrefab) && make(SoundManagerPrefab) && make(AutoQualityManagerPrefab) &&
-         make(AdsManagerPrefab) && photon() && make(PlayfabManager) && make(LoginGameCenterManagerPrefab) &&
+         make(AdsManagerPrefab) && store() && photon() && make(PlayfabManager) && make(LoginGameCenterManagerPrefab) &&
          make(GameAnalyticsManagerPrefab) && make(ParkLevelControllerPrefab) && make(ModeStoriesControllerPrefab) &&
          make(DailyRewardTimeManagerPrefab) && make(VehicleDatasetManagerPrefab) && make(FacebookManagerPrefab) &&
          make(RateUsManagerPrefab) && make(UIManagerPrefab);

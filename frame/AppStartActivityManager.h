@@ -27,6 +27,8 @@ class AppStartActivityManager : public engine::Component {
   engine::Prefab SoundManagerPrefab;
   engine::Prefab AutoQualityManagerPrefab;
   engine::Prefab AdsManagerPrefab;
+  // The store card holder, made at every start-up right after the ad manager.
+  engine::Prefab PurchaserIAPStorePrefab;
   std::vector<engine::Prefab> PhotonManagers;
   engine::Prefab PlayfabManager;
   engine::Prefab LoginGameCenterManagerPrefab;

@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "services/DailyRewardTimeManager.h"
 #include "services/PlayfabManager.h"
 #include "texts/LanguageManager.h"
 
@@ -36,8 +37,10 @@ std::string TextAt(const std::vector<std::string>& list, AchievementsID id) {
   return index < list.size() ? list[index] : std::string();
 }
 
-// The claimed-day count the daily clock keeps under "DayCount".
-int ClaimedDays() { return prefs::PlayerPrefs::GetInt("DayCount"); }
+int ClaimedDays() {
+  const DailyRewardTimeManager* clock = DailyRewardTimeManager::Instance.get();
+  return clock ? clock->DayCount : 0;
+}
 
 }  // namespace
 
@@ -121,7 +124,8 @@ void AchievementManager::GetAchievements() {
 void AchievementManager::SaveAchievementDataset(bool IsUpdate) {
   const std::string text = json::Write(IsUpdate ? currentAchievementDataset : saveAchievementDataset);
   if (IsUpdate) {
-    PlayfabSaveData(std::string(kBackendKey), text);
+    const AppValueController* values = AppValueController::Instance.get();
+    PlayfabSaveData(values ? values->PlayfabAchievementDatasetText : std::string(kBackendKey), text);
   }
   const std::string key = DatasetKey();
   prefs::PlayerPrefs::SetString(key, text);

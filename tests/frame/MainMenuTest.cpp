@@ -129,7 +129,7 @@ TEST_F(MainMenuTest, EachButtonOpensItsScreenOrPopupAndSendsItsEvents) {
       {"BadgesButton", {"Counter_UI_Start:UIAchievements"}, {}},
       {"DailyRewardButton", {"Counter_UI_Start:DailyReward"},
        [] { EXPECT_TRUE(DailyRewardTimeManager::Instance->CloseButtonActive); }},
-      {"GiftButton", {"Counter_UI_Start:Store"},
+      {"GiftButton", {"Counter_UI_Start:Store", "Counter_Button_Store:"},
        [] {
          EXPECT_FLOAT_EQ(UIManager::Instance->ScrollRectPositionValue, 0.19f);
          EXPECT_TRUE(NotificationManager::Instance->NotificationGift);

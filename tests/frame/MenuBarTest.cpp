@@ -16,6 +16,7 @@
 #include "garage/GarageManager.h"
 #include "platform/device/Device.h"
 #include "platform/ui/ScreenReader.h"
+#include "services/AchievementManager.h"
 #include "services/DailyRewardTimeManager.h"
 #include "tests/frame/MainMenuFixture.h"
 
@@ -64,6 +65,8 @@ TEST_F(MenuBarTest, EveryBarShowsTheNewBalanceAfterACurrencyChange) {
   EXPECT_EQ(MenuBar().MoneyCountText->text, "20,000");
   EXPECT_EQ(MenuBar().RozoZiruCountText->text, "0");
   AppValueController& values = *AppValueController::Instance;
+  // Past a million the money badge would pay its reward into the balances read here.
+  AchievementManager::Instance->currentAchievementDataset.achievements.clear();
   values.CarHaveCount = 1234;
   ASSERT_TRUE(values.GameMoneyEconomy(1234567 - 20000));
   for (UITemplateTopBottom* bar : {&MenuBar(), &FullBar()}) {
@@ -107,7 +110,7 @@ TEST_F(MenuBarTest, StoreButtonsScrollTheStoreToTheirPresets) {
     ASSERT_TRUE(PressOnFull(c.button));
     EXPECT_FLOAT_EQ(UIManager::Instance->ScrollRectPositionValue, c.position);
     game.RunFor(1);
-    EXPECT_EQ(EventsSince(before), Strings{"Counter_UI_Start:Store"});
+    EXPECT_EQ(EventsSince(before), (Strings{"Counter_UI_Start:Store", "Counter_Button_Store:"}));
   }
 }
 

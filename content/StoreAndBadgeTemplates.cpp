@@ -1,0 +1,346 @@
+#include "content/StoreAndBadgeTemplates.h"
+
+#include <string>
+#include <vector>
+
+#include "content/GameContent.h"
+#include "content/MainMenuTemplates.h"
+#include "frame/ColorPalette.h"
+#include "frame/GUISkin.h"
+#include "frame/GameSettings.h"
+#include "frame/UIPrefabNames.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/EnumName.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIAnimation.h"
+#include "services/AchievementButton.h"
+#include "services/AchievementManager.h"
+#include "services/PurchaserIAPStore.h"
+#include "services/UIAchievements.h"
+#include "services/UIPopupDailyAdLimit.h"
+#include "services/UIPopupDirectStore.h"
+#include "services/UIStore.h"
+
+namespace content {
+namespace {
+
+constexpr float kIntro = 0.25f;
+constexpr float kOutro = 0.25f;
+constexpr int kTitleSize = 28;
+constexpr int kBodySize = 16;
+
+struct BadgeDefault {
+  AchievementsID id;
+  int target;
+  bool gold;
+  int reward;
+};
+
+// Targets as the badge descriptions name them. Signing in is its own reward: the online badge
+// pays nothing.
+constexpr BadgeDefault kBadges[] = {
+    {AchievementsID::BadgeOnline, 1, true, 0},
+    {AchievementsID::BadgeEnthusiastic, 1, false, 2500},
+    {AchievementsID::BadgeExperienced, 1, true, 25},
+    {AchievementsID::BadgeMasterDriver, 10, true, 25},
+    {AchievementsID::BadgeCarrier, 1, false, 10000},
+    {AchievementsID::BadgeVIPTaxi, 1, false, 10000},
+    {AchievementsID::BadgeSplendidDriver, 1, false, 10000},
+    {AchievementsID::BadgeCartel, 1, false, 10000},
+    {AchievementsID::BadgeFlashyPattern, 1, false, 5000},
+    {AchievementsID::BadgeBellicose, 1, false, 5000},
+    {AchievementsID::BadgeZombie, 1, true, 50},
+    {AchievementsID::BadgeFlag, 1, true, 50},
+    {AchievementsID::BadgeKing, 1, true, 50},
+    {AchievementsID::BadgeProfessional, 1, true, 50},
+    {AchievementsID::BadgeMaster, 1, true, 50},
+    {AchievementsID::BadgeSparekey, 1, false, 5000},
+    {AchievementsID::BadgeVehicleCollector, 10, true, 50},
+    {AchievementsID::BadgeStorePerson, 25, true, 25},
+    {AchievementsID::BadgeHighPassion, 5, false, 15000},
+    {AchievementsID::BadgeClassDrive, 5, false, 15000},
+    {AchievementsID::BadgeSportsman, 5, false, 15000},
+    {AchievementsID::BadgePassionate, 5, false, 15000},
+    {AchievementsID::BadgeClassical, 1, false, 5000},
+    {AchievementsID::BadgeCool, 5, false, 15000},
+    {AchievementsID::BadgeUninhibited, 35, true, 100},
+    {AchievementsID::BadgeGoldBusiness, 2000, false, 50000},
+    {AchievementsID::BadgePelkClass, 1000000, true, 200},
+    {AchievementsID::BadgeStable, 7, true, 50},
+    {AchievementsID::BadgeInvincible, 1, true, 500},
+};
+
+engine::GameObject& AddObject(engine::GameObject& parent, const std::string& name, float x = 0, float y = 0) {
+  engine::GameObject& object = parent.world().CreateObject(name, &parent.transform());
+  object.transform().localPosition = {x, y, 0};
+  return object;
+}
+
+ui::Text& AddText(engine::GameObject& parent, const std::string& name, float x, float y, int size = kBodySize,
+                  std::string text = {}) {
+  auto& label = AddObject(parent, name, x, y).AddComponent<ui::Text>();
+  label.fontSize = size;
+  label.text = std::move(text);
+  return label;
+}
+
+struct ButtonParts {
+  engine::GameObject& object;
+  ui::Button& button;
+  ui::Image& image;
+};
+
+ButtonParts AddButton(engine::GameObject& parent, const std::string& name, float x, float y) {
+  engine::GameObject& object = AddObject(parent, name, x, y);
+  auto& image = object.AddComponent<ui::Image>();
+  auto& button = object.AddComponent<ui::Button>();
+  return {object, button, image};
+}
+
+ui::UIAnimation& AddAnimation(engine::GameObject& root) {
+  auto& animation = root.AddComponent<ui::UIAnimation>();
+  animation.introDuration = kIntro;
+  animation.outroDuration = kOutro;
+  return animation;
+}
+
+void BuildAchievementManager(engine::GameObject& root) {
+  root.AddComponent<AchievementManager>().saveAchievementDataset = DefaultAchievementDataset();
+}
+
+void BuildPurchaserIAPStore(engine::GameObject& root) {
+  auto& holder = root.AddComponent<PurchaserIAPStore>();
+  using List = SocialAndRewardedVideoList;
+  holder.socialAndRewardedVideo = {
+      {List::RewardedVideo, false, "", 5, 5, 2500},
+      {List::Instagram, false, GameSettings::Get("InstagramLink"), 0, 10, 5000},
+      {List::Youtube, false, GameSettings::Get("YoutubeLink"), 0, 10, 5000},
+      {List::Twitter, false, GameSettings::Get("TwitterLink"), 0, 10, 5000},
+  };
+}
+
+// One social card: header, second header line, link line, both rewards and the button.
+struct SocialCardParts {
+  engine::Ref<ui::Text> UIStore::*header;
+  engine::Ref<ui::Text> UIStore::*headerTwo;
+  engine::Ref<ui::Text> UIStore::*linkInfo;
+  engine::Ref<ui::Text> UIStore::*gold;
+  engine::Ref<ui::Text> UIStore::*money;
+  engine::Ref<ui::Text> UIStore::*buttonText;
+  void (UIStore::*press)();
+};
+
+void BuildStore(engine::GameObject& root) {
+  ui::UIAnimation& animation = AddAnimation(root);
+  ui::Image& background = root.AddComponent<ui::Image>();
+  auto& store = root.AddComponent<UIStore>();
+  engine::Ref<UIStore> self(&store);
+  animation.onIntroEnd.AddListener(root, [self] {
+    if (UIStore* s = self.get()) s->UIAnimationFinishAction();
+  });
+  BuildTemplateTopBottom(root);
+
+  store.EarnFreeText = &AddText(root, "EarnFreeText", 0, 380, kTitleSize);
+  auto& view = AddObject(root, "GeneralScrollView", 0, -40);
+  auto& scroll = view.AddComponent<ui::ScrollRect>();
+  scroll.vertical = false;
+  auto& content = AddObject(view, "Content");
+  scroll.content = &content;
+  store.GeneralScrollView = &scroll;
+
+  std::vector<engine::Ref<ui::Image>> cards;
+  std::vector<engine::Ref<ui::Image>> buttons;
+  auto bind = [&root, self](ui::Button& button, void (UIStore::*press)()) {
+    button.onClick.AddListener(root, [self, press] {
+      if (UIStore* s = self.get()) (s->*press)();
+    });
+  };
+
+  auto& video = AddObject(content, "RewardedVideoCard", -600, 0);
+  cards.push_back(&video.AddComponent<ui::Image>());
+  store.WatchADAndWinText = &AddText(video, "WatchADAndWinText", 0, 200, kTitleSize);
+  store.IAPAdInfoText = &AddText(video, "IAPAdInfoText", 0, 120);
+  store.IAPAdInfoTwoText = &AddText(video, "IAPAdInfoTwoText", 0, 80);
+  store.IAPAdInfoThreeText = &AddText(video, "IAPAdInfoThreeText", 0, 40);
+  store.IAPADRozoZiruCountText = &AddText(video, "IAPADRozoZiruCountText", -80, -40);
+  store.IAPADPelkMoneyCountText = &AddText(video, "IAPADPelkMoneyCountText", 80, -40);
+  ButtonParts watch = AddButton(video, "IAPWatchRewardedADSButton", 0, -160);
+  store.IAPADWatchRewardedADSText = &AddText(watch.object, "IAPADWatchRewardedADSText", 0, 0);
+  bind(watch.button, &UIStore::SetIAPWatchRewardedADSButton);
+  buttons.push_back(&watch.image);
+  store.UIMainGameobjectLists.push_back(&video);
+
+  struct Card {
+    const char* name;
+    SocialCardParts parts;
+  };
+  const Card socials[] = {
+      {"Instagram",
+       {&UIStore::InstagramHeaderText, &UIStore::InstagramHeaderTwoText, &UIStore::InstagramLinkInfoText,
+        &UIStore::InstagramRozoZiruCountText, &UIStore::InstagramPelkMoneyCountText, &UIStore::InstagramFollowUsText,
+        &UIStore::SetIAPInstagramButton}},
+      {"Youtube",
+       {&UIStore::YoutubeHeaderText, &UIStore::YoutubeHeaderTwoText, &UIStore::YoutubeLinkInfoText,
+        &UIStore::YoutubeRozoZiruCountText, &UIStore::YoutubePelkMoneyCountText, &UIStore::YoutubeSubsribeText,
+        &UIStore::SetIAPYoutubeButton}},
+      {"Twitter",
+       {&UIStore::TwitterHeaderText, &UIStore::TwitterHeaderTwoText, &UIStore::TwitterLinkInfoText,
+        &UIStore::TwitterRozoZiruCountText, &UIStore::TwitterPelkMoneyCountText, &UIStore::TwitterFollowUsText,
+        &UIStore::SetIAPTwitterButton}},
+  };
+  float x = -200;
+  for (const Card& social : socials) {
+    const std::string n = social.name;
+    auto& card = AddObject(content, n + "Card", x, 0);
+    cards.push_back(&card.AddComponent<ui::Image>());
+    store.*social.parts.header = &AddText(card, n + "HeaderText", 0, 200, kTitleSize);
+    store.*social.parts.headerTwo = &AddText(card, n + "HeaderTwoText", 0, 150);
+    store.*social.parts.linkInfo = &AddText(card, n + "LinkInfoText", 0, 90);
+    store.*social.parts.gold = &AddText(card, n + "RozoZiruCountText", -80, -40);
+    store.*social.parts.money = &AddText(card, n + "PelkMoneyCountText", 80, -40);
+    ButtonParts press = AddButton(card, n + "Button", 0, -160);
+    store.*social.parts.buttonText = &AddText(press.object, n + "ButtonText", 0, 0);
+    bind(press.button, social.parts.press);
+    buttons.push_back(&press.image);
+    store.UIMainGameobjectLists.push_back(&card);
+    x += 400;
+  }
+
+  store.gUISkin.imageLists = {
+      {ColorPalette::DarkBlue, {&background}},
+      {ColorPalette::GreyBlue, cards},
+      {ColorPalette::Green, buttons},
+  };
+}
+
+void BuildDailyAdLimit(engine::GameObject& root) {
+  AddAnimation(root);
+  ui::Image& background = root.AddComponent<ui::Image>();
+  auto& popup = root.AddComponent<UIPopupDailyAdLimit>();
+  popup.WarningText = &AddText(root, "WarningText", 0, 200, kTitleSize);
+  popup.DailyAdLimitDescriptionText = &AddText(root, "DailyAdLimitDescriptionText", 0, 60);
+  ButtonParts close = AddButton(root, "CloseButton", 0, -200);
+  AddText(close.object, "CloseLabel", 0, 0, kBodySize, "X");
+  engine::Ref<UIPopupDailyAdLimit> self(&popup);
+  close.button.onClick.AddListener(root, [self] {
+    if (UIPopupDailyAdLimit* p = self.get()) p->CloseButton();
+  });
+  popup.gUISkin.imageLists = {
+      {ColorPalette::DarkBlue, {&background}},
+      {ColorPalette::Orange, {&close.image}},
+  };
+}
+
+void BuildDirectStore(engine::GameObject& root) {
+  AddAnimation(root);
+  ui::Image& background = root.AddComponent<ui::Image>();
+  auto& popup = root.AddComponent<UIPopupDirectStore>();
+  engine::Ref<UIPopupDirectStore> self(&popup);
+  popup.InsufficientBalanceText = &AddText(root, "InsufficientBalanceText", 0, 200, kTitleSize);
+  popup.VisitTheStoreDescriptionText = &AddText(root, "VisitTheStoreDescriptionText", 0, 60);
+  ButtonParts accept = AddButton(root, "AcceptButton", 0, -200);
+  popup.VisitTheStoreText = &AddText(accept.object, "VisitTheStoreText", 0, 0);
+  accept.button.onClick.AddListener(root, [self] {
+    if (UIPopupDirectStore* p = self.get()) p->SetAcceptButton();
+  });
+  ButtonParts close = AddButton(root, "CloseButton", 400, 200);
+  AddText(close.object, "CloseLabel", 0, 0, kBodySize, "X");
+  close.button.onClick.AddListener(root, [self] {
+    if (UIPopupDirectStore* p = self.get()) p->SetCloseButton();
+  });
+  popup.gUISkin.imageLists = {
+      {ColorPalette::DarkBlue, {&background}},
+      {ColorPalette::Green, {&accept.image}},
+      {ColorPalette::Red, {&close.image}},
+  };
+}
+
+// One badge entry: highlight, picture, name and progress fill on a button.
+void BuildAchievementEntry(engine::GameObject& root) {
+  auto& entry = root.AddComponent<AchievementButton>();
+  root.AddComponent<ui::Image>();
+  entry.AchievementButtonGameobject = &root.AddComponent<ui::Button>();
+  auto& highlight = AddObject(root, "SelectedBG");
+  highlight.AddComponent<ui::Image>();
+  AddText(highlight, "SelectedMark", -120, 0, kBodySize, ">");
+  entry.SelectedBG = &highlight;
+  entry.AchievementSprite = &AddObject(root, "AchievementSprite", -80, 0).AddComponent<ui::Image>();
+  entry.AchievementNameText = &AddText(root, "AchievementNameText", 20, 10);
+  auto& fill = AddObject(root, "AchievementFillAmount", 20, -20).AddComponent<ui::Image>();
+  fill.SetFillAmount(0);
+  entry.AchievementFillAmount = &fill;
+}
+
+void BuildAchievements(engine::GameObject& root) {
+  AddAnimation(root);
+  ui::Image& background = root.AddComponent<ui::Image>();
+  auto& screen = root.AddComponent<UIAchievements>();
+  engine::Ref<UIAchievements> self(&screen);
+  screen.AchievementsText = &AddText(root, "AchievementsText", 0, 420, kTitleSize);
+  ButtonParts close = AddButton(root, "CloseButton", 760, 420);
+  AddText(close.object, "CloseLabel", 0, 0, kBodySize, "X");
+  close.button.onClick.AddListener(root, [self] {
+    if (UIAchievements* s = self.get()) s->SetCloseButton();
+  });
+
+  auto& view = AddObject(root, "AchievementsScrollView", -400, 0);
+  auto& scroll = view.AddComponent<ui::ScrollRect>();
+  scroll.horizontal = false;
+  auto& content = AddObject(view, "AchievementsContent");
+  scroll.content = &content;
+  screen.AchievementsContent = &content;
+  screen.AchievementButton = engine::MakePrefab("AchievementButton", BuildAchievementEntry);
+
+  auto& detail = AddObject(root, "SelectedAchievement", 400, 0);
+  ui::Image& pane = detail.AddComponent<ui::Image>();
+  screen.SelectedAchievementSprite = &AddObject(detail, "SelectedAchievementSprite", 0, 220).AddComponent<ui::Image>();
+  screen.SelectedAchievementNameText = &AddText(detail, "SelectedAchievementNameText", 0, 140, kTitleSize);
+  screen.SelectedAchievementDescriptionText = &AddText(detail, "SelectedAchievementDescriptionText", 0, 20);
+  auto& fill = AddObject(detail, "SelectedAchievementFillAmount", 0, -140).AddComponent<ui::Image>();
+  fill.SetFillAmount(0);
+  screen.SelectedAchievementFillAmount = &fill;
+  auto& steps = AddObject(detail, "SelectedAchievementStepValue", 0, -180).AddComponent<ui::Image>();
+  steps.SetFillAmount(0);
+  screen.SelectedAchievementStepValue = &steps;
+  screen.SelectedAchievementStepValueText = &AddText(steps.gameObject(), "SelectedAchievementStepValueText", 0, 0);
+
+  screen.gUISkin.imageLists = {
+      {ColorPalette::DarkBlue, {&background}},
+      {ColorPalette::GreyBlue, {&pane}},
+      {ColorPalette::Green, {&fill, &steps}},
+      {ColorPalette::Orange, {&close.image}},
+  };
+}
+
+std::string UIPath(UIPrefabNames id) { return "UI/" + std::string(engine::EnumName(id)); }
+
+}  // namespace
+
+AchievementDataset DefaultAchievementDataset() {
+  AchievementDataset dataset;
+  dataset.AchievementsName = "Achievements";
+  for (const BadgeDefault& badge : kBadges) {
+    const std::string name(engine::EnumName(badge.id));
+    dataset.achievements.push_back({name, badge.id, badge.target, badge.gold, badge.reward, name, 0, false});
+  }
+  return dataset;
+}
+
+void RegisterStoreAndBadgeTemplates(engine::ResourceStore& store) {
+  store.RegisterTemplate(std::string(paths::AchievementManager), BuildAchievementManager);
+  store.RegisterTemplate(std::string(kPurchaserIAPStorePath), BuildPurchaserIAPStore);
+  store.RegisterTemplate(UIPath(UIPrefabNames::Store), BuildStore);
+  store.RegisterTemplate(UIPath(UIPrefabNames::PopupDailyAdLimit), BuildDailyAdLimit);
+  store.RegisterTemplate(UIPath(UIPrefabNames::UIPopupDirectStore), BuildDirectStore);
+  store.RegisterTemplate(UIPath(UIPrefabNames::UIAchievements), BuildAchievements);
+  for (const BadgeDefault& badge : kBadges) {
+    store.RegisterAsset<engine::Sprite>("UIAchievement/" + std::string(engine::EnumName(badge.id)));
+  }
+}
+
+}  // namespace content

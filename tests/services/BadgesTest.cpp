@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "content/StoreAndBadgeTemplates.h"
+#include "frame/AppValueController.h"
+#include "frame/NotificationManager.h"
+#include "platform/json/Json.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "services/AchievementManager.h"
+#include "services/DailyRewardTimeManager.h"
+#include "services/PlayfabManager.h"
+#include "tests/services/BadgeTestSupport.h"
+#include "tests/support/GameFixture.h"
+#include "texts/LanguageManager.h"
+
+namespace {
+
+using namespace badge_test;
+using prefs::PlayerPrefs;
+using testing_support::GameFixture;
+using ID = AchievementsID;
+
+struct BadgesTest : ::testing::Test {
+  GameFixture game;
+
+  void StartWith(AchievementDataset defaults) {
+    UseDefaultList(game, std::move(defaults));
+    Start(game);
+    if (NotificationManager::Instance) NotificationManager::Instance->notifications.clear();
+  }
+  void Login() {
+    PlayfabManager::Instance->OnLoginSuccess("player-1");
+    game.RunFrames(2);
+  }
+};
+
+TEST_F(BadgesTest, AFirstRunStoresTheDefaultListAndUploadsNothing) {
+  const AchievementDataset defaults = content::DefaultAchievementDataset();
+  StartWith(defaults);
+  Login();
+  EXPECT_EQ(Stored(), defaults);
+  EXPECT_EQ(Badges().currentAchievementDataset, defaults);
+  EXPECT_TRUE(BadgeUploads().empty());
+  // Compact, keys in field order.
+  EXPECT_EQ(PlayerPrefs::GetString("AchievementDataset").rfind(
+                R"({"AchievementsName":"Achievements","achievements":[{"AchievementsName":"BadgeOnline",)"
+                R"("achievementsID":0,"AchievementTargetCounter":1,"rewardRozoZiruActive":true,"rewardPrice":0,)",
+                0),
+            0u);
+}
+
+TEST_F(BadgesTest, AStoredListIsLoadedInsteadOfTheDefaultStoredAgainAndUploadedOnceLoggedIn) {
+  const AchievementDataset stored = List({Badge(ID::BadgeCartel, 3, false, 100, 2)});
+  PlayerPrefs::SetString("AchievementDataset", json::Write(stored));
+  StartWith(List({Badge(ID::BadgeCartel, 1), Badge(ID::BadgeCarrier, 1)}));
+  EXPECT_EQ(Badges().currentAchievementDataset, stored);
+  EXPECT_TRUE(BadgeUploads().empty());
+  Login();
+  EXPECT_EQ(BadgeUploads(), std::vector<std::string>{json::Write(stored)});
+}
+
+TEST_F(BadgesTest, ACompletionPaysOnceShowsItsBannerAndIsStoredWhileLaterStepsOnlyCount) {
+  StartWith(List({Badge(ID::BadgeFlashyPattern, 1, true, 500), Badge(ID::BadgeCartel, 2, false, 700)}));
+  Login();
+  SetBalances(1000, 10);
+
+  Badges().SetAchievement(ID::BadgeFlashyPattern);
+  EXPECT_TRUE(Live()[0].isCompleted);
+  EXPECT_EQ(Live()[0].AchievementCurrentCounter, 1);
+  EXPECT_EQ(AppValueController::Instance->GOLD, 510);
+  EXPECT_EQ(AppValueController::Instance->MONEY, 1000);
+  EXPECT_EQ(Stored(), Badges().currentAchievementDataset);
+  const LanguageManager& texts = *LanguageManager::Instance;
+  const auto banners = Banners();
+  ASSERT_EQ(banners.size(), 1u);
+  EXPECT_EQ(banners[0].notificationType, NotificationType::Badge);
+  EXPECT_EQ(banners[0].IndexAlternativeIndex, 1);
+  EXPECT_EQ(banners[0].HeaderText, texts.CongratulationsText + " " + texts.AchievementsNameText[8]);
+  EXPECT_EQ(banners[0].DescText, texts.AchievementsDescText[8]);
+  game.RunFrames(2);
+  EXPECT_EQ(BadgeUploads().size(), 1u);
+
+  // Stepped again: the counter rises in memory only; no pay, no banner, nothing stored.
+  const std::string storedText = PlayerPrefs::GetString("AchievementDataset");
+  NotificationManager::Instance->notifications.clear();
+  Badges().SetAchievement(ID::BadgeFlashyPattern);
+  EXPECT_EQ(Live()[0].AchievementCurrentCounter, 2);
+  EXPECT_TRUE(Live()[0].isCompleted);
+  EXPECT_EQ(AppValueController::Instance->GOLD, 510);
+  EXPECT_TRUE(Banners().empty());
+  EXPECT_EQ(PlayerPrefs::GetString("AchievementDataset"), storedText);
+
+  // A step short of the target is not stored either.
+  Badges().SetAchievement(ID::BadgeCartel);
+  EXPECT_EQ(Live()[1].AchievementCurrentCounter, 1);
+  EXPECT_EQ(Stored().achievements[1].AchievementCurrentCounter, 0);
+  Badges().SetAchievement(ID::BadgeCartel);
+  EXPECT_TRUE(Stored().achievements[1].isCompleted);
+  EXPECT_EQ(AppValueController::Instance->MONEY, 1700);
+}
+
+TEST_F(BadgesTest, TwoEntriesWithOneIdBothAdvanceAndAnIdWithoutEntryChangesNothing) {
+  StartWith(List({Badge(ID::BadgeSparekey, 1, false, 100), Badge(ID::BadgeCartel, 5),
+                  Badge(ID::BadgeSparekey, 2, false, 200)}));
+  SetBalances(0, 0);
+  Badges().SetAchievement(ID::BadgeSparekey);
+  EXPECT_TRUE(Live()[0].isCompleted);
+  EXPECT_EQ(Live()[2].AchievementCurrentCounter, 1);
+  Badges().SetAchievement(ID::BadgeSparekey);
+  EXPECT_TRUE(Live()[2].isCompleted);
+  EXPECT_EQ(AppValueController::Instance->MONEY, 300);
+  EXPECT_EQ(Banners().size(), 2u);
+
+  const AchievementDataset before = Badges().currentAchievementDataset;
+  Badges().SetAchievement(ID::BadgeZombie);
+  EXPECT_EQ(Badges().currentAchievementDataset, before);
+}
+
+TEST_F(BadgesTest, TheGoldBadgeCompletesAtTheCheckAfterTheGainAndStaysCompletedWhenGoldFalls) {
+  StartWith(List({Badge(ID::BadgeGoldBusiness, 2000, false, 1000), Badge(ID::BadgeCartel, 5)}));
+  SetBalances(0, 1990);
+  AppValueController& values = *AppValueController::Instance;
+
+  values.GameGoldEconomy(20);  // the check saw 1990
+  EXPECT_FALSE(Live()[0].isCompleted);
+  EXPECT_EQ(Live()[0].AchievementCurrentCounter, 1990);
+
+  Badges().SetAchievement(ID::BadgeCartel);  // a badge step checks again
+  EXPECT_TRUE(Live()[0].isCompleted);
+  EXPECT_EQ(values.MONEY, 1000);
+  EXPECT_EQ(Banners().size(), 1u);
+
+  values.GameGoldEconomy(-1500);
+  Badges().CheckAchievementData();
+  EXPECT_EQ(Live()[0].AchievementCurrentCounter, 510);
+  EXPECT_TRUE(Live()[0].isCompleted);
+  EXPECT_EQ(values.MONEY, 1000);
+}
+
+TEST_F(BadgesTest, TheDayBadgeCompletesInTheClaimThatReachesItsTarget) {
+  StartWith(List({Badge(ID::BadgeStable, 7, true, 50), Badge(ID::BadgeCartel, 5)}));
+  SetBalances(0, 0);
+  DailyRewardTimeManager::Instance->DayCount = 6;
+  Badges().CheckAchievementData();
+  EXPECT_FALSE(Live()[0].isCompleted);
+  EXPECT_EQ(Live()[0].AchievementCurrentCounter, 6);
+  DailyRewardTimeManager::Instance->DayCount = 7;
+  Badges().CheckAchievementData();
+  EXPECT_TRUE(Live()[0].isCompleted);
+  EXPECT_EQ(AppValueController::Instance->GOLD, 50);
+}
+
+TEST(BadgesRunTest, TheLastBadgeCompletesTheFinalBadgeInTheSameCallWithOneRewardAndOneBanner) {
+  // The final badge's own target does not matter; a large one neither nests nor takes long.
+  for (const int finalTarget : {1, 3, 1000000}) {
+    SCOPED_TRACE(finalTarget);
+    GameFixture fresh;
+    UseDefaultList(fresh, List({Badge(ID::BadgeInvincible, finalTarget, true, 500), Badge(ID::BadgeCarrier, 1),
+                                Badge(ID::BadgeCartel, 1, false, 100)}));
+    Start(fresh);
+    NotificationManager::Instance->notifications.clear();
+    SetBalances(0, 0);
+
+    Badges().SetAchievement(ID::BadgeCarrier);  // not the last entry: nothing more
+    EXPECT_FALSE(Live()[0].isCompleted);
+    Badges().SetAchievement(ID::BadgeCartel);
+    EXPECT_TRUE(Live()[0].isCompleted);
+    EXPECT_EQ(Live()[0].AchievementCurrentCounter, finalTarget);
+    EXPECT_EQ(AppValueController::Instance->GOLD, 500);
+    const auto banners = Banners();
+    ASSERT_EQ(banners.size(), 3u);
+    // The final badge completes inside the reward of the last one, before that one's banner.
+    EXPECT_EQ(banners[1].DescText, LanguageManager::Instance->AchievementsDescText[30]);
+    EXPECT_EQ(banners[2].DescText, LanguageManager::Instance->AchievementsDescText[7]);
+    EXPECT_TRUE(Stored().achievements[0].isCompleted);
+  }
+}
+
+TEST(BadgesRunTest, StepsWithoutACompletionAreLostAtARestart) {
+  std::string storedText;
+  {
+    GameFixture first;
+    UseDefaultList(first, List({Badge(ID::BadgeMasterDriver, 10), Badge(ID::BadgeCarrier, 1)}));
+    Start(first);
+    Badges().SetAchievement(ID::BadgeCarrier);
+    Badges().SetAchievement(ID::BadgeMasterDriver);
+    Badges().SetAchievement(ID::BadgeMasterDriver);
+    EXPECT_EQ(Live()[0].AchievementCurrentCounter, 2);
+    storedText = PlayerPrefs::GetString("AchievementDataset");
+  }
+  GameFixture second;
+  PlayerPrefs::SetString("AchievementDataset", storedText);
+  UseDefaultList(second, List({}));
+  Start(second);
+  EXPECT_EQ(Live()[0].AchievementCurrentCounter, 0);
+  EXPECT_TRUE(Live()[1].isCompleted);
+}
+
+TEST_F(BadgesTest, AStoredListWithUnknownIdsKeepsTheProgressOfTheOtherEntries) {
+  const std::string text =
+      R"({"AchievementsName":"Old","achievements":[)"
+      R"({"AchievementsName":"a","achievementsID":27,"AchievementTargetCounter":1,"AchievementCurrentCounter":1},)"
+      R"({"AchievementsName":"b","achievementsID":3,"AchievementTargetCounter":10,"AchievementCurrentCounter":4},)"
+      R"({"AchievementsName":"c","achievementsID":"seven"},)"
+      R"({"AchievementsName":"d","achievementsID":99},)"
+      R"({"AchievementsName":"e","achievementsID":7,"AchievementTargetCounter":1,"AchievementCurrentCounter":1,"isCompleted":true}]})";
+  PlayerPrefs::SetString("AchievementDataset", text);
+  StartWith(List({Badge(ID::BadgeMasterDriver, 10)}));
+  ASSERT_EQ(Live().size(), 2u);
+  EXPECT_EQ(Live()[0].achievementsID, ID::BadgeMasterDriver);
+  EXPECT_EQ(Live()[0].AchievementCurrentCounter, 4);
+  EXPECT_TRUE(Live()[1].isCompleted);
+  EXPECT_EQ(Stored(), Badges().currentAchievementDataset);
+  EXPECT_TRUE(game.log().Contains("3 stored badge entries left out"));
+}
+
+TEST(BadgesRunTest, AnUnreadableStoredListIsKeptAsItIsAndTheRunGoesOnWithTheDefaultList) {
+  for (const std::string text : {"{not json", "[1,2]", R"({"achievements":5})"}) {
+    SCOPED_TRACE(text);
+    GameFixture fresh;
+    PlayerPrefs::SetString("AchievementDataset", text);
+    const AchievementDataset defaults = List({Badge(ID::BadgeCarrier, 2)});
+    UseDefaultList(fresh, defaults);
+    Start(fresh);
+    EXPECT_EQ(Badges().currentAchievementDataset, defaults);
+    EXPECT_EQ(PlayerPrefs::GetString("AchievementDataset"), text);
+    EXPECT_TRUE(fresh.log().Contains("stored badge list unreadable"));
+    Badges().SetAchievement(ID::BadgeCarrier);
+    EXPECT_EQ(Live()[0].AchievementCurrentCounter, 1);
+  }
+}
+
+TEST_F(BadgesTest, ACompletedBadgeSteppedAtTheTopOfItsRangeStaysThere) {
+  StartWith(List({Badge(ID::BadgeCarrier, 1, false, 0, INT_MAX, true)}));
+  Badges().SetAchievement(ID::BadgeCarrier);
+  EXPECT_EQ(Live()[0].AchievementCurrentCounter, INT_MAX);
+}
+
+TEST_F(BadgesTest, TheBackendCopyIsNotApplied) {
+  StartWith(List({Badge(ID::BadgeCarrier, 2)}));
+  const AchievementDataset before = Badges().currentAchievementDataset;
+  Badges().PlayfabGetData(json::Write(List({Badge(ID::BadgeCarrier, 2, false, 0, 2, true)})));
+  Badges().PlayfabGetData("{broken");
+  EXPECT_EQ(Badges().currentAchievementDataset, before);
+}
+
+}  // namespace
