@@ -9,9 +9,11 @@
 #include "platform/ads/AdClient.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/attribution/AttributionClient.h"
+#include "platform/backend/BackendClient.h"
 #include "platform/device/Device.h"
 #include "platform/device/LocalDate.h"
 #include "platform/files/Files.h"
+#include "platform/gameservice/GameService.h"
 #include "platform/http/HttpClient.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/ScreenReader.h"
@@ -49,6 +51,8 @@ HeadlessWorld::HeadlessWorld(std::uint32_t seed)
   attribution::AttributionClient::Install(nullptr);
   device::SetLocalDate("");
   http::HttpClient::Install(nullptr);
+  backend::BackendClient::Install(nullptr);
+  gameservice::GameService::Install(nullptr);
 }
 
 HeadlessWorld::~HeadlessWorld() {
