@@ -4,11 +4,11 @@
 
 #include "content/AttributionObjects.h"
 #include "content/DailyRewardAndWheelTemplates.h"
+#include "content/GarageTemplates.h"
 #include "content/LoadingScreenTemplate.h"
 #include "content/MainMenuTemplates.h"
 #include "content/NotificationTemplates.h"
 #include "content/SoundTemplates.h"
-#include "content/StoreAndBadgeTemplates.h"
 #include "content/SettingsPrivacyAvatarTemplates.h"
 #include "content/UIManagerTemplate.h"
 #include "content/VehicleTemplates.h"
@@ -70,6 +70,7 @@ void BuildMenuScene(engine::World& world) {
   auto& garageManager = garage.AddComponent<GarageManager>();
   auto& spawn = world.CreateObject("VehicleSpawnPoint", &garage.transform());
   garageManager.VehicleSpawnPoint = &spawn;
+  AddGarageCamera(world, garageManager);
 
   AddNotificationManagers(world);
   AddAdjustManager(world);
@@ -81,7 +82,6 @@ void BuildMenuScene(engine::World& world) {
   startup.SoundManagerPrefab = load(paths::SoundManager);
   startup.AutoQualityManagerPrefab = load(paths::AutoQualityManager);
   startup.AdsManagerPrefab = load(paths::AdsManager);
-  startup.PurchaserIAPStorePrefab = load(kPurchaserIAPStorePath);
   for (std::string_view path : PhotonPaths()) startup.PhotonManagers.push_back(load(path));
   startup.PlayfabManager = load(paths::PlayfabManager);
   startup.LoginGameCenterManagerPrefab = load(paths::LoginGameCenterManager);
@@ -118,7 +118,7 @@ const std::vector<std::string_view>& ManagerTemplatePaths() {
 void RegisterManagerTemplates(engine::ResourceStore& store) {
   RegisterManager<AppValueController>(store, paths::AppValueController);
   RegisterManager<LanguageManager>(store, paths::LanguageManager);
-  RegisterStoreAndBadgeTemplates(store);
+  RegisterManager<AchievementManager>(store, paths::AchievementManager);
   RegisterLoadingScreenTemplates(store);
   RegisterSoundTemplates(store);
   RegisterManager<AutoQualityDetect>(store, paths::AutoQualityManager);
@@ -143,6 +143,7 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   store.RegisterTemplate(std::string(paths::UIManager), UIManagerTemplate());
   RegisterSettingsPrivacyAvatarTemplates(store);
   RegisterMainMenuTemplates(store);
+  RegisterGarageTemplates(store);
   RegisterDailyRewardAndWheelTemplates(store);
   RegisterVehicleTemplates(store);
 }

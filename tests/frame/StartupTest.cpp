@@ -118,9 +118,10 @@ TEST(StartupTest, FirstStartCreatesTheManagersInOrderWritesTheDefaultsAndOpensTh
   EXPECT_GT(t.targets.size(), 2u);  // the garage raises it car by car
   EXPECT_FLOAT_EQ(t.targets.back(), 1.0f);
   for (size_t i = 1; i < t.targets.size(); ++i) EXPECT_GT(t.targets[i], t.targets[i - 1]);
-  // 8 s of waiting, the garage's load, then 3 s before the first screen.
-  EXPECT_GE(t.garageStarted, 8.0);
-  EXPECT_LT(t.garageStarted, 8.1);
+  // 8 s of waiting, the garage's load (the first model stands 0.2 s before its bar step), then
+  // 3 s before the first screen.
+  EXPECT_GE(t.garageStarted, 8.2);
+  EXPECT_LT(t.garageStarted, 8.3);
   EXPECT_NEAR(t.firstScreenRequested - t.barFull, 3.0, 2 * testing_support::HeadlessWorld::kStep);
   EXPECT_FALSE(UILoading::Instance->Shown());
 

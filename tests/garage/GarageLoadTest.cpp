@@ -38,6 +38,16 @@ struct GarageLoadTest : ::testing::Test {
         30);
   }
 
+  // Exactly one live model: the one of `index`, shown at the garage position.
+  void ExpectOnlyModel(int index) const {
+    EXPECT_EQ(LoadedModels(), 1);
+    const auto& entry = GarageManager::Instance->VehicleDataList.at(static_cast<size_t>(index));
+    ASSERT_TRUE(entry.VehiclePrefab);
+    EXPECT_TRUE(entry.VehiclePrefab->activeSelf());
+    EXPECT_EQ(entry.VehiclePrefab->transform().position(), (engine::Vector3{0, 1, 0}));
+    EXPECT_EQ(entry.vehicleName, entry.vehicleData.VehicleName);
+  }
+
   int LoadedModels() const {
     int n = 0;
     for (const auto& entry : GarageManager::Instance->VehicleDataList) n += entry.VehiclePrefab ? 1 : 0;
@@ -68,9 +78,8 @@ TEST_F(GarageLoadTest, AVeryLowDeviceLoadsOnlyTheSelectedCar) {
   RegisterCarModels(game);
   RunGarage(game);
   EXPECT_TRUE(AutoQualityDetect::Instance->veryLowDeviceActive);
-  EXPECT_EQ(LoadedModels(), 1);
-  const int selected = VehicleDatasetManager::Instance->GetSelectedVehicleIndex();
-  EXPECT_TRUE(GarageManager::Instance->VehicleDataList[static_cast<size_t>(selected)].VehiclePrefab);
+  game.RunFor(0.5);  // the closing step-0 change makes the model again, visible
+  ExpectOnlyModel(VehicleDatasetManager::Instance->GetSelectedVehicleIndex());
 }
 
 TEST_F(GarageLoadTest, LowMemoryDuringTheLoadDropsTheModelsAndKeepsTheSelectedOne) {
@@ -79,11 +88,66 @@ TEST_F(GarageLoadTest, LowMemoryDuringTheLoadDropsTheModelsAndKeepsTheSelectedOn
   game.RunUntil([&] { return UILoading::Instance->TargetSliderValue > 0.5f; }, 30);
   AppValueController::Instance->LowMemoryWarning = true;
   RunGarage(game);
-  game.RunFrame();  // removed models go at the end of the frame
-  EXPECT_EQ(LoadedModels(), 1);
+  EXPECT_GE(UILoading::Instance->TargetSliderValue, 1.0f);
+  game.RunFor(1);  // the one-car start goes on without the start-up waiting for it
+  ExpectOnlyModel(VehicleDatasetManager::Instance->GetSelectedVehicleIndex());
   int live = 0;
   for (engine::GameObject* root : game.world().Roots()) live += root->name.ends_with("(Clone)") ? 1 : 0;
   EXPECT_EQ(live, static_cast<int>(content::ManagerTemplatePaths().size()) + 1);
+}
+
+TEST_F(GarageLoadTest, ACardTapLeavesOnlyTheTappedCarAndBrowsingThenLoadsTheNextOne) {
+  GameFixture game;
+  RegisterCarModels(game);
+  RunGarage(game);
+  GarageManager& garage = *GarageManager::Instance;
+  ASSERT_FALSE(garage.LowDeviceModeActive());
+  garage.StartCoroutine(garage.LowDeviceVehicleChange(5, true));
+  game.RunFor(0.2);
+  EXPECT_EQ(garage.VehicleIndex, 5);
+  ExpectOnlyModel(5);
+  EXPECT_TRUE(garage.LowDeviceModeActive());
+
+  // The shop's browse step on a device not flagged very-low: the next car is loaded instead of
+  // shown, so a car stays on screen.
+  garage.VehicleChange(1);
+  game.RunFor(0.2);
+  EXPECT_EQ(garage.VehicleIndex, 6);
+  ExpectOnlyModel(6);
+}
+
+TEST_F(GarageLoadTest, OneCarStepsWrapAndTakeTheCurrentRecords) {
+  GameFixture game({.screenWidth = 1080, .screenHeight = 720, .memoryMB = 4000});
+  RegisterCarModels(game);
+  RunGarage(game);
+  game.RunFor(0.5);
+  GarageManager& garage = *GarageManager::Instance;
+  const int last = static_cast<int>(garage.VehicleDataList.size()) - 1;
+  garage.StartCoroutine(garage.LowDeviceVehicleChange(0, true));
+  game.RunFor(0.2);
+  garage.StartCoroutine(garage.LowDeviceVehicleChange(-1, false));
+  game.RunFor(0.2);
+  EXPECT_EQ(garage.VehicleIndex, last);
+  ExpectOnlyModel(last);
+  garage.StartCoroutine(garage.LowDeviceVehicleChange(2, false));
+  game.RunFor(0.2);
+  EXPECT_EQ(garage.VehicleIndex, 0);
+  ExpectOnlyModel(0);
+}
+
+TEST_F(GarageLoadTest, AMissingCarModelIsSkippedAndTheBarStillFills) {
+  GameFixture game;
+  game.LoadMenu();
+  game.RunFrame();
+  auto& records = VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData;
+  ASSERT_GT(records.size(), 2u);
+  records[1].VehicleResourcesName = "NoSuchCar";
+  const std::string missing = "Vehicles/NoSuchCar";
+  RunGarage(game);
+  EXPECT_FLOAT_EQ(UILoading::Instance->TargetSliderValue, 1.0f);
+  EXPECT_EQ(LoadedModels(), static_cast<int>(records.size()) - 1);
+  EXPECT_FALSE(GarageManager::Instance->VehicleDataList[1].VehiclePrefab);
+  EXPECT_TRUE(game.log().Contains("LoadVehicle -> GarageManager -> " + missing));
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#include "content/GarageTemplates.h"
+
+#include <string>
+
+#include "frame/UIPrefabNames.h"
+#include "garage/CameraRotate.h"
+#include "garage/GarageManager.h"
+#include "garage/UIMenuCameraFree.h"
+#include "platform/engine/EnumName.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIAnimation.h"
+
+namespace content {
+
+void AddGarageCamera(engine::World& world, GarageManager& garage) {
+  // The orbit circles the car's middle; the cars stand at (0, 1, 0).
+  auto& target = world.CreateObject("CameraTarget", &garage.transform());
+  target.transform().localPosition = {0, 1, 0};
+
+  auto& pivot = world.CreateObject("CameraPivot", &garage.transform());
+  pivot.transform().localPosition = {0, 2.5f, -5};
+  pivot.transform().localRotation = engine::Quaternion::Euler(15, 0, 0);
+  auto& orbit = pivot.AddComponent<CameraRotate>();
+  orbit.targetObject = &target;
+  garage.CameraPivot = &pivot;
+
+  garage.cameraPositions = {
+      {"Menu", CameraPositionsID::CameraMenu, false, {0, 2.5f, -5}, {15, 0, 0}},
+      {"CarShop", CameraPositionsID::CameraCarShop, false, {0, 2.5f, -5}, {15, 0, 0}},
+      {"ModificationColor", CameraPositionsID::CameraModificationColor, true, {0, 2.5f, -5}, {15, 0, 0}},
+  };
+}
+
+void RegisterGarageTemplates(engine::ResourceStore& store) {
+  const std::string path = "UI/" + std::string(engine::EnumName(UIPrefabNames::MenuCameraFree));
+  store.RegisterTemplate(path, [](engine::GameObject& root) {
+    auto& animation = root.AddComponent<ui::UIAnimation>();
+    animation.introDuration = 0.25f;
+    animation.outroDuration = 0.25f;
+    auto& screen = root.AddComponent<UIMenuCameraFree>();
+    auto& back = root.world().CreateObject("BackButton", &root.transform());
+    back.AddComponent<ui::Image>();
+    back.AddComponent<ui::Button>().onClick.AddListener(screen, [&screen] { screen.BackButton(); });
+    back.world().CreateObject("BackText", &back.transform()).AddComponent<ui::Text>().text = "<";
+  });
+}
+
+}  // namespace content
