@@ -9,6 +9,7 @@
 #include "content/MainMenuTemplates.h"
 #include "content/NotificationTemplates.h"
 #include "content/SoundTemplates.h"
+#include "content/StoreAndBadgeTemplates.h"
 #include "content/SettingsPrivacyAvatarTemplates.h"
 #include "content/UIManagerTemplate.h"
 #include "content/VehicleTemplates.h"
@@ -82,6 +83,7 @@ void BuildMenuScene(engine::World& world) {
   startup.SoundManagerPrefab = load(paths::SoundManager);
   startup.AutoQualityManagerPrefab = load(paths::AutoQualityManager);
   startup.AdsManagerPrefab = load(paths::AdsManager);
+  startup.PurchaserIAPStorePrefab = load(kPurchaserIAPStorePath);
   for (std::string_view path : PhotonPaths()) startup.PhotonManagers.push_back(load(path));
   startup.PlayfabManager = load(paths::PlayfabManager);
   startup.LoginGameCenterManagerPrefab = load(paths::LoginGameCenterManager);
@@ -118,7 +120,7 @@ const std::vector<std::string_view>& ManagerTemplatePaths() {
 void RegisterManagerTemplates(engine::ResourceStore& store) {
   RegisterManager<AppValueController>(store, paths::AppValueController);
   RegisterManager<LanguageManager>(store, paths::LanguageManager);
-  RegisterManager<AchievementManager>(store, paths::AchievementManager);
+  RegisterStoreAndBadgeTemplates(store);
   RegisterLoadingScreenTemplates(store);
   RegisterSoundTemplates(store);
   RegisterManager<AutoQualityDetect>(store, paths::AutoQualityManager);
