@@ -1,0 +1,312 @@
+#include "content/ModificationTemplates.h"
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "content/VehicleCatalogue.h"
+#include "frame/ColorPalette.h"
+#include "frame/GUISkin.h"
+#include "frame/UIManager.h"
+#include "frame/UIPrefabNames.h"
+#include "garage/UIModificationMain.h"
+#include "garage/UIModificationPartPrefab.h"
+#include "garage/UIModificationParts.h"
+#include "garage/UIModificationTuning.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/EnumName.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIAnimation.h"
+
+namespace content {
+namespace {
+
+constexpr float kIntro = 0.2f;
+constexpr float kOutro = 0.2f;
+constexpr int kTitleSize = 28;
+constexpr int kBodySize = 16;
+// Height of one category element of the parts scroller; the content starts at 600, so the
+// fourth category (spoilers) is nearest the centre at the opening.
+constexpr float kCategoryHeight = 200;
+// Drawn on owned entries, so a text front end shows them too.
+constexpr const char* kTick = "\xE2\x9C\x93";
+constexpr const char* kLock = "\xF0\x9F\x94\x92";
+
+std::string UIPath(UIPrefabNames id) { return "UI/" + std::string(engine::EnumName(id)); }
+
+engine::GameObject& AddObject(engine::GameObject& parent, const char* name, float x = 0, float y = 0) {
+  engine::GameObject& object = parent.world().CreateObject(name, &parent.transform());
+  object.transform().localPosition = {x, y, 0};
+  return object;
+}
+
+ui::Text& AddText(engine::GameObject& parent, const char* name, float x, float y, int size = kBodySize,
+                  std::string text = {}) {
+  auto& label = AddObject(parent, name, x, y).AddComponent<ui::Text>();
+  label.fontSize = size;
+  label.text = std::move(text);
+  return label;
+}
+
+struct ButtonParts {
+  engine::GameObject& object;
+  ui::Button& button;
+  ui::Image& image;
+};
+
+ButtonParts AddButton(engine::GameObject& parent, const char* name, float x, float y) {
+  engine::GameObject& object = AddObject(parent, name, x, y);
+  auto& image = object.AddComponent<ui::Image>();
+  auto& button = object.AddComponent<ui::Button>();
+  return {object, button, image};
+}
+
+ui::Image& AddFrame(engine::GameObject& root) {
+  auto& animation = root.AddComponent<ui::UIAnimation>();
+  animation.introDuration = kIntro;
+  animation.outroDuration = kOutro;
+  return root.AddComponent<ui::Image>();
+}
+
+// A back control opening another screen.
+ui::Image& AddBack(engine::GameObject& root, UIPrefabNames target) {
+  ButtonParts back = AddButton(root, "BackButton", -760, 420);
+  AddText(back.object, "BackLabel", 0, 0, kBodySize, "<");
+  back.button.onClick.AddListener(root, [target] {
+    if (UIManager* manager = UIManager::Instance.get()) manager->UICreatePrefabs(target);
+  });
+  return back.image;
+}
+
+void BuildModificationMain(engine::GameObject& root) {
+  ui::Image& background = AddFrame(root);
+  auto& hub = root.AddComponent<UIModificationMain>();
+  ui::Image& back = AddBack(root, UIPrefabNames::CarShop);
+  struct Entry {
+    const char* name;
+    const char* labelName;
+    engine::Ref<ui::Text> UIModificationMain::*label;
+    void (UIModificationMain::*press)();
+  };
+  const Entry entries[] = {
+      {"PaintButton", "PaintText", &UIModificationMain::PaintText, &UIModificationMain::SetPaintButton},
+      {"PartsButton", "PartsText", &UIModificationMain::PartsText, &UIModificationMain::SetPartsButton},
+      {"TuningButton", "TuningText", &UIModificationMain::TuningText, &UIModificationMain::SetTuningButton},
+      {"SkinsButton", "SkinsText", &UIModificationMain::SkinsText, &UIModificationMain::SetSkinsButton},
+      {"WrapButton", "WrapText", &UIModificationMain::WrapText, &UIModificationMain::SetWrapButton},
+  };
+  std::vector<engine::Ref<ui::Image>> buttons;
+  float y = 240;
+  for (const Entry& e : entries) {
+    ButtonParts button = AddButton(root, e.name, -700, y);
+    buttons.push_back(&button.image);
+    hub.*e.label = &AddText(button.object, e.labelName, 0, 0);
+    const auto press = e.press;
+    button.button.onClick.AddListener(root, [&hub, press] { (hub.*press)(); });
+    y -= 120;
+  }
+  hub.gUISkin.imageLists = {
+      {ColorPalette::DarkBlue, {&background}},
+      {ColorPalette::GreyBlue, buttons},
+      {ColorPalette::Orange, {&back}},
+  };
+}
+
+// One list entry: picture, price, not-owned mark, owned label.
+void BuildPartEntry(engine::GameObject& root) {
+  auto& entry = root.AddComponent<UIModificationPartPrefab>();
+  entry.PartBG = &root.AddComponent<ui::Image>();
+  entry.myButton = &root.AddComponent<ui::Button>();
+  entry.PricePartText = &AddText(root, "PricePartText", 0, -60);
+  engine::GameObject& info = AddObject(root, "Info", 60, 60);
+  info.AddComponent<ui::Image>();
+  AddText(info, "InfoMark", 0, 0, kBodySize, kLock);
+  entry.Info = &info;
+  entry.OwnedText = &AddText(root, "OwnedText", 0, -60, kBodySize, kTick);
+}
+
+void BuildModificationParts(engine::GameObject& root) {
+  ui::Image& background = AddFrame(root);
+  auto& panel = root.AddComponent<UIModificationParts>();
+  ui::Image& back = AddBack(root, UIPrefabNames::UIModificationMain);
+  panel.UIModificationPartPrefab = engine::MakePrefab("UIModificationPartPrefab", BuildPartEntry);
+
+  // The category scroller: the centre marker level with the content's origin, the elements
+  // stacked down the content.
+  engine::GameObject& scroller = AddObject(root, "CategoryScrollView", -700, 0);
+  auto& scroll = scroller.AddComponent<ui::ScrollRect>();
+  scroll.horizontal = false;
+  engine::GameObject& viewport = AddObject(scroller, "Viewport");
+  panel._center = &AddObject(viewport, "Center").AddComponent<ui::RectTransform>();
+  engine::GameObject& content = AddObject(viewport, "Content");
+  content.AddComponent<ui::RectTransform>();
+  scroll.content = &content;
+  panel.scrollRect = &scroll;
+  struct Category {
+    const char* name;
+    const char* labelName;
+    engine::Ref<ui::Text> UIModificationParts::*label;
+  };
+  const Category categories[] = {
+      {"NeonElement", "NeonText", &UIModificationParts::NeonText},
+      {"WheelsElement", "WheelsText", &UIModificationParts::WheelsText},
+      {"RoofsElement", "RoofsText", &UIModificationParts::RoofsText},
+      {"SpoilersElement", "SpoilersText", &UIModificationParts::SpoilersText},
+  };
+  std::vector<engine::Ref<ui::Image>> categoryImages;
+  float y = 0;
+  for (const Category& c : categories) {
+    engine::GameObject& element = AddObject(content, c.name, 0, y);
+    element.AddComponent<ui::RectTransform>().sizeDelta = {300, kCategoryHeight};
+    element.AddComponent<ui::CanvasGroup>();
+    categoryImages.push_back(&element.AddComponent<ui::Image>());
+    panel.*c.label = &AddText(element, c.labelName, 0, 0);
+    panel._arrayOfElements.push_back(&element);
+    y -= kCategoryHeight;
+  }
+  // Dragging the scroller moves the content over the range of the categories; the easing
+  // then settles on the nearest one.
+  const float range = kCategoryHeight * static_cast<float>(std::size(categories) - 1);
+  scroll.onValueChanged.AddListener(root, [&content, range](engine::Vector2 p) {
+    if (auto* rect = content.GetComponent<ui::RectTransform>()) rect->SetAnchoredPosition({0, (1 - p.y) * range});
+  });
+  ButtonParts up = AddButton(root, "ScrollUpButton", -700, 300);
+  AddText(up.object, "ScrollUpLabel", 0, 0, kBodySize, "^");
+  panel.ScrollUpButton = &up.object;
+  ButtonParts down = AddButton(root, "ScrollDownButton", -700, -300);
+  AddText(down.object, "ScrollDownLabel", 0, 0, kBodySize, "v");
+  panel.ScrollDownButton = &down.object;
+
+  // The part list of the current category.
+  engine::GameObject& list = AddObject(root, "PartsListScrollView", 100, 0);
+  auto& listScroll = list.AddComponent<ui::ScrollRect>();
+  listScroll.vertical = false;
+  engine::GameObject& listContent = AddObject(list, "PartsListScrollViewContent");
+  listScroll.content = &listContent;
+  panel.PartsListScrollViewContent = &listContent;
+  panel.TotalPartHaveText = &AddText(root, "TotalPartHaveText", 100, 300);
+
+  ButtonParts buy = AddButton(root, "BuyButton", 600, -380);
+  panel.BuyText = &AddText(buy.object, "BuyText", 0, 0);
+  panel.BuyButton = &buy.object;
+  ButtonParts select = AddButton(root, "SelectButton", 600, -380);
+  panel.SelectText = &AddText(select.object, "SelectText", 0, 0);
+  panel.SelectButton = &select.object;
+
+  // The wheel colours: positions in the wheel's colour set.
+  engine::GameObject& colors = AddObject(root, "WheelColorSelectParent", 100, -250);
+  const char* colorNames[] = {"WheelColor_0", "WheelColor_1", "WheelColor_2", "WheelColor_3"};
+  const engine::Color colorTints[] = {{0.75f, 0.75f, 0.78f, 1}, engine::Color::Black(), {0.16f, 0.45f, 0.90f, 1},
+                                      {0.90f, 0.22f, 0.21f, 1}};
+  for (int p = 0; p < 4; ++p) {
+    ButtonParts color = AddButton(colors, colorNames[p], -150 + 100.0f * static_cast<float>(p), 0);
+    color.image.color = colorTints[p];
+    color.button.onClick.AddListener(root, [&panel, p] { panel.SetWheelIndex(p); });
+  }
+  panel.WheelColorSelectParent = &colors;
+  colors.SetActive(false);
+
+  panel.gUISkin.imageLists = {
+      {ColorPalette::DarkBlue, {&background}},
+      {ColorPalette::GreyBlue, categoryImages},
+      {ColorPalette::Green, {&buy.image, &select.image}},
+      {ColorPalette::Orange, {&back, &up.image, &down.image}},
+  };
+}
+
+void BuildModificationTuning(engine::GameObject& root) {
+  ui::Image& background = AddFrame(root);
+  auto& tuning = root.AddComponent<UIModificationTuning>();
+  ui::Image& back = AddBack(root, UIPrefabNames::UIModificationMain);
+  struct Row {
+    const char* name;
+    const char* labelName;
+    const char* fillName;
+    engine::Ref<ui::Text> UIModificationTuning::*label;
+    engine::Ref<ui::Slider> UIModificationTuning::*slider;
+    engine::Ref<ui::Image> UIModificationTuning::*fill;
+    void (UIModificationTuning::*handler)();
+    bool height;
+  };
+  const Row rows[] = {
+      {"CamberFrontSlider", "CamberFrontText", "CamberFrontFillBG", &UIModificationTuning::CamberFrontText,
+       &UIModificationTuning::CamberFrontSlider, &UIModificationTuning::CamberFrontFillBG,
+       &UIModificationTuning::SetCamberFront, false},
+      {"CamberRearSlider", "CamberRearText", "CamberRearFillBG", &UIModificationTuning::CamberRearText,
+       &UIModificationTuning::CamberRearSlider, &UIModificationTuning::CamberRearFillBG,
+       &UIModificationTuning::SetCamberRear, false},
+      {"FrontHeightSlider", "FrontHeightText", "FrontHeightFillBG", &UIModificationTuning::FrontHeightText,
+       &UIModificationTuning::FrontHeightSlider, &UIModificationTuning::FrontHeightFillBG,
+       &UIModificationTuning::SetFrontHeight, true},
+      {"RearHeightSlider", "RearHeightText", "RearHeightFillBG", &UIModificationTuning::RearHeightText,
+       &UIModificationTuning::RearHeightSlider, &UIModificationTuning::RearHeightFillBG,
+       &UIModificationTuning::SetRearHeight, true},
+  };
+  std::vector<engine::Ref<ui::Image>> fills;
+  float y = 240;
+  for (const Row& r : rows) {
+    tuning.*r.label = &AddText(root, r.labelName, -400, y);
+    engine::GameObject& sliderObject = AddObject(root, r.name, 100, y);
+    auto& slider = sliderObject.AddComponent<ui::Slider>();
+    if (r.height) {
+      // The design range of the ride height; the standard 0.1 lies inside.
+      slider.SetMaxValue(0.3f);
+      slider.SetMinValue(0.0f);
+    }
+    tuning.*r.slider = &slider;
+    auto& fill = AddObject(sliderObject, r.fillName).AddComponent<ui::Image>();
+    tuning.*r.fill = &fill;
+    fills.push_back(&fill);
+    const auto handler = r.handler;
+    slider.onValueChanged.AddListener(root, [&tuning, handler](float) { (tuning.*handler)(); });
+    y -= 120;
+  }
+  ButtonParts reset = AddButton(root, "ResetButton", -200, -380);
+  tuning.ResetText = &AddText(reset.object, "ResetText", 0, 0);
+  reset.button.onClick.AddListener(root, [&tuning] { tuning.SetResetButton(true); });
+  ButtonParts buy = AddButton(root, "BuyButton", 300, -380);
+  tuning.BuyText = &AddText(buy.object, "BuyText", 0, 0);
+  tuning.PriceMoneyColorText = &AddText(buy.object, "PriceMoneyColorText", 0, -40);
+  buy.button.onClick.AddListener(root, [&tuning] { tuning.SetBuyButton(); });
+  tuning.BuyButton = &buy.object;
+  tuning.gUISkin.imageLists = {
+      {ColorPalette::DarkBlue, {&background}},
+      {ColorPalette::Green, fills},
+      {ColorPalette::Orange, {&back, &reset.image, &buy.image}},
+  };
+}
+
+// The part pictures the lists name, and each kind's default picture.
+void RegisterPartSprites(engine::ResourceStore& store) {
+  const DefaultModifications& parts = BuiltInVehicleCatalogue().defaultModifications;
+  auto add = [&store](const char* folder, const std::string& name) {
+    if (!name.empty()) store.RegisterAsset<engine::Sprite>(std::string(folder) + "/" + name);
+  };
+  for (const Spoilers& p : parts.spoilerSystem.spoilers) add("UIModificationSpoilerSprites", p.ResourcesSpriteName);
+  add("UIModificationSpoilerSprites", parts.spoilerSystem.DefaultSprite);
+  for (const Roofs& p : parts.roofSystems.roofs) add("UIModificationRoofSprites", p.ResourcesSpriteName);
+  add("UIModificationRoofSprites", parts.roofSystems.DefaultSprite);
+  for (const Wheels& p : parts.wheelSystem.wheels) add("UIModificationWheelSprites", p.ResourcesSpriteName);
+  add("UIModificationWheelSprites", parts.wheelSystem.DefaultSprite);
+  for (const Neons& p : parts.neonSystems.neons) add("UIModificationNeonSprites", p.ResourcesSpriteName);
+  add("UIModificationNeonSprites", parts.neonSystems.DefaultSprite);
+}
+
+}  // namespace
+
+void RegisterModificationTemplates(engine::ResourceStore& store) {
+  store.RegisterTemplate(UIPath(UIPrefabNames::UIModificationMain), BuildModificationMain);
+  store.RegisterTemplate(UIPath(UIPrefabNames::UIModificationParts), BuildModificationParts);
+  store.RegisterTemplate(UIPath(UIPrefabNames::UIModificationTuning), BuildModificationTuning);
+  RegisterPartSprites(store);
+}
+
+}  // namespace content

@@ -1,0 +1,40 @@
+// The customization hub opens one panel at a time and shows its captions.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "garage/UIModificationMain.h"
+#include "garage/UIModificationParts.h"
+#include "garage/UIModificationTuning.h"
+#include "tests/garage/ModificationFixture.h"
+#include "texts/LanguageManager.h"
+
+namespace {
+
+using modification_test::ModificationFixture;
+
+struct HubTest : ModificationFixture {};
+
+TEST_F(HubTest, EachButtonReplacesTheHubByItsPanelAndBackReturnsToANewHub) {
+  StartGarage();
+  Open(UIPrefabNames::UIModificationMain);
+  auto* hub = ScreenComponent<UIModificationMain>();
+  ASSERT_NE(hub, nullptr);
+  EXPECT_EQ(hub->PartsText->text, LanguageManager::Instance->PartsText);
+  EXPECT_EQ(hub->TuningText->text, LanguageManager::Instance->TuningText);
+  EXPECT_EQ(hub->PaintText->text, LanguageManager::Instance->PaintText);
+
+  ASSERT_TRUE(Press("PartsButton"));
+  game.RunFor(1);
+  ASSERT_NE(ScreenComponent<UIModificationParts>(), nullptr);
+  EXPECT_EQ(UIManager::Instance->UIPrefabCreateTransform->transform().childCount(), 1);
+  ASSERT_TRUE(Press("BackButton"));
+  game.RunFor(1);
+  ASSERT_NE(ScreenComponent<UIModificationMain>(), nullptr);
+
+  ASSERT_TRUE(Press("TuningButton"));
+  game.RunFor(1);
+  ASSERT_NE(ScreenComponent<UIModificationTuning>(), nullptr);
+}
+
+}  // namespace
