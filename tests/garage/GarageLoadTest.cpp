@@ -7,6 +7,8 @@
 #include "frame/AutoQualityDetect.h"
 #include "frame/UILoading.h"
 #include "frame/VehicleDatasetManager.h"
+#include "frame/UIManager.h"
+#include "garage/CameraRotate.h"
 #include "garage/GarageManager.h"
 #include "tests/support/GameFixture.h"
 
@@ -148,6 +150,27 @@ TEST_F(GarageLoadTest, AMissingCarModelIsSkippedAndTheBarStillFills) {
   EXPECT_EQ(LoadedModels(), static_cast<int>(records.size()) - 1);
   EXPECT_FALSE(GarageManager::Instance->VehicleDataList[1].VehiclePrefab);
   EXPECT_TRUE(game.log().Contains("LoadVehicle -> GarageManager -> " + missing));
+}
+
+TEST_F(GarageLoadTest, TheMenuHoldsTheOrbitAtThePresetAndTheFreeCameraScreenMarksItself) {
+  GameFixture game;
+  RegisterCarModels(game);
+  RunGarage(game);
+  game.RunFor(4);  // the first screen is up
+  GarageManager& garage = *GarageManager::Instance;
+  CameraRotate* orbit = garage.Orbit();
+  ASSERT_NE(orbit, nullptr);
+  garage.SetSceneCameraSetting(CameraPositionsID::CameraMenu);
+  game.RunFor(5);
+  EXPECT_EQ(orbit->targetMinDistance, 14.0f);
+  EXPECT_EQ(orbit->targetMaxDistance, 14.0f);
+  EXPECT_NEAR(engine::Vector3::Distance(orbit->transform().position(), orbit->targetObject->transform().position()),
+              14.0f, 0.05f);
+
+  UIManager::Instance->UICreatePrefabs(UIPrefabNames::MenuCameraFree);
+  game.RunFor(1);
+  EXPECT_TRUE(game.Sent("Counter_UI_Start:MenuCameraFree"));
+  EXPECT_TRUE(garage.CameraFreeUIActive);
 }
 
 }  // namespace
