@@ -15,6 +15,7 @@
 #include "platform/files/Files.h"
 #include "platform/gameservice/GameService.h"
 #include "platform/http/HttpClient.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/ScreenReader.h"
 #include "platform/vehicle/VehicleControllerSettings.h"
@@ -53,6 +54,7 @@ HeadlessWorld::HeadlessWorld(std::uint32_t seed)
   http::HttpClient::Install(nullptr);
   backend::BackendClient::Install(nullptr);
   gameservice::GameService::Install(nullptr);
+  input::Input::Reset();
 }
 
 HeadlessWorld::~HeadlessWorld() {
