@@ -16,6 +16,7 @@
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/AchievementManager.h"
+#include "services/PurchaserIAPStore.h"
 
 engine::Ref<DailyRewardTimeManager> DailyRewardTimeManager::Instance;
 
@@ -125,8 +126,9 @@ void DailyRewardTimeManager::StartRetryCountdown() {
   timerCount = timerMax;
 }
 
-// Hook: the store's video day (its daily counter) starts here once the store holder exists.
-void DailyRewardTimeManager::StartNewStoreVideoDay() {}
+void DailyRewardTimeManager::StartNewStoreVideoDay() {
+  if (PurchaserIAPStore* store = PurchaserIAPStore::Instance.get()) store->ResetDailyRewardedVideo();
+}
 
 void DailyRewardTimeManager::SaveTime() { PlayerPrefs::SetString(DaySaveText, DateTime); }
 

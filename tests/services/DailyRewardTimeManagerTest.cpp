@@ -9,6 +9,7 @@
 #include "platform/http/LocalHttpClient.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/DailyRewardTimeManager.h"
+#include "services/PurchaserIAPStore.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -156,6 +157,18 @@ TEST_F(DailyClockTest, AReplyWithoutARealDateIsAFailedReadingAndNeverReachesTheS
   EXPECT_EQ(GarageManager::Instance->RentDriveCheckRuns, 0);
   Answer(HttpResponse::Success(Reply("2028-02-29T23:59:59-05:00")));
   EXPECT_EQ(clock().DateTime, "2028-02-29");
+}
+
+TEST_F(DailyClockTest, OnlyANewDateStartsANewStoreVideoDay) {
+  Start();
+  ASSERT_NE(PurchaserIAPStore::Instance.get(), nullptr);
+  PlayerPrefs::SetString("DaySave", "2026-12-18");
+  PurchaserIAPStore::SetRewardedVideoCount(1000);  // the day's limit reached
+  Answer(HttpResponse::Success(Reply("2026-12-18T10:00:00-05:00")));
+  EXPECT_EQ(PurchaserIAPStore::RewardedVideoCount(), 1000);
+  ReadAgain();
+  Answer(HttpResponse::Success(Reply("2026-12-19T10:00:00-05:00")));
+  EXPECT_EQ(PurchaserIAPStore::RewardedVideoCount(), 0);
 }
 
 TEST_F(DailyClockTest, SetDayCountAndResetStoreTheClaim) {
