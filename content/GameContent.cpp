@@ -7,6 +7,7 @@
 #include "content/GarageTemplates.h"
 #include "content/LoadingScreenTemplate.h"
 #include "content/MainMenuTemplates.h"
+#include "content/ModificationTemplates.h"
 #include "content/NotificationTemplates.h"
 #include "content/SoundTemplates.h"
 #include "content/StoreAndBadgeTemplates.h"
@@ -148,6 +149,7 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   RegisterGarageTemplates(store);
   RegisterDailyRewardAndWheelTemplates(store);
   RegisterVehicleTemplates(store);
+  RegisterModificationTemplates(store);
 }
 
 void RegisterScenes(engine::World& world) {
