@@ -9,6 +9,7 @@
 #include "content/MainMenuTemplates.h"
 #include "content/ModificationTemplates.h"
 #include "content/NotificationTemplates.h"
+#include "content/PaintPanelTemplates.h"
 #include "content/SoundTemplates.h"
 #include "content/StoreAndBadgeTemplates.h"
 #include "content/SettingsPrivacyAvatarTemplates.h"
@@ -149,6 +150,7 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   RegisterGarageTemplates(store);
   RegisterDailyRewardAndWheelTemplates(store);
   RegisterVehicleTemplates(store);
+  RegisterPaintPanelTemplates(store);
   RegisterModificationTemplates(store);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/engine/World.h"
 #include "platform/files/Files.h"
 #include "platform/files/Folders.h"
+#include "platform/files/Jpeg.h"
 #include "platform/json/Json.h"
 #include "platform/paint/SpriteRenderer.h"
 #include "platform/paint/Texture.h"
@@ -225,7 +226,17 @@ std::shared_ptr<const paint::Texture> VehicleManager::DecalTexture(const Vehicle
     return nullptr;
   }
   engine::Log::Info("DECAL PATH TANIMLI");
-  return std::make_shared<paint::Texture>(prefix + std::string(carName), size, size);
+  auto texture = std::make_shared<paint::Texture>(prefix + std::string(carName), size, size);
+  // The pixels, when the file is a whole picture of the decal size; the next decal editing
+  // paints on them.
+  if (const auto bytes = files::ReadFile(file)) {
+    files::JpegLimits limits;
+    limits.maxWidth = size;
+    limits.maxHeight = size;
+    auto image = files::DecodeJpeg(*bytes, limits);
+    if (image && image->width == size && image->height == size) texture->pixels = std::move(image->pixels);
+  }
+  return texture;
 }
 
 void VehicleManager::FakeModificationColorAdvanced(const VehicleData& vehicleData,

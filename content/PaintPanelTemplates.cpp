@@ -1,0 +1,333 @@
+#include "content/PaintPanelTemplates.h"
+
+#include <memory>
+#include <string>
+
+#include "frame/ModificationDecalCategory.h"
+#include "frame/ModificationDecalID.h"
+#include "frame/UIManager.h"
+#include "frame/UIPrefabNames.h"
+#include "garage/DecalController.h"
+#include "garage/UIModificationColor.h"
+#include "garage/UIModificationColorPrefab.h"
+#include "garage/UIModificationColorV2.h"
+#include "garage/UIModificationSkin.h"
+#include "garage/UIModificationSkinCategoryButton.h"
+#include "garage/UIModificationSkinPrefab.h"
+#include "garage/UIModificationWrap.h"
+#include "garage/UIModificationWrapEntries.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/EnumName.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/HSVPicker.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIAnimation.h"
+
+namespace content {
+namespace {
+
+constexpr float kIntro = 0.2f;
+constexpr float kOutro = 0.2f;
+constexpr const char* kDecalSprites = "UIModificationDecalSprites/";
+
+engine::GameObject& AddObject(engine::GameObject& parent, const std::string& name, float x = 0, float y = 0) {
+  engine::GameObject& object = parent.world().CreateObject(name, &parent.transform());
+  object.transform().localPosition = {x, y, 0};
+  return object;
+}
+
+ui::Text& AddText(engine::GameObject& parent, const std::string& name, float x, float y, std::string text = {}) {
+  auto& label = AddObject(parent, name, x, y).AddComponent<ui::Text>();
+  label.text = std::move(text);
+  return label;
+}
+
+struct ButtonParts {
+  engine::GameObject& object;
+  ui::Button& button;
+  ui::Image& image;
+};
+
+ButtonParts AddButton(engine::GameObject& parent, const std::string& name, float x, float y, std::string label = {}) {
+  engine::GameObject& object = AddObject(parent, name, x, y);
+  auto& image = object.AddComponent<ui::Image>();
+  auto& button = object.AddComponent<ui::Button>();
+  if (!label.empty()) AddText(object, name + "Label", 0, 0, std::move(label));
+  return {object, button, image};
+}
+
+ui::Image& AddFrame(engine::GameObject& root) {
+  auto& animation = root.AddComponent<ui::UIAnimation>();
+  animation.introDuration = kIntro;
+  animation.outroDuration = kOutro;
+  return root.AddComponent<ui::Image>();
+}
+
+void OpenScreen(UIPrefabNames id) {
+  if (UIManager* manager = UIManager::Instance.get()) manager->UICreatePrefabs(id);
+}
+
+// A picker with a button that steps its hue, so a front end without a colour wheel can turn it.
+ui::HSVPicker& AddPicker(engine::GameObject& parent, const std::string& name, float x, float y) {
+  engine::GameObject& object = AddObject(parent, name, x, y);
+  auto& picker = object.AddComponent<ui::HSVPicker>();
+  ButtonParts next = AddButton(object, name + "NextHueButton", 0, -60, ">");
+  engine::Ref<ui::HSVPicker> ref(picker);
+  next.button.onClick.AddListener(object, [ref] {
+    if (ui::HSVPicker* p = ref.get()) p->AssignHSV(p->H() + 1.0f / 12.0f >= 1 ? 0 : p->H() + 1.0f / 12.0f, 1, 1);
+  });
+  return picker;
+}
+
+ui::Slider& AddSlider(engine::GameObject& parent, const std::string& name, float x, float y) {
+  auto& slider = AddObject(parent, name, x, y).AddComponent<ui::Slider>();
+  slider.SetMinValue(0);
+  slider.SetMaxValue(1);
+  return slider;
+}
+
+Accordions AddSection(engine::GameObject& parent, const std::string& name, float y, float minHeight, float maxHeight) {
+  Accordions section;
+  section.AccordionsName = name;
+  engine::GameObject& object = AddObject(parent, name + "Section", 0, y);
+  auto& layout = object.AddComponent<ui::LayoutElement>();
+  layout.preferredHeight = minHeight;
+  section.layoutElementButton = &layout;
+  engine::GameObject& alpha = AddObject(object, name + "Content", 0, -40);
+  alpha.AddComponent<ui::Image>();
+  section.AlphaParent = &alpha;
+  section.MinPreferedHeight = minHeight;
+  section.MaxPreferedHeight = maxHeight;
+  return section;
+}
+
+void BuildPaintPanel(engine::GameObject& root) {
+  AddFrame(root);
+  auto& panel = root.AddComponent<UIModificationColorV2>();
+  ButtonParts back = AddButton(root, "BackButton", -800, 450, "<");
+  back.button.onClick.AddListener(root, [] { OpenScreen(UIPrefabNames::UIModificationMain); });
+
+  const char* names[] = {"MainColor", "OuterColor", "Reflection"};
+  for (int i = 0; i < 3; ++i) {
+    Accordions section = AddSection(root, names[i], 300 - 200.0f * static_cast<float>(i), 80, 260);
+    engine::GameObject& header = section.layoutElementButton->gameObject();
+    ButtonParts open = AddButton(header, std::string(names[i]) + "HeaderButton", 0, 0);
+    ui::Text& label = AddText(open.object, std::string(names[i]) + "Text", 0, 0);
+    if (i == 0) panel.MainColorText = &label;
+    if (i == 1) panel.OuterColorText = &label;
+    if (i == 2) panel.ReflectionText = &label;
+    open.button.onClick.AddListener(root, [&panel, i] { panel.SetAccordions(i); });
+    engine::GameObject& content = *section.AlphaParent;
+    if (i == 0) panel.MainColorPicker = &AddPicker(content, "MainColorPicker", 0, 0);
+    if (i == 1) panel.OuterColorPicker = &AddPicker(content, "OuterColorPicker", 0, 0);
+    if (i == 2) {
+      ui::Slider& slider = AddSlider(content, "ReflectionSlider", 0, 0);
+      panel.ReflectionSlider = &slider;
+      slider.onValueChanged.AddListener(root, [&panel](float) { panel.SetReflectionSliderOnValueChanged(); });
+    }
+    panel.accordions.push_back(std::move(section));
+  }
+
+  ButtonParts reset = AddButton(root, "ResetButton", 500, -400);
+  panel.ResetText = &AddText(reset.object, "ResetText", 0, 0);
+  reset.button.onClick.AddListener(root, [&panel] { panel.SetResetButton(true); });
+  ButtonParts buy = AddButton(root, "BuyButton", 800, -400);
+  panel.BuyText = &AddText(buy.object, "BuyText", 0, 20);
+  panel.PriceMoneyColorText = &AddText(buy.object, "PriceMoneyColorText", 0, -20);
+  buy.button.onClick.AddListener(root, [&panel] { panel.SetBuyButton(); });
+  panel.BuyButton = &buy.object;
+  buy.object.SetActive(false);
+}
+
+void BuildSkinTab(engine::GameObject& root) {
+  auto& tab = root.AddComponent<UIModificationSkinCategoryButton>();
+  tab.SetButton = &root.AddComponent<ui::Button>();
+  root.AddComponent<ui::Image>();
+  tab.ModificationSkinNameText = &AddText(root, "ModificationSkinNameText", 0, 0);
+  engine::GameObject& selected = AddObject(root, "SelectedBG");
+  selected.AddComponent<ui::Image>();
+  tab.SelectedBG = &selected;
+}
+
+void BuildSkinEntry(engine::GameObject& root) {
+  auto& entry = root.AddComponent<UIModificationSkinPrefab>();
+  entry.SkinBGButton = &root.AddComponent<ui::Button>();
+  entry.SkinBGButtonBG = &root.AddComponent<ui::Image>();
+  engine::GameObject& selected = AddObject(root, "SelectedBG");
+  selected.AddComponent<ui::Image>();
+  entry.SelectedBG = &selected;
+  engine::GameObject& gold = AddObject(root, "RozoZiruParent", 0, -40);
+  AddText(gold, "RozoZiruMark", 0, 0, "G");
+  gold.SetActive(false);
+  entry.RozoZiruParent = &gold;
+  engine::GameObject& money = AddObject(root, "PelkMoneyParent", 0, -40);
+  AddText(money, "PelkMoneyMark", 0, 0, "$");
+  money.SetActive(false);
+  entry.PelkMoneyParent = &money;
+}
+
+void BuildSkinPanel(engine::GameObject& root) {
+  AddFrame(root);
+  auto& panel = root.AddComponent<UIModificationSkin>();
+  ButtonParts back = AddButton(root, "BackButton", -800, 450, "<");
+  back.button.onClick.AddListener(root, [] { OpenScreen(UIPrefabNames::UIModificationMain); });
+  panel.UIModificationSkinCategoryButtonPrefab = engine::MakePrefab("UIModificationSkinCategoryButton", BuildSkinTab);
+  panel.UIModificationSkinPrefabTemplate = engine::MakePrefab("UIModificationSkinPrefab", BuildSkinEntry);
+  panel.UISkinCategoryListParent = &AddObject(root, "UISkinCategoryListParent", 0, 300);
+  panel.SkinListsParent = &AddObject(root, "SkinListsParent", 0, 0);
+  ButtonParts buy = AddButton(root, "BuyButton", 800, -400);
+  panel.BuyText = &AddText(buy.object, "BuyText", 0, 20);
+  panel.PriceSkinText = &AddText(buy.object, "PriceSkinText", 0, -20);
+  panel.BuyButton = &buy.object;
+  buy.object.SetActive(false);
+  ButtonParts select = AddButton(root, "SelectButton", 800, -300);
+  panel.SelectText = &AddText(select.object, "SelectText", 0, 0, "SELECT");
+  panel.SelectButton = &select.object;
+  select.object.SetActive(false);
+}
+
+void BuildDecalEntry(engine::GameObject& root) {
+  auto& entry = root.AddComponent<UIModificationWrap_AddDecalButtonPrefab>();
+  entry.SetButton = &root.AddComponent<ui::Button>();
+  entry.DecalBG = &root.AddComponent<ui::Image>();
+}
+
+void BuildDecalTab(engine::GameObject& root) {
+  auto& tab = root.AddComponent<UIModificationWrap_DecalCategoryButtonPrefab>();
+  tab.SetButton = &root.AddComponent<ui::Button>();
+  tab.DecalCategoryBG = &root.AddComponent<ui::Image>();
+}
+
+std::shared_ptr<const engine::Sprite> NamedSprite(std::string name) {
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->name = std::move(name);
+  return sprite;
+}
+
+void BuildWrapPanel(engine::GameObject& root) {
+  AddFrame(root);
+  auto& panel = root.AddComponent<UIModificationWrap>();
+  panel.CameraActiveSprite = NamedSprite("UI_CameraActive");
+  panel.CameraDeactiveSprite = NamedSprite("UI_CameraDeactive");
+  for (int i = 0; i < engine::EnumCount<ModificationDecalCategory>(); ++i) {
+    panel.DecalCategorySprites.push_back(
+        NamedSprite("UI_DecalCategory_" + std::string(engine::EnumName(static_cast<ModificationDecalCategory>(i)))));
+  }
+  panel.UIModificationWrap_AddDecalButtonPrefab = engine::MakePrefab("UIModificationWrap_AddDecalButtonPrefab", BuildDecalEntry);
+  panel.UIModificationWrap_DecalCategoryButtonPrefab =
+      engine::MakePrefab("UIModificationWrap_DecalCategoryButtonPrefab", BuildDecalTab);
+
+  ButtonParts back = AddButton(root, "BackButton", -800, 450, "<");
+  back.button.onClick.AddListener(root, [&panel] {
+    panel.SetBackButtonCloseEditColor();
+    OpenScreen(UIPrefabNames::UIModificationMain);
+  });
+
+  engine::GameObject& main = AddObject(root, "DecalMainParent");
+  panel.DecalMainParent = &main;
+  panel.AddDecalBG = &AddObject(main, "AddDecalBG", -600, 0).AddComponent<ui::Image>();
+  ButtonParts list = AddButton(main, "OpenDecalListButton", -600, -120, "+");
+  list.button.onClick.AddListener(root, [&panel] { panel.SetDecalUIActive(); });
+  ButtonParts camera = AddButton(main, "CameraButton", -600, -240, "CAM");
+  panel.CameraActiveBG = &camera.image;
+  camera.button.onClick.AddListener(root, [&panel] { panel.SetCameraActive(false); });
+  ButtonParts reset = AddButton(main, "ResetButton", 500, -400, "X");
+  reset.button.onClick.AddListener(root, [&panel] { panel.SetResetButton(true); });
+  ButtonParts buy = AddButton(main, "BuyButton", 800, -400);
+  panel.PriceMoneyColorText = &AddText(buy.object, "PriceMoneyColorText", 0, 0);
+  buy.button.onClick.AddListener(root, [&panel] { panel.SetBuyButton(); });
+  panel.BuyButton = &buy.object;
+  buy.object.SetActive(false);
+
+  engine::GameObject& decals = AddObject(root, "DecalListParent");
+  panel.DecalListParent = &decals;
+  panel.DecalCategoryParent = &AddObject(decals, "DecalCategoryParent", 0, 300);
+  panel.ContentDecalList = &AddObject(decals, "ContentDecalList", 0, 0);
+  panel.ContentDecalListCreated = &AddObject(decals, "ContentDecalListCreated", 0, 0);
+  ButtonParts closeList = AddButton(decals, "CloseDecalListButton", 800, 300, "X");
+  closeList.button.onClick.AddListener(root, [&panel] { panel.SetDecalUIActive(); });
+  decals.SetActive(false);
+
+  engine::GameObject& colour = AddObject(root, "ColorSelectParent");
+  panel.ColorSelectParent = &colour;
+  Accordions section = AddSection(colour, "MainColor", 200, 80, 260);
+  panel.MainColorText = &AddText(section.layoutElementButton->gameObject(), "MainColorText", 0, 0);
+  panel.MainColorPicker = &AddPicker(*section.AlphaParent, "MainColorPicker", 0, 0);
+  panel.accordions.push_back(std::move(section));
+  Accordions reflection = AddSection(colour, "Reflection", 0, 80, 260);
+  panel.ReflectionText = &AddText(reflection.layoutElementButton->gameObject(), "ReflectionText", 0, 0);
+  ui::Slider& slider = AddSlider(*reflection.AlphaParent, "ReflectionSlider", 0, 0);
+  panel.ReflectionSlider = &slider;
+  slider.onValueChanged.AddListener(root, [&panel](float) { panel.SetReflectionSliderOnValueChanged(); });
+  panel.accordions.push_back(std::move(reflection));
+  ButtonParts done = AddButton(colour, "DoneButton", 800, -400);
+  panel.DoneText = &AddText(done.object, "DoneText", 0, 0);
+  done.button.onClick.AddListener(root, [&panel] { panel.SetColorSelectButton(); });
+  panel.SelectText = &AddText(colour, "SelectText", 0, 400);
+  colour.SetActive(false);
+
+  engine::GameObject& controller = AddObject(root, "DecalController");
+  panel.decalController = &controller.AddComponent<DecalController>();
+}
+
+void BuildSwatch(engine::GameObject& root) {
+  auto& swatch = root.AddComponent<UIModificationColorPrefab>();
+  swatch.SetButton = &root.AddComponent<ui::Button>();
+  swatch.BG = &root.AddComponent<ui::Image>();
+  engine::GameObject& select = AddObject(root, "SelectBG");
+  swatch.SelectBG = &select.AddComponent<ui::Image>();
+  AddText(select, "SelectMark", 0, 0, "*");
+  engine::GameObject& icon = AddObject(root, "IconBG", 0, -30);
+  icon.AddComponent<ui::Image>();
+  swatch.IconBG = &icon;
+  engine::GameObject& gold = AddObject(icon, "GoldBG");
+  AddText(gold, "GoldMark", 0, 0, "G");
+  swatch.GoldBG = &gold;
+  engine::GameObject& arrow = AddObject(icon, "ArrowBG");
+  AddText(arrow, "ArrowMark", 0, 0, "AD");
+  swatch.ArrowBG = &arrow;
+}
+
+void BuildPalette(engine::GameObject& root) {
+  AddFrame(root);
+  auto& palette = root.AddComponent<UIModificationColor>();
+  ButtonParts back = AddButton(root, "BackButton", -800, 450, "<");
+  back.button.onClick.AddListener(root, [] { OpenScreen(UIPrefabNames::CarShop); });
+  palette.UIModificationColorPrefabTemplate = engine::MakePrefab("UIModificationColorPrefab", BuildSwatch);
+  palette.ColorPaletteParent = &AddObject(root, "ColorPaletteParent", 0, 100);
+  ButtonParts buy = AddButton(root, "BuyButton", 800, -400);
+  palette.BuyText = &AddText(buy.object, "BuyText", 0, 20);
+  palette.PriceColorText = &AddText(buy.object, "PriceColorText", 0, -20);
+  palette.BuyButton = &buy.button;
+  buy.object.SetActive(false);
+  ButtonParts ad = AddButton(root, "WatchAdsButton", 800, -300);
+  palette.ColorWatchAdInfoText = &AddText(ad.object, "ColorWatchAdInfoText", 0, 0);
+  palette.WatchAdsButton = &ad.button;
+  ad.object.SetActive(false);
+  ButtonParts select = AddButton(root, "SelectButton", 800, -200);
+  palette.SelectColorText = &AddText(select.object, "SelectColorText", 0, 0);
+  palette.SelectButton = &select.button;
+  select.object.SetActive(false);
+}
+
+}  // namespace
+
+void RegisterPaintPanelTemplates(engine::ResourceStore& store) {
+  auto screen = [&store](UIPrefabNames id, void (*build)(engine::GameObject&)) {
+    store.RegisterTemplate("UI/" + std::string(engine::EnumName(id)), build);
+  };
+  screen(UIPrefabNames::UIModificationColorV2, BuildPaintPanel);
+  screen(UIPrefabNames::UIModificationSkin, BuildSkinPanel);
+  screen(UIPrefabNames::UIModificationWrap, BuildWrapPanel);
+  screen(UIPrefabNames::ModificationColor, BuildPalette);
+  for (int i = 0; i < engine::EnumCount<ModificationDecalID>(); ++i) {
+    store.RegisterAsset<engine::Sprite>(kDecalSprites + std::string(engine::EnumName(static_cast<ModificationDecalID>(i))));
+  }
+}
+
+}  // namespace content

@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "frame/ModificationDecalID.h"
+#include "frame/VehicleData.h"
+#include "garage/DecalStates.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/input/Input.h"
+#include "platform/paint/DecalStamp.h"
+#include "platform/paint/PaintableTexture.h"
+#include "platform/paint/ScreenHitPainter.h"
+#include "platform/paint/Texture.h"
+
+class VehicleManager;
+
+// Lives inside the wrap panel. Makes the shown car's exterior paint a paintable picture,
+// keeps the selected decal's stamp where the edit ray meets the car (pinch sizes it, a twist
+// turns it), and on a save writes the picture as the car's decal image and appends the
+// placement to the car's decal states.
+class DecalController : public engine::Component {
+ public:
+  static inline engine::Ref<DecalController> Instance;
+
+  std::shared_ptr<const engine::Sprite> SelectedSprite;
+  bool isEdit = false;
+  engine::Ref<engine::GameObject> rayObject;
+  engine::Ref<paint::ScreenHitPainter> p3dHitScreen;
+  engine::Ref<paint::PaintableTexture> p3dPaintableTexture;
+  engine::Ref<paint::DecalStamp> p3dPaintDecal;
+  engine::Vector3 rayTemasPos{};
+  DecalStates decalStates;
+  ModificationDecalID SelectedDecalID{};
+  bool activeCameraRotate = false;
+  engine::Vector3 diff{};
+  float tempAngle = 0;
+  float firstTempAngle = 0;
+  input::Touch TouchZero;
+  input::Touch TouchOne;
+  float TouchAngleSpeed = 3;
+
+  // The car's paint surface as the headless paint set sees it: a box around the body.
+  engine::Vector3 PaintSurfaceCenter{0, 0.75f, 0};
+  engine::Vector3 PaintSurfaceSize{1.8f, 1.5f, 4.4f};
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+
+  void SetPrepare();
+  void SetSelectedSprite(std::shared_ptr<const engine::Sprite> sprite, ModificationDecalID id);
+  void SetDecalEditMode(bool SetButtonEdit);
+  void SetDecalEditCameraMode();
+  void SetPrepareVehicleForDecal(VehicleManager& vehicleManager, const VehicleData& vehicleData);
+  void SetRemoveVehicleForDecal(VehicleManager& vehicleManager);
+  void GetLoadDecalStates();
+  void SetAddDecalStates(VehicleManager& vehicleManager, engine::Vector3 position, engine::Vector3 rotation,
+                         float scale, float angle, ModificationDecalID id, std::vector<std::uint8_t> bytes);
+  void SetSaveDecalStates();
+  // Writes the picture as the car's decal image; the JPEG bytes, empty when nothing encoded.
+  std::vector<std::uint8_t> SaveTexture(const paint::Texture& texture, const VehicleData& vehicleData);
+  engine::Routine SaveDecal(engine::Ref<VehicleManager> vehicleManager, VehicleData vehicleData);
+
+ private:
+  void EditStep();
+};
