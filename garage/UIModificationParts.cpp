@@ -28,27 +28,6 @@ constexpr float kStartContentY = 600;
 constexpr float kPartCameraDistance = 5;
 constexpr float kMinElementScale = 0.7f;
 
-// The garage camera's part and default aims. Written against the two overloads the garage's
-// camera provides; until they exist the camera keeps its pose.
-template <class Garage>
-void AimAtPart(Garage& garage, engine::GameObject& target, float farDistance) {
-  if constexpr (requires(Garage& g, engine::Transform& t) { g.SetSceneCameraSetting(t, farDistance); }) {
-    garage.SetSceneCameraSetting(target.transform(), farDistance);
-  } else if constexpr (requires(Garage& g, engine::Transform* t) { g.SetSceneCameraSetting(t, farDistance); }) {
-    garage.SetSceneCameraSetting(&target.transform(), farDistance);
-  } else {
-    (void)target;
-    (void)farDistance;
-  }
-}
-
-template <class Garage>
-void AimAtDefault(Garage& garage) {
-  if constexpr (requires(Garage& g) { g.SetSceneCameraSetting(true); }) {
-    garage.SetSceneCameraSetting(true);
-  }
-}
-
 }  // namespace
 
 void UIModificationParts::Awake() { AwakeFisheyeAnimation(); }
@@ -206,7 +185,7 @@ void UIModificationParts::AimCamera(int category) {
   GarageManager* garage = GarageManager::Instance.get();
   if (!garage) return;
   if (category == 0) {
-    AimAtDefault(*garage);
+    garage->SetSceneCameraSetting(true);
     return;
   }
   VehicleManager* car = shown::Applier();
@@ -220,7 +199,7 @@ void UIModificationParts::AimCamera(int category) {
   } else if (category == 3) {
     target = car->SpoilerParent.get();
   }
-  if (target) AimAtPart(*garage, *target, kPartCameraDistance);
+  if (target) garage->SetSceneCameraSetting(target->transform(), kPartCameraDistance);
 }
 
 void UIModificationParts::SetResetButton() {

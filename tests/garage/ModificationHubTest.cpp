@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "garage/CameraRotate.h"
 #include "garage/UIModificationMain.h"
 #include "garage/UIModificationParts.h"
 #include "garage/UIModificationTuning.h"
@@ -35,6 +36,23 @@ TEST_F(HubTest, EachButtonReplacesTheHubByItsPanelAndBackReturnsToANewHub) {
   ASSERT_TRUE(Press("TuningButton"));
   game.RunFor(1);
   ASSERT_NE(ScreenComponent<UIModificationTuning>(), nullptr);
+}
+
+TEST_F(HubTest, BackFromThePartsPanelTheCameraReturnsToTheMenuPreset) {
+  StartGarage();
+  Open(UIPrefabNames::UIModificationMain);
+  ASSERT_TRUE(Press("PartsButton"));
+  game.RunFor(1);
+  CameraRotate* orbit = GarageManager::Instance->Orbit();
+  ASSERT_NE(orbit, nullptr);
+  // The parts panel opens on the spoilers and aims at the car's spoiler mount.
+  EXPECT_FLOAT_EQ(orbit->targetMaxDistance, 5);
+  EXPECT_EQ(orbit->targetPos, Car().SpoilerParent->transform().position());
+  ASSERT_TRUE(Press("BackButton"));
+  game.RunFor(1);
+  EXPECT_FLOAT_EQ(orbit->targetMaxDistance, 14);
+  EXPECT_FLOAT_EQ(orbit->targetMinDistance, 14);
+  EXPECT_EQ(orbit->targetPos, orbit->targetObjectStartPos);
 }
 
 }  // namespace
