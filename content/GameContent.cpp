@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/AttributionObjects.h"
+#include "content/CarShopTemplates.h"
 #include "content/DailyRewardAndWheelTemplates.h"
 #include "content/GarageTemplates.h"
 #include "content/LoadingScreenTemplate.h"
@@ -147,6 +148,7 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   store.RegisterTemplate(std::string(paths::UIManager), UIManagerTemplate());
   RegisterSettingsPrivacyAvatarTemplates(store);
   RegisterMainMenuTemplates(store);
+  RegisterCarShopTemplates(store);
   RegisterGarageTemplates(store);
   RegisterDailyRewardAndWheelTemplates(store);
   RegisterVehicleTemplates(store);

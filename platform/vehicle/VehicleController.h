@@ -17,6 +17,14 @@ class VehicleController : public engine::Component {
   engine::Ref<VehicleWheel> RearLeftWheel;
   engine::Ref<VehicleWheel> RearRightWheel;
   std::vector<engine::Ref<VehicleWheel>> ExtraRearWheels;
+  // Whether the car takes the player's input, its engine state and its head-light beams.
+  bool canControl = false;
+  bool engineRunning = false;
+  bool lowBeamHeadlightsOn = false;
+  bool highBeamHeadlightsOn = false;
+
+  void StartEngine() { engineRunning = true; }
+  void KillEngine() { engineRunning = false; }
 
   // The wheel list: front left, front right, rear left, rear right, then the extra rear
   // wheels; wheels that are not set are left out.

@@ -1,0 +1,241 @@
+#include "content/CarShopTemplates.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "content/MainMenuTemplates.h"
+#include "frame/UIPrefabNames.h"
+#include "frame/UITemplateTopBottom.h"
+#include "garage/UICarShop.h"
+#include "garage/UICarShopV2.h"
+#include "garage/UICarShopVehicleCategoryButton.h"
+#include "garage/UICarShopVehiclePrefab.h"
+#include "platform/engine/EnumName.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIAnimation.h"
+
+namespace content {
+namespace {
+
+constexpr float kScreenIntro = 0.25f;
+constexpr float kScreenOutro = 0.25f;
+
+engine::GameObject& Child(engine::GameObject& parent, std::string name) {
+  return parent.world().CreateObject(std::move(name), &parent.transform());
+}
+
+ui::Text& AddText(engine::GameObject& parent, std::string name) {
+  return Child(parent, std::move(name)).AddComponent<ui::Text>();
+}
+
+ui::Image& AddImage(engine::GameObject& parent, std::string name) {
+  return Child(parent, std::move(name)).AddComponent<ui::Image>();
+}
+
+// A button named `name` with its background and, when `labelName` is given, a label.
+engine::GameObject& AddButton(engine::GameObject& parent, std::string name, const engine::Object& owner,
+                              std::function<void()> press, ImageLists* paint = nullptr) {
+  engine::GameObject& object = Child(parent, std::move(name));
+  object.AddComponent<ui::Button>().onClick.AddListener(owner, std::move(press));
+  auto& image = object.AddComponent<ui::Image>();
+  if (paint) paint->images.push_back(&image);
+  return object;
+}
+
+engine::GameObject& AddLabelledButton(engine::GameObject& parent, std::string name, std::string labelName,
+                                      engine::Ref<ui::Text>& label, const engine::Object& owner,
+                                      std::function<void()> press, ImageLists* paint = nullptr) {
+  engine::GameObject& object = AddButton(parent, std::move(name), owner, std::move(press), paint);
+  label = &AddText(object, std::move(labelName));
+  return object;
+}
+
+ui::Slider& AddBar(engine::GameObject& parent, std::string name) {
+  return Child(parent, std::move(name)).AddComponent<ui::Slider>();
+}
+
+// The black overlay and the input blocker of one-car changes, both hidden until used.
+template <class Screen>
+void AddLowDeviceLayer(engine::GameObject& root, Screen& screen) {
+  ui::Image& fade = AddImage(root, "LowDeviceFadeBG");
+  fade.color = engine::Color::Clear();
+  fade.gameObject().SetActive(false);
+  screen.LowDeviceFadeBG = &fade;
+  engine::GameObject& blocker = Child(root, "LowDeviceDonClickAnything");
+  blocker.AddComponent<ui::Image>().color = engine::Color::Clear();
+  blocker.SetActive(false);
+  screen.LowDeviceDonClickAnything = &blocker;
+}
+
+void BuildCategoryTab(engine::GameObject& root) {
+  auto& tab = root.AddComponent<UICarShopVehicleCategoryButton>();
+  tab.SetButton = &root.AddComponent<ui::Button>();
+  auto& background = root.AddComponent<ui::Image>();
+  engine::GameObject& frame = Child(root, "SelectedBG");
+  frame.AddComponent<ui::Image>();
+  tab.SelectedBG = &frame;
+  tab.VehicleCategoryText = &AddText(root, "VehicleCategoryText");
+  tab.gUISkin.imageLists = {{ColorPalette::Blue, {&background}}};
+}
+
+void BuildVehicleCard(engine::GameObject& root) {
+  auto& card = root.AddComponent<UICarShopVehiclePrefab>();
+  card.VehicleBGButton = &root.AddComponent<ui::Button>();
+  card.VehicleBGButtonBG = &root.AddComponent<ui::Image>();
+  engine::GameObject& frame = Child(root, "SelectedBG");
+  frame.AddComponent<ui::Image>();
+  card.SelectedBG = &frame;
+  engine::GameObject& money = Child(root, "RozoZiruParent");
+  AddImage(money, "MoneyIcon");
+  card.PriceRozoZiruText = &AddText(money, "PriceRozoZiruText");
+  card.RozoZiruParent = &money;
+  engine::GameObject& gold = Child(root, "PelkMoneyParent");
+  AddImage(gold, "GoldIcon");
+  card.PricePelkMoneyText = &AddText(gold, "PricePelkMoneyText");
+  card.PelkMoneyParent = &gold;
+  card.gUISkin.imageLists = {{ColorPalette::Orange, {frame.GetComponent<ui::Image>()}}};
+}
+
+void BuildCarShop(engine::GameObject& root) {
+  auto& animation = root.AddComponent<ui::UIAnimation>();
+  animation.introDuration = kScreenIntro;
+  animation.outroDuration = kScreenOutro;
+  auto& shop = root.AddComponent<UICarShopV2>();
+  UICarShopV2* self = &shop;
+  ImageLists background{ColorPalette::DarkBlue, {&root.AddComponent<ui::Image>()}};
+  ImageLists buttons{ColorPalette::Blue, {}};
+  ImageLists highlights{ColorPalette::Green, {}};
+
+  shop.uiTemplateTopBottom = &BuildTemplateTopBottom(root);
+
+  engine::GameObject& tabs = Child(root, "Categories");
+  AddButton(tabs, "CategoryPreviousButton", shop, [self] { self->SetChangeUICarShopVehicleCategory(-1); }, &buttons);
+  shop.UIVehicleCategoryListParent = &Child(tabs, "UIVehicleCategoryListParent");
+  AddButton(tabs, "CategoryNextButton", shop, [self] { self->SetChangeUICarShopVehicleCategory(1); }, &buttons);
+  shop.UICarShopVehicleCategoryButton = engine::MakePrefab("UICarShopVehicleCategoryButton", BuildCategoryTab);
+  shop.UICarShopVehiclePrefab = engine::MakePrefab("UICarShopVehiclePrefab", BuildVehicleCard);
+  shop.VehicleListsParent = &Child(root, "VehicleListsParent");
+
+  engine::GameObject& info = Child(root, "CarInfo");
+  shop.VehicleCategoryText = &AddText(info, "VehicleCategoryText");
+  engine::GameObject& newMark = Child(info, "NotificationNew");
+  newMark.AddComponent<ui::Image>();
+  shop.NotificationNew = &newMark;
+  auto statistic = [&](const char* name, engine::Ref<ui::Text>& label, engine::Ref<ui::Text>& value,
+                       engine::Ref<ui::Slider>& bar) {
+    engine::GameObject& row = Child(info, name);
+    label = &AddText(row, std::string(name) + "Text");
+    value = &AddText(row, std::string(name) + "InfoText");
+    bar = &AddBar(row, std::string(name) + "Slider");
+  };
+  statistic("Speed", shop.SpeedText, shop.SpeedInfoText, shop.SpeedSlider);
+  statistic("Acceleration", shop.AccelerationText, shop.AccelerationInfoText, shop.AccelerationSlider);
+  statistic("Torque", shop.TorqueText, shop.TorqueInfoText, shop.TorqueSlider);
+  statistic("Control", shop.ControlText, shop.ControlInfoText, shop.ControlSlider);
+  shop.TorqueText->text = "TORQUE";
+
+  engine::GameObject& row = Child(root, "Buttons");
+  AddButton(row, "PreviousVehicleButton", shop, [self] { self->UIVehicleChange(-1); }, &buttons);
+  AddButton(row, "NextVehicleButton", shop, [self] { self->UIVehicleChange(1); }, &buttons);
+  shop.PlayButton = &AddLabelledButton(row, "PlayButton", "PlayText", shop.PlayText, shop,
+                                       [self] { self->SetPlayButton(); }, &highlights);
+  shop.OnlyRewardAdsButton = &AddLabelledButton(row, "OnlyRewardAdsButton", "WatchAdText", shop.WatchAdText, shop,
+                                                [self] { self->SetOnlyRewardAdsButton(); }, &buttons);
+  engine::GameObject& buy =
+      AddLabelledButton(row, "BuyButton", "BuyText", shop.BuyText, shop, [self] { self->SetBuyButton(); });
+  shop.BuyButton = &buy;
+  shop.BuyButtonGreenBG = buy.GetComponent<ui::Image>();
+  shop.TestDriveButton = &AddLabelledButton(row, "TestDriveButton", "TestDriveText", shop.TestDriveText, shop,
+                                            [self] { self->SetTestDriveButton(); }, &buttons);
+  shop.RentDriveButton = &AddLabelledButton(row, "RentDriveButton", "RentDriveText", shop.RentDriveText, shop,
+                                            [self] { self->SetRentDriveButton(); }, &buttons);
+  shop.EngineStartStopButton =
+      &AddLabelledButton(row, "EngineStartStopButton", "EngineStartStopText", shop.EngineStartStopText, shop,
+                         [self] { self->SetEngineStartButton(); }, &buttons);
+  shop.CustomizeButton = &AddLabelledButton(row, "CustomizeButton", "CustomizeText", shop.CustomizeText, shop,
+                                            [self] { self->SetCustomizeButton(); }, &buttons);
+  AddButton(row, "CameraFreeButton", shop, [self] { self->SetCameraFreeButton(); }, &buttons);
+  shop.RentDriveButton->SetActive(false);
+
+  AddLowDeviceLayer(root, shop);
+  shop.gUISkin.imageLists = {background, buttons, highlights};
+}
+
+void BuildFirstGenerationCarShop(engine::GameObject& root) {
+  auto& animation = root.AddComponent<ui::UIAnimation>();
+  animation.introDuration = kScreenIntro;
+  animation.outroDuration = kScreenOutro;
+  auto& shop = root.AddComponent<UICarShop>();
+  UICarShop* self = &shop;
+  ImageLists background{ColorPalette::DarkBlue, {&root.AddComponent<ui::Image>()}};
+  ImageLists buttons{ColorPalette::Blue, {}};
+  ImageLists highlights{ColorPalette::Green, {}};
+
+  shop.uiTemplateTopBottom = &BuildTemplateTopBottom(root);
+
+  engine::GameObject& info = Child(root, "CarInfo");
+  shop.VehicleCategoryText = &AddText(info, "VehicleCategoryText");
+  engine::GameObject& newMark = Child(info, "NotificationNew");
+  newMark.AddComponent<ui::Image>();
+  shop.NotificationNew = &newMark;
+  engine::GameObject& speed = Child(info, "Speed");
+  shop.SpeedText = &AddText(speed, "SpeedText");
+  shop.SpeedInfoText = &AddText(speed, "SpeedInfoText");
+  shop.KMText = &AddText(speed, "KMText");
+  shop.SpeedSlider = &AddBar(speed, "SpeedSlider");
+  engine::GameObject& acceleration = Child(info, "Acceleration");
+  shop.AccelerationText = &AddText(acceleration, "AccelerationText");
+  shop.AccelerationInfoText = &AddText(acceleration, "AccelerationInfoText");
+  shop.AccelerationSlider = &AddBar(acceleration, "AccelerationSlider");
+  engine::GameObject& control = Child(info, "Control");
+  shop.ControlText = &AddText(control, "ControlText");
+  shop.ControlInfoText = &AddText(control, "ControlInfoText");
+  shop.ControlSlider = &AddBar(control, "ControlSlider");
+
+  engine::GameObject& price = Child(root, "PriceInfo");
+  shop.PriceInfo = &price;
+  engine::GameObject& money = Child(price, "MoneyBG");
+  money.AddComponent<ui::Image>();
+  shop.MoneyBG = &money;
+  engine::GameObject& gold = Child(price, "GoldBG");
+  gold.AddComponent<ui::Image>();
+  shop.GoldBG = &gold;
+  shop.CarPriceText = &AddText(price, "CarPriceText");
+
+  engine::GameObject& row = Child(root, "Buttons");
+  AddButton(row, "PreviousVehicleButton", shop, [self] { self->UIVehicleChange(-1); }, &buttons);
+  AddButton(row, "NextVehicleButton", shop, [self] { self->UIVehicleChange(1); }, &buttons);
+  shop.PlayButton = &AddLabelledButton(row, "PlayButton", "PlayText", shop.PlayText, shop,
+                                       [self] { self->SetPlayButton(); }, &highlights);
+  shop.OnlyRewardAdsButton = &AddLabelledButton(row, "OnlyRewardAdsButton", "WatchAdText", shop.WatchAdText, shop,
+                                                [self] { self->SetOnlyRewardAdsButton(); }, &buttons);
+  engine::GameObject& buy =
+      AddLabelledButton(row, "BuyButton", "BuyText", shop.BuyText, shop, [self] { self->SetBuyButton(); });
+  shop.BuyButton = &buy;
+  shop.BuyButtonGreenBG = buy.GetComponent<ui::Image>();
+  shop.TestDriveButton = &AddLabelledButton(row, "TestDriveButton", "TestDriveText", shop.TestDriveText, shop,
+                                            [self] { self->SetTestDriveButton(); }, &buttons);
+  shop.EngineStartStopButton =
+      &AddLabelledButton(row, "EngineStartStopButton", "EngineStartStopText", shop.EngineStartStopText, shop,
+                         [self] { self->SetEngineStartButton(); }, &buttons);
+  shop.CustomizeButton = &AddLabelledButton(row, "CustomizeButton", "CustomizeText", shop.CustomizeText, shop,
+                                            [self] { self->SetCustomizeButton(); }, &buttons);
+  AddButton(row, "CameraFreeButton", shop, [self] { self->SetCameraFreeButton(); }, &buttons);
+
+  AddLowDeviceLayer(root, shop);
+  shop.gUISkin.imageLists = {background, buttons, highlights};
+}
+
+}  // namespace
+
+void RegisterCarShopTemplates(engine::ResourceStore& store) {
+  store.RegisterTemplate("UI/" + std::string(engine::EnumName(UIPrefabNames::CarShop)), BuildCarShop);
+  store.RegisterTemplate(std::string(FirstGenerationCarShopPath), BuildFirstGenerationCarShop);
+}
+
+}  // namespace content

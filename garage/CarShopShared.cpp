@@ -1,0 +1,89 @@
+#include "garage/CarShopShared.h"
+
+#include "frame/AppValueController.h"
+#include "frame/SoundManager.h"
+#include "frame/UIManager.h"
+#include "frame/VehicleDatasetManager.h"
+#include "garage/GarageManager.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace CarShopShared {
+
+int MoneyPrice(int vehiclePrice, int discountPercent) {
+  if (discountPercent == 0) return vehiclePrice;
+  const float share = static_cast<float>(100 - discountPercent) / 100.0f;
+  return static_cast<int>(share * static_cast<float>(vehiclePrice));
+}
+
+int Price(const VehicleData& record, int discountPercent) {
+  return record.BuyWithGold ? record.VehiclePrice : MoneyPrice(record.VehiclePrice, discountPercent);
+}
+
+bool CanAfford(const VehicleData& record, int discountPercent, bool silent) {
+  AppValueController* values = AppValueController::Instance.get();
+  if (!values) return false;
+  const int fee = -Price(record, discountPercent);
+  return record.BuyWithGold ? values->GameGoldEconomyIsEnoughGoldForBuy(fee, silent)
+                            : values->GameMoneyEconomyIsEnoughMoneyForBuy(fee, silent);
+}
+
+Buttons ButtonsFor(const VehicleData& record) {
+  Buttons b;
+  if (record.isBuy) {
+    b.Play = b.Customize = true;
+  } else if (record.OnlyRewardAds) {
+    b.WatchAd = true;
+  } else {
+    b.Buy = b.TestDrive = true;
+  }
+  return b;
+}
+
+const VehicleData* BrowsedRecord() {
+  const GarageManager* garage = GarageManager::Instance.get();
+  const VehicleDatasetManager* dataset = VehicleDatasetManager::Instance.get();
+  if (!garage || !dataset) return nullptr;
+  const auto& records = dataset->currentVehicleDataset.VehicleData;
+  if (garage->VehicleIndex < 0 || garage->VehicleIndex >= static_cast<int>(records.size())) return nullptr;
+  return &records[static_cast<size_t>(garage->VehicleIndex)];
+}
+
+vehicle::VehicleController* ShownController() {
+  const GarageManager* garage = GarageManager::Instance.get();
+  const VehicleDatasetManager* dataset = VehicleDatasetManager::Instance.get();
+  if (!garage || !dataset) return nullptr;
+  if (garage->VehicleDataList.size() != dataset->currentVehicleDataset.VehicleData.size()) return nullptr;
+  if (garage->VehicleIndex < 0 || garage->VehicleIndex >= static_cast<int>(garage->VehicleDataList.size())) {
+    return nullptr;
+  }
+  const auto& entry = garage->VehicleDataList[static_cast<size_t>(garage->VehicleIndex)];
+  if (!entry.VehiclePrefab) return nullptr;
+  return entry.VehiclePrefab->GetComponent<vehicle::VehicleController>();
+}
+
+engine::Color PaletteColor(int position) {
+  const UIManager* ui = UIManager::Instance.get();
+  if (!ui || position < 0 || position >= static_cast<int>(ui->gUIController.uIColorLists.size())) {
+    return engine::Color::White();
+  }
+  return ui->gUIController.uIColorLists[static_cast<size_t>(position)].color;
+}
+
+void PaintSkin(const GUISkin& skin) {
+  UIManager* ui = UIManager::Instance.get();
+  if (!ui) return;
+  for (const ImageLists& list : skin.imageLists) ui->SetColorPalette(list.colorPalette, list.images);
+}
+
+void SetMusicLevel(MusicLevel level) {
+  SoundManager* sound = SoundManager::Instance.get();
+  if (!sound || sound->MusicIndex < 0 || sound->MusicIndex >= static_cast<int>(sound->musicLists.size())) return;
+  const SoundManager::MusicList& track = sound->musicLists[static_cast<size_t>(sound->MusicIndex)];
+  switch (level) {
+    case MusicLevel::Normal: sound->MusicBackgroundVolumeSetting(track.musicVolume); break;
+    case MusicLevel::LowInMenu: sound->MusicBackgroundVolumeSetting(track.musicLowVolumeInMenu); break;
+    case MusicLevel::Low: sound->MusicBackgroundVolumeSetting(track.musicLowVolume); break;
+  }
+}
+
+}  // namespace CarShopShared

@@ -1,0 +1,41 @@
+#pragma once
+#include "frame/GUISkin.h"
+#include "frame/VehicleData.h"
+#include "platform/engine/Math.h"
+
+class GarageManager;
+namespace vehicle {
+class VehicleController;
+}
+
+// What both car shop screens share: prices, the state of the browsed car's buttons, the
+// palette and the music level while a car's engine runs.
+namespace CarShopShared {
+
+// The money price after the shop's discount, in single precision and truncated.
+int MoneyPrice(int vehiclePrice, int discountPercent);
+// What the car costs in its own currency.
+int Price(const VehicleData& record, int discountPercent);
+// The balance of the car's currency covers its price; `silent` opens no popup when short.
+bool CanAfford(const VehicleData& record, int discountPercent, bool silent);
+
+struct Buttons {
+  bool Play = false, WatchAd = false, Buy = false, TestDrive = false, Engine = true, Customize = false;
+};
+Buttons ButtonsFor(const VehicleData& record);
+
+// The collection record at the garage's browsed position, or nullptr.
+const VehicleData* BrowsedRecord();
+// The shown model's controller, or nullptr; also nullptr when the garage's list does not match
+// the collection.
+vehicle::VehicleController* ShownController();
+
+// The palette colour at a position of the screen manager's list (white when missing).
+engine::Color PaletteColor(int position);
+void PaintSkin(const GUISkin& skin);
+
+// The current track's normal level, or the lower level picked by `low`.
+enum class MusicLevel { Normal, LowInMenu, Low };
+void SetMusicLevel(MusicLevel level);
+
+}  // namespace CarShopShared

@@ -1,0 +1,274 @@
+#include "garage/UICarShop.h"
+
+#include <string>
+
+#include "frame/AppValueController.h"
+#include "frame/AutoQualityDetect.h"
+#include "frame/NumberText.h"
+#include "frame/SoundManager.h"
+#include "frame/UIManager.h"
+#include "frame/UIPopupConfirm.h"
+#include "frame/UITemplateTopBottom.h"
+#include "frame/VehicleDatasetManager.h"
+#include "garage/CarShopShared.h"
+#include "garage/GarageManager.h"
+#include "garage/VehicleOwnership.h"
+#include "platform/engine/EnumName.h"
+#include "platform/engine/World.h"
+#include "platform/vehicle/VehicleController.h"
+#include "services/AdsManager.h"
+#include "texts/LanguageManager.h"
+
+namespace {
+
+void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (engine::GameObject* o = object.get()) o->SetActive(shown);
+}
+
+void Write(const engine::Ref<ui::Text>& label, const std::string& text) {
+  if (ui::Text* t = label.get()) t->text = text;
+}
+
+void ShowImage(const engine::Ref<ui::Image>& image, bool shown) {
+  if (ui::Image* i = image.get()) i->gameObject().SetActive(shown);
+}
+
+bool VeryLowDevice() {
+  const AutoQualityDetect* quality = AutoQualityDetect::Instance.get();
+  return quality && quality->veryLowDeviceActive;
+}
+
+void Open(UIPrefabNames id) {
+  if (UIManager* ui = UIManager::Instance.get()) ui->UICreatePrefabs(id);
+}
+
+void Ease(const engine::Ref<ui::Slider>& bar, float target, float rate, float t) {
+  ui::Slider* slider = bar.get();
+  if (!slider || rate == 0) return;
+  slider->SetValue(engine::Mathf::Lerp(slider->value(), target / rate, t));
+}
+
+}  // namespace
+
+void UICarShop::OnEnable() {
+  GUISkinGreen = CarShopShared::PaletteColor(1);
+  GUISkinOrange = CarShopShared::PaletteColor(9);
+  UIUpdate();
+  if (GarageManager* garage = GarageManager::Instance.get()) {
+    garage->SetSceneCameraSetting(CameraPositionsID::CameraCarShop);
+  }
+}
+
+void UICarShop::Start() {
+  if (GarageManager* garage = GarageManager::Instance.get()) {
+    if (!garage->CameraFreeUIActive) garage->VehicleIndex = garage->GetSelectVehicle();
+    garage->CameraFreeUIActive = false;
+  }
+  // The opening's refresh ran on the car browsed before; show the one now browsed.
+  UpdateVehicleInfo();
+}
+
+void UICarShop::OnDisable() { EngineOff(); }
+
+void UICarShop::Update() {
+  const VehicleDatasetManager* dataset = VehicleDatasetManager::Instance.get();
+  if (!dataset) return;
+  const float t = sliderSmoothSpeed * static_cast<float>(world().time().deltaTime);
+  Ease(SpeedSlider, SpeedSliderTargetValue, dataset->SpeedSliderRate, t);
+  Ease(AccelerationSlider, AccelerationSliderTargetValue, dataset->AccelerationSliderRate, t);
+  Ease(ControlSlider, ControlSliderTargetValue, dataset->ControlSliderMaxRate, t);
+}
+
+void UICarShop::UIUpdate() {
+  CarShopShared::PaintSkin(gUISkin);
+  SetLanguage();
+  UpdateVehicleInfo();
+  const bool veryLow = VeryLowDevice();
+  ShowImage(LowDeviceFadeBG, veryLow);
+  Show(LowDeviceDonClickAnything, false);
+  if (veryLow) StartCoroutine(FadeImage(true));
+}
+
+void UICarShop::SetLanguage() {
+  const LanguageManager* texts = LanguageManager::Instance.get();
+  if (!texts) return;
+  Write(SpeedText, texts->SpeedText);
+  Write(KMText, texts->KMText);
+  Write(AccelerationText, texts->AccelerationText);
+  Write(ControlText, texts->ControlText);
+  Write(PlayText, texts->PlayText);
+  Write(BuyText, texts->BuyText);
+  Write(WatchAdText, texts->WatchAdText);
+  Write(TestDriveText, texts->TestDriveText);
+  Write(EngineStartStopText, texts->EngineStartStopText);
+  Write(CustomizeText, texts->CustomizeText);
+}
+
+void UICarShop::UpdateVehicleInfo() {
+  const VehicleData* found = CarShopShared::BrowsedRecord();
+  if (!found) return;
+  const VehicleData record = *found;
+  SpeedSliderTargetValue = record.info.Speed;
+  AccelerationSliderTargetValue = record.info.Acceleration;
+  ControlSliderTargetValue = record.info.Control;
+  Write(SpeedInfoText, NumberText::General(SpeedSliderTargetValue));
+  Write(AccelerationInfoText, NumberText::General(AccelerationSliderTargetValue));
+  Write(ControlInfoText, NumberText::General(ControlSliderTargetValue));
+  Write(VehicleCategoryText, std::string(engine::EnumName(record.vehicleType)));
+  Show(NotificationNew, record.NotificationThisCarIsNewForUI && !record.isBuy);
+  Write(CarPriceText, NumberText::N0(CarShopShared::Price(record, VehicleMoneyDiscountPercent)));
+
+  const CarShopShared::Buttons b = CarShopShared::ButtonsFor(record);
+  Show(PlayButton, b.Play);
+  Show(OnlyRewardAdsButton, b.WatchAd);
+  Show(BuyButton, b.Buy);
+  Show(TestDriveButton, b.TestDrive);
+  Show(EngineStartStopButton, b.Engine);
+  Show(CustomizeButton, b.Customize);
+  Show(PriceInfo, b.Buy);
+  if (b.Buy) {
+    if (ui::Image* background = BuyButtonGreenBG.get()) {
+      background->color = CarShopShared::CanAfford(record, VehicleMoneyDiscountPercent, true) ? GUISkinGreen
+                                                                                              : GUISkinOrange;
+    }
+    Show(GoldBG, record.BuyWithGold);
+    Show(MoneyBG, !record.BuyWithGold);
+  }
+}
+
+void UICarShop::UIUpdateFromVehicleBuy() {
+  if (GarageManager* garage = GarageManager::Instance.get()) garage->CheckVehicleCount();
+  if (UITemplateTopBottom* bar = uiTemplateTopBottom.get()) bar->UIUpdate();
+}
+
+void UICarShop::UIVehicleChange(int step) {
+  if (VeryLowDevice()) {
+    ShowImage(LowDeviceFadeBG, true);
+    Show(LowDeviceDonClickAnything, false);
+    if (LowDeviceChangingVehicleActive) return;
+    LowDeviceChangingVehicleActive = true;
+    Show(LowDeviceDonClickAnything, true);
+    StartCoroutine(LowDeviceUIVehicleChange(step));
+    return;
+  }
+  ShowImage(LowDeviceFadeBG, false);
+  Show(LowDeviceDonClickAnything, false);
+  EngineOff();
+  if (GarageManager* garage = GarageManager::Instance.get()) garage->VehicleChange(step);
+  UpdateVehicleInfo();
+}
+
+engine::Routine UICarShop::LowDeviceUIVehicleChange(int step) {
+  co_await FadeImage(false);
+  EngineOff();
+  if (GarageManager* garage = GarageManager::Instance.get()) co_await garage->LowDeviceVehicleChange(step, false);
+  UpdateVehicleInfo();
+  co_await FadeImage(true);
+  Show(LowDeviceDonClickAnything, false);
+  LowDeviceChangingVehicleActive = false;
+}
+
+void UICarShop::SetFadeAlpha(float alpha) {
+  if (ui::Image* fade = LowDeviceFadeBG.get()) fade->color = engine::Color{0, 0, 0, alpha};
+}
+
+engine::Routine UICarShop::FadeImage(bool fadeAway) {
+  float alpha = fadeAway ? 1.0f : 0.0f;
+  SetFadeAlpha(alpha);
+  while (true) {
+    co_await engine::NextFrame{};
+    const float step = static_cast<float>(world().time().deltaTime);
+    const float next = fadeAway ? alpha - step : alpha + step;
+    if (next < 0 || next > 1) break;
+    alpha = next;
+    SetFadeAlpha(alpha);
+  }
+}
+
+void UICarShop::SetBuyButton() {
+  const VehicleData* record = CarShopShared::BrowsedRecord();
+  if (!record) return;
+  if (!CarShopShared::CanAfford(*record, VehicleMoneyDiscountPercent, false)) return;
+  UIPopupCreate();
+}
+
+void UICarShop::UIPopupCreate() {
+  UIManager* ui = UIManager::Instance.get();
+  engine::GameObject* popup = ui ? ui->PopupConfirmCreate() : nullptr;
+  UIPopupConfirm* confirm = popup ? popup->GetComponent<UIPopupConfirm>() : nullptr;
+  if (!confirm) return;
+  if (const LanguageManager* texts = LanguageManager::Instance.get()) {
+    Write(confirm->HeaderText, texts->HeaderCarBuyText);
+    Write(confirm->DescriptionText, texts->DescriptionCarBuyText);
+  }
+  if (ui::Button* accept = confirm->AcceptButton.get()) accept->onClick.AddListener(*this, [this] { BuyConfirm(); });
+}
+
+void UICarShop::BuyConfirm() {
+  if (UIManager* ui = UIManager::Instance.get()) ui->UIPopupDestroyPrefabTransform();
+  const VehicleData* found = CarShopShared::BrowsedRecord();
+  GarageManager* garage = GarageManager::Instance.get();
+  AppValueController* values = AppValueController::Instance.get();
+  if (!found || !garage || !values) return;
+  const VehicleData record = *found;
+  const int price = CarShopShared::Price(record, VehicleMoneyDiscountPercent);
+  const bool charged = record.BuyWithGold ? values->GameGoldEconomy(-price) : values->GameMoneyEconomy(-price);
+  if (!charged) return;
+  if (SoundManager* sound = SoundManager::Instance.get()) sound->CreateSoundPrefab(SoundID::CarBuy);
+  VehicleOwnership::BuyVehicle(*garage);
+  UIUpdateFromVehicleBuy();
+  UpdateVehicleInfo();
+}
+
+void UICarShop::SetPlayButton() {
+  if (GarageManager* garage = GarageManager::Instance.get()) garage->SetSelectVehicle();
+  Open(UIPrefabNames::MainMenu);
+}
+
+void UICarShop::SetTestDriveButton() {
+  if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowAdReward(ads->rewardedTestVehicleDrive);
+}
+
+void UICarShop::SetOnlyRewardAdsButton() {
+  if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowAdReward(ads->rewardedOpenVehicle);
+}
+
+void UICarShop::SetEngineStartButton() {
+  vehicle::VehicleController* controller = CarShopShared::ShownController();
+  if (!controller) return;
+  if (controller->engineRunning) {
+    controller->canControl = false;
+    controller->KillEngine();
+    StartCoroutine(SetVehicleLight(0.5f, false));
+    CarShopShared::SetMusicLevel(CarShopShared::MusicLevel::Normal);
+    return;
+  }
+  controller->canControl = true;
+  controller->StartEngine();
+  StartCoroutine(SetVehicleLight(0.5f, true));
+  CarShopShared::SetMusicLevel(CarShopShared::MusicLevel::Low);
+}
+
+engine::Routine UICarShop::SetVehicleLight(float delay, bool on) {
+  co_await engine::WaitForSeconds(delay);
+  if (vehicle::VehicleController* controller = CarShopShared::ShownController()) {
+    controller->highBeamHeadlightsOn = on;
+    controller->lowBeamHeadlightsOn = on;
+  }
+}
+
+void UICarShop::EngineOff() {
+  CarShopShared::SetMusicLevel(CarShopShared::MusicLevel::Normal);
+  vehicle::VehicleController* controller = CarShopShared::ShownController();
+  if (!controller) return;
+  if (controller->engineRunning) {
+    controller->canControl = false;
+    controller->KillEngine();
+  }
+  controller->highBeamHeadlightsOn = false;
+  controller->lowBeamHeadlightsOn = false;
+}
+
+void UICarShop::SetCustomizeButton() { Open(UIPrefabNames::ModificationColor); }
+
+void UICarShop::SetCameraFreeButton() { Open(UIPrefabNames::MenuCameraFree); }

@@ -1,0 +1,133 @@
+#include "garage/VehicleOwnership.h"
+
+#include <ctime>
+#include <string_view>
+
+#include "frame/AppValueController.h"
+#include "frame/UIManager.h"
+#include "frame/VehicleDatasetManager.h"
+#include "garage/GarageManager.h"
+#include "platform/engine/EnumName.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "services/AchievementManager.h"
+#include "services/DailyRewardTimeManager.h"
+
+namespace {
+
+std::vector<VehicleData>* Records() {
+  VehicleDatasetManager* dataset = VehicleDatasetManager::Instance.get();
+  return dataset ? &dataset->currentVehicleDataset.VehicleData : nullptr;
+}
+
+// The record at the browsed position, or nullptr. Every store replaces the records, so fetch
+// it again after each one.
+VehicleData* BrowsedRecord(const GarageManager& garage) {
+  std::vector<VehicleData>* records = Records();
+  if (!records || garage.VehicleIndex < 0 || garage.VehicleIndex >= static_cast<int>(records->size())) return nullptr;
+  return &(*records)[static_cast<size_t>(garage.VehicleIndex)];
+}
+
+void Store() {
+  if (VehicleDatasetManager* dataset = VehicleDatasetManager::Instance.get()) dataset->SaveVehicleDataset(true);
+}
+
+void RelinkAndRefresh(GarageManager& garage) {
+  garage.RelinkVehicleDataAfterMerge();
+  if (UIManager* ui = UIManager::Instance.get()) ui->UIUpdateCarShop();
+}
+
+std::string DeviceDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16] = {};
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+}  // namespace
+
+std::string VehicleOwnership::TodayDayStamp() {
+  if (const DailyRewardTimeManager* clock = DailyRewardTimeManager::Instance.get()) {
+    if (!clock->DateTime.empty()) return clock->DateTime;
+  }
+  return DeviceDate();
+}
+
+std::string VehicleOwnership::RentDriveKey(const std::string& vehicleIdName) {
+  const AppValueController* values = AppValueController::Instance.get();
+  return (values ? values->RentDriveLocalName : std::string("RentDriveActive_")) + vehicleIdName;
+}
+
+bool VehicleOwnership::CategoryBadge(VehicleCategory category, AchievementsID& badge) {
+  switch (category) {
+    case VehicleCategory::HATCHBACK: badge = AchievementsID::BadgePassionate; return true;
+    case VehicleCategory::SEDAN: badge = AchievementsID::BadgeClassDrive; return true;
+    case VehicleCategory::SUV: badge = AchievementsID::BadgeHighPassion; return true;
+    case VehicleCategory::CLASSIC: badge = AchievementsID::BadgeClassical; return true;
+    case VehicleCategory::SPORT: badge = AchievementsID::BadgeSportsman; return true;
+    case VehicleCategory::SUPERSPORT: badge = AchievementsID::BadgeCool; return true;
+  }
+  return false;
+}
+
+bool VehicleOwnership::BuyVehicle(GarageManager& garage) {
+  VehicleData* record = BrowsedRecord(garage);
+  if (!record) return false;
+  record->NotificationThisCarIsNewForUI = false;
+  record->isBuy = true;
+  Store();
+  garage.SetSelectVehicle();
+  SetAchievementManager(garage);
+  garage.RelinkVehicleDataAfterMerge();
+  return true;
+}
+
+void VehicleOwnership::SetAchievementManager(GarageManager& garage) {
+  AchievementManager* badges = AchievementManager::Instance.get();
+  if (!badges) return;
+  badges->SetAchievement(AchievementsID::BadgeSparekey);
+  badges->SetAchievement(AchievementsID::BadgeVehicleCollector);
+  badges->SetAchievement(AchievementsID::BadgeUninhibited);
+  const VehicleData* record = BrowsedRecord(garage);
+  AchievementsID badge{};
+  if (record && CategoryBadge(record->vehicleType, badge)) badges->SetAchievement(badge);
+}
+
+bool VehicleOwnership::SetSelectRewardVideoVehicle(GarageManager& garage) {
+  VehicleDatasetManager* dataset = VehicleDatasetManager::Instance.get();
+  return dataset && dataset->SetSelectRewardVideoVehicleIndex(garage.VehicleIndex);
+}
+
+bool VehicleOwnership::SetSelectRewardVideoRentVehicleIndex(GarageManager& garage, bool RentDriveActive) {
+  VehicleData* record = BrowsedRecord(garage);
+  if (!record) return false;
+  record->NotificationThisCarIsNewForUI = false;
+  record->RentDriveAdsActive = RentDriveActive;
+  record->RentDriveAdsDayTime = TodayDayStamp();
+  record->isBuy = RentDriveActive;
+  Store();
+  garage.SetSelectVehicle();
+  if (const VehicleData* stored = BrowsedRecord(garage)) {
+    prefs::PlayerPrefs::SetString(RentDriveKey(std::string(engine::EnumName(stored->vehicleID))),
+                                  stored->RentDriveAdsDayTime);
+  }
+  RelinkAndRefresh(garage);
+  return true;
+}
+
+void VehicleOwnership::RentDriveCheck(GarageManager& garage) {
+  const std::string today = TodayDayStamp();
+  if (std::vector<VehicleData>* records = Records()) {
+    for (VehicleData& record : *records) {
+      const std::string key = RentDriveKey(std::string(engine::EnumName(record.vehicleID)));
+      if (!prefs::PlayerPrefs::HasKey(key) || prefs::PlayerPrefs::GetString(key) == today) continue;
+      record.RentDriveAdsActive = false;
+      record.RentDriveAdsDayTime.clear();
+      record.isBuy = false;
+      prefs::PlayerPrefs::DeleteKey(key);
+    }
+  }
+  Store();
+  RelinkAndRefresh(garage);
+}
