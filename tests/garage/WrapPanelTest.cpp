@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "garage/DecalController.h"
+#include "garage/DecalStates.h"
+#include "garage/UIModificationWrap.h"
+#include "platform/files/Jpeg.h"
+#include "tests/garage/PaintPanelFixture.h"
+
+namespace {
+
+using paint_panel_test::PaintPanelFixture;
+using engine::Color;
+
+constexpr Color kPaint{0.1f, 0.3f, 0.9f, 1};
+
+struct WrapPanelTest : PaintPanelFixture {
+  UIModificationWrap* Panel() { return ScreenComponent<UIModificationWrap>(); }
+  DecalController& Controller() { return *Panel()->decalController; }
+
+  void OpenWrap() {
+    Open(UIPrefabNames::UIModificationWrap);
+    ASSERT_NE(Panel(), nullptr);
+  }
+  // Buy, then the reload the save ends in.
+  void BuyDecal() {
+    ASSERT_TRUE(Panel()->BuyButton->activeSelf());
+    Panel()->SetBuyButton();
+    game.RunFor(1.2);
+    ASSERT_NE(Panel(), nullptr);
+  }
+  DecalStates States() {
+    DecalStates states;
+    EXPECT_TRUE(json::Read(prefs::PlayerPrefs::GetString(StatesKey()), states).Ok());
+    return states;
+  }
+  static bool Near(const files::RgbImage& image, int x, int y, Color c) {
+    const auto* p = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 3];
+    auto close = [](int v, float want) { return std::abs(v - static_cast<int>(want * 255.0f + 0.5f)) <= 12; };
+    return close(p[0], c.r) && close(p[1], c.g) && close(p[2], c.b);
+  }
+  // Pixels that are clearly not the base colour: the stamps.
+  static int Stamped(const files::RgbImage& image, Color base) {
+    int n = 0;
+    for (int y = 0; y < image.height; y += 2) {
+      for (int x = 0; x < image.width; x += 2) n += Near(image, x, y, base) ? 0 : 1;
+    }
+    return n;
+  }
+};
+
+TEST_F(WrapPanelTest, APaintedCarPicksItsBaseColourThenEachDecalSaveWritesTheImageAndAppendsAState) {
+  StoreShownCar([](Modification& m) {
+    m.ColorPaintActive = true;
+    m.currentColorMainColor = kPaint;
+    m.currentColorOuterColor = {1, 0, 0, 1};
+  });
+  StartGarage();
+  SetMoney(2500);
+  OpenWrap();
+  EXPECT_TRUE(Panel()->ColorSelectParent->activeSelf());
+  EXPECT_FALSE(Panel()->DecalMainParent->activeSelf());
+  ASSERT_TRUE(Popup());
+  EXPECT_TRUE(game.harness().VisibleTexts().size() > 0);
+  // Confirming without touching the picker keeps the car's main colour as the base.
+  EXPECT_EQ(AppValueController::Instance->ColorEditForDecalUITemoColor, kPaint);
+  EXPECT_EQ(Working().ShaderOuterColor, Color::White());
+  ASSERT_TRUE(PressPopup("AcceptButton"));
+  Panel()->SetColorSelectButton();
+  game.RunFor(1);
+  ASSERT_NE(Panel(), nullptr);
+  EXPECT_FALSE(Panel()->ColorSelectParent->activeSelf());
+  EXPECT_TRUE(Panel()->DecalMainParent->activeSelf());
+  EXPECT_TRUE(Controller().isEdit);
+  EXPECT_EQ(Panel()->PriceMoneyColorText->text, "1000");
+
+  BuyDecal();
+  EXPECT_EQ(Money(), 1500);
+  EXPECT_TRUE(Stored().ColorDecalActive);
+  EXPECT_FALSE(Stored().ColorPaintActive);
+  EXPECT_FALSE(AppValueController::Instance->ColorEditForDecalUI);
+  const auto bytes = files::ReadFile(DecalFile());
+  ASSERT_TRUE(bytes.has_value());
+  const auto image = files::DecodeJpeg(*bytes);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->width, 1024);
+  EXPECT_EQ(image->height, 1024);
+  EXPECT_TRUE(Near(*image, 5, 5, kPaint));
+  const int firstStamp = Stamped(*image, kPaint);
+  EXPECT_GT(firstStamp, 100);  // the edit ray met the car and the stamp is in the image
+  DecalStates states = States();
+  ASSERT_EQ(states.decalState.size(), 1u);
+  EXPECT_EQ(states.decalState[0].DecalTexture, std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
+  EXPECT_EQ(states.decalState[0].modificationDecalID, "Stickers_8");
+  EXPECT_FLOAT_EQ(states.decalState[0].SavedScale, 0.5f);
+  EXPECT_TRUE(game.log().Contains("Kb was saved as: "));
+
+  // The reloaded panel starts on the saved image; a second save paints over it.
+  EXPECT_TRUE(Panel()->DecalMainParent->activeSelf());
+  BuyDecal();
+  EXPECT_EQ(Money(), 500);
+  states = States();
+  ASSERT_EQ(states.decalState.size(), 2u);
+  const auto second = files::ReadFile(DecalFile());
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(states.decalState[1].DecalTexture, std::vector<std::uint8_t>(second->begin(), second->end()));
+  const auto again = files::DecodeJpeg(*second);
+  ASSERT_TRUE(again.has_value());
+  EXPECT_TRUE(Near(*again, 5, 5, kPaint));
+  EXPECT_GE(Stamped(*again, kPaint), firstStamp * 9 / 10);  // the first decal is still there
+}
+
+TEST_F(WrapPanelTest, ASkinnedCarGoesStraightToDecalsAndResetBringsTheSkinBack) {
+  StoreShownCar([](Modification& m) {
+    m.ColorPaintActive = false;
+    m.ColorSkinActive = true;
+    m.CurrentColorName = "GoldColor9Paint";
+  });
+  StartGarage();
+  SetMoney(1000);
+  OpenWrap();
+  EXPECT_EQ(Popup(), nullptr);
+  EXPECT_TRUE(Panel()->DecalMainParent->activeSelf());
+  EXPECT_EQ(Panel()->oldSkinNameSave, "GoldColor9Paint");
+  BuyDecal();
+  EXPECT_EQ(Money(), 0);
+  EXPECT_TRUE(Stored().ColorDecalActive);
+  EXPECT_EQ(Stored().OldSkinName, "GoldColor9Paint");
+  EXPECT_EQ(Body()->name, "CarPaintSkinDecal");
+
+  // Short of money now: nothing is charged or saved, edit mode stays.
+  Panel()->SetBuyButton();
+  EXPECT_EQ(States().decalState.size(), 1u);
+  EXPECT_TRUE(Panel()->BuyButton->activeSelf());
+
+  Panel()->SetResetButton(true);
+  ASSERT_TRUE(PressPopup("AcceptButton"));
+  EXPECT_TRUE(Stored().ColorSkinActive);
+  EXPECT_FALSE(Stored().ColorDecalActive);
+  EXPECT_EQ(Stored().CurrentColorName, "GoldColor9Paint");
+  EXPECT_EQ(Stored().OldSkinName, "");
+  EXPECT_FALSE(prefs::PlayerPrefs::HasKey(StatesKey()));
+  game.RunFor(1);
+  ASSERT_NE(Panel(), nullptr);
+  EXPECT_EQ(Body()->name, "CarPaintSkinDecal");  // the reloaded panel paints on the skin again
+}
+
+TEST_F(WrapPanelTest, ResetWithoutADecalDoesNothingAndResetAfterDecalsOnPaintReturnsToTheColourStep) {
+  StoreShownCar([](Modification& m) {
+    m.ColorPaintActive = true;
+    m.currentColorMainColor = kPaint;
+  });
+  StartGarage();
+  SetMoney(1000);
+  AppValueController::Instance->ColorEditForDecalUI = true;
+  AppValueController::Instance->ColorEditForDecalUITemoColor = kPaint;
+  OpenWrap();
+  Panel()->SetResetButton(true);
+  EXPECT_EQ(Popup(), nullptr);
+  BuyDecal();
+  Panel()->SetResetButton(true);
+  ASSERT_TRUE(PressPopup("AcceptButton"));
+  EXPECT_TRUE(Stored().ColorPaintActive);
+  EXPECT_EQ(Stored().currentColorMainColor, kPaint);
+  EXPECT_FALSE(prefs::PlayerPrefs::HasKey(StatesKey()));
+  game.RunFor(1);
+  ASSERT_NE(Panel(), nullptr);
+  EXPECT_TRUE(Panel()->ColorSelectParent->activeSelf());
+}
+
+}  // namespace
