@@ -20,6 +20,8 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/DayStamp.h"
 #include "services/PurchaserIAPStore.h"
+#include "services/UIDailyReward.h"
+#include "services/UIStore.h"
 #include "services/UILuckyWheel.h"
 
 engine::Ref<AdsManager> AdsManager::Instance;
@@ -211,7 +213,7 @@ void AdsManager::GrantStoreVideo() {
   }
   PurchaserIAPStore::SetRewardedVideoCount(PurchaserIAPStore::RewardedVideoCount() + 1);
   store->CheckSocialActivated();
-  // Hook for the store screen: UICheck of the open UIStore.
+  if (UIStore* screen = world().FindObjectOfType<UIStore>()) screen->UICheck();
 }
 
 void AdsManager::GrantModificationColor() {
@@ -238,5 +240,5 @@ void AdsManager::GrantGameEndContinue() {
 }
 
 void AdsManager::GrantDailyRewardExtra() {
-  // Hook for the daily reward popup: AdsWatchADSReward of the open UIDailyReward.
+  if (UIDailyReward* popup = world().FindObjectOfType<UIDailyReward>()) popup->AdsWatchADSReward();
 }

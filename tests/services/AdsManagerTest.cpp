@@ -19,6 +19,7 @@
 #include "services/AdsManager.h"
 #include "services/DailyRewardTimeManager.h"
 #include "services/PurchaserIAPStore.h"
+#include "services/UIDailyReward.h"
 #include "services/UILuckyWheel.h"
 #include "tests/support/GameFixture.h"
 
@@ -245,6 +246,25 @@ TEST_F(AdsManagerTest, TheStoreVideoPaysTheCardsGoldAndMoneyAndCountsTheVideo) {
   Watch("rewardedStoreVideo");
   EXPECT_EQ(PlayerPrefs::GetString("RewardedVideo"), "2");
   EXPECT_TRUE(store.socialAndRewardedVideo[0].SocialActivated);  // the day's limit is reached
+}
+
+TEST_F(AdsManagerTest, TheDailyExtraPaysTheClaimedSlotAgainOnlyWhileTheCalendarIsOpen) {
+  const int before = Money();
+  Watch("rewardedDailyRewardExtra");  // no calendar open: nothing, the name goes all the same
+  EXPECT_EQ(Money(), before);
+  EXPECT_TRUE(Ads().whichRewardSelect.empty());
+
+  UIManager::Instance->UIPopupCreatePrefabs(UIPrefabNames::DailyReward);
+  game.RunFor(0.5);
+  UIDailyReward* calendar = game.world().FindObjectOfType<UIDailyReward>();
+  ASSERT_NE(calendar, nullptr);
+  ASSERT_GE(calendar->daySettings.size(), 2u);
+  const UIDailyReward::Day& day = calendar->daySettings[1];
+  ASSERT_FALSE(day.RewardCarActive);
+  ASSERT_FALSE(day.PriceGoldActive);
+  calendar->ADSEarnDay = 1;  // the slot just claimed
+  Watch("rewardedDailyRewardExtra");
+  EXPECT_EQ(Money(), before + day.Price);
 }
 
 TEST_F(AdsManagerTest, TheLuckyWheelSpinsForFreeOnlyWhenItsPopupIsOpen) {
