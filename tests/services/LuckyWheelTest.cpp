@@ -10,6 +10,7 @@
 #include "platform/engine/RandomSource.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/UILuckyWheel.h"
+#include "services/UIPopupDirectStore.h"
 #include "tests/support/GameFixture.h"
 #include "texts/LanguageManager.h"
 
@@ -116,15 +117,13 @@ TEST_F(LuckyWheelTest, WithoutThePriceOnlyAFreeSpinTurnsTheWheel) {
   EXPECT_EQ(wheel->SpinCount, 0);
   EXPECT_EQ(values().MONEY, 749);
   game.RunFor(1);
+  EXPECT_NE(engine::FindObjectOfType<UIPopupDirectStore>(), nullptr);
+  EXPECT_EQ(engine::FindObjectOfType<UILuckyWheel>(), nullptr) << "the insufficient-balance popup replaced the wheel";
 
+  UIManager::Instance->UIPopupCreatePrefabs(UIPrefabNames::LuckyWheel);
+  game.RunFor(0.5);
   wheel = engine::FindObjectOfType<UILuckyWheel>();
-  if (wheel == nullptr) {
-    // The insufficient-balance popup replaced the wheel; open it again for the video spin.
-    UIManager::Instance->UIPopupCreatePrefabs(UIPrefabNames::LuckyWheel);
-    game.RunFor(0.5);
-    wheel = engine::FindObjectOfType<UILuckyWheel>();
-    ASSERT_NE(wheel, nullptr);
-  }
+  ASSERT_NE(wheel, nullptr);
   Spin(100, true);
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(values().MONEY, 749 + wheel->rewards[2].Price) << "no charge for the video spin";
