@@ -8,7 +8,10 @@
 #include "frame/PersistentManager.h"
 #include "frame/UIManager.h"
 #include "garage/GarageManager.h"
-#include "frame/VehicleDatasetManager.h"
+#include "garage/UICarShop.h"
+#include "garage/UICarShopV2.h"
+#include "garage/UIModificationColor.h"
+#include "garage/VehicleOwnership.h"
 #include "modes/CityManager.h"
 #include "modes/ParkLevelController.h"
 #include "modes/UISelectMode.h"
@@ -168,10 +171,7 @@ void AdsManager::GrantTestVehicleDrive() {
   // Without the garage there is no browsed car to drive: loading the city would start a
   // career level instead.
   GarageManager* garage = GarageManager::Instance.get();
-  VehicleDatasetManager* dataset = VehicleDatasetManager::Instance.get();
-  if (garage == nullptr || dataset == nullptr) return;
-  // What the garage's SetSelectRewardVideoVehicle does: the browsed car is the test-drive car.
-  if (!dataset->SetSelectRewardVideoVehicleIndex(garage->VehicleIndex)) return;
+  if (garage == nullptr || !VehicleOwnership::SetSelectRewardVideoVehicle(*garage)) return;
   if (AppValueController* values = AppValueController::Instance.get()) values->LoadScene(values->SceneCityIndex);
 }
 
@@ -195,8 +195,16 @@ void AdsManager::GrantOpenMode(bool drift) {
 }
 
 void AdsManager::GrantOpenVehicle() {
-  // Hook for the car shop's buying flow: BuyVehicle of GarageManager, then
-  // UIUpdateFromVehicleBuy and UpdateVehicleInfo of the open car shop.
+  GarageManager* garage = GarageManager::Instance.get();
+  if (garage == nullptr || !VehicleOwnership::BuyVehicle(*garage)) return;
+  if (UICarShopV2* shop = world().FindObjectOfType<UICarShopV2>()) {
+    shop->UIUpdateFromVehicleBuy();
+    shop->UpdateVehicleInfo();
+  }
+  if (UICarShop* shop = world().FindObjectOfType<UICarShop>()) {
+    shop->UIUpdateFromVehicleBuy();
+    shop->UpdateVehicleInfo();
+  }
 }
 
 void AdsManager::GrantStoreVideo() {
@@ -217,13 +225,15 @@ void AdsManager::GrantStoreVideo() {
 }
 
 void AdsManager::GrantModificationColor() {
-  // Hook for the first-generation palette: SaveAndUIUpdateColorForVehicle of the open
-  // UIModificationColor.
+  if (UIModificationColor* palette = world().FindObjectOfType<UIModificationColor>()) {
+    palette->SaveAndUIUpdateColorForVehicle();
+  }
 }
 
 void AdsManager::GrantRentDriveVehicle() {
-  // Hook for the car shop's rental: SetSelectRewardVideoRentVehicleIndex of GarageManager with
-  // true.
+  if (GarageManager* garage = GarageManager::Instance.get()) {
+    VehicleOwnership::SetSelectRewardVideoRentVehicleIndex(*garage, true);
+  }
 }
 
 void AdsManager::GrantGameEndContinue() {

@@ -232,6 +232,32 @@ TEST_F(AdsManagerTest, TheTestDriveMakesTheBrowsedCarTheTestCarAndLoadsTheParkin
   EXPECT_TRUE(game.RunUntil([] { return engine::SceneManager::GetActiveSceneBuildIndex() == 1; }, 20));
 }
 
+TEST_F(AdsManagerTest, TheUnlockAndTheRentalMakeTheBrowsedCarThePlayersAndStoreIt) {
+  GarageManager& garage = *GarageManager::Instance;
+  VehicleDatasetManager& dataset = *VehicleDatasetManager::Instance;
+  ASSERT_TRUE(game.RunUntil([&] { return garage.VehicleDataList.size() >= 4; }, 30));  // the start-up's garage load
+  const auto& records = dataset.currentVehicleDataset.VehicleData;
+  const int version = dataset.currentVehicleDataset.VehicleDatasetVersion;
+
+  garage.VehicleIndex = 2;
+  Watch("rewardedOpenVehicle");
+  EXPECT_TRUE(records[2].isBuy);
+  EXPECT_FALSE(records[2].RentDriveAdsActive);
+  EXPECT_EQ(dataset.GetSelectedVehicleIndex(), 2);
+  EXPECT_EQ(dataset.currentVehicleDataset.VehicleDatasetVersion, version + 1);
+  EXPECT_TRUE(garage.VehicleDataList[2].vehicleData.isBuy);
+
+  garage.VehicleIndex = 3;
+  DailyRewardTimeManager::Instance->DateTime = "2026-03-04";
+  Watch("rewardedRentDriveVehicle");
+  EXPECT_TRUE(records[3].isBuy);
+  EXPECT_TRUE(records[3].RentDriveAdsActive);
+  EXPECT_EQ(records[3].RentDriveAdsDayTime, "2026-03-04");
+  EXPECT_EQ(PlayerPrefs::GetString("RentDriveActive_" + std::string(engine::EnumName(records[3].vehicleID))),
+            "2026-03-04");
+  EXPECT_EQ(dataset.GetSelectedVehicleIndex(), 3);
+}
+
 TEST_F(AdsManagerTest, TheStoreVideoPaysTheCardsGoldAndMoneyAndCountsTheVideo) {
   PurchaserIAPStore& store = game.world().CreateObject("PurchaserIAPStore").AddComponent<PurchaserIAPStore>();
   store.socialAndRewardedVideo.push_back({SocialAndRewardedVideoList::RewardedVideo, false, "", 2, 5, 300});
