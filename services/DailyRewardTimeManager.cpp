@@ -1,6 +1,5 @@
 #include "services/DailyRewardTimeManager.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -54,12 +53,12 @@ void DailyRewardTimeManager::Update() {
 }
 
 engine::Routine DailyRewardTimeManager::GetTime() {
-  // The answer is kept beside the manager, so a late answer never writes into a finished routine.
-  std::shared_ptr<std::optional<http::HttpResponse>> reply = std::make_shared<std::optional<http::HttpResponse>>();
-  reply_ = reply;
+  auto reply = std::make_shared<std::optional<http::HttpResponse>>();
   http::HttpClient::Get().SendGet(URLTime, [reply](http::HttpResponse answer) { *reply = std::move(answer); });
-  co_await engine::WaitUntil(ReplyArrived());
-  const http::HttpResponse response = **reply_;
+  // A named awaitable: a temporary one in the co_await would lose its captured reply.
+  engine::WaitUntil answered([reply] { return reply->has_value(); });
+  co_await answered;
+  const http::HttpResponse response = **reply;
   if (!response.ok) {
     engine::Log::Error("Error -> URLTime");
     StartRetryCountdown();
@@ -114,11 +113,6 @@ void DailyRewardTimeManager::ReadDate(const std::string& date) {
   }
   CheckRentVehicleTime();
   CheckModeTimers();
-}
-
-std::function<bool()> DailyRewardTimeManager::ReplyArrived() const {
-  std::shared_ptr<std::optional<http::HttpResponse>> reply = reply_;
-  return [reply] { return reply && reply->has_value(); };
 }
 
 void DailyRewardTimeManager::StartRetryCountdown() {

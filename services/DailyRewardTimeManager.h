@@ -1,15 +1,11 @@
 #pragma once
 #include <array>
-#include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "platform/http/HttpClient.h"
 
 // The daily clock: today's date from the time service, and whether today's calendar reward can
 // be claimed. Each successful reading also expires the day-bound rentals and modes.
@@ -57,10 +53,6 @@ class DailyRewardTimeManager : public engine::Component {
  private:
   void StartRetryCountdown();
   void StartNewStoreVideoDay();
-  std::function<bool()> ReplyArrived() const;
-
-  // The answer of the reading in flight.
-  std::shared_ptr<std::optional<http::HttpResponse>> reply_;
   void ReadDate(const std::string& date);
 };
 
