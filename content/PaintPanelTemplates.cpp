@@ -212,6 +212,8 @@ std::shared_ptr<const engine::Sprite> NamedSprite(std::string name) {
 void BuildWrapPanel(engine::GameObject& root) {
   AddFrame(root);
   auto& panel = root.AddComponent<UIModificationWrap>();
+  // The set-up's first selection toggles the views once: it ends on the main view.
+  panel.DecalListActive = true;
   panel.CameraActiveSprite = NamedSprite("UI_CameraActive");
   panel.CameraDeactiveSprite = NamedSprite("UI_CameraDeactive");
   for (int i = 0; i < engine::EnumCount<ModificationDecalCategory>(); ++i) {

@@ -146,6 +146,44 @@ TEST_F(WrapPanelTest, ASkinnedCarGoesStraightToDecalsAndResetBringsTheSkinBack) 
   EXPECT_EQ(Body()->name, "CarPaintSkinDecal");  // the reloaded panel paints on the skin again
 }
 
+TEST_F(WrapPanelTest, TheDecalListShowsOneCategoryInCatalogueOrderAndAPickReturnsToEditing) {
+  StoreShownCar([](Modification& m) {
+    m.ColorPaintActive = false;
+    m.ColorSkinActive = true;
+    m.CurrentColorName = "GoldColor9Paint";
+  });
+  StartGarage();
+  OpenWrap();
+  EXPECT_TRUE(Panel()->DecalMainParent->activeSelf());
+  EXPECT_FALSE(Panel()->DecalListParent->activeSelf());
+  ASSERT_TRUE(Press("OpenDecalListButton"));
+  EXPECT_FALSE(Panel()->DecalMainParent->activeSelf());
+  EXPECT_TRUE(Panel()->DecalListParent->activeSelf());
+  ASSERT_EQ(Panel()->DecalCategoryParent->transform().childCount(), 5);
+  ASSERT_TRUE(Press("DecalCategory_Logos"));
+  std::vector<std::string> shown;
+  for (engine::Transform* child : Panel()->ContentDecalList->transform().Children()) {
+    if (child->gameObject().activeSelf()) shown.push_back(child->gameObject().name);
+  }
+  std::vector<std::string> expected;
+  for (const Decals& d : content::BuiltInVehicleCatalogue().defaultModifications.colorSystem.decals) {
+    if (d.modificationDecalCategory == ModificationDecalCategory::Logos) {
+      expected.push_back("Decal_" + std::string(engine::EnumName(d.modificationDecalID)));
+    }
+  }
+  EXPECT_EQ(shown, expected);
+  const int entries = Panel()->ContentDecalList->transform().childCount();
+  ASSERT_TRUE(Press("DecalCategory_Flag"));
+  EXPECT_EQ(Panel()->ContentDecalList->transform().childCount(), entries);  // filtered, not rebuilt
+  Panel()->SetCameraActive(false);
+  ASSERT_TRUE(Press("Decal_Flags_3"));
+  EXPECT_TRUE(Panel()->DecalMainParent->activeSelf());
+  EXPECT_FALSE(Panel()->DecalListParent->activeSelf());
+  EXPECT_EQ(Controller().SelectedDecalID, ModificationDecalID::Flags_3);
+  EXPECT_TRUE(Controller().isEdit);
+  EXPECT_EQ(Panel()->AddDecalBG->SpriteName(), "Flags_3");
+}
+
 TEST_F(WrapPanelTest, ResetWithoutADecalDoesNothingAndResetAfterDecalsOnPaintReturnsToTheColourStep) {
   StoreShownCar([](Modification& m) {
     m.ColorPaintActive = true;
