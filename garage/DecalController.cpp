@@ -211,12 +211,13 @@ void DecalController::SetRemoveVehicleForDecal(VehicleManager& vehicleManager) {
 }
 
 void DecalController::Update() {
-  EditStep();
+  // During a two-finger gesture the twist stays relative to the angle it started from.
+  if (EditStep()) return;
   if (paint::DecalStamp* stamp = p3dPaintDecal.get()) tempAngle = stamp->Angle;
 }
 
-void DecalController::EditStep() {
-  if (!isEdit || !rayObject) return;
+bool DecalController::EditStep() {
+  if (!isEdit || !rayObject) return false;
   paint::DecalStamp* stamp = p3dPaintDecal.get();
   paint::ScreenHitPainter* painter = p3dHitScreen.get();
   const engine::Transform& ray = rayObject->transform();
@@ -249,9 +250,10 @@ void DecalController::EditStep() {
     if (stamp->Radius <= kMinRadius) stamp->Radius = kMinRadius;
     if (stamp->Radius >= kMaxRadius) stamp->Radius = kMaxRadius;
     stamp->Angle = tempAngle + TouchAngleSpeed * FingerAngle(TouchZero, TouchOne) - firstTempAngle;
-    return;
+    return true;
   }
   if (rayOrbit && !rayOrbit->enabled()) rayOrbit->SetEnabled(true);
+  return false;
 }
 
 void DecalController::GetLoadDecalStates() {

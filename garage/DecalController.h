@@ -69,5 +69,6 @@ class DecalController : public engine::Component {
   engine::Routine SaveDecal(engine::Ref<VehicleManager> vehicleManager, VehicleData vehicleData);
 
  private:
-  void EditStep();
+  // True in a frame of a two-finger gesture.
+  bool EditStep();
 };

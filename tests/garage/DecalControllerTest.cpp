@@ -58,6 +58,8 @@ TEST_F(DecalControllerTest, PinchSizesWithinItsBoundsAndTwistTurnsFromTheCurrent
   // Turning the pair by 10 degrees turns the stamp by 30.
   TwoFingers(AtAngle(10, 300), {0, 0}, TouchPhase::Moved);
   EXPECT_NEAR(Stamp().Angle, 30, 1e-3f);
+  TwoFingers(AtAngle(10, 300), {0, 0}, TouchPhase::Stationary);
+  EXPECT_NEAR(Stamp().Angle, 30, 1e-3f);
 
   // Lifted and put down again: the next twist starts at 30, without a jump.
   input::Input::SetTouches({Touch{0, {100, 100}, {0, 0}, 0.016f, TouchPhase::Stationary}});
@@ -68,6 +70,8 @@ TEST_F(DecalControllerTest, PinchSizesWithinItsBoundsAndTwistTurnsFromTheCurrent
   EXPECT_NEAR(Stamp().Angle, 30, 1e-3f);
   TwoFingers(AtAngle(55, 300), {0, 0}, TouchPhase::Moved);
   EXPECT_NEAR(Stamp().Angle, 60, 1e-3f);
+  TwoFingers(AtAngle(50, 300), {0, 0}, TouchPhase::Moved);
+  EXPECT_NEAR(Stamp().Angle, 45, 1e-3f);
 
   // Spreads and pinches stop at 4 and 0.2.
   TwoFingers({100 + 5000, 100}, {4700, 0}, TouchPhase::Moved);
