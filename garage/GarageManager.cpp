@@ -7,6 +7,7 @@
 #include "frame/VehicleDatasetManager.h"
 #include "frame/VehicleManager.h"
 #include "garage/CameraRotate.h"
+#include "garage/VehicleOwnership.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ResourceStore.h"
 #include "platform/engine/World.h"
@@ -276,4 +277,7 @@ void GarageManager::SetSceneCameraSetting(bool) {
   orbit->SetDefaultPosition();
 }
 
-void GarageManager::RentDriveCheck() { ++RentDriveCheckRuns; }
+void GarageManager::RentDriveCheck() {
+  ++RentDriveCheckRuns;
+  VehicleOwnership::RentDriveCheck(*this);
+}

@@ -242,7 +242,7 @@ TEST_F(CarShopTest, ARentalLastsUntilTheCheckOnAnotherDay) {
     Garage().VehicleIndex = car;
     ASSERT_TRUE(VehicleOwnership::SetSelectRewardVideoRentVehicleIndex(Garage(), true));
     clock.DateTime = otherDay;
-    VehicleOwnership::RentDriveCheck(Garage());
+    Garage().RentDriveCheck();  // as the daily clock runs it after a fetch
     const VehicleData& r = Records()[static_cast<size_t>(car)];
     EXPECT_FALSE(r.isBuy);
     EXPECT_FALSE(r.RentDriveAdsActive);
