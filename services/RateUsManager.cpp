@@ -60,7 +60,9 @@ engine::Routine RateUsManager::requireRate() {
     request->error = error;
     request->info = std::move(info);
   });
-  co_await engine::WaitUntil([request] { return request->answered; });
+  // Named: a temporary holding a capture must not span the suspension (g++ 12).
+  engine::WaitUntil requestAnswered([request] { return request->answered; });
+  co_await requestAnswered;
   if (request->error != review::ReviewErrorCode::NoError) co_return;
 
   auto launch = std::make_shared<ReviewStep>();
@@ -68,7 +70,8 @@ engine::Routine RateUsManager::requireRate() {
     launch->answered = true;
     launch->error = error;
   });
-  co_await engine::WaitUntil([launch] { return launch->answered; });
+  engine::WaitUntil launchAnswered([launch] { return launch->answered; });
+  co_await launchAnswered;
   if (launch->error != review::ReviewErrorCode::NoError) co_return;
   prefs::PlayerPrefs::SetString(RateUsText, "1");
 }

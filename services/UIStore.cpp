@@ -11,6 +11,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/AchievementManager.h"
 #include "services/AdjustManager.h"
@@ -147,7 +148,7 @@ void UIStore::VisibleCards() {
   const ui::ScrollRect* view = GeneralScrollView.get();
   if (!view) return;
   const float p = view->horizontalNormalizedPosition();
-  if (p == GeneralScrollViewLastPosition) return;
+  if (p == GeneralScrollViewLastPosition && !input::Input::PointerHeld()) return;
   float upper = p + 0.25f;
   if (p <= 0.2f) upper += 0.15f;
   float lower = p - 0.3f;
