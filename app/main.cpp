@@ -21,6 +21,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/files/Files.h"
+#include "platform/http/NetworkHttpClient.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceStore.h"
 
@@ -145,6 +146,8 @@ int main(int argc, char** argv) {
   } else {
     clock = std::make_shared<engine::SystemClock>();
   }
+  // The real game talks to the time service; tests keep the local client that sends nothing.
+  http::HttpClient::Install(std::make_shared<http::NetworkHttpClient>());
   engine::World world(clock, static_cast<std::uint32_t>(std::random_device{}()));
   content::RegisterAll(world);
   world.scenes().SwitchNow(world, 0);
@@ -176,6 +179,8 @@ int main(int argc, char** argv) {
       }
     }
   }
+  // Answers still on their way must not reach a world that is going away.
+  http::HttpClient::Install(nullptr);
   prefs::PlayerPrefs::Use(nullptr);
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "content/AttributionObjects.h"
 #include "content/CarShopTemplates.h"
+#include "content/CareerModeTemplates.h"
 #include "content/DailyRewardAndWheelTemplates.h"
 #include "content/GarageTemplates.h"
 #include "content/LoadingScreenTemplate.h"
@@ -138,7 +139,7 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   RegisterManager<PlayfabManager>(store, paths::PlayfabManager);
   RegisterManager<LoginGameCenterManager>(store, paths::LoginGameCenterManager);
   RegisterManager<GameAnalyticsManager>(store, paths::GameAnalyticsManager);
-  RegisterManager<ParkLevelController>(store, paths::ParkLevelController);
+  RegisterCareerModeTemplates(store);
   RegisterManager<ModeStoriesController>(store, paths::ModeStoriesController);
   RegisterManager<DailyRewardTimeManager>(store, paths::DailyRewardTimeManager);
   RegisterManager<VehicleDatasetManager>(store, paths::VehicleDatasetManager);

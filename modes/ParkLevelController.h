@@ -2,42 +2,195 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
-// The career record holder. So far only what the backend's download hands it, which the career
-// does not apply.
+// The career of parking levels and the open or locked state of the three game modes. A
+// persistent manager: the first copy lives for the run. The record and indices live in the
+// preference store and go to the backend at each level advance; downloads are not applied.
 class ParkLevelController : public engine::Component {
  public:
   enum class GameModeList : int { CAREER, DRIFT, FREE };
   enum class ModeActive : int { Open, Locked };
+  enum class GameBehaviorType : int { SimulatorMode, RacingMode, DriftMode, SemiArcadeMode, FunMode };
+  // Resource names of parked-car templates in "AICars".
+  enum class ObstacleNames : int {
+    Big_Bus,
+    Big_Bus_Metro,
+    Car_1_Red,
+    Car_1_White,
+    Car_3_Black,
+    Car_3_Blue,
+    Car_6,
+    Car_8,
+    Car_10,
+    City_Bus,
+    City_Bus_Red,
+    Jeep,
+    Minibus
+  };
+
+  struct Obstacles {
+    ObstacleNames obstacleName = ObstacleNames::Big_Bus;
+    engine::Vector3 ObstaclePosition;
+    engine::Vector3 ObstacleRotation;
+    // The car spawned for it in the current build; never stored.
+    engine::Ref<engine::GameObject> ObstacleGameobject;
+    template <class V>
+    void Fields(V& v) {
+      v("obstacleName", obstacleName);
+      v("ObstaclePosition", ObstaclePosition);
+      v("ObstacleRotation", ObstacleRotation);
+    }
+  };
+
+  struct SaveLevelDatas {
+    int levelIndex = 0;
+    std::string saveCarName;
+    engine::Vector3 StartPosition;
+    engine::Vector3 StartRotation;
+    engine::Vector3 FinishPosition;
+    engine::Vector3 FinishRotation;
+    std::vector<Obstacles> obstacles;
+    template <class V>
+    void Fields(V& v) {
+      v("levelIndex", levelIndex);
+      v("saveCarName", saveCarName);
+      v("StartPosition", StartPosition);
+      v("StartRotation", StartRotation);
+      v("FinishPosition", FinishPosition);
+      v("FinishRotation", FinishRotation);
+      v("obstacles", obstacles);
+    }
+  };
+
+  struct ModeRule {
+    GameBehaviorType gameBehaviorType = GameBehaviorType::SimulatorMode;
+    int LevelCountInSeason = 0;
+    int StartCrashMaxCount = 3;
+    int StartRewardMoneyCountLevel = 500;
+    int StartRewardFailedCoinCount = 100;
+    int LevelIncreaseCoinCount = 65;
+    int LevelMaxMoney = 5000;
+    int StartRewardGoldCount = 50;
+    int SeasonIncreaseGOLDCount = 25;
+    int StartRewardMoneyCount = 10000;
+    int SeasonIncreaseMoneyCount = 7500;
+    std::vector<SaveLevelDatas> saveLevelDatas;
+    template <class V>
+    void Fields(V& v) {
+      v("gameBehaviorType", gameBehaviorType);
+      v("LevelCountInSeason", LevelCountInSeason);
+      v("StartCrashMaxCount", StartCrashMaxCount);
+      v("StartRewardMoneyCountLevel", StartRewardMoneyCountLevel);
+      v("StartRewardFailedCoinCount", StartRewardFailedCoinCount);
+      v("LevelIncreaseCoinCount", LevelIncreaseCoinCount);
+      v("LevelMaxMoney", LevelMaxMoney);
+      v("StartRewardGoldCount", StartRewardGoldCount);
+      v("SeasonIncreaseGOLDCount", SeasonIncreaseGOLDCount);
+      v("StartRewardMoneyCount", StartRewardMoneyCount);
+      v("SeasonIncreaseMoneyCount", SeasonIncreaseMoneyCount);
+      v("saveLevelDatas", saveLevelDatas);
+    }
+  };
+
+  struct GameModeCategory {
+    std::string GameModeName;
+    GameModeList gameModeList = GameModeList::CAREER;
+    ModeRule modeRule;
+    template <class V>
+    void Fields(V& v) {
+      v("GameModeName", GameModeName);
+      v("gameModeList", gameModeList);
+      v("modeRule", modeRule);
+    }
+  };
+
+  struct ParkSystem {
+    std::string parkSystemName;
+    // Indexed by GameModeList.
+    std::vector<GameModeCategory> gameModeCategory;
+    template <class V>
+    void Fields(V& v) {
+      v("parkSystemName", parkSystemName);
+      v("gameModeCategory", gameModeCategory);
+    }
+  };
+
+  // A calendar date and time on the device's local timeline, in seconds from 1970-01-01 00:00.
+  using LocalDateTime = long long;
 
   static engine::Ref<ParkLevelController> Instance;
 
-  // Keys of the two modes a rewarded video opens for the day: "Open" / "Locked", and the day
-  // stamp "yyyy-MM-dd" of the opening.
+  ParkSystem parkSystem;
+  int GameModeCategoryIndex = 0;
+  int LevelIndex = 0;
+  int SeasonIndex = 0;
+  float SeasonProgress = 0;
+  float SeasonPercentiles = 0;
+  bool CareerModeActive = false;
+  bool DriftModeActive = false;
+  bool FreeModeActive = false;
+  std::string CareerModeActiveText = "CareerModeActive";
   std::string DriftModeActiveText = "DriftModeActive";
   std::string FreeModeActiveText = "FreeModeActive";
   std::string DriftModeTimerText = "DriftModeTimer";
   std::string FreeModeTimerText = "FreeModeTimer";
+  // Midnight at the start of the day after the stored opening date.
+  LocalDateTime DriftModeNextDay = 0;
+  LocalDateTime FreeModeNextDay = 0;
 
-  // Season of the current level, 0-based, and the share of it done, 0 to 100.
-  int SeasonIndex = 0;
-  float SeasonPercentiles = 0;
+  // Checks asked for from outside (the mode screen, the daily clock), counted.
+  int CheckModeActiveRuns = 0;
 
   void Awake() override;
+  void Start() override;
 
+  void CheckAndUpdateParkSystem();
+  void SaveParkSystem(bool IsUpdate);
+  void GetParkSystem();
+  void GetModeActive();
+  void CheckModeActive();
+  int GetRewardMoneyLevel(int levelIndex) const;
+  int GetFailRewardMoneyLevel() const;
+  int GetRewardGoldSeason(int seasonIndex) const;
+  int GetRewardMoneySeason(int seasonIndex) const;
+  void SetLevelForSeason(int seasonIndex);
+  void UpdateParkSystem(GameModeList gameModeList, std::string vehicleName, engine::Vector3 startPos,
+                        engine::Vector3 startRot, engine::Vector3 finishPos, engine::Vector3 finishRot);
+  bool CheckSeasonReward();
+  void PlayfabSaveData(std::string KeyID, std::string data);
+  // The backend's copies are not applied.
   void PlayfabGetData(std::string dataJSON);
   void PlayfabGetDataLevelIndex(std::string dataJSON);
-  // Re-reads the career record; the season values stay as they are until the career exists.
-  void GetParkSystem();
-  // Re-locks the modes opened on an earlier day; the day stamps come with the career. Runs so far:
-  int CheckModeActiveRuns = 0;
-  void CheckModeActive();
+
+  // The current category's levels per season; 0 without a usable category.
+  int LevelCountInSeason() const;
+
+  // Reads a stored record; false, with `error`, for a text that holds no usable record
+  // (one category per mode is required).
+  static bool ReadParkSystem(std::string_view text, ParkSystem& out, std::string& error);
+
+ private:
+  const ModeRule* CareerRule() const;
+  const GameModeCategory* CurrentCategory() const;
+  void ExpireDayStamps();
+
+  bool started_ = false;
 };
 
 constexpr std::array<std::string_view, 3> EnumNames(ParkLevelController::GameModeList) {
   return {"CAREER", "DRIFT", "FREE"};
 }
 constexpr std::array<std::string_view, 2> EnumNames(ParkLevelController::ModeActive) { return {"Open", "Locked"}; }
+constexpr std::array<std::string_view, 5> EnumNames(ParkLevelController::GameBehaviorType) {
+  return {"SimulatorMode", "RacingMode", "DriftMode", "SemiArcadeMode", "FunMode"};
+}
+constexpr std::array<std::string_view, 13> EnumNames(ParkLevelController::ObstacleNames) {
+  return {"Big_Bus", "Big_Bus_Metro", "Car_1_Red", "Car_1_White", "Car_3_Black", "Car_3_Blue", "Car_6",
+          "Car_8",   "Car_10",        "City_Bus",  "City_Bus_Red", "Jeep",       "Minibus"};
+}

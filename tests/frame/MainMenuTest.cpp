@@ -231,12 +231,11 @@ TEST_F(MainMenuTest, WithoutARegionListTheLabelAndMarkStayAsDesignedAndTheListSt
 
 TEST_F(MainMenuTest, EnablingResetsTheModeCategoryAndShowsTheSeasonValues) {
   PlayerPrefs::SetInt("GameModeCategoryIndex", 1);
-  ParkLevelController::Instance->SeasonIndex = 2;
-  ParkLevelController::Instance->SeasonPercentiles = 100.0f / 3;
+  PlayerPrefs::SetInt("LevelIndex", 24);  // ten levels a season
   ReopenMenu();
   EXPECT_EQ(PlayerPrefs::GetInt("GameModeCategoryIndex", -1), 0);
   EXPECT_EQ(Menu()->SeasonText->text, "SEASON 3");
-  EXPECT_EQ(Menu()->ComplateText->text, "% 33.33333 COMPLETED");
+  EXPECT_EQ(Menu()->ComplateText->text, "% 40 COMPLETED");
 }
 
 TEST_F(MainMenuTest, AvatarShowsTheListedPictureAndKeepsItForAnIndexOutsideTheList) {

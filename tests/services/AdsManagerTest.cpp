@@ -126,7 +126,7 @@ TEST_F(AdsManagerTest, ANameWithTwoPlacementsIsPaidByTheEarlierOneInTheFixedOrde
   const int before = Money();
   Watch("rewardedOpenModeFree+rewardedThreeXVideo");
   EXPECT_EQ(Money(), before + 200);
-  EXPECT_FALSE(PlayerPrefs::HasKey("FreeModeActive"));
+  EXPECT_EQ(PlayerPrefs::GetString("FreeModeActive"), "Locked");
 
   UILuckyWheel& wheel = game.world().CreateObject("LuckyWheel").AddComponent<UILuckyWheel>();
   game.RunFrame();
@@ -168,13 +168,15 @@ TEST_F(AdsManagerTest, AModeOpenedByVideoIsStampedWithTheClocksDateOrTheDevicesW
   Watch("rewardedOpenModeDrift");
   EXPECT_EQ(PlayerPrefs::GetString("DriftModeActive"), "Open");
   EXPECT_EQ(PlayerPrefs::GetString("DriftModeTimer"), "2026-03-04");
-  EXPECT_FALSE(PlayerPrefs::HasKey("FreeModeActive"));
+  EXPECT_EQ(PlayerPrefs::GetString("FreeModeActive"), "Locked");
 
   DailyRewardTimeManager::Instance->DateTime = "2026-03-05";
   Watch("rewardedOpenModeFree");
   EXPECT_EQ(PlayerPrefs::GetString("FreeModeActive"), "Open");
   EXPECT_EQ(PlayerPrefs::GetString("FreeModeTimer"), "2026-03-05");
-  EXPECT_EQ(PlayerPrefs::GetString("DriftModeTimer"), "2026-03-04");
+  // The career's check on the new date locked the drift opened the day before.
+  EXPECT_FALSE(PlayerPrefs::HasKey("DriftModeTimer"));
+  EXPECT_EQ(PlayerPrefs::GetString("DriftModeActive"), "Locked");
 }
 
 TEST_F(AdsManagerTest, TheContinueResetsTheCrashesClosesThePopupsAndFreesTheCar) {
