@@ -9,6 +9,7 @@
 #include "content/GarageTemplates.h"
 #include "content/LoadingScreenTemplate.h"
 #include "content/MainMenuTemplates.h"
+#include "content/ModeStoriesTemplates.h"
 #include "content/ModificationTemplates.h"
 #include "content/NotificationTemplates.h"
 #include "content/PaintPanelTemplates.h"
@@ -140,7 +141,7 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   RegisterManager<LoginGameCenterManager>(store, paths::LoginGameCenterManager);
   RegisterManager<GameAnalyticsManager>(store, paths::GameAnalyticsManager);
   RegisterCareerModeTemplates(store);
-  RegisterManager<ModeStoriesController>(store, paths::ModeStoriesController);
+  RegisterModeStoriesTemplates(store);
   RegisterManager<DailyRewardTimeManager>(store, paths::DailyRewardTimeManager);
   RegisterManager<VehicleDatasetManager>(store, paths::VehicleDatasetManager);
   // The social service's object carries no game code.

@@ -1,0 +1,129 @@
+#include "content/ModeStoriesTemplates.h"
+
+#include <array>
+#include <string>
+
+#include "content/GameContent.h"
+
+namespace content {
+namespace {
+
+using Stories = ModeStoriesController;
+using K = ModeMissionList;
+
+constexpr int kLevels = ModeStoriesController::kMaxLevelsInStory;
+
+// The kind of every level, story by story; it has to match the level's goal line.
+constexpr std::array<std::array<K, kLevels>, 4> kKinds = {{
+    // Cargo
+    {K::Duration, K::Duration, K::Duration, K::Duration, K::Duration, K::NotToCrash, K::Duration, K::Duration,
+     K::Duration, K::Duration, K::NotToCrash, K::Duration, K::TrafficRules, K::Duration, K::NotToCrash, K::Duration,
+     K::AverageSpeed, K::Duration, K::Duration, K::AverageSpeed},
+    // Taxi
+    {K::Duration, K::AverageSpeed, K::Duration, K::Duration, K::Duration, K::TrafficRules, K::AverageSpeed,
+     K::Duration, K::Duration, K::Duration, K::Duration, K::Duration, K::Duration, K::Duration, K::Duration,
+     K::PoliceTracking, K::Duration, K::Duration, K::Duration, K::Duration},
+    // Cinema
+    {K::ReachSpeed, K::SpecialVehicleDelivery, K::Duration, K::AverageSpeed, K::PoliceTracking, K::TimeToStaySpeed,
+     K::Duration, K::Duration, K::Duration, K::Duration, K::EnterRadar, K::Duration, K::AverageSpeed,
+     K::AverageSpeed, K::AverageSpeed, K::Duration, K::PoliceTracking, K::Duration, K::Duration, K::Duration},
+    // Mafia
+    {K::PoliceTracking, K::EnterRadar, K::AverageSpeed, K::Duration, K::Duration, K::PoliceTracking, K::Duration,
+     K::Duration, K::Duration, K::Duration, K::RunForTheSpecifiedTime, K::Duration, K::Duration, K::PoliceTracking,
+     K::Duration, K::Duration, K::Duration, K::Duration, K::Duration, K::Duration},
+}};
+
+constexpr std::array<const char*, 4> kStoryNames = {"Cargo", "Taxi", "Cinema", "Mafia"};
+
+// Street corners of the mission city, on a 120 m block grid.
+engine::Vector3 Corner(int column, int row) {
+  return {static_cast<float>(column) * 120.0f - 600.0f, 0.0f, static_cast<float>(row) * 120.0f - 600.0f};
+}
+
+std::vector<Stories::PoliceSpawner> Chasers(const char* car, const engine::Vector3& near, int count) {
+  std::vector<Stories::PoliceSpawner> out;
+  for (int i = 0; i < count; ++i) {
+    out.push_back({car, {near.x - 15.0f - 10.0f * static_cast<float>(i), 0.0f, near.z - 20.0f}, {0, 0, 0}});
+  }
+  return out;
+}
+
+Stories::SaveLevelDatas Level(int story, int level) {
+  Stories::SaveLevelDatas data;
+  data.levelIndex = level;
+  const int column = (level * 3 + story * 2) % 10;
+  const int row = (level * 7 + story * 5) % 10;
+  data.StartPosition = Corner(column, row);
+  data.StartRotation = {0.0f, static_cast<float>((level % 4) * 90), 0.0f};
+  data.FinishPosition = Corner((column + 4 + level % 3) % 11, (row + 3 + story) % 11);
+  data.FinishRotation = {0.0f, static_cast<float>(((level + 1) % 4) * 90), 0.0f};
+
+  Stories::ModeMissions& m = data.modeMissions;
+  m.modeMissionList = kKinds[story][level];
+  // Later levels give a little less time.
+  const float time = 150.0f - static_cast<float>(level) * 2.5f;
+  switch (m.modeMissionList) {
+    case K::Duration: m.MaxTime = time; break;
+    case K::NotToCrash: m.NotToCrash = true; break;
+    case K::AverageSpeed:
+      m.ReachAverageSpeed = 40.0f + static_cast<float>(level);
+      m.ReachAverageSpeedTimer = time;
+      break;
+    case K::TrafficRules: m.TrafficRules = true; break;
+    case K::PoliceTracking:
+      m.PoliceTracking = true;
+      m.PoliceTrackingTimer = 60.0f + static_cast<float>(level) * 2.0f;
+      m.PoliceTrackingMinDistance = 10.0f;
+      m.PoliceTrackingMinSpeed = 60.0f;
+      m.policeSpawner = Chasers("PoliceCar", data.StartPosition, 1 + level / 8);
+      break;
+    case K::ReachSpeed:
+      m.ReachSpeed = 100.0f;
+      m.ReachSpeedMaxTime = 30.0f;
+      break;
+    case K::SpecialVehicleDelivery:
+      m.SpecialVehicleDeliveryName = VehicleID::ORVANTE_GRANDEZZA_1967;
+      m.SpecialVehicleDeliveryNameMaxTime = time;
+      break;
+    case K::TimeToStaySpeed:
+      m.ReachTimeToStay = 15.0f;
+      m.TimeToStayTargetSpeed = 80.0f;
+      m.TimeToStaySpeedMaxTime = 60.0f;
+      break;
+    case K::EnterRadar:
+      m.EnterRadarTargetSpeed = 90.0f;
+      m.EnterRadarMaxTime = time;
+      break;
+    case K::RunForTheSpecifiedTime:
+      m.ReachRunForTheSpecifiedTime = 60.0f;
+      m.RunForTheSpecifiedTimeMinSpeed = 60.0f;
+      m.SpecialVehicleSpawner = Chasers("MafiaCar", data.StartPosition, 2);
+      break;
+  }
+  return data;
+}
+
+}  // namespace
+
+ModeStoriesController::ModeStories DefaultModeStories() {
+  Stories::ModeStories record;
+  record.ModeStoriesName = "ModeStories";
+  for (int s = 0; s < ModeStoriesController::kStoryCount; ++s) {
+    Stories::ModeStoriesCategory story;
+    story.ModeStoryName = kStoryNames[s];
+    story.ModeActive = true;
+    story.modeStoriesList = static_cast<ModeStoriesList>(s);
+    story.CurrentModeLevelIndex = 0;
+    for (int l = 0; l < kLevels; ++l) story.modeRule.saveLevelDatas.push_back(Level(s, l));
+    record.modeStoriesCategory.push_back(std::move(story));
+  }
+  return record;
+}
+
+void RegisterModeStoriesTemplates(engine::ResourceStore& store) {
+  store.RegisterTemplate(std::string(paths::ModeStoriesController), [](engine::GameObject& root) {
+    root.AddComponent<ModeStoriesController>().modeStories = DefaultModeStories();
+  });
+}
+
+}  // namespace content

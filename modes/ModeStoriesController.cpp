@@ -1,0 +1,109 @@
+#include "modes/ModeStoriesController.h"
+
+#include <utility>
+
+#include "platform/engine/Log.h"
+#include "platform/json/Json.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "services/AchievementManager.h"
+
+namespace {
+
+AchievementsID StoryBadge(ModeStoriesList story) {
+  switch (story) {
+    case ModeStoriesList::Cargo: return AchievementsID::BadgeCarrier;
+    case ModeStoriesList::Taxi: return AchievementsID::BadgeVIPTaxi;
+    case ModeStoriesList::Cinema: return AchievementsID::BadgeSplendidDriver;
+    case ModeStoriesList::Mafia: return AchievementsID::BadgeCartel;
+  }
+  return AchievementsID::BadgeCarrier;
+}
+
+}  // namespace
+
+void ModeStoriesController::Awake() { ClaimPersistentInstance(Instance, *this); }
+
+void ModeStoriesController::Start() {
+  if (Instance.get() != this || started_) return;
+  started_ = true;
+  CheckAndUpdateModeSystem();
+}
+
+void ModeStoriesController::CheckAndUpdateModeSystem() {
+  if (prefs::PlayerPrefs::HasKey(ModeStoriesDataText)) {
+    GetModeSystem();
+  } else {
+    SaveModeSystem(false);
+  }
+}
+
+bool ModeStoriesController::ReadModeStories(std::string_view text, ModeStories& out, std::string& error) {
+  ModeStories read;
+  if (json::ReadResult r = json::Read(text, read); !r) {
+    error = r.error;
+    return false;
+  }
+  if (read.modeStoriesCategory.size() < static_cast<size_t>(kStoryCount)) {
+    error = "the record has " + std::to_string(read.modeStoriesCategory.size()) + " stories, not " +
+            std::to_string(kStoryCount);
+    return false;
+  }
+  for (int s = 0; s < kStoryCount; ++s) {
+    if (read.modeStoriesCategory[s].modeRule.saveLevelDatas.empty()) {
+      error = "story " + std::to_string(s) + " has no levels";
+      return false;
+    }
+  }
+  for (int s = 0; s < kStoryCount; ++s) {
+    ModeStoriesCategory& story = read.modeStoriesCategory[s];
+    const int count = static_cast<int>(story.modeRule.saveLevelDatas.size());
+    if (story.CurrentModeLevelIndex < 0 || story.CurrentModeLevelIndex >= count) {
+      engine::Log::Error("ModeStoriesData story " + std::to_string(s) + " level index " +
+                         std::to_string(story.CurrentModeLevelIndex) + " is outside its " + std::to_string(count) +
+                         " levels, the story starts at level 0");
+      story.CurrentModeLevelIndex = 0;
+    }
+  }
+  out = std::move(read);
+  return true;
+}
+
+void ModeStoriesController::GetModeSystem() {
+  std::string error;
+  ModeStories read;
+  if (ReadModeStories(prefs::PlayerPrefs::GetString(ModeStoriesDataText), read, error)) {
+    modeStories = std::move(read);
+  } else {
+    // Play on with the held record (the editor record at the first read); the next store
+    // replaces the damaged text.
+    engine::Log::Error("ModeStoriesData does not read, the held mission record is kept: " + error);
+  }
+}
+
+void ModeStoriesController::SaveModeSystem(bool /*IsUpdate*/) {
+  prefs::PlayerPrefs::SetString(ModeStoriesDataText, json::Write(modeStories));
+  GetModeSystem();
+}
+
+void ModeStoriesController::UpdateModeSystem(ModeStoriesList modeStoriesList, std::string vehicleName) {
+  // Stories are found by their place in the array; a value outside it matches none.
+  const int s = static_cast<int>(modeStoriesList);
+  auto& stories = modeStories.modeStoriesCategory;
+  if (s >= 0 && s < static_cast<int>(stories.size()) && !stories[s].modeRule.saveLevelDatas.empty()) {
+    ModeStoriesCategory& story = stories[s];
+    std::vector<SaveLevelDatas>& levels = story.modeRule.saveLevelDatas;
+    const int count = static_cast<int>(levels.size());
+    int i = story.CurrentModeLevelIndex;
+    if (i < 0 || i >= count) i = 0;
+    levels[i].saveCarName = vehicleName;
+    if (i + 1 < count) {
+      story.CurrentModeLevelIndex = i + 1;
+    } else {
+      if (AchievementManager* badges = AchievementManager::Instance.get()) {
+        badges->SetAchievement(StoryBadge(modeStoriesList));
+      }
+      story.CurrentModeLevelIndex = 0;
+    }
+  }
+  SaveModeSystem(true);
+}
