@@ -6,6 +6,7 @@
 #include "content/CarShopTemplates.h"
 #include "content/CareerModeTemplates.h"
 #include "content/DailyRewardAndWheelTemplates.h"
+#include "content/GamePauseTemplates.h"
 #include "content/GarageTemplates.h"
 #include "content/LoadingScreenTemplate.h"
 #include "content/MainMenuTemplates.h"
@@ -142,6 +143,7 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   RegisterManager<GameAnalyticsManager>(store, paths::GameAnalyticsManager);
   RegisterCareerModeTemplates(store);
   RegisterModeStoriesTemplates(store);
+  RegisterGamePauseTemplates(store);
   RegisterManager<DailyRewardTimeManager>(store, paths::DailyRewardTimeManager);
   RegisterManager<VehicleDatasetManager>(store, paths::VehicleDatasetManager);
   // The social service's object carries no game code.

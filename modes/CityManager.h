@@ -20,5 +20,10 @@ class CityManager : public engine::Component {
   bool GameEndActive = false;  // the attempt has ended and the car is frozen
   CurrentVehicleData currentVehicleData;
 
+  // Restarts asked for (pause screen, end screens, city border), counted; the level's set-up
+  // comes with the city.
+  int RestartGameRuns = 0;
+
   void Awake() override { Instance = this; }
+  void RestartGame() { ++RestartGameRuns; }
 };

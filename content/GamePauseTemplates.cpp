@@ -1,0 +1,87 @@
+#include "content/GamePauseTemplates.h"
+
+#include <string>
+#include <vector>
+
+#include "driving/UIGamePause.h"
+#include "frame/ColorPalette.h"
+#include "frame/UIPrefabNames.h"
+#include "platform/engine/EnumName.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIAnimation.h"
+
+namespace content {
+namespace {
+
+constexpr float kIntro = 0.2f;
+constexpr float kOutro = 0.2f;
+constexpr int kTitleSize = 28;
+constexpr int kBodySize = 16;
+
+engine::GameObject& AddObject(engine::GameObject& parent, const char* name, float x, float y) {
+  engine::GameObject& object = parent.world().CreateObject(name, &parent.transform());
+  object.transform().localPosition = {x, y, 0};
+  return object;
+}
+
+ui::Text& AddText(engine::GameObject& parent, const char* name, float x, float y, int size = kBodySize) {
+  auto& label = AddObject(parent, name, x, y).AddComponent<ui::Text>();
+  label.fontSize = size;
+  return label;
+}
+
+void BuildGamePause(engine::GameObject& root) {
+  auto& animation = root.AddComponent<ui::UIAnimation>();
+  animation.introDuration = kIntro;
+  animation.outroDuration = kOutro;
+  ui::Image& background = root.AddComponent<ui::Image>();
+  auto& pause = root.AddComponent<UIGamePause>();
+
+  pause.GameMenuText = &AddText(root, "GameMenuText", 0, 420, kTitleSize);
+  pause.PageNameText = &AddText(root, "PageNameText", 0, 340, kTitleSize);
+  pause.SeasonInfoText = &AddText(root, "SeasonInfoText", -200, 280);
+  pause.SeasonComplateText = &AddText(root, "SeasonComplateText", 200, 280);
+
+  struct Entry {
+    const char* name;
+    const char* labelName;
+    engine::Ref<ui::Text> UIGamePause::*label;
+    void (UIGamePause::*press)();
+  };
+  const Entry entries[] = {
+      {"ContinueButton", "ContinueText", &UIGamePause::ContinueText, &UIGamePause::SetContinueButton},
+      {"SettingsButton", "SettingsText", &UIGamePause::SettingsText, &UIGamePause::SetSettingsButton},
+      {"RestartButton", "RestartText", &UIGamePause::RestartText, &UIGamePause::SetRestartButton},
+      {"LeaveButton", "LeaveText", &UIGamePause::LeaveText, &UIGamePause::SetLeaveButton},
+      {"PhotoModeButton", "PhotoModeText", &UIGamePause::PhotoModeText, &UIGamePause::SetPhotoMode},
+  };
+  std::vector<engine::Ref<ui::Image>> buttonImages;
+  float y = 160;
+  for (const Entry& entry : entries) {
+    engine::GameObject& object = AddObject(root, entry.name, 0, y);
+    buttonImages.push_back(&object.AddComponent<ui::Image>());
+    auto& button = object.AddComponent<ui::Button>();
+    pause.*entry.label = &AddText(object, entry.labelName, 0, 0);
+    const auto press = entry.press;
+    button.onClick.AddListener(root, [&pause, press] { (pause.*press)(); });
+    if (entry.press == &UIGamePause::SetRestartButton) pause.RestartButton = &object;
+    y -= 110;
+  }
+
+  pause.gUISkin.imageLists = {
+      {ColorPalette::DarkBlue, {&background}},
+      {ColorPalette::Orange, buttonImages},
+  };
+}
+
+}  // namespace
+
+void RegisterGamePauseTemplates(engine::ResourceStore& store) {
+  store.RegisterTemplate("UI/" + std::string(engine::EnumName(UIPrefabNames::GamePause)), BuildGamePause);
+}
+
+}  // namespace content
