@@ -1,11 +1,24 @@
 #include "content/CareerModeTemplates.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "content/GameContent.h"
+#include "content/MainMenuTemplates.h"
+#include "frame/ColorPalette.h"
+#include "frame/GUISkin.h"
+#include "frame/UIPrefabNames.h"
+#include "modes/UISelectCareerMode.h"
+#include "modes/UISelectMode.h"
+#include "platform/engine/EnumName.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIAnimation.h"
 
 namespace content {
 namespace {
@@ -45,6 +58,161 @@ Controller::GameModeCategory Category(std::string name, Controller::GameModeList
   return category;
 }
 
+constexpr float kScreenIntro = 0.25f;
+constexpr float kScreenOutro = 0.25f;
+
+engine::GameObject& Child(engine::GameObject& parent, std::string name) {
+  return parent.world().CreateObject(std::move(name), &parent.transform());
+}
+
+ui::Text& AddText(engine::GameObject& parent, std::string name, int fontSize = 14) {
+  auto& text = Child(parent, std::move(name)).AddComponent<ui::Text>();
+  text.fontSize = fontSize;
+  return text;
+}
+
+// A button with its image and a label child; the press is skipped once `owner` is gone.
+engine::GameObject& AddButton(engine::GameObject& parent, std::string name, const engine::Object& owner,
+                              std::function<void()> press, ImageLists& look) {
+  engine::GameObject& object = Child(parent, std::move(name));
+  object.AddComponent<ui::Button>().onClick.AddListener(owner, std::move(press));
+  look.images.push_back(&object.AddComponent<ui::Image>());
+  return object;
+}
+
+void AddScreenFrame(engine::GameObject& root, ImageLists& background) {
+  auto& animation = root.AddComponent<ui::UIAnimation>();
+  animation.introDuration = kScreenIntro;
+  animation.outroDuration = kScreenOutro;
+  background.images.push_back(&root.AddComponent<ui::Image>());
+  BuildTemplateTopBottom(root);
+}
+
+// One mode's panel: the title, the two lines under it, the tip on its dark background, and
+// the open and locked looks with their labels.
+struct ModePanel {
+  engine::GameObject* panel = nullptr;
+  engine::GameObject* tipBackground = nullptr;
+  engine::GameObject* open = nullptr;
+  engine::GameObject* locked = nullptr;
+};
+
+ModePanel BuildModePanel(engine::GameObject& parent, UISelectMode& screen, const char* buttonName,
+                         void (UISelectMode::*press)(), ImageLists& look) {
+  engine::Ref<UISelectMode> self(&screen);
+  ModePanel out;
+  out.panel = &AddButton(
+      parent, buttonName, screen,
+      [self, press] {
+        if (UISelectMode* s = self.get()) (s->*press)();
+      },
+      look);
+  screen.ModeText.push_back(&AddText(*out.panel, "ModeText", 12));
+  out.tipBackground = &Child(*out.panel, "TipBlackBG");
+  out.tipBackground->AddComponent<ui::Image>();
+  out.open = &Child(*out.panel, "OpenContainer");
+  screen.OpenText.push_back(&AddText(*out.open, "OpenText", 12));
+  out.locked = &Child(*out.panel, "LockContainer");
+  screen.LockedText.push_back(&AddText(*out.locked, "LockedText", 12));
+  return out;
+}
+
+void BuildSelectMode(engine::GameObject& root) {
+  ImageLists background{ColorPalette::DarkBlue, {}};
+  ImageLists panels{ColorPalette::Blue, {}};
+  AddScreenFrame(root, background);
+  auto& screen = root.AddComponent<UISelectMode>();
+
+  ModePanel career = BuildModePanel(root, screen, "ModeCareer", &UISelectMode::ModeCareer, panels);
+  screen.CareerText = &AddText(*career.panel, "CareerText", 24);
+  screen.FinishLevelsText = &AddText(*career.panel, "FinishLevelsText");
+  screen.ToEarnMoneyText = &AddText(*career.panel, "ToEarnMoneyText");
+  screen.CareerTipText = &AddText(*career.tipBackground, "CareerTipText", 12);
+  screen.CareerTipBlackBG = career.tipBackground;
+  screen.CareerOpenContainer = career.open;
+  screen.CareerLockContainer = career.locked;
+
+  ModePanel drift = BuildModePanel(root, screen, "ModeDrift", &UISelectMode::ModeDrift, panels);
+  screen.DriftText = &AddText(*drift.panel, "DriftText", 24);
+  screen.DriftFreelyText = &AddText(*drift.panel, "DriftFreelyText");
+  screen.PushLimitsText = &AddText(*drift.panel, "PushLimitsText");
+  screen.DriftTipText = &AddText(*drift.tipBackground, "DriftTipText", 12);
+  screen.TimerDriftText = &AddText(*drift.open, "TimerDriftText", 12);
+  screen.DriftTipBlackBG = drift.tipBackground;
+  screen.DriftOpenContainer = drift.open;
+  screen.DriftLockContainer = drift.locked;
+
+  ModePanel free = BuildModePanel(root, screen, "ModeFree", &UISelectMode::ModeFree, panels);
+  screen.ConquerText = &AddText(*free.panel, "ConquerText");
+  screen.FreeTipText = &AddText(*free.tipBackground, "FreeTipText", 12);
+  screen.TimerQuestText = &AddText(*free.open, "TimerQuestText", 12);
+  screen.FreeTipBlackBG = free.tipBackground;
+  screen.FreeOpenContainer = free.open;
+  screen.FreeLockContainer = free.locked;
+  screen.TipWatchADText = &AddText(*free.locked, "TipWatchADText", 12);
+
+  // The mission city shares the free drive's day stamp, so its button sits on that panel.
+  engine::Ref<UISelectMode> self(&screen);
+  engine::GameObject& mods = AddButton(
+      *free.panel, "ModeMods", screen,
+      [self] {
+        if (UISelectMode* s = self.get()) s->ModeMods();
+      },
+      panels);
+  screen.FreeText = &AddText(mods, "FreeText", 24);
+  screen.DiscoverText = &AddText(mods, "DiscoverText");
+
+  screen.gUISkin.imageLists = {background, panels};
+}
+
+void BuildSelectCareerMode(engine::GameObject& root) {
+  ImageLists background{ColorPalette::DarkBlue, {}};
+  AddScreenFrame(root, background);
+  auto& screen = root.AddComponent<UISelectCareerMode>();
+  engine::Ref<UISelectCareerMode> self(&screen);
+  auto step = [self](int by) {
+    return [self, by] {
+      if (UISelectCareerMode* s = self.get()) s->SeasonUI(by);
+    };
+  };
+
+  engine::GameObject& card = Child(root, "SeasonCard");
+  ImageLists cardLook{ColorPalette::Blue, {&card.AddComponent<ui::Image>()}};
+  ImageLists buttons{ColorPalette::Orange, {}};
+  screen.SeasonText = &AddText(card, "SeasonText", 24);
+  screen.SeasonComplateText = &AddText(card, "SeasonComplateText");
+  screen.SeasonComplateSlider = &Child(card, "SeasonComplateSlider").AddComponent<ui::Slider>();
+  screen.SeasonAwardsText = &AddText(card, "SeasonAwardsText");
+  screen.SeasonAwardGoldText = &AddText(card, "SeasonAwardGoldText");
+  screen.SeasonAwardMoneyText = &AddText(card, "SeasonAwardMoneyText");
+  engine::GameObject& tick = Child(card, "TickBG");
+  tick.AddComponent<ui::Image>();
+  AddText(tick, "Tick").text = "\xE2\x9C\x93";
+  screen.TickBG = &tick;
+  screen.AwardReceivedText = &AddText(card, "AwardReceivedText");
+  engine::GameObject& play = AddButton(
+      card, "PlayButton", screen,
+      [self] {
+        if (UISelectCareerMode* s = self.get()) s->PlayButton();
+      },
+      buttons);
+  screen.PlayText = &AddText(play, "PlayText", 18);
+  engine::GameObject& prev = AddButton(root, "PrevButton", screen, step(-1), buttons);
+  AddText(prev, "PrevLabel").text = "<";
+  screen.PrevButton = &prev;
+  engine::GameObject& next = AddButton(root, "NextButton", screen, step(1), buttons);
+  AddText(next, "NextLabel").text = ">";
+  screen.NextButton = &next;
+
+  // The card's own look differs by season: current, received (earlier) or locked (later).
+  screen.gUISkin.imageLists = {background, cardLook, buttons};
+  screen.gUISkinAwardReceived.imageLists = {background, {ColorPalette::Green, cardLook.images}, buttons};
+  screen.gUISkinLockedReceived.imageLists = {background, {ColorPalette::Grey, cardLook.images}, buttons};
+  screen.gUISkinTemp = screen.gUISkin;
+}
+
+std::string UIPath(UIPrefabNames id) { return "UI/" + std::string(engine::EnumName(id)); }
+
 }  // namespace
 
 ParkLevelController::ParkSystem DefaultParkSystem() {
@@ -74,6 +242,8 @@ void RegisterCareerModeTemplates(engine::ResourceStore& store) {
   store.RegisterTemplate(std::string(paths::ParkLevelController), [](engine::GameObject& root) {
     root.AddComponent<ParkLevelController>().parkSystem = DefaultParkSystem();
   });
+  store.RegisterTemplate(UIPath(UIPrefabNames::SelectMode), BuildSelectMode);
+  store.RegisterTemplate(UIPath(UIPrefabNames::SelectCareerMode), BuildSelectCareerMode);
 }
 
 }  // namespace content

@@ -1,10 +1,40 @@
 #pragma once
-#include "platform/engine/Component.h"
+#include <string>
+#include <vector>
 
-// The mode screen. So far only the refresh the rewarded mode openings call; the screen comes
-// with the mode selection.
+#include "frame/GUISkin.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Text.h"
+
+// The mode screen: career, drift, free drive and the mission city. A locked mode asks for a
+// rewarded video; an open one counts down to the midnight that locks it again.
 class UISelectMode : public engine::Component {
  public:
+  GUISkin gUISkin;
+  std::vector<engine::Ref<ui::Text>> ModeText, OpenText, LockedText;
+  engine::Ref<ui::Text> CareerText, CareerTipText, FinishLevelsText, ToEarnMoneyText;
+  engine::Ref<ui::Text> DriftText, DriftTipText, DriftFreelyText, PushLimitsText;
+  engine::Ref<ui::Text> FreeText, FreeTipText, ConquerText, DiscoverText, TipWatchADText;
+  engine::Ref<ui::Text> TimerDriftText, TimerQuestText;
+  engine::Ref<engine::GameObject> CareerTipBlackBG, CareerOpenContainer, CareerLockContainer;
+  engine::Ref<engine::GameObject> DriftTipBlackBG, DriftOpenContainer, DriftLockContainer;
+  engine::Ref<engine::GameObject> FreeTipBlackBG, FreeOpenContainer, FreeLockContainer;
+  std::string NextDayTimeDrift, NextDayTimeFree;
+
+  void Start() override;
+  void Update() override;
+
   // Repaints the open and locked states of the modes.
-  void UIUpdate() {}
+  void UIUpdate();
+  void SetLanguage();
+
+  void ModeCareer();
+  void ModeDrift();
+  void ModeFree();
+  void ModeMods();
+
+  // Seconds left as "HH:mm:ss", hours not wrapped; a negative span gets a leading "-".
+  static std::string Countdown(long long seconds);
 };
