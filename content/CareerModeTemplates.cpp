@@ -7,6 +7,7 @@
 
 #include "content/GameContent.h"
 #include "content/MainMenuTemplates.h"
+#include "content/TemplateBuilder.h"
 #include "frame/ColorPalette.h"
 #include "frame/GUISkin.h"
 #include "frame/UIPrefabNames.h"
@@ -211,7 +212,6 @@ void BuildSelectCareerMode(engine::GameObject& root) {
   screen.gUISkinTemp = screen.gUISkin;
 }
 
-std::string UIPath(UIPrefabNames id) { return "UI/" + std::string(engine::EnumName(id)); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/TemplateBuilder.h"
 #include "frame/ColorPalette.h"
 #include "frame/GUISkin.h"
 #include "platform/engine/GameObject.h"
@@ -17,44 +18,6 @@
 namespace content {
 namespace {
 
-constexpr float kIntro = 0.2f;
-constexpr float kOutro = 0.2f;
-constexpr int kTitleSize = 28;
-constexpr int kBodySize = 16;
-
-engine::GameObject& AddObject(engine::GameObject& parent, const std::string& name, float x = 0, float y = 0) {
-  engine::GameObject& object = parent.world().CreateObject(name, &parent.transform());
-  object.transform().localPosition = {x, y, 0};
-  return object;
-}
-
-ui::Text& AddText(engine::GameObject& parent, const std::string& name, float x, float y, int size = kBodySize,
-                  std::string text = {}) {
-  auto& label = AddObject(parent, name, x, y).AddComponent<ui::Text>();
-  label.fontSize = size;
-  label.text = std::move(text);
-  return label;
-}
-
-struct ButtonParts {
-  engine::GameObject& object;
-  ui::Button& button;
-  ui::Image& image;
-};
-
-ButtonParts AddButton(engine::GameObject& parent, const std::string& name, float x, float y) {
-  engine::GameObject& object = AddObject(parent, name, x, y);
-  auto& image = object.AddComponent<ui::Image>();
-  auto& button = object.AddComponent<ui::Button>();
-  return {object, button, image};
-}
-
-ui::Image& AddFrame(engine::GameObject& root) {
-  auto& animation = root.AddComponent<ui::UIAnimation>();
-  animation.introDuration = kIntro;
-  animation.outroDuration = kOutro;
-  return root.AddComponent<ui::Image>();
-}
 
 // A mark over a slot: a picture with a short text, so a text front end shows the state too.
 engine::GameObject& AddMark(engine::GameObject& parent, const char* name, const char* text) {

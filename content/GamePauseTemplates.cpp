@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/TemplateBuilder.h"
 #include "driving/UIGamePause.h"
 #include "frame/ColorPalette.h"
 #include "frame/UIPrefabNames.h"
@@ -17,28 +18,8 @@
 namespace content {
 namespace {
 
-constexpr float kIntro = 0.2f;
-constexpr float kOutro = 0.2f;
-constexpr int kTitleSize = 28;
-constexpr int kBodySize = 16;
-
-engine::GameObject& AddObject(engine::GameObject& parent, const char* name, float x, float y) {
-  engine::GameObject& object = parent.world().CreateObject(name, &parent.transform());
-  object.transform().localPosition = {x, y, 0};
-  return object;
-}
-
-ui::Text& AddText(engine::GameObject& parent, const char* name, float x, float y, int size = kBodySize) {
-  auto& label = AddObject(parent, name, x, y).AddComponent<ui::Text>();
-  label.fontSize = size;
-  return label;
-}
-
 void BuildGamePause(engine::GameObject& root) {
-  auto& animation = root.AddComponent<ui::UIAnimation>();
-  animation.introDuration = kIntro;
-  animation.outroDuration = kOutro;
-  ui::Image& background = root.AddComponent<ui::Image>();
+  ui::Image& background = AddFrame(root);
   auto& pause = root.AddComponent<UIGamePause>();
 
   pause.GameMenuText = &AddText(root, "GameMenuText", 0, 420, kTitleSize);

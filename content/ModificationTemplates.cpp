@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/TemplateBuilder.h"
 #include "content/VehicleCatalogue.h"
 #include "frame/ColorPalette.h"
 #include "frame/GUISkin.h"
@@ -29,10 +30,6 @@
 namespace content {
 namespace {
 
-constexpr float kIntro = 0.2f;
-constexpr float kOutro = 0.2f;
-constexpr int kTitleSize = 28;
-constexpr int kBodySize = 16;
 // Height of one category element of the parts scroller; the content starts at 600, so the
 // fourth category (spoilers) is nearest the centre at the opening.
 constexpr float kCategoryHeight = 200;
@@ -40,41 +37,6 @@ constexpr float kCategoryHeight = 200;
 constexpr const char* kTick = "\xE2\x9C\x93";
 constexpr const char* kLock = "\xF0\x9F\x94\x92";
 
-std::string UIPath(UIPrefabNames id) { return "UI/" + std::string(engine::EnumName(id)); }
-
-engine::GameObject& AddObject(engine::GameObject& parent, const char* name, float x = 0, float y = 0) {
-  engine::GameObject& object = parent.world().CreateObject(name, &parent.transform());
-  object.transform().localPosition = {x, y, 0};
-  return object;
-}
-
-ui::Text& AddText(engine::GameObject& parent, const char* name, float x, float y, int size = kBodySize,
-                  std::string text = {}) {
-  auto& label = AddObject(parent, name, x, y).AddComponent<ui::Text>();
-  label.fontSize = size;
-  label.text = std::move(text);
-  return label;
-}
-
-struct ButtonParts {
-  engine::GameObject& object;
-  ui::Button& button;
-  ui::Image& image;
-};
-
-ButtonParts AddButton(engine::GameObject& parent, const char* name, float x, float y) {
-  engine::GameObject& object = AddObject(parent, name, x, y);
-  auto& image = object.AddComponent<ui::Image>();
-  auto& button = object.AddComponent<ui::Button>();
-  return {object, button, image};
-}
-
-ui::Image& AddFrame(engine::GameObject& root) {
-  auto& animation = root.AddComponent<ui::UIAnimation>();
-  animation.introDuration = kIntro;
-  animation.outroDuration = kOutro;
-  return root.AddComponent<ui::Image>();
-}
 
 // A back control opening another screen.
 ui::Image& AddBack(engine::GameObject& root, UIPrefabNames target) {

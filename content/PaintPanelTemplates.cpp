@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/TemplateBuilder.h"
 #include "frame/ModificationDecalCategory.h"
 #include "frame/ModificationDecalID.h"
 #include "frame/UIManager.h"
@@ -31,15 +32,7 @@
 namespace content {
 namespace {
 
-constexpr float kIntro = 0.2f;
-constexpr float kOutro = 0.2f;
 constexpr const char* kDecalSprites = "UIModificationDecalSprites/";
-
-engine::GameObject& AddObject(engine::GameObject& parent, const std::string& name, float x = 0, float y = 0) {
-  engine::GameObject& object = parent.world().CreateObject(name, &parent.transform());
-  object.transform().localPosition = {x, y, 0};
-  return object;
-}
 
 ui::Text& AddText(engine::GameObject& parent, const std::string& name, float x, float y, std::string text = {}) {
   auto& label = AddObject(parent, name, x, y).AddComponent<ui::Text>();
@@ -47,25 +40,12 @@ ui::Text& AddText(engine::GameObject& parent, const std::string& name, float x, 
   return label;
 }
 
-struct ButtonParts {
-  engine::GameObject& object;
-  ui::Button& button;
-  ui::Image& image;
-};
-
 ButtonParts AddButton(engine::GameObject& parent, const std::string& name, float x, float y, std::string label = {}) {
   engine::GameObject& object = AddObject(parent, name, x, y);
   auto& image = object.AddComponent<ui::Image>();
   auto& button = object.AddComponent<ui::Button>();
   if (!label.empty()) AddText(object, name + "Label", 0, 0, std::move(label));
   return {object, button, image};
-}
-
-ui::Image& AddFrame(engine::GameObject& root) {
-  auto& animation = root.AddComponent<ui::UIAnimation>();
-  animation.introDuration = kIntro;
-  animation.outroDuration = kOutro;
-  return root.AddComponent<ui::Image>();
 }
 
 void OpenScreen(UIPrefabNames id) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/MainMenuTemplates.h"
+#include "content/TemplateBuilder.h"
 #include "frame/ColorPalette.h"
 #include "frame/GUISkin.h"
 #include "frame/UICredits.h"
@@ -29,49 +30,10 @@
 namespace content {
 namespace {
 
-constexpr float kIntro = 0.2f;
-constexpr float kOutro = 0.2f;
-constexpr int kTitleSize = 28;
-constexpr int kBodySize = 16;
 // The chosen control scheme; the palette's green.
 constexpr engine::Color kChosenSchemeColor{0.30f, 0.78f, 0.35f, 1};
 // Drawn on the ticks and the chosen avatar, so a text front end shows them too.
 constexpr const char* kTick = "\xE2\x9C\x93";
-
-engine::GameObject& AddObject(engine::GameObject& parent, const char* name, float x = 0, float y = 0) {
-  engine::GameObject& object = parent.world().CreateObject(name, &parent.transform());
-  object.transform().localPosition = {x, y, 0};
-  return object;
-}
-
-ui::Text& AddText(engine::GameObject& parent, const char* name, float x, float y, int size = kBodySize,
-                  std::string text = {}) {
-  auto& label = AddObject(parent, name, x, y).AddComponent<ui::Text>();
-  label.fontSize = size;
-  label.text = std::move(text);
-  return label;
-}
-
-struct ButtonParts {
-  engine::GameObject& object;
-  ui::Button& button;
-  ui::Image& image;
-};
-
-ButtonParts AddButton(engine::GameObject& parent, const char* name, float x, float y) {
-  engine::GameObject& object = AddObject(parent, name, x, y);
-  auto& image = object.AddComponent<ui::Image>();
-  auto& button = object.AddComponent<ui::Button>();
-  return {object, button, image};
-}
-
-// A screen or popup root: its animation and its background.
-ui::Image& AddFrame(engine::GameObject& root) {
-  auto& animation = root.AddComponent<ui::UIAnimation>();
-  animation.introDuration = kIntro;
-  animation.outroDuration = kOutro;
-  return root.AddComponent<ui::Image>();
-}
 
 void BuildSettings(engine::GameObject& root) {
   ui::Image& background = AddFrame(root);
@@ -288,7 +250,6 @@ void BuildAvatarChooser(engine::GameObject& root) {
   };
 }
 
-std::string UIPath(UIPrefabNames id) { return "UI/" + std::string(engine::EnumName(id)); }
 
 }  // namespace
 

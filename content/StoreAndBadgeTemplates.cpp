@@ -5,6 +5,7 @@
 
 #include "content/GameContent.h"
 #include "content/MainMenuTemplates.h"
+#include "content/TemplateBuilder.h"
 #include "frame/ColorPalette.h"
 #include "frame/GUISkin.h"
 #include "frame/GameSettings.h"
@@ -31,8 +32,6 @@ namespace {
 
 constexpr float kIntro = 0.25f;
 constexpr float kOutro = 0.25f;
-constexpr int kTitleSize = 28;
-constexpr int kBodySize = 16;
 
 struct BadgeDefault {
   AchievementsID id;
@@ -75,40 +74,6 @@ constexpr BadgeDefault kBadges[] = {
     {AchievementsID::BadgeInvincible, 1, true, 500},
 };
 
-engine::GameObject& AddObject(engine::GameObject& parent, const std::string& name, float x = 0, float y = 0) {
-  engine::GameObject& object = parent.world().CreateObject(name, &parent.transform());
-  object.transform().localPosition = {x, y, 0};
-  return object;
-}
-
-ui::Text& AddText(engine::GameObject& parent, const std::string& name, float x, float y, int size = kBodySize,
-                  std::string text = {}) {
-  auto& label = AddObject(parent, name, x, y).AddComponent<ui::Text>();
-  label.fontSize = size;
-  label.text = std::move(text);
-  return label;
-}
-
-struct ButtonParts {
-  engine::GameObject& object;
-  ui::Button& button;
-  ui::Image& image;
-};
-
-ButtonParts AddButton(engine::GameObject& parent, const std::string& name, float x, float y) {
-  engine::GameObject& object = AddObject(parent, name, x, y);
-  auto& image = object.AddComponent<ui::Image>();
-  auto& button = object.AddComponent<ui::Button>();
-  return {object, button, image};
-}
-
-ui::UIAnimation& AddAnimation(engine::GameObject& root) {
-  auto& animation = root.AddComponent<ui::UIAnimation>();
-  animation.introDuration = kIntro;
-  animation.outroDuration = kOutro;
-  return animation;
-}
-
 void BuildAchievementManager(engine::GameObject& root) {
   root.AddComponent<AchievementManager>().saveAchievementDataset = DefaultAchievementDataset();
 }
@@ -136,7 +101,7 @@ struct SocialCardParts {
 };
 
 void BuildStore(engine::GameObject& root) {
-  ui::UIAnimation& animation = AddAnimation(root);
+  ui::UIAnimation& animation = AddAnimation(root, kIntro, kOutro);
   ui::Image& background = root.AddComponent<ui::Image>();
   auto& store = root.AddComponent<UIStore>();
   engine::Ref<UIStore> self(&store);
@@ -219,7 +184,7 @@ void BuildStore(engine::GameObject& root) {
 }
 
 void BuildDailyAdLimit(engine::GameObject& root) {
-  AddAnimation(root);
+  AddAnimation(root, kIntro, kOutro);
   ui::Image& background = root.AddComponent<ui::Image>();
   auto& popup = root.AddComponent<UIPopupDailyAdLimit>();
   popup.WarningText = &AddText(root, "WarningText", 0, 200, kTitleSize);
@@ -237,7 +202,7 @@ void BuildDailyAdLimit(engine::GameObject& root) {
 }
 
 void BuildDirectStore(engine::GameObject& root) {
-  AddAnimation(root);
+  AddAnimation(root, kIntro, kOutro);
   ui::Image& background = root.AddComponent<ui::Image>();
   auto& popup = root.AddComponent<UIPopupDirectStore>();
   engine::Ref<UIPopupDirectStore> self(&popup);
@@ -277,7 +242,7 @@ void BuildAchievementEntry(engine::GameObject& root) {
 }
 
 void BuildAchievements(engine::GameObject& root) {
-  AddAnimation(root);
+  AddAnimation(root, kIntro, kOutro);
   ui::Image& background = root.AddComponent<ui::Image>();
   auto& screen = root.AddComponent<UIAchievements>();
   engine::Ref<UIAchievements> self(&screen);
@@ -317,7 +282,6 @@ void BuildAchievements(engine::GameObject& root) {
   };
 }
 
-std::string UIPath(UIPrefabNames id) { return "UI/" + std::string(engine::EnumName(id)); }
 
 }  // namespace
 
