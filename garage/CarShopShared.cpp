@@ -1,11 +1,14 @@
 #include "garage/CarShopShared.h"
 
 #include "frame/AppValueController.h"
+#include "frame/AutoQualityDetect.h"
 #include "frame/SoundManager.h"
 #include "frame/UIManager.h"
+#include "frame/UIPopupConfirm.h"
 #include "frame/VehicleDatasetManager.h"
 #include "garage/GarageManager.h"
 #include "platform/vehicle/VehicleController.h"
+#include "texts/LanguageManager.h"
 
 namespace CarShopShared {
 
@@ -84,6 +87,68 @@ void SetMusicLevel(MusicLevel level) {
     case MusicLevel::LowInMenu: sound->MusicBackgroundVolumeSetting(track.musicLowVolumeInMenu); break;
     case MusicLevel::Low: sound->MusicBackgroundVolumeSetting(track.musicLowVolume); break;
   }
+}
+
+void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (engine::GameObject* o = object.get()) o->SetActive(shown);
+}
+
+void Write(const engine::Ref<ui::Text>& label, const std::string& text) {
+  if (ui::Text* t = label.get()) t->text = text;
+}
+
+void ShowImage(const engine::Ref<ui::Image>& image, bool shown) {
+  if (ui::Image* i = image.get()) i->gameObject().SetActive(shown);
+}
+
+bool VeryLowDevice() {
+  const AutoQualityDetect* quality = AutoQualityDetect::Instance.get();
+  return quality && quality->veryLowDeviceActive;
+}
+
+void Open(UIPrefabNames id) {
+  if (UIManager* ui = UIManager::Instance.get()) ui->UICreatePrefabs(id);
+}
+
+void Ease(const engine::Ref<ui::Slider>& bar, float target, float rate, float t) {
+  ui::Slider* slider = bar.get();
+  if (!slider || rate == 0) return;
+  slider->SetValue(engine::Mathf::Lerp(slider->value(), target / rate, t));
+}
+
+void SetFadeAlpha(const engine::Ref<ui::Image>& fade, float alpha) {
+  if (ui::Image* image = fade.get()) image->color = engine::Color{0, 0, 0, alpha};
+}
+
+void SetShownLights(bool on) {
+  if (vehicle::VehicleController* controller = ShownController()) {
+    controller->highBeamHeadlightsOn = on;
+    controller->lowBeamHeadlightsOn = on;
+  }
+}
+
+void EngineOff() {
+  SetMusicLevel(MusicLevel::Normal);
+  vehicle::VehicleController* controller = ShownController();
+  if (!controller) return;
+  if (controller->engineRunning) {
+    controller->canControl = false;
+    controller->KillEngine();
+  }
+  controller->highBeamHeadlightsOn = false;
+  controller->lowBeamHeadlightsOn = false;
+}
+
+UIPopupConfirm* OpenBuyConfirm() {
+  UIManager* ui = UIManager::Instance.get();
+  engine::GameObject* popup = ui ? ui->PopupConfirmCreate() : nullptr;
+  UIPopupConfirm* confirm = popup ? popup->GetComponent<UIPopupConfirm>() : nullptr;
+  if (!confirm) return nullptr;
+  if (const LanguageManager* texts = LanguageManager::Instance.get()) {
+    Write(confirm->HeaderText, texts->HeaderCarBuyText);
+    Write(confirm->DescriptionText, texts->DescriptionCarBuyText);
+  }
+  return confirm;
 }
 
 }  // namespace CarShopShared

@@ -1,9 +1,18 @@
 #pragma once
+#include <string>
+
 #include "frame/GUISkin.h"
+#include "frame/UIPrefabNames.h"
 #include "frame/VehicleData.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 class GarageManager;
+class UIPopupConfirm;
 namespace vehicle {
 class VehicleController;
 }
@@ -37,5 +46,27 @@ void PaintSkin(const GUISkin& skin);
 // The current track's normal level, or the lower level picked by `low`.
 enum class MusicLevel { Normal, LowInMenu, Low };
 void SetMusicLevel(MusicLevel level);
+
+// Null-safe writes to the screen's objects.
+void Show(const engine::Ref<engine::GameObject>& object, bool shown);
+void Write(const engine::Ref<ui::Text>& label, const std::string& text);
+void ShowImage(const engine::Ref<ui::Image>& image, bool shown);
+
+bool VeryLowDevice();
+void Open(UIPrefabNames id);
+
+// Eases a bar towards target / rate; a rate of 0 leaves the bar alone.
+void Ease(const engine::Ref<ui::Slider>& bar, float target, float rate, float t);
+
+// The low-device fade overlay, black at this alpha.
+void SetFadeAlpha(const engine::Ref<ui::Image>& fade, float alpha);
+
+// Both headlight beams of the shown car.
+void SetShownLights(bool on);
+// Stops the shown car's engine and lights and puts the music back to its normal level.
+void EngineOff();
+
+// Opens the buy confirmation with its texts; the caller binds the accept press.
+UIPopupConfirm* OpenBuyConfirm();
 
 }  // namespace CarShopShared

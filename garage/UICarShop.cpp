@@ -3,7 +3,6 @@
 #include <string>
 
 #include "frame/AppValueController.h"
-#include "frame/AutoQualityDetect.h"
 #include "frame/NumberText.h"
 #include "frame/SoundManager.h"
 #include "frame/UIManager.h"
@@ -19,36 +18,12 @@
 #include "services/AdsManager.h"
 #include "texts/LanguageManager.h"
 
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* o = object.get()) o->SetActive(shown);
-}
-
-void Write(const engine::Ref<ui::Text>& label, const std::string& text) {
-  if (ui::Text* t = label.get()) t->text = text;
-}
-
-void ShowImage(const engine::Ref<ui::Image>& image, bool shown) {
-  if (ui::Image* i = image.get()) i->gameObject().SetActive(shown);
-}
-
-bool VeryLowDevice() {
-  const AutoQualityDetect* quality = AutoQualityDetect::Instance.get();
-  return quality && quality->veryLowDeviceActive;
-}
-
-void Open(UIPrefabNames id) {
-  if (UIManager* ui = UIManager::Instance.get()) ui->UICreatePrefabs(id);
-}
-
-void Ease(const engine::Ref<ui::Slider>& bar, float target, float rate, float t) {
-  ui::Slider* slider = bar.get();
-  if (!slider || rate == 0) return;
-  slider->SetValue(engine::Mathf::Lerp(slider->value(), target / rate, t));
-}
-
-}  // namespace
+using CarShopShared::Ease;
+using CarShopShared::Open;
+using CarShopShared::Show;
+using CarShopShared::ShowImage;
+using CarShopShared::VeryLowDevice;
+using CarShopShared::Write;
 
 void UICarShop::OnEnable() {
   GUISkinGreen = CarShopShared::PaletteColor(1);
@@ -168,9 +143,7 @@ engine::Routine UICarShop::LowDeviceUIVehicleChange(int step) {
   LowDeviceChangingVehicleActive = false;
 }
 
-void UICarShop::SetFadeAlpha(float alpha) {
-  if (ui::Image* fade = LowDeviceFadeBG.get()) fade->color = engine::Color{0, 0, 0, alpha};
-}
+void UICarShop::SetFadeAlpha(float alpha) { CarShopShared::SetFadeAlpha(LowDeviceFadeBG, alpha); }
 
 engine::Routine UICarShop::FadeImage(bool fadeAway) {
   float alpha = fadeAway ? 1.0f : 0.0f;
@@ -193,14 +166,8 @@ void UICarShop::SetBuyButton() {
 }
 
 void UICarShop::UIPopupCreate() {
-  UIManager* ui = UIManager::Instance.get();
-  engine::GameObject* popup = ui ? ui->PopupConfirmCreate() : nullptr;
-  UIPopupConfirm* confirm = popup ? popup->GetComponent<UIPopupConfirm>() : nullptr;
+  UIPopupConfirm* confirm = CarShopShared::OpenBuyConfirm();
   if (!confirm) return;
-  if (const LanguageManager* texts = LanguageManager::Instance.get()) {
-    Write(confirm->HeaderText, texts->HeaderCarBuyText);
-    Write(confirm->DescriptionText, texts->DescriptionCarBuyText);
-  }
   if (ui::Button* accept = confirm->AcceptButton.get()) accept->onClick.AddListener(*this, [this] { BuyConfirm(); });
 }
 
@@ -251,23 +218,10 @@ void UICarShop::SetEngineStartButton() {
 
 engine::Routine UICarShop::SetVehicleLight(float delay, bool on) {
   co_await engine::WaitForSeconds(delay);
-  if (vehicle::VehicleController* controller = CarShopShared::ShownController()) {
-    controller->highBeamHeadlightsOn = on;
-    controller->lowBeamHeadlightsOn = on;
-  }
+  CarShopShared::SetShownLights(on);
 }
 
-void UICarShop::EngineOff() {
-  CarShopShared::SetMusicLevel(CarShopShared::MusicLevel::Normal);
-  vehicle::VehicleController* controller = CarShopShared::ShownController();
-  if (!controller) return;
-  if (controller->engineRunning) {
-    controller->canControl = false;
-    controller->KillEngine();
-  }
-  controller->highBeamHeadlightsOn = false;
-  controller->lowBeamHeadlightsOn = false;
-}
+void UICarShop::EngineOff() { CarShopShared::EngineOff(); }
 
 void UICarShop::SetCustomizeButton() { Open(UIPrefabNames::ModificationColor); }
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "frame/AppValueController.h"
-#include "frame/AutoQualityDetect.h"
 #include "frame/NumberText.h"
 #include "frame/SoundManager.h"
 #include "frame/UIManager.h"
@@ -24,6 +23,13 @@
 #include "services/GameAnalyticsManager.h"
 #include "texts/LanguageManager.h"
 
+using CarShopShared::Ease;
+using CarShopShared::Open;
+using CarShopShared::Show;
+using CarShopShared::ShowImage;
+using CarShopShared::VeryLowDevice;
+using CarShopShared::Write;
+
 namespace {
 
 constexpr int kCategoryCount = 6;
@@ -36,31 +42,7 @@ void Discover(const std::string& name) {
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance.get()) analytics->AnalyticDiscover(name);
 }
 
-void Open(UIPrefabNames id) {
-  if (UIManager* ui = UIManager::Instance.get()) ui->UICreatePrefabs(id);
-}
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* o = object.get()) o->SetActive(shown);
-}
-
-void Write(const engine::Ref<ui::Text>& label, const std::string& text) {
-  if (ui::Text* t = label.get()) t->text = text;
-}
-
-bool VeryLowDevice() {
-  const AutoQualityDetect* quality = AutoQualityDetect::Instance.get();
-  return quality && quality->veryLowDeviceActive;
-}
-
 std::string VehicleIdName(const VehicleData& record) { return std::string(engine::EnumName(record.vehicleID)); }
-
-// Eases a bar towards target / rate; a rate of 0 leaves the bar alone.
-void Ease(const engine::Ref<ui::Slider>& bar, float target, float rate, float t) {
-  ui::Slider* slider = bar.get();
-  if (!slider || rate == 0) return;
-  slider->SetValue(engine::Mathf::Lerp(slider->value(), target / rate, t));
-}
 
 }  // namespace
 
@@ -98,14 +80,10 @@ void UICarShopV2::UIUpdate() {
   SetLanguage();
   UICreateVehicleCategoryList();
   UpdateVehicleInfo();
-  if (VeryLowDevice()) {
-    if (ui::Image* fade = LowDeviceFadeBG.get()) fade->gameObject().SetActive(true);
-    Show(LowDeviceDonClickAnything, false);
-    StartCoroutine(FadeImage(true));
-  } else {
-    if (ui::Image* fade = LowDeviceFadeBG.get()) fade->gameObject().SetActive(false);
-    Show(LowDeviceDonClickAnything, false);
-  }
+  const bool veryLow = VeryLowDevice();
+  ShowImage(LowDeviceFadeBG, veryLow);
+  Show(LowDeviceDonClickAnything, false);
+  if (veryLow) StartCoroutine(FadeImage(true));
 }
 
 void UICarShopV2::SetLanguage() {
@@ -288,9 +266,7 @@ engine::Routine UICarShopV2::LowDeviceUIVehicleChange(int index, bool absolute) 
   LowDeviceChangingVehicleActive = false;
 }
 
-void UICarShopV2::SetFadeAlpha(float alpha) {
-  if (ui::Image* fade = LowDeviceFadeBG.get()) fade->color = engine::Color{0, 0, 0, alpha};
-}
+void UICarShopV2::SetFadeAlpha(float alpha) { CarShopShared::SetFadeAlpha(LowDeviceFadeBG, alpha); }
 
 engine::Routine UICarShopV2::FadeImage(bool fadeAway) {
   float alpha = fadeAway ? 1.0f : 0.0f;
@@ -307,7 +283,7 @@ engine::Routine UICarShopV2::FadeImage(bool fadeAway) {
 
 void UICarShopV2::UIVehicleChange(int step) {
   if (VeryLowDevice()) {
-    if (ui::Image* fade = LowDeviceFadeBG.get()) fade->gameObject().SetActive(true);
+    ShowImage(LowDeviceFadeBG, true);
     Show(LowDeviceDonClickAnything, false);
     if (LowDeviceChangingVehicleActive) return;
     LowDeviceChangingVehicleActive = true;
@@ -315,7 +291,7 @@ void UICarShopV2::UIVehicleChange(int step) {
     StartCoroutine(LowDeviceUIVehicleChange(step, false));
     return;
   }
-  if (ui::Image* fade = LowDeviceFadeBG.get()) fade->gameObject().SetActive(false);
+  ShowImage(LowDeviceFadeBG, false);
   Show(LowDeviceDonClickAnything, false);
   EngineOff();
   if (GarageManager* garage = GarageManager::Instance.get()) garage->VehicleChange(step);
@@ -395,23 +371,10 @@ void UICarShopV2::SetEngineStartButton() {
 
 engine::Routine UICarShopV2::SetVehicleLight(float delay, bool on) {
   co_await engine::WaitForSeconds(delay);
-  if (vehicle::VehicleController* controller = CarShopShared::ShownController()) {
-    controller->highBeamHeadlightsOn = on;
-    controller->lowBeamHeadlightsOn = on;
-  }
+  CarShopShared::SetShownLights(on);
 }
 
-void UICarShopV2::EngineOff() {
-  CarShopShared::SetMusicLevel(CarShopShared::MusicLevel::Normal);
-  vehicle::VehicleController* controller = CarShopShared::ShownController();
-  if (!controller) return;
-  if (controller->engineRunning) {
-    controller->canControl = false;
-    controller->KillEngine();
-  }
-  controller->highBeamHeadlightsOn = false;
-  controller->lowBeamHeadlightsOn = false;
-}
+void UICarShopV2::EngineOff() { CarShopShared::EngineOff(); }
 
 void UICarShopV2::SetBuyButton() {
   const VehicleData* record = CarShopShared::BrowsedRecord();
@@ -422,14 +385,8 @@ void UICarShopV2::SetBuyButton() {
 }
 
 void UICarShopV2::UIPopupCreate() {
-  UIManager* ui = UIManager::Instance.get();
-  engine::GameObject* popup = ui ? ui->PopupConfirmCreate() : nullptr;
-  UIPopupConfirm* confirm = popup ? popup->GetComponent<UIPopupConfirm>() : nullptr;
+  UIPopupConfirm* confirm = CarShopShared::OpenBuyConfirm();
   if (!confirm) return;
-  if (const LanguageManager* texts = LanguageManager::Instance.get()) {
-    Write(confirm->HeaderText, texts->HeaderCarBuyText);
-    Write(confirm->DescriptionText, texts->DescriptionCarBuyText);
-  }
   if (ui::Button* accept = confirm->AcceptButton.get()) accept->onClick.AddListener(*this, [this] { BuyConfirm(); });
 }
 
