@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "content/MainMenuTemplates.h"
+#include "content/TemplateBuilder.h"
 #include "frame/UIPrefabNames.h"
 #include "frame/UITemplateTopBottom.h"
 #include "garage/UICarShop.h"
@@ -21,39 +22,6 @@
 
 namespace content {
 namespace {
-
-constexpr float kScreenIntro = 0.25f;
-constexpr float kScreenOutro = 0.25f;
-
-engine::GameObject& Child(engine::GameObject& parent, std::string name) {
-  return parent.world().CreateObject(std::move(name), &parent.transform());
-}
-
-ui::Text& AddText(engine::GameObject& parent, std::string name) {
-  return Child(parent, std::move(name)).AddComponent<ui::Text>();
-}
-
-ui::Image& AddImage(engine::GameObject& parent, std::string name) {
-  return Child(parent, std::move(name)).AddComponent<ui::Image>();
-}
-
-// A button named `name` with its background and, when `labelName` is given, a label.
-engine::GameObject& AddButton(engine::GameObject& parent, std::string name, const engine::Object& owner,
-                              std::function<void()> press, ImageLists* paint = nullptr) {
-  engine::GameObject& object = Child(parent, std::move(name));
-  object.AddComponent<ui::Button>().onClick.AddListener(owner, std::move(press));
-  auto& image = object.AddComponent<ui::Image>();
-  if (paint) paint->images.push_back(&image);
-  return object;
-}
-
-engine::GameObject& AddLabelledButton(engine::GameObject& parent, std::string name, std::string labelName,
-                                      engine::Ref<ui::Text>& label, const engine::Object& owner,
-                                      std::function<void()> press, ImageLists* paint = nullptr) {
-  engine::GameObject& object = AddButton(parent, std::move(name), owner, std::move(press), paint);
-  label = &AddText(object, std::move(labelName));
-  return object;
-}
 
 ui::Slider& AddBar(engine::GameObject& parent, std::string name) {
   return Child(parent, std::move(name)).AddComponent<ui::Slider>();
@@ -79,7 +47,7 @@ void BuildCategoryTab(engine::GameObject& root) {
   engine::GameObject& frame = Child(root, "SelectedBG");
   frame.AddComponent<ui::Image>();
   tab.SelectedBG = &frame;
-  tab.VehicleCategoryText = &AddText(root, "VehicleCategoryText");
+  tab.VehicleCategoryText = &AddLabel(root, "VehicleCategoryText");
   tab.gUISkin.imageLists = {{ColorPalette::Blue, {&background}}};
 }
 
@@ -92,19 +60,17 @@ void BuildVehicleCard(engine::GameObject& root) {
   card.SelectedBG = &frame;
   engine::GameObject& money = Child(root, "RozoZiruParent");
   AddImage(money, "MoneyIcon");
-  card.PriceRozoZiruText = &AddText(money, "PriceRozoZiruText");
+  card.PriceRozoZiruText = &AddLabel(money, "PriceRozoZiruText");
   card.RozoZiruParent = &money;
   engine::GameObject& gold = Child(root, "PelkMoneyParent");
   AddImage(gold, "GoldIcon");
-  card.PricePelkMoneyText = &AddText(gold, "PricePelkMoneyText");
+  card.PricePelkMoneyText = &AddLabel(gold, "PricePelkMoneyText");
   card.PelkMoneyParent = &gold;
   card.gUISkin.imageLists = {{ColorPalette::Orange, {frame.GetComponent<ui::Image>()}}};
 }
 
 void BuildCarShop(engine::GameObject& root) {
-  auto& animation = root.AddComponent<ui::UIAnimation>();
-  animation.introDuration = kScreenIntro;
-  animation.outroDuration = kScreenOutro;
+  AddAnimation(root, kScreenIntro, kScreenOutro);
   auto& shop = root.AddComponent<UICarShopV2>();
   UICarShopV2* self = &shop;
   ImageLists background{ColorPalette::DarkBlue, {&root.AddComponent<ui::Image>()}};
@@ -114,23 +80,23 @@ void BuildCarShop(engine::GameObject& root) {
   shop.uiTemplateTopBottom = &BuildTemplateTopBottom(root);
 
   engine::GameObject& tabs = Child(root, "Categories");
-  AddButton(tabs, "CategoryPreviousButton", shop, [self] { self->SetChangeUICarShopVehicleCategory(-1); }, &buttons);
+  AddBoundButton(tabs, "CategoryPreviousButton", shop, [self] { self->SetChangeUICarShopVehicleCategory(-1); }, &buttons);
   shop.UIVehicleCategoryListParent = &Child(tabs, "UIVehicleCategoryListParent");
-  AddButton(tabs, "CategoryNextButton", shop, [self] { self->SetChangeUICarShopVehicleCategory(1); }, &buttons);
+  AddBoundButton(tabs, "CategoryNextButton", shop, [self] { self->SetChangeUICarShopVehicleCategory(1); }, &buttons);
   shop.UICarShopVehicleCategoryButton = engine::MakePrefab("UICarShopVehicleCategoryButton", BuildCategoryTab);
   shop.UICarShopVehiclePrefab = engine::MakePrefab("UICarShopVehiclePrefab", BuildVehicleCard);
   shop.VehicleListsParent = &Child(root, "VehicleListsParent");
 
   engine::GameObject& info = Child(root, "CarInfo");
-  shop.VehicleCategoryText = &AddText(info, "VehicleCategoryText");
+  shop.VehicleCategoryText = &AddLabel(info, "VehicleCategoryText");
   engine::GameObject& newMark = Child(info, "NotificationNew");
   newMark.AddComponent<ui::Image>();
   shop.NotificationNew = &newMark;
   auto statistic = [&](const char* name, engine::Ref<ui::Text>& label, engine::Ref<ui::Text>& value,
                        engine::Ref<ui::Slider>& bar) {
     engine::GameObject& row = Child(info, name);
-    label = &AddText(row, std::string(name) + "Text");
-    value = &AddText(row, std::string(name) + "InfoText");
+    label = &AddLabel(row, std::string(name) + "Text");
+    value = &AddLabel(row, std::string(name) + "InfoText");
     bar = &AddBar(row, std::string(name) + "Slider");
   };
   statistic("Speed", shop.SpeedText, shop.SpeedInfoText, shop.SpeedSlider);
@@ -140,8 +106,8 @@ void BuildCarShop(engine::GameObject& root) {
   shop.TorqueText->text = "TORQUE";
 
   engine::GameObject& row = Child(root, "Buttons");
-  AddButton(row, "PreviousVehicleButton", shop, [self] { self->UIVehicleChange(-1); }, &buttons);
-  AddButton(row, "NextVehicleButton", shop, [self] { self->UIVehicleChange(1); }, &buttons);
+  AddBoundButton(row, "PreviousVehicleButton", shop, [self] { self->UIVehicleChange(-1); }, &buttons);
+  AddBoundButton(row, "NextVehicleButton", shop, [self] { self->UIVehicleChange(1); }, &buttons);
   shop.PlayButton = &AddLabelledButton(row, "PlayButton", "PlayText", shop.PlayText, shop,
                                        [self] { self->SetPlayButton(); }, &highlights);
   shop.OnlyRewardAdsButton = &AddLabelledButton(row, "OnlyRewardAdsButton", "WatchAdText", shop.WatchAdText, shop,
@@ -159,7 +125,7 @@ void BuildCarShop(engine::GameObject& root) {
                          [self] { self->SetEngineStartButton(); }, &buttons);
   shop.CustomizeButton = &AddLabelledButton(row, "CustomizeButton", "CustomizeText", shop.CustomizeText, shop,
                                             [self] { self->SetCustomizeButton(); }, &buttons);
-  AddButton(row, "CameraFreeButton", shop, [self] { self->SetCameraFreeButton(); }, &buttons);
+  AddBoundButton(row, "CameraFreeButton", shop, [self] { self->SetCameraFreeButton(); }, &buttons);
   shop.RentDriveButton->SetActive(false);
 
   AddLowDeviceLayer(root, shop);
@@ -167,9 +133,7 @@ void BuildCarShop(engine::GameObject& root) {
 }
 
 void BuildFirstGenerationCarShop(engine::GameObject& root) {
-  auto& animation = root.AddComponent<ui::UIAnimation>();
-  animation.introDuration = kScreenIntro;
-  animation.outroDuration = kScreenOutro;
+  AddAnimation(root, kScreenIntro, kScreenOutro);
   auto& shop = root.AddComponent<UICarShop>();
   UICarShop* self = &shop;
   ImageLists background{ColorPalette::DarkBlue, {&root.AddComponent<ui::Image>()}};
@@ -179,22 +143,22 @@ void BuildFirstGenerationCarShop(engine::GameObject& root) {
   shop.uiTemplateTopBottom = &BuildTemplateTopBottom(root);
 
   engine::GameObject& info = Child(root, "CarInfo");
-  shop.VehicleCategoryText = &AddText(info, "VehicleCategoryText");
+  shop.VehicleCategoryText = &AddLabel(info, "VehicleCategoryText");
   engine::GameObject& newMark = Child(info, "NotificationNew");
   newMark.AddComponent<ui::Image>();
   shop.NotificationNew = &newMark;
   engine::GameObject& speed = Child(info, "Speed");
-  shop.SpeedText = &AddText(speed, "SpeedText");
-  shop.SpeedInfoText = &AddText(speed, "SpeedInfoText");
-  shop.KMText = &AddText(speed, "KMText");
+  shop.SpeedText = &AddLabel(speed, "SpeedText");
+  shop.SpeedInfoText = &AddLabel(speed, "SpeedInfoText");
+  shop.KMText = &AddLabel(speed, "KMText");
   shop.SpeedSlider = &AddBar(speed, "SpeedSlider");
   engine::GameObject& acceleration = Child(info, "Acceleration");
-  shop.AccelerationText = &AddText(acceleration, "AccelerationText");
-  shop.AccelerationInfoText = &AddText(acceleration, "AccelerationInfoText");
+  shop.AccelerationText = &AddLabel(acceleration, "AccelerationText");
+  shop.AccelerationInfoText = &AddLabel(acceleration, "AccelerationInfoText");
   shop.AccelerationSlider = &AddBar(acceleration, "AccelerationSlider");
   engine::GameObject& control = Child(info, "Control");
-  shop.ControlText = &AddText(control, "ControlText");
-  shop.ControlInfoText = &AddText(control, "ControlInfoText");
+  shop.ControlText = &AddLabel(control, "ControlText");
+  shop.ControlInfoText = &AddLabel(control, "ControlInfoText");
   shop.ControlSlider = &AddBar(control, "ControlSlider");
 
   engine::GameObject& price = Child(root, "PriceInfo");
@@ -205,11 +169,11 @@ void BuildFirstGenerationCarShop(engine::GameObject& root) {
   engine::GameObject& gold = Child(price, "GoldBG");
   gold.AddComponent<ui::Image>();
   shop.GoldBG = &gold;
-  shop.CarPriceText = &AddText(price, "CarPriceText");
+  shop.CarPriceText = &AddLabel(price, "CarPriceText");
 
   engine::GameObject& row = Child(root, "Buttons");
-  AddButton(row, "PreviousVehicleButton", shop, [self] { self->UIVehicleChange(-1); }, &buttons);
-  AddButton(row, "NextVehicleButton", shop, [self] { self->UIVehicleChange(1); }, &buttons);
+  AddBoundButton(row, "PreviousVehicleButton", shop, [self] { self->UIVehicleChange(-1); }, &buttons);
+  AddBoundButton(row, "NextVehicleButton", shop, [self] { self->UIVehicleChange(1); }, &buttons);
   shop.PlayButton = &AddLabelledButton(row, "PlayButton", "PlayText", shop.PlayText, shop,
                                        [self] { self->SetPlayButton(); }, &highlights);
   shop.OnlyRewardAdsButton = &AddLabelledButton(row, "OnlyRewardAdsButton", "WatchAdText", shop.WatchAdText, shop,
@@ -225,7 +189,7 @@ void BuildFirstGenerationCarShop(engine::GameObject& root) {
                          [self] { self->SetEngineStartButton(); }, &buttons);
   shop.CustomizeButton = &AddLabelledButton(row, "CustomizeButton", "CustomizeText", shop.CustomizeText, shop,
                                             [self] { self->SetCustomizeButton(); }, &buttons);
-  AddButton(row, "CameraFreeButton", shop, [self] { self->SetCameraFreeButton(); }, &buttons);
+  AddBoundButton(row, "CameraFreeButton", shop, [self] { self->SetCameraFreeButton(); }, &buttons);
 
   AddLowDeviceLayer(root, shop);
   shop.gUISkin.imageLists = {background, buttons, highlights};

@@ -59,32 +59,9 @@ Controller::GameModeCategory Category(std::string name, Controller::GameModeList
   return category;
 }
 
-constexpr float kScreenIntro = 0.25f;
-constexpr float kScreenOutro = 0.25f;
-
-engine::GameObject& Child(engine::GameObject& parent, std::string name) {
-  return parent.world().CreateObject(std::move(name), &parent.transform());
-}
-
-ui::Text& AddText(engine::GameObject& parent, std::string name, int fontSize = 14) {
-  auto& text = Child(parent, std::move(name)).AddComponent<ui::Text>();
-  text.fontSize = fontSize;
-  return text;
-}
-
-// A button with its image and a label child; the press is skipped once `owner` is gone.
-engine::GameObject& AddButton(engine::GameObject& parent, std::string name, const engine::Object& owner,
-                              std::function<void()> press, ImageLists& look) {
-  engine::GameObject& object = Child(parent, std::move(name));
-  object.AddComponent<ui::Button>().onClick.AddListener(owner, std::move(press));
-  look.images.push_back(&object.AddComponent<ui::Image>());
-  return object;
-}
 
 void AddScreenFrame(engine::GameObject& root, ImageLists& background) {
-  auto& animation = root.AddComponent<ui::UIAnimation>();
-  animation.introDuration = kScreenIntro;
-  animation.outroDuration = kScreenOutro;
+  AddAnimation(root, kScreenIntro, kScreenOutro);
   background.images.push_back(&root.AddComponent<ui::Image>());
   BuildTemplateTopBottom(root);
 }
@@ -102,19 +79,19 @@ ModePanel BuildModePanel(engine::GameObject& parent, UISelectMode& screen, const
                          void (UISelectMode::*press)(), ImageLists& look) {
   engine::Ref<UISelectMode> self(&screen);
   ModePanel out;
-  out.panel = &AddButton(
+  out.panel = &AddBoundButton(
       parent, buttonName, screen,
       [self, press] {
         if (UISelectMode* s = self.get()) (s->*press)();
       },
-      look);
-  screen.ModeText.push_back(&AddText(*out.panel, "ModeText", 12));
+      &look);
+  screen.ModeText.push_back(&AddLabel(*out.panel, "ModeText", 12));
   out.tipBackground = &Child(*out.panel, "TipBlackBG");
   out.tipBackground->AddComponent<ui::Image>();
   out.open = &Child(*out.panel, "OpenContainer");
-  screen.OpenText.push_back(&AddText(*out.open, "OpenText", 12));
+  screen.OpenText.push_back(&AddLabel(*out.open, "OpenText", 12));
   out.locked = &Child(*out.panel, "LockContainer");
-  screen.LockedText.push_back(&AddText(*out.locked, "LockedText", 12));
+  screen.LockedText.push_back(&AddLabel(*out.locked, "LockedText", 12));
   return out;
 }
 
@@ -125,43 +102,43 @@ void BuildSelectMode(engine::GameObject& root) {
   auto& screen = root.AddComponent<UISelectMode>();
 
   ModePanel career = BuildModePanel(root, screen, "ModeCareer", &UISelectMode::ModeCareer, panels);
-  screen.CareerText = &AddText(*career.panel, "CareerText", 24);
-  screen.FinishLevelsText = &AddText(*career.panel, "FinishLevelsText");
-  screen.ToEarnMoneyText = &AddText(*career.panel, "ToEarnMoneyText");
-  screen.CareerTipText = &AddText(*career.tipBackground, "CareerTipText", 12);
+  screen.CareerText = &AddLabel(*career.panel, "CareerText", 24);
+  screen.FinishLevelsText = &AddLabel(*career.panel, "FinishLevelsText");
+  screen.ToEarnMoneyText = &AddLabel(*career.panel, "ToEarnMoneyText");
+  screen.CareerTipText = &AddLabel(*career.tipBackground, "CareerTipText", 12);
   screen.CareerTipBlackBG = career.tipBackground;
   screen.CareerOpenContainer = career.open;
   screen.CareerLockContainer = career.locked;
 
   ModePanel drift = BuildModePanel(root, screen, "ModeDrift", &UISelectMode::ModeDrift, panels);
-  screen.DriftText = &AddText(*drift.panel, "DriftText", 24);
-  screen.DriftFreelyText = &AddText(*drift.panel, "DriftFreelyText");
-  screen.PushLimitsText = &AddText(*drift.panel, "PushLimitsText");
-  screen.DriftTipText = &AddText(*drift.tipBackground, "DriftTipText", 12);
-  screen.TimerDriftText = &AddText(*drift.open, "TimerDriftText", 12);
+  screen.DriftText = &AddLabel(*drift.panel, "DriftText", 24);
+  screen.DriftFreelyText = &AddLabel(*drift.panel, "DriftFreelyText");
+  screen.PushLimitsText = &AddLabel(*drift.panel, "PushLimitsText");
+  screen.DriftTipText = &AddLabel(*drift.tipBackground, "DriftTipText", 12);
+  screen.TimerDriftText = &AddLabel(*drift.open, "TimerDriftText", 12);
   screen.DriftTipBlackBG = drift.tipBackground;
   screen.DriftOpenContainer = drift.open;
   screen.DriftLockContainer = drift.locked;
 
   ModePanel free = BuildModePanel(root, screen, "ModeFree", &UISelectMode::ModeFree, panels);
-  screen.ConquerText = &AddText(*free.panel, "ConquerText");
-  screen.FreeTipText = &AddText(*free.tipBackground, "FreeTipText", 12);
-  screen.TimerQuestText = &AddText(*free.open, "TimerQuestText", 12);
+  screen.ConquerText = &AddLabel(*free.panel, "ConquerText");
+  screen.FreeTipText = &AddLabel(*free.tipBackground, "FreeTipText", 12);
+  screen.TimerQuestText = &AddLabel(*free.open, "TimerQuestText", 12);
   screen.FreeTipBlackBG = free.tipBackground;
   screen.FreeOpenContainer = free.open;
   screen.FreeLockContainer = free.locked;
-  screen.TipWatchADText = &AddText(*free.locked, "TipWatchADText", 12);
+  screen.TipWatchADText = &AddLabel(*free.locked, "TipWatchADText", 12);
 
   // The mission city shares the free drive's day stamp, so its button sits on that panel.
   engine::Ref<UISelectMode> self(&screen);
-  engine::GameObject& mods = AddButton(
+  engine::GameObject& mods = AddBoundButton(
       *free.panel, "ModeMods", screen,
       [self] {
         if (UISelectMode* s = self.get()) s->ModeMods();
       },
-      panels);
-  screen.FreeText = &AddText(mods, "FreeText", 24);
-  screen.DiscoverText = &AddText(mods, "DiscoverText");
+      &panels);
+  screen.FreeText = &AddLabel(mods, "FreeText", 24);
+  screen.DiscoverText = &AddLabel(mods, "DiscoverText");
 
   screen.gUISkin.imageLists = {background, panels};
 }
@@ -180,29 +157,29 @@ void BuildSelectCareerMode(engine::GameObject& root) {
   engine::GameObject& card = Child(root, "SeasonCard");
   ImageLists cardLook{ColorPalette::Blue, {&card.AddComponent<ui::Image>()}};
   ImageLists buttons{ColorPalette::Orange, {}};
-  screen.SeasonText = &AddText(card, "SeasonText", 24);
-  screen.SeasonComplateText = &AddText(card, "SeasonComplateText");
+  screen.SeasonText = &AddLabel(card, "SeasonText", 24);
+  screen.SeasonComplateText = &AddLabel(card, "SeasonComplateText");
   screen.SeasonComplateSlider = &Child(card, "SeasonComplateSlider").AddComponent<ui::Slider>();
-  screen.SeasonAwardsText = &AddText(card, "SeasonAwardsText");
-  screen.SeasonAwardGoldText = &AddText(card, "SeasonAwardGoldText");
-  screen.SeasonAwardMoneyText = &AddText(card, "SeasonAwardMoneyText");
+  screen.SeasonAwardsText = &AddLabel(card, "SeasonAwardsText");
+  screen.SeasonAwardGoldText = &AddLabel(card, "SeasonAwardGoldText");
+  screen.SeasonAwardMoneyText = &AddLabel(card, "SeasonAwardMoneyText");
   engine::GameObject& tick = Child(card, "TickBG");
   tick.AddComponent<ui::Image>();
-  AddText(tick, "Tick").text = "\xE2\x9C\x93";
+  AddLabel(tick, "Tick").text = "\xE2\x9C\x93";
   screen.TickBG = &tick;
-  screen.AwardReceivedText = &AddText(card, "AwardReceivedText");
-  engine::GameObject& play = AddButton(
+  screen.AwardReceivedText = &AddLabel(card, "AwardReceivedText");
+  engine::GameObject& play = AddBoundButton(
       card, "PlayButton", screen,
       [self] {
         if (UISelectCareerMode* s = self.get()) s->PlayButton();
       },
-      buttons);
-  screen.PlayText = &AddText(play, "PlayText", 18);
-  engine::GameObject& prev = AddButton(root, "PrevButton", screen, step(-1), buttons);
-  AddText(prev, "PrevLabel").text = "<";
+      &buttons);
+  screen.PlayText = &AddLabel(play, "PlayText", 18);
+  engine::GameObject& prev = AddBoundButton(root, "PrevButton", screen, step(-1), &buttons);
+  AddLabel(prev, "PrevLabel").text = "<";
   screen.PrevButton = &prev;
-  engine::GameObject& next = AddButton(root, "NextButton", screen, step(1), buttons);
-  AddText(next, "NextLabel").text = ">";
+  engine::GameObject& next = AddBoundButton(root, "NextButton", screen, step(1), &buttons);
+  AddLabel(next, "NextLabel").text = ">";
   screen.NextButton = &next;
 
   // The card's own look differs by season: current, received (earlier) or locked (later).

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/GameContent.h"
+#include "content/TemplateBuilder.h"
 #include "frame/UILoading.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/GameObject.h"
@@ -18,16 +19,6 @@ namespace {
 constexpr const char* kFolder = "UILoading";
 constexpr const char* kPictures[] = {"LoadingCityDay", "LoadingCityNight", "LoadingGarage", "LoadingParking"};
 
-ui::Text& AddText(engine::GameObject& parent, const char* name, int fontSize) {
-  auto& text = parent.world().CreateObject(name, &parent.transform()).AddComponent<ui::Text>();
-  text.fontSize = fontSize;
-  return text;
-}
-
-ui::Image& AddImage(engine::GameObject& parent, const char* name) {
-  return parent.world().CreateObject(name, &parent.transform()).AddComponent<ui::Image>();
-}
-
 void BuildLoadingCanvas(engine::GameObject& root) {
   // Over every screen and popup of the screen manager.
   root.AddComponent<ui::Canvas>().sortingOrder = 100;
@@ -39,13 +30,13 @@ void BuildLoadingCanvas(engine::GameObject& root) {
   auto& cover = AddImage(container, "SolidBG");
   cover.color = engine::Color::Clear();
   loading.SolidBG = &cover;
-  loading.HeaderText = &AddText(container, "HeaderText", 40);
-  loading.DescText = &AddText(container, "DescText", 22);
-  loading.TipsText = &AddText(container, "TipsText", 20);
+  loading.HeaderText = &AddLabel(container, "HeaderText", 40);
+  loading.DescText = &AddLabel(container, "DescText", 22);
+  loading.TipsText = &AddLabel(container, "TipsText", 20);
   auto& bar = AddImage(container, "LoadingSliderBG");
   bar.SetFillAmount(0);
   loading.LoadingSliderBG = &bar;
-  auto& percent = AddText(container, "LoadingText", 24);
+  auto& percent = AddLabel(container, "LoadingText", 24);
   percent.text = "0%";
   loading.LoadingText = &percent;
   loading.UILoadingContainer = &container;

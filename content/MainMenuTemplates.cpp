@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "content/TemplateBuilder.h"
 #include "frame/UIPhotonMainMenu.h"
 #include "frame/UIPrefabNames.h"
 #include "frame/UITemplateTopBottom.h"
@@ -18,40 +19,25 @@
 namespace content {
 namespace {
 
-constexpr float kScreenIntro = 0.25f;
-constexpr float kScreenOutro = 0.25f;
-
-engine::GameObject& Child(engine::GameObject& parent, std::string name) {
-  return parent.world().CreateObject(std::move(name), &parent.transform());
-}
-
-ui::Text& AddText(engine::GameObject& parent, std::string name, int fontSize = 14) {
-  auto& text = Child(parent, std::move(name)).AddComponent<ui::Text>();
-  text.fontSize = fontSize;
-  return text;
-}
-
-struct ButtonParts {
+// A menu button's parts, for the bars that recolour or rebind them.
+struct MenuButton {
   engine::GameObject* object = nullptr;
   ui::Button* button = nullptr;
   ui::Image* image = nullptr;
 };
 
-// A button with its background image; the press is bound to `press`, skipped once `owner`
-// is gone.
-ButtonParts AddButton(engine::GameObject& parent, std::string name, const engine::Object& owner,
-                      std::function<void()> press) {
-  engine::GameObject& object = Child(parent, std::move(name));
-  ButtonParts parts{&object, &object.AddComponent<ui::Button>(), &object.AddComponent<ui::Image>()};
-  parts.button->onClick.AddListener(owner, std::move(press));
-  return parts;
+MenuButton AddMenuButton(engine::GameObject& parent, const std::string& name, const engine::Object& owner,
+                         std::function<void()> press) {
+  engine::GameObject& object = AddBoundButton(parent, name, owner, std::move(press));
+  return {&object, object.GetComponent<ui::Button>(), object.GetComponent<ui::Image>()};
 }
 
-// A button labelled by a text child named `labelName`.
-ButtonParts AddLabelledButton(engine::GameObject& parent, std::string name, std::string labelName,
-                              engine::Ref<ui::Text>& label, const engine::Object& owner, std::function<void()> press) {
-  ButtonParts parts = AddButton(parent, std::move(name), owner, std::move(press));
-  label = &AddText(*parts.object, std::move(labelName));
+// A menu button labelled by a text child named `labelName`.
+MenuButton AddLabelledMenuButton(engine::GameObject& parent, const std::string& name, const std::string& labelName,
+                                 engine::Ref<ui::Text>& label, const engine::Object& owner,
+                                 std::function<void()> press) {
+  MenuButton parts = AddMenuButton(parent, name, owner, std::move(press));
+  label = &AddLabel(*parts.object, labelName);
   return parts;
 }
 
@@ -66,7 +52,7 @@ engine::GameObject& AddMark(engine::GameObject& parent, std::string name) {
 void BuildServerSelectEntry(engine::GameObject& root) {
   auto& button = root.AddComponent<ui::Button>();
   root.AddComponent<ui::Image>();
-  AddText(root, "Text");
+  AddLabel(root, "Text");
   ui::ScrollRect* list = root.GetComponentInParent<ui::ScrollRect>();
   if (!list) return;
   engine::Ref<engine::GameObject> view(&list->gameObject());
@@ -78,9 +64,7 @@ void BuildServerSelectEntry(engine::GameObject& root) {
 void BuildFullMenuBar(engine::GameObject& root) { BuildTemplateTopBottom(root); }
 
 void BuildMainMenu(engine::GameObject& root) {
-  auto& animation = root.AddComponent<ui::UIAnimation>();
-  animation.introDuration = kScreenIntro;
-  animation.outroDuration = kScreenOutro;
+  AddAnimation(root, kScreenIntro, kScreenOutro);
   auto& menu = root.AddComponent<UIPhotonMainMenu>();
   engine::Ref<UIPhotonMainMenu> self(&menu);
   // Presses reach the menu through a handle: bound to the menu, skipped once it is gone.
@@ -100,18 +84,18 @@ void BuildMainMenu(engine::GameObject& root) {
   BuildTemplateTopBottom(root, MenuBarDesign{.NotificationActivedThisUI = true, .avatar = false, .navigation = false});
 
   engine::GameObject& player = Child(root, "PlayerInfo");
-  ButtonParts avatar = AddButton(player, "PlayerAvatarButton", menu, on(&UIPhotonMainMenu::SetPlayerAvatarButton));
+  MenuButton avatar = AddMenuButton(player, "PlayerAvatarButton", menu, on(&UIPhotonMainMenu::SetPlayerAvatarButton));
   menu.PlayerAvatarBG = avatar.image;
-  menu.PlayerNameText = &AddText(player, "PlayerNameText", 18);
-  menu.SeasonText = &AddText(player, "SeasonText");
-  menu.ComplateText = &AddText(player, "ComplateText");
-  menu.ComplatedCareerText = &AddText(player, "ComplatedCareerText");
+  menu.PlayerNameText = &AddLabel(player, "PlayerNameText", 18);
+  menu.SeasonText = &AddLabel(player, "SeasonText");
+  menu.ComplateText = &AddLabel(player, "ComplateText");
+  menu.ComplatedCareerText = &AddLabel(player, "ComplatedCareerText");
 
   engine::GameObject& network = Child(root, "Network");
-  menu.NetworkInfoText = &AddText(network, "NetworkInfoText", 12);
-  ButtonParts region = AddButton(network, "ServerSelectButton", menu, {});
+  menu.NetworkInfoText = &AddLabel(network, "NetworkInfoText", 12);
+  MenuButton region = AddMenuButton(network, "ServerSelectButton", menu, {});
   menu.ServerSelectButtonGameobject = region.object;
-  menu.ServerSelectText = &AddText(*region.object, "ServerSelectText");
+  menu.ServerSelectText = &AddLabel(*region.object, "ServerSelectText");
   menu.ServerSelectText->text = "Automatic";
   buttons.images.push_back(region.image);
 
@@ -124,7 +108,7 @@ void BuildMainMenu(engine::GameObject& root) {
   menu.ServerSelectContent = &content;
   menu.ServerSelectPrefabButton = engine::MakePrefab("ServerSelectPrefabButton", BuildServerSelectEntry);
   engine::Ref<engine::GameObject> viewRef(&view);
-  AddButton(view, "ServerSelectCloseButton", menu, [viewRef] {
+  AddMenuButton(view, "ServerSelectCloseButton", menu, [viewRef] {
     if (engine::GameObject* shown = viewRef.get()) shown->SetActive(false);
   });
   // The region button opens the list view, then fills it.
@@ -137,11 +121,11 @@ void BuildMainMenu(engine::GameObject& root) {
   region.object->SetActive(false);
 
   engine::GameObject& modes = Child(root, "Buttons");
-  ButtonParts career = AddLabelledButton(modes, "CareerButton", "CareerText", menu.CareerText, menu, [self] {
+  MenuButton career = AddLabelledMenuButton(modes, "CareerButton", "CareerText", menu.CareerText, menu, [self] {
     if (UIPhotonMainMenu* m = self.get()) m->UIChange(static_cast<int>(UIPrefabNames::SelectMode));
   });
   highlights.images.push_back(career.image);
-  ButtonParts multiplayer = AddLabelledButton(modes, "MultiplayerButton", "MultiplayerText", menu.MultiplayerText,
+  MenuButton multiplayer = AddLabelledMenuButton(modes, "MultiplayerButton", "MultiplayerText", menu.MultiplayerText,
                                               menu, on(&UIPhotonMainMenu::SetMultiplayerButton));
   menu.MultiplayerButton = multiplayer.object;
   engine::GameObject& newMark = AddMark(*multiplayer.object, "NotificationNew");
@@ -149,17 +133,17 @@ void BuildMainMenu(engine::GameObject& root) {
   marks.images.push_back(newMark.GetComponent<ui::Image>());
   buttons.images.push_back(multiplayer.image);
   multiplayer.object->SetActive(false);
-  ButtonParts login = AddButton(modes, "LoginButton", menu, on(&UIPhotonMainMenu::SetLoginButton));
+  MenuButton login = AddMenuButton(modes, "LoginButton", menu, on(&UIPhotonMainMenu::SetLoginButton));
   menu.LoginButton = login.object;
   buttons.images.push_back(login.image);
-  ButtonParts garage = AddLabelledButton(modes, "GarageButton", "GarageText", menu.GarageText, menu, [self] {
+  MenuButton garage = AddLabelledMenuButton(modes, "GarageButton", "GarageText", menu.GarageText, menu, [self] {
     if (UIPhotonMainMenu* m = self.get()) {
       m->SetShowOnlyMyOwnVehicles(true);
       m->UIChange(static_cast<int>(UIPrefabNames::CarShop));
     }
   });
   buttons.images.push_back(garage.image);
-  ButtonParts shop = AddLabelledButton(modes, "CarShopButton", "CarShopText", menu.CarShopText, menu, [self] {
+  MenuButton shop = AddLabelledMenuButton(modes, "CarShopButton", "CarShopText", menu.CarShopText, menu, [self] {
     if (UIPhotonMainMenu* m = self.get()) {
       m->SetShowOnlyMyOwnVehicles(false);
       m->UIChange(static_cast<int>(UIPrefabNames::CarShop));
@@ -168,15 +152,15 @@ void BuildMainMenu(engine::GameObject& root) {
   buttons.images.push_back(shop.image);
 
   engine::GameObject& rewards = Child(root, "Rewards");
-  buttons.images.push_back(AddButton(rewards, "LuckyWheelButton", menu, on(&UIPhotonMainMenu::SetLuckyWheel)).image);
-  buttons.images.push_back(AddButton(rewards, "BadgesButton", menu, on(&UIPhotonMainMenu::SetAchievement)).image);
-  buttons.images.push_back(AddButton(rewards, "DailyRewardButton", menu, on(&UIPhotonMainMenu::SetDailyReward)).image);
-  ButtonParts gift = AddButton(rewards, "GiftButton", menu, on(&UIPhotonMainMenu::SetGiftButton));
+  buttons.images.push_back(AddMenuButton(rewards, "LuckyWheelButton", menu, on(&UIPhotonMainMenu::SetLuckyWheel)).image);
+  buttons.images.push_back(AddMenuButton(rewards, "BadgesButton", menu, on(&UIPhotonMainMenu::SetAchievement)).image);
+  buttons.images.push_back(AddMenuButton(rewards, "DailyRewardButton", menu, on(&UIPhotonMainMenu::SetDailyReward)).image);
+  MenuButton gift = AddMenuButton(rewards, "GiftButton", menu, on(&UIPhotonMainMenu::SetGiftButton));
   buttons.images.push_back(gift.image);
   engine::GameObject& giftMark = AddMark(*gift.object, "NotificationGift");
   menu.NotificationGift = &giftMark;
   marks.images.push_back(giftMark.GetComponent<ui::Image>());
-  buttons.images.push_back(AddButton(rewards, "DiscordButton", menu, on(&UIPhotonMainMenu::SetDiscordButton)).image);
+  buttons.images.push_back(AddMenuButton(rewards, "DiscordButton", menu, on(&UIPhotonMainMenu::SetDiscordButton)).image);
 
   menu.gUISkin.imageLists = {background, buttons, highlights, marks};
 }
@@ -206,17 +190,17 @@ UITemplateTopBottom& BuildTemplateTopBottom(engine::GameObject& screenRoot, cons
   engine::GameObject& top = Child(root, "Top");
   panels.images.push_back(&top.AddComponent<ui::Image>());
   if (design.avatar) {
-    bar.PlayerAvatarBG = AddButton(top, "AvatarButton", bar, on(&UITemplateTopBottom::SetPlayerAvatarButton)).image;
+    bar.PlayerAvatarBG = AddMenuButton(top, "AvatarButton", bar, on(&UITemplateTopBottom::SetPlayerAvatarButton)).image;
   }
-  if (design.garageTitle) bar.GarageTopText = &AddText(top, "GarageTopText", 18);
+  if (design.garageTitle) bar.GarageTopText = &AddLabel(top, "GarageTopText", 18);
   engine::GameObject& cars = Child(top, "CarHave");
   cars.AddComponent<ui::Image>();
-  bar.CarHaveText = &AddText(cars, "CarHaveText");
-  ButtonParts money = AddButton(top, "MoneyButton", bar, on(&UITemplateTopBottom::SetUIStoreForPelkMoney));
-  bar.MoneyCountText = &AddText(*money.object, "MoneyCountText");
+  bar.CarHaveText = &AddLabel(cars, "CarHaveText");
+  MenuButton money = AddMenuButton(top, "MoneyButton", bar, on(&UITemplateTopBottom::SetUIStoreForPelkMoney));
+  bar.MoneyCountText = &AddLabel(*money.object, "MoneyCountText");
   counters.images.push_back(money.image);
-  ButtonParts gold = AddButton(top, "GoldButton", bar, on(&UITemplateTopBottom::SetUIStoreForRozoZiru));
-  bar.RozoZiruCountText = &AddText(*gold.object, "RozoZiruCountText");
+  MenuButton gold = AddMenuButton(top, "GoldButton", bar, on(&UITemplateTopBottom::SetUIStoreForRozoZiru));
+  bar.RozoZiruCountText = &AddLabel(*gold.object, "RozoZiruCountText");
   counters.images.push_back(gold.image);
 
   engine::GameObject& bottom = Child(root, "Bottom");
@@ -224,7 +208,7 @@ UITemplateTopBottom& BuildTemplateTopBottom(engine::GameObject& screenRoot, cons
   bar.BottomScrollbar = &Child(bottom, "BottomScrollbar").AddComponent<ui::Scrollbar>();
   engine::GameObject& row = Child(bottom, "Buttons");
   auto add = [&](std::string name, std::string labelName, engine::Ref<ui::Text>& label, std::function<void()> press) {
-    ButtonParts parts = AddLabelledButton(row, std::move(name), std::move(labelName), label, bar, std::move(press));
+    MenuButton parts = AddLabelledMenuButton(row, std::move(name), std::move(labelName), label, bar, std::move(press));
     buttons.images.push_back(parts.image);
     return parts;
   };
@@ -244,16 +228,16 @@ UITemplateTopBottom& BuildTemplateTopBottom(engine::GameObject& screenRoot, cons
     });
     add("MultiplayerButton", "MultiplayerText", bar.MultiplayerText, on(&UITemplateTopBottom::SetMultiplayerButton));
     add("LuckyWheelButton", "LuckWheelText", bar.LuckWheelText, on(&UITemplateTopBottom::SetLuckyWheel));
-    buttons.images.push_back(AddButton(row, "DailyRewardButton", bar, on(&UITemplateTopBottom::SetDailyReward)).image);
+    buttons.images.push_back(AddMenuButton(row, "DailyRewardButton", bar, on(&UITemplateTopBottom::SetDailyReward)).image);
     add("BadgesButton", "BadgesText", bar.BadgesText, on(&UITemplateTopBottom::SetBadgeButton));
   }
-  ButtonParts store = add("StoreButton", "StoreText", bar.StoreText, open(UIPrefabNames::Store));
+  MenuButton store = add("StoreButton", "StoreText", bar.StoreText, open(UIPrefabNames::Store));
   engine::GameObject& dot = AddMark(*store.object, "NotificationCircle");
   bar.NotificationCircle = &dot;
   marks.images.push_back(dot.GetComponent<ui::Image>());
   add("OtherGamesButton", "OtherGamesText", bar.OtherGamesText, on(&UITemplateTopBottom::SetOtherGames));
   add("SettingsButton", "SettingsText", bar.SettingsText, on(&UITemplateTopBottom::SettingsButton));
-  buttons.images.push_back(AddButton(row, "QuitButton", bar, on(&UITemplateTopBottom::QuitAplication)).image);
+  buttons.images.push_back(AddMenuButton(row, "QuitButton", bar, on(&UITemplateTopBottom::QuitAplication)).image);
 
   bar.gUISkin.imageLists = {panels, buttons, counters, marks};
   return bar;

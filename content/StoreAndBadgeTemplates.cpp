@@ -30,9 +30,6 @@
 namespace content {
 namespace {
 
-constexpr float kIntro = 0.25f;
-constexpr float kOutro = 0.25f;
-
 struct BadgeDefault {
   AchievementsID id;
   int target;
@@ -101,7 +98,7 @@ struct SocialCardParts {
 };
 
 void BuildStore(engine::GameObject& root) {
-  ui::UIAnimation& animation = AddAnimation(root, kIntro, kOutro);
+  ui::UIAnimation& animation = AddAnimation(root, kScreenIntro, kScreenOutro);
   ui::Image& background = root.AddComponent<ui::Image>();
   auto& store = root.AddComponent<UIStore>();
   engine::Ref<UIStore> self(&store);
@@ -184,7 +181,7 @@ void BuildStore(engine::GameObject& root) {
 }
 
 void BuildDailyAdLimit(engine::GameObject& root) {
-  AddAnimation(root, kIntro, kOutro);
+  AddAnimation(root, kScreenIntro, kScreenOutro);
   ui::Image& background = root.AddComponent<ui::Image>();
   auto& popup = root.AddComponent<UIPopupDailyAdLimit>();
   popup.WarningText = &AddText(root, "WarningText", 0, 200, kTitleSize);
@@ -202,7 +199,7 @@ void BuildDailyAdLimit(engine::GameObject& root) {
 }
 
 void BuildDirectStore(engine::GameObject& root) {
-  AddAnimation(root, kIntro, kOutro);
+  AddAnimation(root, kScreenIntro, kScreenOutro);
   ui::Image& background = root.AddComponent<ui::Image>();
   auto& popup = root.AddComponent<UIPopupDirectStore>();
   engine::Ref<UIPopupDirectStore> self(&popup);
@@ -242,7 +239,7 @@ void BuildAchievementEntry(engine::GameObject& root) {
 }
 
 void BuildAchievements(engine::GameObject& root) {
-  AddAnimation(root, kIntro, kOutro);
+  AddAnimation(root, kScreenIntro, kScreenOutro);
   ui::Image& background = root.AddComponent<ui::Image>();
   auto& screen = root.AddComponent<UIAchievements>();
   engine::Ref<UIAchievements> self(&screen);

@@ -44,4 +44,35 @@ ui::Image& AddFrame(engine::GameObject& root, float intro, float outro) {
   return root.AddComponent<ui::Image>();
 }
 
+engine::GameObject& Child(engine::GameObject& parent, const std::string& name) {
+  return parent.world().CreateObject(name, &parent.transform());
+}
+
+ui::Text& AddLabel(engine::GameObject& parent, const std::string& name, int fontSize) {
+  auto& text = Child(parent, name).AddComponent<ui::Text>();
+  text.fontSize = fontSize;
+  return text;
+}
+
+ui::Image& AddImage(engine::GameObject& parent, const std::string& name) {
+  return Child(parent, name).AddComponent<ui::Image>();
+}
+
+engine::GameObject& AddBoundButton(engine::GameObject& parent, const std::string& name, const engine::Object& owner,
+                                   std::function<void()> press, ImageLists* look) {
+  engine::GameObject& object = Child(parent, name);
+  object.AddComponent<ui::Button>().onClick.AddListener(owner, std::move(press));
+  auto& image = object.AddComponent<ui::Image>();
+  if (look) look->images.push_back(&image);
+  return object;
+}
+
+engine::GameObject& AddLabelledButton(engine::GameObject& parent, const std::string& name,
+                                      const std::string& labelName, engine::Ref<ui::Text>& label,
+                                      const engine::Object& owner, std::function<void()> press, ImageLists* look) {
+  engine::GameObject& object = AddBoundButton(parent, name, owner, std::move(press), look);
+  label = &AddLabel(object, labelName);
+  return object;
+}
+
 }  // namespace content

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "frame/GUISkin.h"
 #include "frame/UIPrefabNames.h"
+#include "platform/engine/Object.h"
 
 namespace engine {
 class GameObject;
@@ -22,6 +25,9 @@ inline constexpr int kBodySize = 16;
 // Popups and most screens open and close in this time.
 inline constexpr float kFrameIntro = 0.2f;
 inline constexpr float kFrameOutro = 0.2f;
+// The menu, car shop, mode and store screens take a little longer.
+inline constexpr float kScreenIntro = 0.25f;
+inline constexpr float kScreenOutro = 0.25f;
 
 // The resource path a screen's template is registered under.
 std::string UIPath(UIPrefabNames id);
@@ -45,5 +51,20 @@ ui::UIAnimation& AddAnimation(engine::GameObject& root, float intro = kFrameIntr
 
 // A screen or popup root: its animation and its background.
 ui::Image& AddFrame(engine::GameObject& root, float intro = kFrameIntro, float outro = kFrameOutro);
+
+// Children left where their layout puts them, for the screens laid out by their groups.
+engine::GameObject& Child(engine::GameObject& parent, const std::string& name);
+ui::Text& AddLabel(engine::GameObject& parent, const std::string& name, int fontSize = 14);
+ui::Image& AddImage(engine::GameObject& parent, const std::string& name);
+
+// A button over its image, its press bound to `press` and skipped once `owner` is gone; the image
+// joins `look` when given.
+engine::GameObject& AddBoundButton(engine::GameObject& parent, const std::string& name, const engine::Object& owner,
+                                   std::function<void()> press, ImageLists* look = nullptr);
+// The same with a label child named `labelName`.
+engine::GameObject& AddLabelledButton(engine::GameObject& parent, const std::string& name,
+                                      const std::string& labelName, engine::Ref<ui::Text>& label,
+                                      const engine::Object& owner, std::function<void()> press,
+                                      ImageLists* look = nullptr);
 
 }  // namespace content
