@@ -40,6 +40,38 @@ void AddLowDeviceLayer(engine::GameObject& root, Screen& screen) {
   screen.LowDeviceDonClickAnything = &blocker;
 }
 
+// The browsing and buying row both shop screens share; the second generation adds the rent
+// button, hidden until a car can be rented.
+template <class Screen>
+void AddVehicleButtons(engine::GameObject& root, Screen& shop, ImageLists& buttons, ImageLists& highlights) {
+  constexpr bool kRents = requires { shop.RentDriveButton; };
+  Screen* self = &shop;
+  engine::GameObject& row = Child(root, "Buttons");
+  AddBoundButton(row, "PreviousVehicleButton", shop, [self] { self->UIVehicleChange(-1); }, &buttons);
+  AddBoundButton(row, "NextVehicleButton", shop, [self] { self->UIVehicleChange(1); }, &buttons);
+  shop.PlayButton = &AddLabelledButton(row, "PlayButton", "PlayText", shop.PlayText, shop,
+                                       [self] { self->SetPlayButton(); }, &highlights);
+  shop.OnlyRewardAdsButton = &AddLabelledButton(row, "OnlyRewardAdsButton", "WatchAdText", shop.WatchAdText, shop,
+                                                [self] { self->SetOnlyRewardAdsButton(); }, &buttons);
+  engine::GameObject& buy =
+      AddLabelledButton(row, "BuyButton", "BuyText", shop.BuyText, shop, [self] { self->SetBuyButton(); });
+  shop.BuyButton = &buy;
+  shop.BuyButtonGreenBG = buy.GetComponent<ui::Image>();
+  shop.TestDriveButton = &AddLabelledButton(row, "TestDriveButton", "TestDriveText", shop.TestDriveText, shop,
+                                            [self] { self->SetTestDriveButton(); }, &buttons);
+  if constexpr (kRents) {
+    shop.RentDriveButton = &AddLabelledButton(row, "RentDriveButton", "RentDriveText", shop.RentDriveText, shop,
+                                              [self] { self->SetRentDriveButton(); }, &buttons);
+  }
+  shop.EngineStartStopButton =
+      &AddLabelledButton(row, "EngineStartStopButton", "EngineStartStopText", shop.EngineStartStopText, shop,
+                         [self] { self->SetEngineStartButton(); }, &buttons);
+  shop.CustomizeButton = &AddLabelledButton(row, "CustomizeButton", "CustomizeText", shop.CustomizeText, shop,
+                                            [self] { self->SetCustomizeButton(); }, &buttons);
+  AddBoundButton(row, "CameraFreeButton", shop, [self] { self->SetCameraFreeButton(); }, &buttons);
+  if constexpr (kRents) shop.RentDriveButton->SetActive(false);
+}
+
 void BuildCategoryTab(engine::GameObject& root) {
   auto& tab = root.AddComponent<UICarShopVehicleCategoryButton>();
   tab.SetButton = &root.AddComponent<ui::Button>();
@@ -105,28 +137,7 @@ void BuildCarShop(engine::GameObject& root) {
   statistic("Control", shop.ControlText, shop.ControlInfoText, shop.ControlSlider);
   shop.TorqueText->text = "TORQUE";
 
-  engine::GameObject& row = Child(root, "Buttons");
-  AddBoundButton(row, "PreviousVehicleButton", shop, [self] { self->UIVehicleChange(-1); }, &buttons);
-  AddBoundButton(row, "NextVehicleButton", shop, [self] { self->UIVehicleChange(1); }, &buttons);
-  shop.PlayButton = &AddLabelledButton(row, "PlayButton", "PlayText", shop.PlayText, shop,
-                                       [self] { self->SetPlayButton(); }, &highlights);
-  shop.OnlyRewardAdsButton = &AddLabelledButton(row, "OnlyRewardAdsButton", "WatchAdText", shop.WatchAdText, shop,
-                                                [self] { self->SetOnlyRewardAdsButton(); }, &buttons);
-  engine::GameObject& buy =
-      AddLabelledButton(row, "BuyButton", "BuyText", shop.BuyText, shop, [self] { self->SetBuyButton(); });
-  shop.BuyButton = &buy;
-  shop.BuyButtonGreenBG = buy.GetComponent<ui::Image>();
-  shop.TestDriveButton = &AddLabelledButton(row, "TestDriveButton", "TestDriveText", shop.TestDriveText, shop,
-                                            [self] { self->SetTestDriveButton(); }, &buttons);
-  shop.RentDriveButton = &AddLabelledButton(row, "RentDriveButton", "RentDriveText", shop.RentDriveText, shop,
-                                            [self] { self->SetRentDriveButton(); }, &buttons);
-  shop.EngineStartStopButton =
-      &AddLabelledButton(row, "EngineStartStopButton", "EngineStartStopText", shop.EngineStartStopText, shop,
-                         [self] { self->SetEngineStartButton(); }, &buttons);
-  shop.CustomizeButton = &AddLabelledButton(row, "CustomizeButton", "CustomizeText", shop.CustomizeText, shop,
-                                            [self] { self->SetCustomizeButton(); }, &buttons);
-  AddBoundButton(row, "CameraFreeButton", shop, [self] { self->SetCameraFreeButton(); }, &buttons);
-  shop.RentDriveButton->SetActive(false);
+  AddVehicleButtons(root, shop, buttons, highlights);
 
   AddLowDeviceLayer(root, shop);
   shop.gUISkin.imageLists = {background, buttons, highlights};
@@ -135,7 +146,6 @@ void BuildCarShop(engine::GameObject& root) {
 void BuildFirstGenerationCarShop(engine::GameObject& root) {
   AddAnimation(root, kScreenIntro, kScreenOutro);
   auto& shop = root.AddComponent<UICarShop>();
-  UICarShop* self = &shop;
   ImageLists background{ColorPalette::DarkBlue, {&root.AddComponent<ui::Image>()}};
   ImageLists buttons{ColorPalette::Blue, {}};
   ImageLists highlights{ColorPalette::Green, {}};
@@ -171,25 +181,7 @@ void BuildFirstGenerationCarShop(engine::GameObject& root) {
   shop.GoldBG = &gold;
   shop.CarPriceText = &AddLabel(price, "CarPriceText");
 
-  engine::GameObject& row = Child(root, "Buttons");
-  AddBoundButton(row, "PreviousVehicleButton", shop, [self] { self->UIVehicleChange(-1); }, &buttons);
-  AddBoundButton(row, "NextVehicleButton", shop, [self] { self->UIVehicleChange(1); }, &buttons);
-  shop.PlayButton = &AddLabelledButton(row, "PlayButton", "PlayText", shop.PlayText, shop,
-                                       [self] { self->SetPlayButton(); }, &highlights);
-  shop.OnlyRewardAdsButton = &AddLabelledButton(row, "OnlyRewardAdsButton", "WatchAdText", shop.WatchAdText, shop,
-                                                [self] { self->SetOnlyRewardAdsButton(); }, &buttons);
-  engine::GameObject& buy =
-      AddLabelledButton(row, "BuyButton", "BuyText", shop.BuyText, shop, [self] { self->SetBuyButton(); });
-  shop.BuyButton = &buy;
-  shop.BuyButtonGreenBG = buy.GetComponent<ui::Image>();
-  shop.TestDriveButton = &AddLabelledButton(row, "TestDriveButton", "TestDriveText", shop.TestDriveText, shop,
-                                            [self] { self->SetTestDriveButton(); }, &buttons);
-  shop.EngineStartStopButton =
-      &AddLabelledButton(row, "EngineStartStopButton", "EngineStartStopText", shop.EngineStartStopText, shop,
-                         [self] { self->SetEngineStartButton(); }, &buttons);
-  shop.CustomizeButton = &AddLabelledButton(row, "CustomizeButton", "CustomizeText", shop.CustomizeText, shop,
-                                            [self] { self->SetCustomizeButton(); }, &buttons);
-  AddBoundButton(row, "CameraFreeButton", shop, [self] { self->SetCameraFreeButton(); }, &buttons);
+  AddVehicleButtons(root, shop, buttons, highlights);
 
   AddLowDeviceLayer(root, shop);
   shop.gUISkin.imageLists = {background, buttons, highlights};
