@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "content/TemplateBuilder.h"
 #include "frame/NotificationManager.h"
 #include "frame/UINotificationPrefab.h"
 #include "frame/UIToastMessageController.h"
@@ -33,28 +34,20 @@ std::shared_ptr<const engine::Sprite> Picture(std::string name) {
   return sprite;
 }
 
-template <class T>
-T& AddChild(engine::GameObject& parent, const char* name) {
-  return parent.world().CreateObject(name, &parent.transform()).AddComponent<T>();
-}
-
 void BuildBanner(engine::GameObject& root) {
-  engine::World& world = root.world();
-  auto& animation = root.AddComponent<ui::UIAnimation>();
-  animation.introDuration = kBannerIntro;
-  animation.outroDuration = kBannerOutro;
+  auto& animation = AddAnimation(root, kBannerIntro, kBannerOutro);
   auto& banner = root.AddComponent<UINotificationPrefab>();
 
-  auto& first = world.CreateObject("Alternative1", &root.transform());
+  auto& first = Child(root, "Alternative1");
   banner.Alternative1 = &first;
-  banner.Alternative1NotificationSpriteBG = &AddChild<ui::Image>(first, "Alternative1NotificationSpriteBG");
-  banner.Alternative1DescText = &AddChild<ui::Text>(first, "Alternative1DescText");
+  banner.Alternative1NotificationSpriteBG = &AddImage(first, "Alternative1NotificationSpriteBG");
+  banner.Alternative1DescText = &AddLabel(first, "Alternative1DescText");
 
-  auto& second = world.CreateObject("Alternative2", &root.transform());
+  auto& second = Child(root, "Alternative2");
   banner.Alternative2 = &second;
-  banner.Alternative2NotificationSpriteBG = &AddChild<ui::Image>(second, "Alternative2NotificationSpriteBG");
-  banner.Alternative2HeaderText = &AddChild<ui::Text>(second, "Alternative2HeaderText");
-  banner.Alternative2DescText = &AddChild<ui::Text>(second, "Alternative2DescText");
+  banner.Alternative2NotificationSpriteBG = &AddImage(second, "Alternative2NotificationSpriteBG");
+  banner.Alternative2HeaderText = &AddLabel(second, "Alternative2HeaderText");
+  banner.Alternative2DescText = &AddLabel(second, "Alternative2DescText");
   second.SetActive(false);
 
   animation.onIntroEnd.AddListener(root, [&banner] { banner.StartDestroyTime(); });
@@ -62,13 +55,11 @@ void BuildBanner(engine::GameObject& root) {
 }
 
 void BuildToast(engine::GameObject& root) {
-  auto& animation = root.AddComponent<ui::UIAnimation>();
-  animation.introDuration = kToastIntro;
-  animation.outroDuration = kToastOutro;
+  auto& animation = AddAnimation(root, kToastIntro, kToastOutro);
   auto& toast = root.AddComponent<UIToastPrefab>();
-  auto& background = AddChild<ui::Image>(root, "BackgroundBG");
+  auto& background = AddImage(root, "BackgroundBG");
   toast.BackgroundBG = &background;
-  toast.MessageText = &AddChild<ui::Text>(background.gameObject(), "MessageText");
+  toast.MessageText = &AddLabel(background.gameObject(), "MessageText");
 
   animation.onIntroEnd.AddListener(root, [&toast] { toast.StartDestroyTime(); });
   animation.onOutroEnd.AddListener(root, [&toast] { toast.DestroyHimself(); });
