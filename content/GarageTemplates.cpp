@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "content/TemplateBuilder.h"
 #include "frame/UIPrefabNames.h"
 #include "garage/CameraRotate.h"
 #include "garage/GarageManager.h"
 #include "garage/UIMenuCameraFree.h"
-#include "platform/engine/EnumName.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -34,16 +34,12 @@ void AddGarageCamera(engine::World& world, GarageManager& garage) {
 }
 
 void RegisterGarageTemplates(engine::ResourceStore& store) {
-  const std::string path = "UI/" + std::string(engine::EnumName(UIPrefabNames::MenuCameraFree));
-  store.RegisterTemplate(path, [](engine::GameObject& root) {
-    auto& animation = root.AddComponent<ui::UIAnimation>();
-    animation.introDuration = 0.25f;
-    animation.outroDuration = 0.25f;
+  store.RegisterTemplate(UIPath(UIPrefabNames::MenuCameraFree), [](engine::GameObject& root) {
+    AddAnimation(root, kScreenIntro, kScreenOutro);
     auto& screen = root.AddComponent<UIMenuCameraFree>();
-    auto& back = root.world().CreateObject("BackButton", &root.transform());
-    back.AddComponent<ui::Image>();
-    back.AddComponent<ui::Button>().onClick.AddListener(screen, [&screen] { screen.BackButton(); });
-    back.world().CreateObject("BackText", &back.transform()).AddComponent<ui::Text>().text = "<";
+    ButtonParts back = AddButton(root, "BackButton", 0, 0);
+    back.button.onClick.AddListener(screen, [&screen] { screen.BackButton(); });
+    AddLabel(back.object, "BackText").text = "<";
   });
 }
 

@@ -23,7 +23,7 @@ void BuildLoadingCanvas(engine::GameObject& root) {
   // Over every screen and popup of the screen manager.
   root.AddComponent<ui::Canvas>().sortingOrder = 100;
   auto& loading = root.AddComponent<UILoading>();
-  auto& container = root.world().CreateObject("UILoadingContainer", &root.transform());
+  auto& container = Child(root, "UILoadingContainer");
 
   // Drawn back to front: picture, black cover, texts, bar.
   loading.LoadingBG = &AddImage(container, "LoadingBG");
