@@ -7,6 +7,7 @@
 #include "frame/UIPopupConfirm.h"
 #include "frame/VehicleDatasetManager.h"
 #include "garage/GarageManager.h"
+#include "garage/VehicleOwnership.h"
 #include "platform/vehicle/VehicleController.h"
 #include "texts/LanguageManager.h"
 
@@ -149,6 +150,26 @@ UIPopupConfirm* OpenBuyConfirm() {
     Write(confirm->DescriptionText, texts->DescriptionCarBuyText);
   }
   return confirm;
+}
+
+bool CanBuyBrowsed(int discountPercent) {
+  const VehicleData* record = BrowsedRecord();
+  return record && CanAfford(*record, discountPercent, false);
+}
+
+std::optional<VehicleData> BuyBrowsedCar(int discountPercent) {
+  if (UIManager* ui = UIManager::Instance.get()) ui->UIPopupDestroyPrefabTransform();
+  const VehicleData* found = BrowsedRecord();
+  GarageManager* garage = GarageManager::Instance.get();
+  AppValueController* values = AppValueController::Instance.get();
+  if (!found || !garage || !values) return std::nullopt;
+  const VehicleData record = *found;
+  const int price = Price(record, discountPercent);
+  const bool charged = record.BuyWithGold ? values->GameGoldEconomy(-price) : values->GameMoneyEconomy(-price);
+  if (!charged) return std::nullopt;
+  if (SoundManager* sound = SoundManager::Instance.get()) sound->CreateSoundPrefab(SoundID::CarBuy);
+  VehicleOwnership::BuyVehicle(*garage);
+  return record;
 }
 
 }  // namespace CarShopShared

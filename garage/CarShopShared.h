@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "frame/GUISkin.h"
@@ -66,7 +67,13 @@ void SetShownLights(bool on);
 // Stops the shown car's engine and lights and puts the music back to its normal level.
 void EngineOff();
 
+// A car is browsed and its currency covers its price; a short balance opens its popup.
+bool CanBuyBrowsed(int discountPercent);
 // Opens the buy confirmation with its texts; the caller binds the accept press.
 UIPopupConfirm* OpenBuyConfirm();
+// Closes the confirmation, charges the browsed car's price and hands the car over with its
+// sound. The record as it was when charged; nothing when a manager is missing or the charge
+// is refused (the balance may have fallen since the Buy press).
+std::optional<VehicleData> BuyBrowsedCar(int discountPercent);
 
 }  // namespace CarShopShared

@@ -1,17 +1,14 @@
 #include "garage/UICarShop.h"
 
+#include <optional>
 #include <string>
 
-#include "frame/AppValueController.h"
 #include "frame/NumberText.h"
-#include "frame/SoundManager.h"
-#include "frame/UIManager.h"
 #include "frame/UIPopupConfirm.h"
 #include "frame/UITemplateTopBottom.h"
 #include "frame/VehicleDatasetManager.h"
 #include "garage/CarShopShared.h"
 #include "garage/GarageManager.h"
-#include "garage/VehicleOwnership.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/World.h"
 #include "platform/vehicle/VehicleController.h"
@@ -159,10 +156,7 @@ engine::Routine UICarShop::FadeImage(bool fadeAway) {
 }
 
 void UICarShop::SetBuyButton() {
-  const VehicleData* record = CarShopShared::BrowsedRecord();
-  if (!record) return;
-  if (!CarShopShared::CanAfford(*record, VehicleMoneyDiscountPercent, false)) return;
-  UIPopupCreate();
+  if (CarShopShared::CanBuyBrowsed(VehicleMoneyDiscountPercent)) UIPopupCreate();
 }
 
 void UICarShop::UIPopupCreate() {
@@ -172,17 +166,8 @@ void UICarShop::UIPopupCreate() {
 }
 
 void UICarShop::BuyConfirm() {
-  if (UIManager* ui = UIManager::Instance.get()) ui->UIPopupDestroyPrefabTransform();
-  const VehicleData* found = CarShopShared::BrowsedRecord();
-  GarageManager* garage = GarageManager::Instance.get();
-  AppValueController* values = AppValueController::Instance.get();
-  if (!found || !garage || !values) return;
-  const VehicleData record = *found;
-  const int price = CarShopShared::Price(record, VehicleMoneyDiscountPercent);
-  const bool charged = record.BuyWithGold ? values->GameGoldEconomy(-price) : values->GameMoneyEconomy(-price);
-  if (!charged) return;
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->CreateSoundPrefab(SoundID::CarBuy);
-  VehicleOwnership::BuyVehicle(*garage);
+  const std::optional<VehicleData> record = CarShopShared::BuyBrowsedCar(VehicleMoneyDiscountPercent);
+  if (!record) return;
   UIUpdateFromVehicleBuy();
   UpdateVehicleInfo();
 }

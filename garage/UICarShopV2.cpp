@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "frame/AppValueController.h"
 #include "frame/NumberText.h"
 #include "frame/SoundManager.h"
-#include "frame/UIManager.h"
 #include "frame/UIPopupConfirm.h"
 #include "frame/UITemplateTopBottom.h"
 #include "frame/VehicleDatasetManager.h"
@@ -15,7 +15,6 @@
 #include "garage/GarageManager.h"
 #include "garage/UICarShopVehicleCategoryButton.h"
 #include "garage/UICarShopVehiclePrefab.h"
-#include "garage/VehicleOwnership.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/World.h"
 #include "platform/vehicle/VehicleController.h"
@@ -377,11 +376,7 @@ engine::Routine UICarShopV2::SetVehicleLight(float delay, bool on) {
 void UICarShopV2::EngineOff() { CarShopShared::EngineOff(); }
 
 void UICarShopV2::SetBuyButton() {
-  const VehicleData* record = CarShopShared::BrowsedRecord();
-  if (!record) return;
-  // A short balance opens the insufficient-balance popup here.
-  if (!CarShopShared::CanAfford(*record, VehicleMoneyDiscountPercent, false)) return;
-  UIPopupCreate();
+  if (CarShopShared::CanBuyBrowsed(VehicleMoneyDiscountPercent)) UIPopupCreate();
 }
 
 void UICarShopV2::UIPopupCreate() {
@@ -391,22 +386,11 @@ void UICarShopV2::UIPopupCreate() {
 }
 
 void UICarShopV2::BuyConfirm() {
-  if (UIManager* ui = UIManager::Instance.get()) ui->UIPopupDestroyPrefabTransform();
-  const VehicleData* found = CarShopShared::BrowsedRecord();
-  GarageManager* garage = GarageManager::Instance.get();
-  AppValueController* values = AppValueController::Instance.get();
-  if (!found || !garage || !values) return;
-  const VehicleData record = *found;
-  const int price = CarShopShared::Price(record, VehicleMoneyDiscountPercent);
-  // The balance may have fallen since the Buy press (a backend download): no car for a refused
-  // charge.
-  const bool charged = record.BuyWithGold ? values->GameGoldEconomy(-price) : values->GameMoneyEconomy(-price);
-  if (!charged) return;
-  PlaySound(SoundID::CarBuy);
-  VehicleOwnership::BuyVehicle(*garage);
+  const std::optional<VehicleData> record = CarShopShared::BuyBrowsedCar(VehicleMoneyDiscountPercent);
+  if (!record) return;
   UIUpdateFromVehicleBuy();
   UpdateVehicleInfo();
-  Discover("Counter_Purchased_Vehicles:" + VehicleIdName(record));
+  Discover("Counter_Purchased_Vehicles:" + VehicleIdName(*record));
 }
 
 void UICarShopV2::SetOnlyRewardAdsButton() {
