@@ -34,18 +34,18 @@ namespace {
 
 constexpr const char* kDecalSprites = "UIModificationDecalSprites/";
 
+// The paint panels write at the text's own default size.
+constexpr int kPanelTextSize = 14;
+
 ui::Text& AddText(engine::GameObject& parent, const std::string& name, float x, float y, std::string text = {}) {
-  auto& label = AddObject(parent, name, x, y).AddComponent<ui::Text>();
-  label.text = std::move(text);
-  return label;
+  return content::AddText(parent, name, x, y, kPanelTextSize, std::move(text));
 }
 
+// A placed button; a non-empty `label` adds its text child.
 ButtonParts AddButton(engine::GameObject& parent, const std::string& name, float x, float y, std::string label = {}) {
-  engine::GameObject& object = AddObject(parent, name, x, y);
-  auto& image = object.AddComponent<ui::Image>();
-  auto& button = object.AddComponent<ui::Button>();
-  if (!label.empty()) AddText(object, name + "Label", 0, 0, std::move(label));
-  return {object, button, image};
+  ButtonParts parts = content::AddButton(parent, name, x, y);
+  if (!label.empty()) AddText(parts.object, name + "Label", 0, 0, std::move(label));
+  return parts;
 }
 
 void OpenScreen(UIPrefabNames id) {
