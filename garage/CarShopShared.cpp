@@ -121,6 +121,13 @@ void SetFadeAlpha(const engine::Ref<ui::Image>& fade, float alpha) {
   if (ui::Image* image = fade.get()) image->color = engine::Color{0, 0, 0, alpha};
 }
 
+bool NextFadeAlpha(bool fadeAway, float step, float& alpha) {
+  const float next = fadeAway ? alpha - step : alpha + step;
+  if (next < 0 || next > 1) return false;
+  alpha = next;
+  return true;
+}
+
 void SetShownLights(bool on) {
   if (vehicle::VehicleController* controller = ShownController()) {
     controller->highBeamHeadlightsOn = on;

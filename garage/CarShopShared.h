@@ -61,6 +61,9 @@ void Ease(const engine::Ref<ui::Slider>& bar, float target, float rate, float t)
 
 // The low-device fade overlay, black at this alpha.
 void SetFadeAlpha(const engine::Ref<ui::Image>& fade, float alpha);
+// One frame of that fade, away (to 0) or in (to 1); false, leaving `alpha`, once a step would
+// leave [0, 1].
+bool NextFadeAlpha(bool fadeAway, float step, float& alpha);
 
 // Both headlight beams of the shown car.
 void SetShownLights(bool on);

@@ -148,9 +148,7 @@ engine::Routine UICarShop::FadeImage(bool fadeAway) {
   while (true) {
     co_await engine::NextFrame{};
     const float step = static_cast<float>(world().time().deltaTime);
-    const float next = fadeAway ? alpha - step : alpha + step;
-    if (next < 0 || next > 1) break;
-    alpha = next;
+    if (!CarShopShared::NextFadeAlpha(fadeAway, step, alpha)) break;
     SetFadeAlpha(alpha);
   }
 }
