@@ -219,6 +219,11 @@ void VehicleDatasetManager::PlayfabGetData(std::string_view dataJSON) {
         mine.RentDriveAdsActive = true;
         mine.RentDriveAdsDayTime = theirs.RentDriveAdsDayTime;
         PlayerPrefs::SetString(rentKey + NameOf(mine.vehicleID), mine.RentDriveAdsDayTime);
+      } else if (theirs.isBuy && mine.RentDriveAdsActive) {
+        // Bought for good elsewhere: the local rental ends, or its check would take the car back.
+        mine.RentDriveAdsActive = false;
+        mine.RentDriveAdsDayTime.clear();
+        PlayerPrefs::DeleteKey(rentKey + NameOf(mine.vehicleID));
       }
     }
   }

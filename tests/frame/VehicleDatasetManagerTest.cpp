@@ -207,6 +207,28 @@ TEST_F(VehicleDatasetManagerTest, ARentalFromTheBackendComesBackAsARentalWithIts
   EXPECT_FALSE(PlayerPrefs::HasKey("RentDriveActive_ALVESSA_PICO_2012"));
 }
 
+TEST_F(VehicleDatasetManagerTest, ACarBoughtElsewhereEndsTheLocalRentalSoTheRentalCheckKeepsIt) {
+  VehicleDataset local = StoredAt(3);
+  VehicleData& rentedHere = local.VehicleData[static_cast<size_t>(kSportCar)];
+  rentedHere.isBuy = true;
+  rentedHere.RentDriveAdsActive = true;
+  rentedHere.RentDriveAdsDayTime = "2024-03-01";
+  Store(local);
+  PlayerPrefs::SetString("RentDriveActive_GRUNTHAL_TX9_2020", "2024-03-01");
+  auto& m = Make();
+  VehicleDataset remote = StoredAt(4);
+  remote.VehicleData[static_cast<size_t>(kSportCar)].isBuy = true;  // bought for good on another device
+  m.PlayfabGetData(json::Write(remote));
+
+  const VehicleData* car = Find(m.currentVehicleDataset, kSportCar);
+  ASSERT_NE(car, nullptr);
+  EXPECT_TRUE(car->isBuy);
+  EXPECT_FALSE(car->RentDriveAdsActive);
+  EXPECT_EQ(car->RentDriveAdsDayTime, "");
+  EXPECT_FALSE(PlayerPrefs::HasKey("RentDriveActive_GRUNTHAL_TX9_2020"));
+  EXPECT_FALSE(Find(Stored(), kSportCar)->RentDriveAdsActive);
+}
+
 TEST_F(VehicleDatasetManagerTest, BrokenDownloadIsIgnoredWithALogLine) {
   Store(StoredAt(3));
   Login();
