@@ -232,13 +232,18 @@ void GarageManager::LowDeviceCheckVehicleCount() {
   AppValueController::Instance->CarHaveCount = owned;
 }
 
-void GarageManager::RelinkVehicleDataAfterMerge() {
+void GarageManager::RelinkVehicleData() {
   if (!VehicleDatasetManager::Instance) return;
   const auto& records = VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData;
   for (size_t i = 0; i < VehicleDataList.size() && i < records.size(); ++i) {
     VehicleDataList[i].vehicleData = records[i];
     VehicleDataList[i].vehicleName = records[i].VehicleName;
   }
+}
+
+void GarageManager::RelinkVehicleDataAfterMerge() {
+  if (!VehicleDatasetManager::Instance) return;
+  RelinkVehicleData();
   if (UIManager::Instance) UIManager::Instance->UIUpdateCarShop();
 }
 

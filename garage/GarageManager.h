@@ -64,6 +64,9 @@ class GarageManager : public engine::Component {
   // Every record was replaced by a store: each entry takes the record now at its position (and
   // its name) again, and open car shops refresh. Models stay as they are.
   void RelinkVehicleDataAfterMerge();
+  // Each entry takes the name and record at its position in the collection again (every store
+  // replaces the records).
+  void RelinkVehicleData();
   // The browsed car becomes the saved selection.
   void SetSelectVehicle();
   // The saved selection's position in the collection (0 without a collection store).

@@ -27,15 +27,7 @@ std::string VehicleIDName() {
 }
 
 void RelinkGarageEntries() {
-  GarageManager* garage = GarageManager::Instance.get();
-  VehicleDatasetManager* dataset = VehicleDatasetManager::Instance.get();
-  if (!garage || !dataset) return;
-  const auto& records = dataset->currentVehicleDataset.VehicleData;
-  // The lists match; a shorter collection leaves the entries past its end untouched.
-  for (std::size_t i = 0; i < garage->VehicleDataList.size() && i < records.size(); ++i) {
-    garage->VehicleDataList[i].vehicleName = records[i].VehicleName;
-    garage->VehicleDataList[i].vehicleData = records[i];
-  }
+  if (GarageManager* garage = GarageManager::Instance.get()) garage->RelinkVehicleData();
 }
 
 }  // namespace modification_shown_vehicle

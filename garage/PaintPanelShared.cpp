@@ -6,6 +6,7 @@
 #include "frame/SoundManager.h"
 #include "frame/VehicleDatasetManager.h"
 #include "frame/VehicleManager.h"
+#include "garage/ModificationShownVehicle.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
 #include "platform/files/Files.h"
@@ -27,23 +28,9 @@ std::string DecalStatesSaveName() {
 
 }  // namespace
 
-GarageManager::CurrentVehicleData* Entry() {
-  GarageManager* garage = GarageManager::Instance.get();
-  if (!garage) return nullptr;
-  const int index = garage->VehicleIndex;
-  if (index < 0 || static_cast<std::size_t>(index) >= garage->VehicleDataList.size()) return nullptr;
-  return &garage->VehicleDataList[static_cast<std::size_t>(index)];
-}
-
-VehicleManager* Applier() {
-  GarageManager::CurrentVehicleData* entry = Entry();
-  return entry ? entry->vehicleManager.get() : nullptr;
-}
-
-std::string VehicleIDName() {
-  GarageManager::CurrentVehicleData* entry = Entry();
-  return entry ? std::string(engine::EnumName(entry->vehicleData.vehicleID)) : std::string();
-}
+GarageManager::CurrentVehicleData* Entry() { return modification_shown_vehicle::Entry(); }
+VehicleManager* Applier() { return modification_shown_vehicle::Applier(); }
+std::string VehicleIDName() { return modification_shown_vehicle::VehicleIDName(); }
 
 void ReapplySavedLook(bool wheelsAndNeon) {
   GarageManager::CurrentVehicleData* entry = Entry();
@@ -59,16 +46,7 @@ void ReapplySavedLook(bool wheelsAndNeon) {
   car->ModificationNeon(record);
 }
 
-void RelinkGarageEntries() {
-  GarageManager* garage = GarageManager::Instance.get();
-  VehicleDatasetManager* dataset = VehicleDatasetManager::Instance.get();
-  if (!garage || !dataset) return;
-  const auto& records = dataset->currentVehicleDataset.VehicleData;
-  for (std::size_t i = 0; i < garage->VehicleDataList.size() && i < records.size(); ++i) {
-    garage->VehicleDataList[i].vehicleName = records[i].VehicleName;
-    garage->VehicleDataList[i].vehicleData = records[i];
-  }
-}
+void RelinkGarageEntries() { modification_shown_vehicle::RelinkGarageEntries(); }
 
 std::string DecalFolderText() { return (files::PersistentDataPath() / kDecalFolder).string() + "/"; }
 

@@ -1,6 +1,5 @@
 #include "garage/VehicleOwnership.h"
 
-#include <ctime>
 #include <string_view>
 
 #include "frame/AppValueController.h"
@@ -10,7 +9,7 @@
 #include "platform/engine/EnumName.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/AchievementManager.h"
-#include "services/DailyRewardTimeManager.h"
+#include "services/DayStamp.h"
 
 namespace {
 
@@ -32,27 +31,13 @@ void Store() {
 }
 
 void RelinkAndRefresh(GarageManager& garage) {
-  garage.RelinkVehicleDataAfterMerge();
+  garage.RelinkVehicleData();
   if (UIManager* ui = UIManager::Instance.get()) ui->UIUpdateCarShop();
-}
-
-std::string DeviceDate() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16] = {};
-  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-  return text;
 }
 
 }  // namespace
 
-std::string VehicleOwnership::TodayDayStamp() {
-  if (const DailyRewardTimeManager* clock = DailyRewardTimeManager::Instance.get()) {
-    if (!clock->DateTime.empty()) return clock->DateTime;
-  }
-  return DeviceDate();
-}
+std::string VehicleOwnership::TodayDayStamp() { return ::TodayDayStamp(); }
 
 std::string VehicleOwnership::RentDriveKey(const std::string& vehicleIdName) {
   const AppValueController* values = AppValueController::Instance.get();

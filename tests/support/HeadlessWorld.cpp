@@ -11,6 +11,7 @@
 #include "platform/attribution/AttributionClient.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/device/Device.h"
+#include "platform/device/LocalClock.h"
 #include "platform/device/LocalDate.h"
 #include "platform/files/Files.h"
 #include "platform/gameservice/GameService.h"
@@ -51,6 +52,7 @@ HeadlessWorld::HeadlessWorld(std::uint32_t seed)
   ads::AdClient::Install(nullptr);
   attribution::AttributionClient::Install(nullptr);
   device::SetLocalDate("");
+  device::SetLocalClock(std::nullopt);
   http::HttpClient::Install(nullptr);
   backend::BackendClient::Install(nullptr);
   gameservice::GameService::Install(nullptr);
