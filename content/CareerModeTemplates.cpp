@@ -176,10 +176,10 @@ void BuildSelectCareerMode(engine::GameObject& root) {
       &buttons);
   screen.PlayText = &AddLabel(play, "PlayText", 18);
   engine::GameObject& prev = AddBoundButton(root, "PrevButton", screen, step(-1), &buttons);
-  AddLabel(prev, "PrevLabel").text = "<";
+  AddTextLabel(prev, "PrevLabel", "<");
   screen.PrevButton = &prev;
   engine::GameObject& next = AddBoundButton(root, "NextButton", screen, step(1), &buttons);
-  AddLabel(next, "NextLabel").text = ">";
+  AddTextLabel(next, "NextLabel", ">");
   screen.NextButton = &next;
 
   // The card's own look differs by season: current, received (earlier) or locked (later).

@@ -39,7 +39,7 @@ void RegisterGarageTemplates(engine::ResourceStore& store) {
     auto& screen = root.AddComponent<UIMenuCameraFree>();
     ButtonParts back = AddButton(root, "BackButton", 0, 0);
     back.button.onClick.AddListener(screen, [&screen] { screen.BackButton(); });
-    AddLabel(back.object, "BackText").text = "<";
+    AddTextLabel(back.object, "BackText", "<");
   });
 }
 

@@ -54,6 +54,12 @@ ui::Text& AddLabel(engine::GameObject& parent, const std::string& name, int font
   return text;
 }
 
+ui::Text& AddTextLabel(engine::GameObject& parent, const std::string& name, std::string text, int fontSize) {
+  auto& label = AddLabel(parent, name, fontSize);
+  label.text = std::move(text);
+  return label;
+}
+
 ui::Image& AddImage(engine::GameObject& parent, const std::string& name) {
   return Child(parent, name).AddComponent<ui::Image>();
 }

@@ -55,6 +55,8 @@ ui::Image& AddFrame(engine::GameObject& root, float intro = kFrameIntro, float o
 // Children left where their layout puts them, for the screens laid out by their groups.
 engine::GameObject& Child(engine::GameObject& parent, const std::string& name);
 ui::Text& AddLabel(engine::GameObject& parent, const std::string& name, int fontSize = 14);
+// A label with its text; the text is moved in, which also keeps GCC 12's false -Wrestrict away.
+ui::Text& AddTextLabel(engine::GameObject& parent, const std::string& name, std::string text, int fontSize = 14);
 ui::Image& AddImage(engine::GameObject& parent, const std::string& name);
 
 // A button over its image, its press bound to `press` and skipped once `owner` is gone; the image

@@ -100,7 +100,7 @@ bool TextTable::Unescape(std::string_view cell, std::string& out) {
 void TextTable::Problem(std::string_view fileName, int line, std::string_view what) {
   std::string text = "TextTable ";
   text += fileName;
-  if (line > 0) text += ":" + std::to_string(line);
+  if (line > 0) text.append(":").append(std::to_string(line));
   text += ": ";
   text += what;
   problems_.push_back(std::move(text));

@@ -24,8 +24,15 @@ std::shared_ptr<PreferenceStore> Store() {
   return slot.store;
 }
 
-WriteStatus NoStore(std::string_view what) {
-  engine::Log::Error("PlayerPrefs: no store installed, " + std::string(what) + " was not kept");
+// Built by appending: GCC 12 at -O3 reports a false -Wrestrict inside chained operator+.
+WriteStatus NoStore(std::string_view prefix, std::string_view key = {}) {
+  std::string line = "PlayerPrefs: no store installed, ";
+  line.append(prefix);
+  if (!key.empty()) {
+    line.append("\"").append(key).append("\"");
+  }
+  line.append(" was not kept");
+  engine::Log::Error(line);
   return WriteStatus::NoStore;
 }
 
@@ -66,22 +73,22 @@ std::vector<std::string> PlayerPrefs::Keys() {
 
 WriteStatus PlayerPrefs::SetInt(std::string_view key, int value) {
   auto s = Store();
-  return s ? s->SetInt(key, value) : NoStore("\"" + std::string(key) + "\"");
+  return s ? s->SetInt(key, value) : NoStore("", key);
 }
 
 WriteStatus PlayerPrefs::SetFloat(std::string_view key, float value) {
   auto s = Store();
-  return s ? s->SetFloat(key, value) : NoStore("\"" + std::string(key) + "\"");
+  return s ? s->SetFloat(key, value) : NoStore("", key);
 }
 
 WriteStatus PlayerPrefs::SetString(std::string_view key, std::string_view value) {
   auto s = Store();
-  return s ? s->SetString(key, value) : NoStore("\"" + std::string(key) + "\"");
+  return s ? s->SetString(key, value) : NoStore("", key);
 }
 
 WriteStatus PlayerPrefs::DeleteKey(std::string_view key) {
   auto s = Store();
-  return s ? s->DeleteKey(key) : NoStore("deleting \"" + std::string(key) + "\"");
+  return s ? s->DeleteKey(key) : NoStore("deleting ", key);
 }
 
 WriteStatus PlayerPrefs::DeleteAll() {

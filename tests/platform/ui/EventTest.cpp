@@ -12,10 +12,10 @@ TEST(EventTest, CallsListenersInOrderAndChangesDuringACallWaitForTheNext) {
   ui::Event<int> e;
   std::vector<std::string> calls;
   e.AddListener([&](int v) {
-    calls.push_back("a" + std::to_string(v));
-    e.AddListener([&](int w) { calls.push_back("late" + std::to_string(w)); });
+    calls.push_back(std::string("a").append(std::to_string(v)));
+    e.AddListener([&](int w) { calls.push_back(std::string("late").append(std::to_string(w))); });
   });
-  e.AddListener([&](int v) { calls.push_back("b" + std::to_string(v)); });
+  e.AddListener([&](int v) { calls.push_back(std::string("b").append(std::to_string(v))); });
   e.Invoke(1);
   EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1"}));
   e.RemoveAllListeners();
