@@ -43,6 +43,9 @@ class Component : public Object {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The application goes to the background (true) or comes back (false); it is about to quit.
+  virtual void OnApplicationPause(bool) {}
+  virtual void OnApplicationQuit() {}
 
   virtual void OnTriggerEnter(physics::Collider&) {}
   virtual void OnTriggerStay(physics::Collider&) {}

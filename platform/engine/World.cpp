@@ -193,9 +193,34 @@ int World::AddFixedStepHook(std::function<void(float)> hook) {
   return nextHook_++;
 }
 
+int World::AddFrameEndHook(std::function<void()> hook) {
+  frameEndHooks_.emplace_back(nextHook_, std::move(hook));
+  return nextHook_++;
+}
+
+int World::AddLifecycleHook(std::function<void(LifecycleEvent)> hook) {
+  lifecycleHooks_.emplace_back(nextHook_, std::move(hook));
+  return nextHook_++;
+}
+
 void World::RemoveHook(int id) {
   std::erase_if(inputHooks_, [id](const auto& h) { return h.first == id; });
   std::erase_if(fixedHooks_, [id](const auto& h) { return h.first == id; });
+  std::erase_if(frameEndHooks_, [id](const auto& h) { return h.first == id; });
+  std::erase_if(lifecycleHooks_, [id](const auto& h) { return h.first == id; });
+}
+
+void World::ApplicationPause(bool paused) {
+  const LifecycleEvent event = paused ? LifecycleEvent::Pause : LifecycleEvent::Resume;
+  for (auto hooks = lifecycleHooks_; auto& [id, hook] : hooks) hook(event);
+  ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void World::ApplicationQuit() {
+  if (quitNoticeSent_) return;
+  quitNoticeSent_ = true;
+  for (auto hooks = lifecycleHooks_; auto& [id, hook] : hooks) hook(LifecycleEvent::Quit);
+  ForEachLive([](Component& c) { c.OnApplicationQuit(); });
 }
 
 template <class F>
@@ -259,6 +284,7 @@ void World::Frame() {
   RunDestroys();
   scenes_.Step(*this);
   Compact();
+  for (auto hooks = frameEndHooks_; auto& [id, hook] : hooks) hook();
   inFrame_ = false;
 }
 

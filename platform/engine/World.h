@@ -20,6 +20,8 @@
 
 namespace engine {
 
+enum class LifecycleEvent { Pause, Resume, Quit };
+
 // The engine: every object, the frame loop, time, routines, scenes, resources and the
 // main-thread queue. The newest live World is the current one, which the static helpers use.
 //
@@ -86,7 +88,16 @@ class World {
   // Input is sampled first in a frame; physics runs after each FixedUpdate.
   int AddInputHook(std::function<void()> hook);
   int AddFixedStepHook(std::function<void(float step)> hook);
+  // After everything else in a frame (destroys and scene switches included).
+  int AddFrameEndHook(std::function<void()> hook);
+  // Pause, resume and quit notices, before the components hear of them.
+  int AddLifecycleHook(std::function<void(LifecycleEvent)> hook);
   void RemoveHook(int id);
+
+  // The application's lifecycle as the front end reports it: every live component hears
+  // OnApplicationPause / OnApplicationQuit, after the lifecycle hooks.
+  void ApplicationPause(bool paused);
+  void ApplicationQuit();
 
   // Destroys every object that is not under a persistent root (a scene switch).
   void DestroySceneObjects();
@@ -133,6 +144,9 @@ class World {
   std::vector<DestroyRequest> destroys_;
   std::vector<std::pair<int, std::function<void()>>> inputHooks_;
   std::vector<std::pair<int, std::function<void(float)>>> fixedHooks_;
+  std::vector<std::pair<int, std::function<void()>>> frameEndHooks_;
+  std::vector<std::pair<int, std::function<void(LifecycleEvent)>>> lifecycleHooks_;
+  bool quitNoticeSent_ = false;
   int nextHook_ = 1;
   int constructing_ = 0;
   int iterating_ = 0;
