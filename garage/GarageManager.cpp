@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/ResourceStore.h"
 #include "platform/engine/World.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ void GarageManager::Awake() {
 }
 
 void GarageManager::Update() {
+  // The player's car stands with its front wheels turned halfway.
+  if (vehicle::VehicleController* car = vehicle::VehicleController::ActivePlayerVehicle()) car->steerInput = 0.5f;
   if (!ValidIndex() || !VehicleSpawnPoint) return;
   engine::GameObject* model = VehicleDataList[static_cast<size_t>(VehicleIndex)].VehiclePrefab.get();
   if (!model) return;

@@ -1,6 +1,34 @@
 #include "platform/vehicle/VehicleController.h"
 
+#include <algorithm>
+
 namespace vehicle {
+
+namespace {
+
+// Enabled controllers in the order they were enabled.
+std::vector<engine::Ref<VehicleController>>& Enabled() {
+  static std::vector<engine::Ref<VehicleController>> enabled;
+  return enabled;
+}
+
+}  // namespace
+
+void VehicleController::OnEnable() { Enabled().emplace_back(this); }
+
+void VehicleController::OnDisable() {
+  auto& enabled = Enabled();
+  std::erase_if(enabled, [this](const engine::Ref<VehicleController>& c) { return !c || c.get() == this; });
+}
+
+VehicleController* VehicleController::ActivePlayerVehicle() {
+  auto& enabled = Enabled();
+  for (auto it = enabled.rbegin(); it != enabled.rend(); ++it) {
+    VehicleController* controller = it->get();
+    if (controller && controller->canControl) return controller;
+  }
+  return nullptr;
+}
 
 std::vector<VehicleWheel*> VehicleController::Wheels() const {
   std::vector<VehicleWheel*> out;

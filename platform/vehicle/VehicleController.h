@@ -22,6 +22,15 @@ class VehicleController : public engine::Component {
   bool engineRunning = false;
   bool lowBeamHeadlightsOn = false;
   bool highBeamHeadlightsOn = false;
+  // Steering input, -1 (full to the negative side) to 1.
+  float steerInput = 0.0f;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The player's car: of the enabled controllers that take control input, the one enabled
+  // last; nullptr when there is none.
+  static VehicleController* ActivePlayerVehicle();
 
   void StartEngine() { engineRunning = true; }
   void KillEngine() { engineRunning = false; }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "garage/GarageManager.h"
+#include "platform/vehicle/VehicleController.h"
 #include "tests/support/HeadlessWorld.h"
 
 namespace {
@@ -124,6 +125,20 @@ TEST(GarageBrowseTest, AModelPushedFartherThanFiveUnitsReturnsToTheSpawnPointNex
       EXPECT_EQ(model.position(), (engine::Vector3{c.distance, 0, 0}));
     }
   }
+}
+
+TEST(GarageBrowseTest, ThePlayersCarKeepsItsWheelsTurnedHalfwayEveryFrame) {
+  BrowseGarage g({true});
+  auto& parked = g.h.world().CreateObject("Parked").AddComponent<vehicle::VehicleController>();
+  auto& driven = g.h.world().CreateObject("Driven").AddComponent<vehicle::VehicleController>();
+  driven.canControl = true;
+  g.h.RunFrame();
+  EXPECT_FLOAT_EQ(driven.steerInput, 0.5f);
+  EXPECT_FLOAT_EQ(parked.steerInput, 0.0f);
+  // Steering written elsewhere is set back on the next frame.
+  driven.steerInput = -1.0f;
+  g.h.RunFrame();
+  EXPECT_FLOAT_EQ(driven.steerInput, 0.5f);
 }
 
 }  // namespace
