@@ -167,6 +167,8 @@ void UIModificationColor::SetSelectButton(bool owned, Colors colors, UIModificat
       ShowButton(BuyButton, true);
       ShowButton(WatchAdsButton, false);
       ShowButton(SelectButton, false);
+      // Gold colours differ in price: the Buy button shows the tapped one's.
+      if (PriceColorText) PriceColorText->text = std::to_string(colors.PriceGold);
       if (BuyButton) BuyButton->onClick.AddListener(*this, [this, colorID, colors] { BuyGoldColor(colorID, colors); });
     }
     return;

@@ -81,4 +81,27 @@ TEST_F(PalettePanelTest, LeavingAfterAPreviewPutsTheStoredColourBack) {
   EXPECT_EQ(Stored().CurrentColorName, "FreeColorRedPaint");
 }
 
+TEST_F(PalettePanelTest, EachGoldColourShowsAndChargesItsOwnPrice) {
+  StartGarage();
+  SetGold(1000);
+  Open(UIPrefabNames::ModificationColor);
+  const auto& colors = VehicleDatasetManager::Instance->defaultModifications.colorSystem.colors;
+  // Two gold colours of different prices, tapped in catalogue order and back again.
+  std::vector<const Colors*> gold;
+  for (const Colors& c : colors) {
+    if (c.GoldColorActive && (gold.empty() || gold.front()->PriceGold != c.PriceGold)) gold.push_back(&c);
+    if (gold.size() == 2) break;
+  }
+  ASSERT_EQ(gold.size(), 2u);
+  for (const Colors* c : {gold[0], gold[1], gold[0]}) {
+    const std::string id(engine::EnumName(c->modificationColorID));
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(Swatch(id).SetButton->Press());
+    ASSERT_TRUE(Shown(Palette().BuyButton));
+    EXPECT_EQ(Palette().PriceColorText->text, std::to_string(c->PriceGold));
+  }
+  ASSERT_TRUE(Palette().BuyButton->Press());
+  EXPECT_EQ(Gold(), 1000 - gold[0]->PriceGold);
+}
+
 }  // namespace
