@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <utility>
 
 #include "frame/GameSettings.h"
 #include "frame/PersistentManager.h"
@@ -95,6 +96,13 @@ void AppValueController::PlayerDataGet() {
   if (const json::ReadResult r = json::Read(stored, read); !r) {
     engine::Log::Warning("PlayerDataGet -> AppValueController -> stored player record ignored: " + r.error);
     return;
+  }
+  // Texts the held record has and the store lacks are kept: the name generated after a
+  // failed sign-in lives in memory until the next save.
+  for (auto [held, stored] : {std::pair{&playerData.ID, &read.ID}, std::pair{&playerData.name, &read.name},
+                              std::pair{&playerData.DeviceID, &read.DeviceID},
+                              std::pair{&playerData.AvatarIndex, &read.AvatarIndex}}) {
+    if (stored->empty()) *stored = *held;
   }
   playerData = std::move(read);
   if (!playerData.AvatarIndex.empty()) return;

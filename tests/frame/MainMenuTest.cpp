@@ -78,6 +78,19 @@ TEST_F(MainMenuTest, StartUpWithConsentShowsTheMenuItsBarAndItsButtonsToTheScree
   EXPECT_TRUE(game.Sent("Counter_UI_Start:MainMenu"));
 }
 
+
+TEST_F(MainMenuTest, AnOfflineStartShowsTheGeneratedDriverNameAfterEveryRefresh) {
+  // No platform account here: the sign-in fails and the record gets a generated name that
+  // the store never had; the refreshes re-read the store and must keep it.
+  const std::string name = AppValueController::Instance->playerData.name;
+  ASSERT_EQ(name.rfind("Player", 0), 0u) << name;
+  ASSERT_EQ(name.size(), std::string("Player").size() + 4);
+  for (int refresh = 0; refresh < 2; ++refresh) {
+    ReopenMenu();
+    EXPECT_EQ(Menu()->PlayerNameText->text, name);
+    EXPECT_TRUE(Contains(ScreenTexts(), name));
+  }
+}
 TEST_F(MainMenuTest, StatusLineColoursThePingAndAddsTheExtraCountToTheOnlinePlayers) {
   struct Case {
     int ping;
