@@ -221,7 +221,8 @@ void UIPhotonMainMenu::SetLanguage() {
 void UIPhotonMainMenu::ShowSelectedVehicle() {
   GarageManager* garage = GarageManager::Instance.get();
   if (!garage) return;
-  if (AutoQualityDetect::Instance && AutoQualityDetect::Instance->veryLowDeviceActive) {
+  // After a card tap the garage keeps one model only, so the selection must be loaded too.
+  if ((AutoQualityDetect::Instance && AutoQualityDetect::Instance->veryLowDeviceActive) || garage->LowDeviceModeActive()) {
     StartCoroutine(garage->LowDeviceVehicleChange(garage->GetSelectVehicle(), true));
     return;
   }

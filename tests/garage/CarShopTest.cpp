@@ -289,4 +289,21 @@ TEST_F(CarShopTest, ASecondCardTapDuringAChangeIsIgnored) {
   EXPECT_FALSE(shop.LowDeviceDonClickAnything->activeSelf());
 }
 
+TEST_F(CarShopTest, TheMainMenuShowsTheSelectedCarAfterACardTap) {
+  const int selected = Garage().GetSelectVehicle();
+  const int tapped = selected == 2 ? 3 : 2;
+  UICarShopV2& shop = *Shop();
+  shop.UICreateVehicleLists(VehicleCategory::HATCHBACK, true);
+  shop.SetUICarShopVehiclePrefabButton(tapped, &Card(tapped)->gameObject());
+  ASSERT_TRUE(game.RunUntil([&] { return !shop.LowDeviceChangingVehicleActive; }, 10));
+  ASSERT_TRUE(Garage().LowDeviceModeActive());
+
+  UIManager::Instance->UICreatePrefabs(UIPrefabNames::MainMenu);
+  game.RunFor(2);
+  const engine::GameObject* model = Garage().VehicleDataList[static_cast<size_t>(selected)].VehiclePrefab.get();
+  ASSERT_NE(model, nullptr) << "no model of the selected car";
+  EXPECT_TRUE(model->activeInHierarchy());
+  EXPECT_EQ(Garage().VehicleIndex, selected);
+}
+
 }  // namespace
