@@ -1,5 +1,6 @@
 #include "app/TerminalFrontEnd.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -29,6 +30,8 @@ std::vector<engine::GameObject*> TerminalFrontEnd::AllRoots() const {
   return roots;
 }
 
+std::vector<engine::GameObject*> TerminalFrontEnd::ReachableRoots() const { return ui::ReachableRoots(AllRoots()); }
+
 std::string TerminalFrontEnd::Render() const { return Render(true); }
 
 std::string TerminalFrontEnd::ChangeKey() const { return Render(false); }
@@ -36,9 +39,12 @@ std::string TerminalFrontEnd::ChangeKey() const { return Render(false); }
 std::string TerminalFrontEnd::Render(bool overlayTexts) const {
   std::ostringstream s;
   int number = 1;
+  const auto reachable = ReachableRoots();
   auto section = [&](const char* title, const std::vector<engine::GameObject*>& roots) {
     for (engine::GameObject* root : roots) {
-      s << "== " << title << ": " << root->name << " ==\n";
+      // What a popup covers stays readable, but its buttons cannot be pressed, so they are not listed.
+      const bool covered = std::find(reachable.begin(), reachable.end(), root) == reachable.end();
+      s << "== " << title << ": " << root->name << (covered ? " (under the popup)" : "") << " ==\n";
       const auto buttons = ui::VisibleButtons(*root);
       std::vector<std::string> labels;
       for (const auto& b : buttons) labels.push_back(b.label);
@@ -54,6 +60,8 @@ std::string TerminalFrontEnd::Render(bool overlayTexts) const {
         }
         if (!isLabel) s << Indented(t) << "\n";
       }
+      // Nor are a covered screen's fields and buttons, nor their labels.
+      if (covered) continue;
       for (const auto& f : ui::VisibleInputFields(*root)) {
         s << "  <" << f.name << "> \"" << f.text << "\"\n";
       }
@@ -87,19 +95,13 @@ void TerminalFrontEnd::PrintIfChanged(bool force) {
 }
 
 void TerminalFrontEnd::Apply(const Command& command) {
-  const auto roots = AllRoots();
+  const auto roots = ReachableRoots();
   if (command.kind == CommandKind::Press) {
     std::string key = command.target;
     int n = 0;
     const auto [p, ec] = std::from_chars(key.data(), key.data() + key.size(), n);
     if (ec == std::errc() && p == key.data() + key.size()) {
-      std::vector<ui::ButtonView> all;
-      for (auto* r : screens_()) {
-        for (auto& b : ui::VisibleButtons(*r)) all.push_back(b);
-      }
-      for (auto* r : popups_()) {
-        for (auto& b : ui::VisibleButtons(*r)) all.push_back(b);
-      }
+      const std::vector<ui::ButtonView> all = ui::VisibleButtons(roots);
       if (n >= 1 && n <= static_cast<int>(all.size())) {
         if (auto* b = all[static_cast<size_t>(n - 1)].button.get(); b && !b->Press()) {
           out_ << "(button " << n << " is off)\n";

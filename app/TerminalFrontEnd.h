@@ -29,6 +29,8 @@ class TerminalFrontEnd {
 
  private:
   std::vector<engine::GameObject*> AllRoots() const;
+  // Screens and popups that a press can reach: none under the topmost blocking popup.
+  std::vector<engine::GameObject*> ReachableRoots() const;
 
   std::ostream& out_;
   RootsSource screens_;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "content/TemplateBuilder.h"
+#include "frame/UIManager.h"
 #include "frame/UIPhotonMainMenu.h"
 #include "frame/UIPrefabNames.h"
 #include "frame/UITemplateTopBottom.h"
@@ -177,10 +178,18 @@ UITemplateTopBottom& BuildTemplateTopBottom(engine::GameObject& screenRoot, cons
       if (UITemplateTopBottom* b = self.get()) (b->*operation)();
     };
   };
-  auto open = [self](UIPrefabNames id) {
-    return [self, id] {
+  const bool closePopups = design.insidePopup;
+  auto toScreen = [closePopups](std::function<void()> press) {
+    if (!closePopups) return press;
+    return std::function<void()>([press = std::move(press)] {
+      if (UIManager* m = UIManager::Instance.get()) m->UIPopupDestroyPrefabTransform();
+      press();
+    });
+  };
+  auto open = [self, toScreen](UIPrefabNames id) {
+    return toScreen([self, id] {
       if (UITemplateTopBottom* b = self.get()) b->UIChange(static_cast<int>(id));
-    };
+    });
   };
   ImageLists panels{ColorPalette::DarkBlue, {}};
   ImageLists buttons{ColorPalette::GreyBlue, {}};
@@ -190,16 +199,16 @@ UITemplateTopBottom& BuildTemplateTopBottom(engine::GameObject& screenRoot, cons
   engine::GameObject& top = Child(root, "Top");
   panels.images.push_back(&top.AddComponent<ui::Image>());
   if (design.avatar) {
-    bar.PlayerAvatarBG = AddMenuButton(top, "AvatarButton", bar, on(&UITemplateTopBottom::SetPlayerAvatarButton)).image;
+    bar.PlayerAvatarBG = AddMenuButton(top, "AvatarButton", bar, toScreen(on(&UITemplateTopBottom::SetPlayerAvatarButton))).image;
   }
   if (design.garageTitle) bar.GarageTopText = &AddLabel(top, "GarageTopText", 18);
   engine::GameObject& cars = Child(top, "CarHave");
   cars.AddComponent<ui::Image>();
   bar.CarHaveText = &AddLabel(cars, "CarHaveText");
-  MenuButton money = AddMenuButton(top, "MoneyButton", bar, on(&UITemplateTopBottom::SetUIStoreForPelkMoney));
+  MenuButton money = AddMenuButton(top, "MoneyButton", bar, toScreen(on(&UITemplateTopBottom::SetUIStoreForPelkMoney)));
   bar.MoneyCountText = &AddLabel(*money.object, "MoneyCountText");
   counters.images.push_back(money.image);
-  MenuButton gold = AddMenuButton(top, "GoldButton", bar, on(&UITemplateTopBottom::SetUIStoreForRozoZiru));
+  MenuButton gold = AddMenuButton(top, "GoldButton", bar, toScreen(on(&UITemplateTopBottom::SetUIStoreForRozoZiru)));
   bar.RozoZiruCountText = &AddLabel(*gold.object, "RozoZiruCountText");
   counters.images.push_back(gold.image);
 

@@ -17,6 +17,9 @@ struct MenuBarDesign {
   // The bottom row's screen buttons: main menu, garage, car shop, multiplayer, lucky wheel,
   // daily reward and badges. Store, other games, settings and quit are always there.
   bool navigation = true;
+  // The bar sits in a popup: its buttons that open a screen close the popups first, so the
+  // popup does not stay over the new screen.
+  bool insidePopup = false;
 };
 
 // Builds a menu bar as a child "TemplateTopBottom" of a screen's root; screen designs that show

@@ -42,7 +42,7 @@ void BuildSettings(engine::GameObject& root) {
 
   // The balances over the popup; the screen below already carries the navigation.
   UITemplateTopBottom& bar =
-      BuildTemplateTopBottom(root, {.NotificationActivedThisUI = false, .avatar = true, .navigation = false});
+      BuildTemplateTopBottom(root, {.NotificationActivedThisUI = false, .avatar = true, .navigation = false, .insidePopup = true});
   settings.UITemplateTopBottomObject = &bar.gameObject();
 
   settings.SettingsText = &AddText(root, "SettingsText", 0, 420, kTitleSize);

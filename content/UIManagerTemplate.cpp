@@ -5,6 +5,7 @@
 #include "frame/UIManager.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Blocker.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 
@@ -41,6 +42,8 @@ void BuildUIManager(engine::GameObject& root) {
   // Drawn in this order: the current screen, then the popup over it.
   auto& screens = world.CreateObject("UIPrefabCreateTransform", &root.transform());
   auto& popups = world.CreateObject("UIPopupPrefabCreateTransform", &root.transform());
+  // Every popup covers the screen with its backdrop: the screen under it cannot be pressed.
+  popups.AddComponent<ui::Blocker>().eachChild = true;
   auto& staging = world.CreateObject("UITempTransform", &root.transform());
   world.CreateObject("SafeArea", &root.transform());
 

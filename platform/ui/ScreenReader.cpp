@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/ui/Blocker.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIAnimation.h"
 
@@ -56,7 +57,33 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool Visible(const engine::GameObject& o) { return o.activeInHierarchy() && !o.IsPendingDestroy() && !Hidden(o); }
+
 }  // namespace
+
+bool BlocksPresses(const engine::GameObject& root) {
+  if (!Visible(root)) return false;
+  for (const Blocker* b : root.GetComponents<Blocker>()) {
+    if (!b->eachChild && b->enabled()) return true;
+  }
+  if (const engine::Transform* parent = root.transform().parent()) {
+    for (const Blocker* b : parent->gameObject().GetComponents<Blocker>()) {
+      if (b->eachChild && b->enabled()) return true;
+    }
+  }
+  return false;
+}
+
+Roots ReachableRoots(const Roots& drawOrder) {
+  size_t first = 0;
+  for (size_t i = drawOrder.size(); i-- > 0;) {
+    if (drawOrder[i] && BlocksPresses(*drawOrder[i])) {
+      first = i;
+      break;
+    }
+  }
+  return Roots(drawOrder.begin() + static_cast<std::ptrdiff_t>(first), drawOrder.end());
+}
 
 std::vector<std::string> VisibleTexts(const Roots& roots) {
   std::vector<std::string> out;

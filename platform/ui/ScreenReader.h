@@ -32,6 +32,13 @@ enum class ActionResult { Done, NotFound, NotInteractable };
 
 using Roots = std::vector<engine::GameObject*>;
 
+// True when `root` is shown and catches presses meant for what lies under it: it carries a
+// Blocker, or its parent carries one for each child.
+bool BlocksPresses(const engine::GameObject& root);
+// The roots a press can reach, of roots given in drawing order (the last drawn on top): the
+// topmost blocking root and every root over it; all of them when none blocks.
+Roots ReachableRoots(const Roots& drawOrder);
+
 // Every visible, enabled Text with a non-empty text, button labels included.
 std::vector<std::string> VisibleTexts(const Roots& roots);
 std::vector<ButtonView> VisibleButtons(const Roots& roots);

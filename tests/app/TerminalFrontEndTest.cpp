@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "app/TerminalFrontEnd.h"
+#include "platform/ui/Blocker.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -57,6 +58,20 @@ TEST_F(FrontEndTest, PressesByNumberNameOrLabelAndTypes) {
   EXPECT_NE(out.str().find("(no button \"Nothing\")"), std::string::npos);
   ui.Apply(app::ParseCommand("type NameField Driver"));
   EXPECT_NE(ui.Render().find("<NameField> \"Driv\""), std::string::npos);
+}
+
+TEST_F(FrontEndTest, ButtonsUnderABlockingPopupAreNeitherListedNorPressed) {
+  popup.AddComponent<ui::Blocker>();
+  const std::string shown = ui.Render();
+  EXPECT_NE(shown.find("== Screen: MainMenu(Clone) (under the popup) =="), std::string::npos);
+  EXPECT_NE(shown.find("  CAREER\n"), std::string::npos);  // still readable
+  EXPECT_EQ(shown.find("PLAY"), std::string::npos);
+  EXPECT_NE(shown.find("[1] CloseButton"), std::string::npos);
+  for (const char* press : {"press PlayButton", "press PLAY"}) ui.Apply(app::ParseCommand(press));
+  ui.Apply(app::ParseCommand("press 1"));
+  EXPECT_EQ(played, 0);
+  EXPECT_EQ(closed, 1);
+  EXPECT_NE(out.str().find("(no button \"PlayButton\")"), std::string::npos);
 }
 
 TEST_F(FrontEndTest, PrintsOnlyWhenTheScreenChanged) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Blocker.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScreenReader.h"
@@ -98,6 +99,29 @@ TEST_F(ScreenReaderTest, AScreenHiddenByItsOutroShowsNothing) {
   h.RunFor(0.2);
   EXPECT_TRUE(ui::VisibleTexts(*screen).empty());
   EXPECT_EQ(ui::PressButton(*screen, "PLAY"), ui::ActionResult::NotFound);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReachableRootsTest, TheTopmostBlockingRootHidesWhatLiesUnder) {
+  testing_support::HeadlessWorld h;
+  auto& screen = h.world().CreateObject("Screen");
+  auto& layer = h.world().CreateObject("PopupLayer");
+  layer.AddComponent<ui::Blocker>().eachChild = true;
+  auto& first = h.world().CreateObject("First", &layer.transform());
+  auto& second = h.world().CreateObject("Second", &layer.transform());
+  auto& banner = h.world().CreateObject("Banner");
+  const ui::Roots all{&screen, &first, &second, &banner};
+
+  EXPECT_EQ(ui::ReachableRoots(all), (ui::Roots{&second, &banner}));
+  second.SetActive(false);
+  EXPECT_EQ(ui::ReachableRoots(all), (ui::Roots{&first, &second, &banner}));
+  first.AddComponent<ui::UIAnimation>().PlayOutro();  // an outro of no length hides it at once
+  EXPECT_EQ(ui::ReachableRoots(all), all);
+  screen.AddComponent<ui::Blocker>();
+  EXPECT_EQ(ui::ReachableRoots(all), all);  // a blocker at the bottom covers nothing
 }
 
 }  // namespace

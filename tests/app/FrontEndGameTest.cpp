@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/ScreenSource.h"
+#include "app/TerminalFrontEnd.h"
+#include "frame/UIManager.h"
+#include "tests/frame/MenuStartHelpers.h"
+
+namespace {
+
+// The front end over the whole game, started past the consent to the main menu.
+struct FrontEndGameTest : ::testing::Test {
+  testing_support::GameFixture game;
+  std::ostringstream out;
+  app::TerminalFrontEnd ui{out, app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays};
+
+  void SetUp() override { ASSERT_TRUE(menu_start::StartAccepted(game)); }
+  void Command(const std::string& line) {
+    ui.Apply(app::ParseCommand(line));
+    game.RunFor(1);
+  }
+  static std::string ScreenName() { return menu_start::Screen() ? menu_start::Screen()->name : ""; }
+};
+
+TEST_F(FrontEndGameTest, TheSettingsPopupHoldsTheMenuBehindIt) {
+  Command("press SettingsButton");
+  ASSERT_NE(menu_start::Popup(), nullptr);
+  const std::string shown = ui.Render();
+  EXPECT_NE(shown.find("(under the popup)"), std::string::npos);
+  EXPECT_EQ(shown.find("CareerButton"), std::string::npos);
+  Command("press CareerButton");
+  EXPECT_EQ(ScreenName(), "MainMenu(Clone)");
+  EXPECT_NE(out.str().find("(no button \"CareerButton\")"), std::string::npos);
+
+  // The popup's own balance button opens the store and takes the popup away.
+  Command("press MoneyButton");
+  EXPECT_EQ(ScreenName(), "Store(Clone)");
+  EXPECT_EQ(menu_start::Popup(), nullptr);
+}
+
+}  // namespace
