@@ -164,12 +164,29 @@ bool CanBuyBrowsed(int discountPercent) {
   return record && CanAfford(*record, discountPercent, false);
 }
 
-std::optional<VehicleData> BuyBrowsedCar(int discountPercent) {
+bool PendingBuy::Open() const {
+  const UIPopupConfirm* popup = confirm.get();
+  return popup && popup->gameObject().activeInHierarchy();
+}
+
+UIPopupConfirm* OpenBuyConfirm(PendingBuy& pending) {
+  pending = PendingBuy{};
+  GarageManager* garage = GarageManager::Instance.get();
+  if (!garage) return nullptr;
+  UIPopupConfirm* confirm = OpenBuyConfirm();
+  if (!confirm) return nullptr;
+  pending.confirm = confirm;
+  pending.vehicleIndex = garage->VehicleIndex;
+  return confirm;
+}
+
+std::optional<VehicleData> BuyCar(int vehicleIndex, int discountPercent) {
   if (UIManager* ui = UIManager::Instance.get()) ui->UIPopupDestroyPrefabTransform();
-  const VehicleData* found = BrowsedRecord();
   GarageManager* garage = GarageManager::Instance.get();
   AppValueController* values = AppValueController::Instance.get();
-  if (!found || !garage || !values) return std::nullopt;
+  if (!garage || !values || garage->VehicleIndex != vehicleIndex) return std::nullopt;
+  const VehicleData* found = BrowsedRecord();
+  if (!found) return std::nullopt;
   const VehicleData record = *found;
   const int price = Price(record, discountPercent);
   const bool charged = record.BuyWithGold ? values->GameGoldEconomy(-price) : values->GameMoneyEconomy(-price);

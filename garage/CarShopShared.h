@@ -74,9 +74,21 @@ void EngineOff();
 bool CanBuyBrowsed(int discountPercent);
 // Opens the buy confirmation with its texts; the caller binds the accept press.
 UIPopupConfirm* OpenBuyConfirm();
-// Closes the confirmation, charges the browsed car's price and hands the car over with its
-// sound. The record as it was when charged; nothing when a manager is missing or the charge
-// is refused (the balance may have fallen since the Buy press).
-std::optional<VehicleData> BuyBrowsedCar(int discountPercent);
+
+// The car a Buy press asked to confirm: fixed at the press, so that the accept buys that car.
+struct PendingBuy {
+  engine::Ref<UIPopupConfirm> confirm;
+  int vehicleIndex = -1;
+  // The confirmation is still up: the shop does not browse meanwhile.
+  bool Open() const;
+};
+// Opens the confirmation for the browsed car; nullptr when it cannot open.
+UIPopupConfirm* OpenBuyConfirm(PendingBuy& pending);
+
+// Closes the confirmation, charges the price of the car at `vehicleIndex` and hands the car
+// over with its sound. The record as it was when charged; nothing when a manager is missing,
+// the car is no longer the browsed one, or the charge is refused (the balance may have fallen
+// since the Buy press).
+std::optional<VehicleData> BuyCar(int vehicleIndex, int discountPercent);
 
 }  // namespace CarShopShared

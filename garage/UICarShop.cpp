@@ -114,6 +114,7 @@ void UICarShop::UIUpdateFromVehicleBuy() {
 }
 
 void UICarShop::UIVehicleChange(int step) {
+  if (pendingBuy_.Open()) return;
   if (VeryLowDevice()) {
     ShowImage(LowDeviceFadeBG, true);
     Show(LowDeviceDonClickAnything, false);
@@ -158,13 +159,15 @@ void UICarShop::SetBuyButton() {
 }
 
 void UICarShop::UIPopupCreate() {
-  UIPopupConfirm* confirm = CarShopShared::OpenBuyConfirm();
+  UIPopupConfirm* confirm = CarShopShared::OpenBuyConfirm(pendingBuy_);
   if (!confirm) return;
   if (ui::Button* accept = confirm->AcceptButton.get()) accept->onClick.AddListener(*this, [this] { BuyConfirm(); });
 }
 
 void UICarShop::BuyConfirm() {
-  const std::optional<VehicleData> record = CarShopShared::BuyBrowsedCar(VehicleMoneyDiscountPercent);
+  const int vehicleIndex = pendingBuy_.vehicleIndex;
+  pendingBuy_ = CarShopShared::PendingBuy{};
+  const std::optional<VehicleData> record = CarShopShared::BuyCar(vehicleIndex, VehicleMoneyDiscountPercent);
   if (!record) return;
   UIUpdateFromVehicleBuy();
   UpdateVehicleInfo();

@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/GUISkin.h"
+#include "garage/CarShopShared.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -63,4 +64,5 @@ class UICarShop : public engine::Component {
 
  private:
   void SetFadeAlpha(float alpha);
+  CarShopShared::PendingBuy pendingBuy_;
 };

@@ -243,7 +243,7 @@ void UICarShopV2::UICreateVehicleLists(VehicleCategory category, bool all) {
 
 void UICarShopV2::SetUICarShopVehiclePrefabButton(int index, engine::GameObject* card) {
   PlaySound(SoundID::ARAC_MAGAZA_BUTONLARI);
-  if (LowDeviceChangingVehicleActive) return;
+  if (LowDeviceChangingVehicleActive || pendingBuy_.Open()) return;
   for (::UICarShopVehiclePrefab* each : Cards()) {
     if (each) each->SetSelectedBGActive(false);
   }
@@ -279,6 +279,7 @@ engine::Routine UICarShopV2::FadeImage(bool fadeAway) {
 }
 
 void UICarShopV2::UIVehicleChange(int step) {
+  if (pendingBuy_.Open()) return;
   if (VeryLowDevice()) {
     ShowImage(LowDeviceFadeBG, true);
     Show(LowDeviceDonClickAnything, false);
@@ -378,13 +379,15 @@ void UICarShopV2::SetBuyButton() {
 }
 
 void UICarShopV2::UIPopupCreate() {
-  UIPopupConfirm* confirm = CarShopShared::OpenBuyConfirm();
+  UIPopupConfirm* confirm = CarShopShared::OpenBuyConfirm(pendingBuy_);
   if (!confirm) return;
   if (ui::Button* accept = confirm->AcceptButton.get()) accept->onClick.AddListener(*this, [this] { BuyConfirm(); });
 }
 
 void UICarShopV2::BuyConfirm() {
-  const std::optional<VehicleData> record = CarShopShared::BuyBrowsedCar(VehicleMoneyDiscountPercent);
+  const int vehicleIndex = pendingBuy_.vehicleIndex;
+  pendingBuy_ = CarShopShared::PendingBuy{};
+  const std::optional<VehicleData> record = CarShopShared::BuyCar(vehicleIndex, VehicleMoneyDiscountPercent);
   if (!record) return;
   UIUpdateFromVehicleBuy();
   UpdateVehicleInfo();

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "frame/GUISkin.h"
+#include "garage/CarShopShared.h"
 #include "frame/VehicleCategory.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Component.h"
@@ -95,4 +96,5 @@ class UICarShopV2 : public engine::Component {
   void SelectTab(::UICarShopVehicleCategoryButton* tab);
   void SetFadeAlpha(float alpha);
   bool browsedReset_ = false;
+  CarShopShared::PendingBuy pendingBuy_;
 };

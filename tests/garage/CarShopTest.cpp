@@ -181,6 +181,42 @@ TEST_F(CarShopTest, APurchaseChargesOnceOwnsSelectsAndRaisesTheBadges) {
   EXPECT_EQ(Spends(), (std::vector<float>{5000}));
 }
 
+TEST_F(CarShopTest, TheAcceptBuysTheCarOfTheBuyPressWhateverIsBrowsedMeanwhile) {
+  const int car = BuyableCar(1000);
+  SetMoney(5000);
+  Browse(car);
+  const auto Owned = [] {
+    std::vector<bool> owned;
+    for (const VehicleData& r : Records()) owned.push_back(r.isBuy);
+    return owned;
+  };
+  std::vector<bool> owned = Owned();
+  UICarShopV2& shop = *Shop();
+  shop.SetBuyButton();
+  game.RunFrame();
+  ASSERT_EQ(Popups().size(), 1u);
+
+  // Browsing behind the open confirmation changes nothing.
+  shop.UIVehicleChange(1);
+  shop.UICreateVehicleLists(VehicleCategory::HATCHBACK, true);
+  const int other = car == 2 ? 3 : 2;
+  shop.SetUICarShopVehiclePrefabButton(other, &Card(other)->gameObject());
+  game.RunFor(2);
+  EXPECT_EQ(Garage().VehicleIndex, car);
+  EXPECT_FALSE(shop.LowDeviceChangingVehicleActive);
+
+  shop.BuyConfirm();
+  game.RunFor(1);
+  owned[static_cast<size_t>(car)] = true;
+  EXPECT_EQ(Owned(), owned) << "exactly the confirmed car is bought";
+  EXPECT_EQ(VehicleDatasetManager::Instance->GetSelectedVehicleIndex(), car);
+  EXPECT_EQ(Spends(), (std::vector<float>{1000}));
+
+  // Closed, the shop browses again.
+  shop.UIVehicleChange(1);
+  EXPECT_NE(Garage().VehicleIndex, car);
+}
+
 TEST_F(CarShopTest, AnUnaffordableCarOpensTheStorePopupAndChargesNothing) {
   for (const bool gold : {false, true}) {
     SCOPED_TRACE(gold ? "gold" : "money");
