@@ -54,7 +54,7 @@ void DailyRewardTimeManager::Update() {
 
 engine::Routine DailyRewardTimeManager::GetTime() {
   auto reply = std::make_shared<std::optional<http::HttpResponse>>();
-  http::HttpClient::Get().SendGet(URLTime, [reply](http::HttpResponse answer) { *reply = std::move(answer); });
+  http::HttpClient::Get()->SendGet(URLTime, [reply](http::HttpResponse answer) { *reply = std::move(answer); });
   // A named awaitable: a temporary one in the co_await would lose its captured reply.
   engine::WaitUntil answered([reply] { return reply->has_value(); });
   co_await answered;

@@ -24,4 +24,14 @@ int MainThreadQueue::Pending() const {
   return static_cast<int>(pending_.size());
 }
 
+MainThreadPoster MainThreadQueue::Poster() { return MainThreadPoster(weak_from_this()); }
+
+bool MainThreadPoster::Post(std::function<void()> callback) const {
+  // Held for the post only; the world may drop its share at any time after.
+  const std::shared_ptr<MainThreadQueue> queue = queue_.lock();
+  if (!queue) return false;
+  queue->Post(std::move(callback));
+  return true;
+}
+
 }  // namespace engine

@@ -262,7 +262,7 @@ void World::Frame() {
   time_.time += time_.deltaTime;
 
   for (auto hooks = inputHooks_; auto& [id, hook] : hooks) hook();
-  mainThread_.Drain();
+  mainThread_->Drain();
   resources_.Step(time_.frameCount);
   RunPendingStarts();
 

@@ -81,7 +81,7 @@ class World {
   RoutineScheduler& routines() { return routines_; }
   ResourceStore& resources() { return resources_; }
   SceneLoader& scenes() { return scenes_; }
-  MainThreadQueue& mainThread() { return mainThread_; }
+  MainThreadQueue& mainThread() { return *mainThread_; }
   RandomSource& random() { return random_; }
   Clock& clock() { return *clock_; }
 
@@ -129,7 +129,7 @@ class World {
   RoutineScheduler routines_;
   ResourceStore resources_;
   SceneLoader scenes_;
-  MainThreadQueue mainThread_;
+  std::shared_ptr<MainThreadQueue> mainThread_ = std::make_shared<MainThreadQueue>();
   RandomSource random_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;

@@ -20,10 +20,10 @@ Slot& TheSlot() {
 
 }  // namespace
 
-HttpClient& HttpClient::Get() {
+std::shared_ptr<HttpClient> HttpClient::Get() {
   auto& slot = TheSlot();
   std::lock_guard lock(slot.mutex);
-  return *slot.client;
+  return slot.client;
 }
 
 void HttpClient::Install(std::shared_ptr<HttpClient> client) {
@@ -36,12 +36,6 @@ void HttpClient::Install(std::shared_ptr<HttpClient> client) {
   }
   // The old client may wait for its worker here, outside the lock.
   old.reset();
-}
-
-std::shared_ptr<HttpClient> HttpClient::Installed() {
-  auto& slot = TheSlot();
-  std::lock_guard lock(slot.mutex);
-  return slot.client;
 }
 
 }  // namespace http

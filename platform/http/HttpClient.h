@@ -19,19 +19,19 @@ struct HttpResponse {
 using ResponseCallback = std::function<void(HttpResponse)>;
 
 // Plain HTTP requests as the game sees them. The answer always arrives through the main-thread
-// queue of the world that was current when the request was made, never inside the call.
+// queue of the world that was current when the request was made, never inside the call; when
+// that world is gone by then, the answer is dropped.
 class HttpClient {
  public:
   virtual ~HttpClient() = default;
 
   virtual void SendGet(std::string url, ResponseCallback done) = 0;
 
-  // The installed client; a local one that never reaches the network until another is installed.
-  static HttpClient& Get();
-  // Installs a client; nullptr installs a fresh local one. A network client must be replaced
-  // (or released) before its world goes, so no answer is posted to a queue that is gone.
+  // The installed client, shared so that an Install from elsewhere cannot free it under the
+  // caller; a local one that never reaches the network until another is installed.
+  static std::shared_ptr<HttpClient> Get();
+  // Installs a client; nullptr installs a fresh local one.
   static void Install(std::shared_ptr<HttpClient> client);
-  static std::shared_ptr<HttpClient> Installed();
 };
 
 }  // namespace http

@@ -2,8 +2,10 @@
 
 #include <httplib.h>
 
+#include <optional>
 #include <utility>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/World.h"
 
@@ -30,6 +32,24 @@ bool Split(const std::string& url, SplitUrl& out) {
   return out.path.find_first_of(" \t\r\n") == std::string::npos;
 }
 
+// Why a URL is not handed to the HTTP library at all: its parser recurses over the text, so
+// a very long one (from an edited settings file, say) overflows the stack.
+std::optional<std::string> Unsendable(const std::string& url) {
+  if (url.size() > NetworkHttpClient::kMaxUrlLength) {
+    std::string why = "a URL of ";
+    why.append(std::to_string(url.size())).append(" characters (at most ");
+    why.append(std::to_string(NetworkHttpClient::kMaxUrlLength)).append(")");
+    return why;
+  }
+  for (const char c : url) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return std::string("a URL with a control character");
+  }
+  return std::nullopt;
+}
+
+void LogRefused(const std::string& why) { engine::Log::Warning("NetworkHttpClient -> refused " + why); }
+
 }  // namespace
 
 NetworkHttpClient::NetworkHttpClient(std::chrono::milliseconds timeout) : timeout_(timeout) {
@@ -47,11 +67,20 @@ NetworkHttpClient::~NetworkHttpClient() {
 }
 
 void NetworkHttpClient::SendGet(std::string url, ResponseCallback done) {
-  engine::MainThreadQueue* queue = &engine::World::Current().mainThread();
+  engine::World* world = engine::World::CurrentOrNull();
+  engine::MainThreadPoster poster = world ? world->mainThread().Poster() : engine::MainThreadPoster{};
+  if (const auto why = Unsendable(url)) {
+    // Refused here, on the main thread, so the log line is written where the log is read.
+    LogRefused(*why);
+    if (done) {
+      poster.Post([done = std::move(done)] { done(HttpResponse::Failure("invalid URL")); });
+    }
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
-    jobs_.push_back({std::move(url), std::move(done), queue});
+    jobs_.push_back({std::move(url), std::move(done), std::move(poster)});
   }
   wake_.notify_one();
 }
@@ -68,8 +97,9 @@ void NetworkHttpClient::Run() {
       busy_ = true;
     }
     HttpResponse response = Fetch(job.url, timeout_);
-    if (job.done && job.queue) {
-      job.queue->Post([done = std::move(job.done), response = std::move(response)]() mutable {
+    if (job.done) {
+      // Dropped when the asking world has gone meanwhile.
+      job.poster.Post([done = std::move(job.done), response = std::move(response)]() mutable {
         done(std::move(response));
       });
     }
@@ -87,6 +117,10 @@ bool NetworkHttpClient::WaitIdle(std::chrono::milliseconds limit) {
 }
 
 HttpResponse NetworkHttpClient::Fetch(const std::string& url, std::chrono::milliseconds timeout) {
+  if (const auto why = Unsendable(url)) {
+    LogRefused(*why);
+    return HttpResponse::Failure("invalid URL");
+  }
   SplitUrl parts;
   if (!Split(url, parts)) return HttpResponse::Failure("invalid URL");
   httplib::Client client(parts.origin);

@@ -6,23 +6,24 @@
 #include <string>
 #include <thread>
 
+#include "platform/engine/MainThreadQueue.h"
 #include "platform/http/HttpClient.h"
-
-namespace engine {
-class MainThreadQueue;
-}
 
 namespace http {
 
 // Real requests over the network, one after another on a worker thread of this client. Only
-// "http://" and "https://" URLs are sent; each request is bounded by the timeout. Destroying
-// the client waits for the request in flight and drops the ones not yet sent.
+// "http://" and "https://" URLs of at most kMaxUrlLength characters and without control
+// characters are sent; each request is bounded by the timeout. Destroying the client waits for
+// the request in flight and drops the ones not yet sent. An answer for a world destroyed while
+// its request was in flight is dropped.
 class NetworkHttpClient : public HttpClient {
  public:
   explicit NetworkHttpClient(std::chrono::milliseconds timeout = std::chrono::seconds(10));
   ~NetworkHttpClient() override;
   NetworkHttpClient(const NetworkHttpClient&) = delete;
   NetworkHttpClient& operator=(const NetworkHttpClient&) = delete;
+
+  static constexpr std::size_t kMaxUrlLength = 2048;
 
   void SendGet(std::string url, ResponseCallback done) override;
   // Blocks until every request sent so far has been answered to its queue, at most `limit`;
@@ -36,7 +37,7 @@ class NetworkHttpClient : public HttpClient {
   struct Job {
     std::string url;
     ResponseCallback done;
-    engine::MainThreadQueue* queue = nullptr;
+    engine::MainThreadPoster poster;
   };
   void Run();
 

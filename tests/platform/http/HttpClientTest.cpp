@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/engine/Log.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/LocalHttpClient.h"
 #include "platform/http/NetworkHttpClient.h"
@@ -34,6 +35,8 @@ class LoopbackServer {
     // Holds its reply until the test lets it go, so the client's timeout decides.
     server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
       std::unique_lock lock(mutex_);
+      arrived_ = true;
+      arrival_.notify_all();
       release_.wait_for(lock, 5s, [this] { return released_; });
       res.set_content("late", "text/plain");
     });
@@ -42,13 +45,22 @@ class LoopbackServer {
     thread_ = std::thread([this] { server_.listen_after_bind(); });
   }
   ~LoopbackServer() {
+    Release();
+    server_.stop();
+    thread_.join();
+  }
+  // Lets a held reply go.
+  void Release() {
     {
       std::lock_guard lock(mutex_);
       released_ = true;
     }
     release_.notify_all();
-    server_.stop();
-    thread_.join();
+  }
+  // Until a request for "/stall" has reached the server.
+  bool WaitArrived() {
+    std::unique_lock lock(mutex_);
+    return arrival_.wait_for(lock, 5s, [this] { return arrived_; });
   }
   bool bound() const { return port_ > 0; }
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
@@ -59,7 +71,9 @@ class LoopbackServer {
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable release_;
+  std::condition_variable arrival_;
   bool released_ = false;
+  bool arrived_ = false;
 };
 
 TEST(NetworkHttpClientTest, FetchReadsBodyStatusAndFailures) {
@@ -109,6 +123,67 @@ TEST(NetworkHttpClientTest, AnswerArrivesThroughTheMainThreadQueueNotInsideTheCa
   EXPECT_NE(answer->body.find("2026-12-18"), std::string::npos);
 }
 
+TEST(NetworkHttpClientTest, AWorldDestroyedWhileItsRequestIsInFlightIsNeverWritten) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.bound());
+  NetworkHttpClient client(5s);
+  bool answered = false;
+  auto world = std::make_unique<testing_support::HeadlessWorld>();
+  client.SendGet(server.Url("/stall"), [&answered](HttpResponse) { answered = true; });
+  ASSERT_TRUE(server.WaitArrived());
+  world.reset();
+  server.Release();
+  ASSERT_TRUE(client.WaitIdle(5s));
+  // The answer had nowhere to go; a world made afterwards does not receive it either.
+  testing_support::HeadlessWorld next;
+  EXPECT_EQ(next.world().mainThread().Pending(), 0);
+  next.RunFrame();
+  EXPECT_FALSE(answered);
+}
+
+TEST(NetworkHttpClientTest, RefusesOverlongAndControlCharacterUrlsBeforeTheLibraryParsesThem) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.bound());
+  const std::string base = server.Url("/missing?pad=");
+  auto padded = [&base](size_t length) { return base + std::string(length - base.size(), 'a'); };
+  struct Case {
+    std::string url;
+    bool sent;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {padded(NetworkHttpClient::kMaxUrlLength), true, nullptr},
+      {padded(NetworkHttpClient::kMaxUrlLength + 1), false, "a URL of 2049 characters"},
+      {"http://" + std::string(15000, 'h') + ".example/api", false, "a URL of 15019 characters"},
+      {server.Url("/api/time\x01"), false, "control character"},
+      {server.Url("/api/time\x7f"), false, "control character"},
+      {server.Url("/api/time\r\nX: y"), false, "control character"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url.substr(0, 60));
+    engine::LogCapture log;
+    const HttpResponse direct = NetworkHttpClient::Fetch(c.url, 2s);
+    if (c.sent) {
+      EXPECT_EQ(direct.status, 404) << "a URL at the limit is sent";
+      EXPECT_FALSE(log.Contains("refused"));
+      continue;
+    }
+    EXPECT_EQ(direct.error, "invalid URL");
+    EXPECT_TRUE(log.Contains(c.logged));
+    // Through the queue the refusal is answered in the frame, like any failure.
+    testing_support::HeadlessWorld h;
+    NetworkHttpClient client(2s);
+    std::optional<HttpResponse> answer;
+    log.Clear();
+    client.SendGet(c.url, [&answer](HttpResponse r) { answer = std::move(r); });
+    EXPECT_EQ(log.Count("NetworkHttpClient -> refused"), 1);
+    EXPECT_FALSE(answer.has_value());
+    h.RunFrame();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->error, "invalid URL");
+  }
+}
+
 TEST(LocalHttpClientTest, KeepsRequestsUntilAnsweredInOrder) {
   testing_support::HeadlessWorld h;
   http::LocalHttpClient client;
@@ -126,7 +201,7 @@ TEST(LocalHttpClientTest, KeepsRequestsUntilAnsweredInOrder) {
 
 TEST(LocalHttpClientTest, TheDefaultClientIsLocal) {
   http::HttpClient::Install(nullptr);
-  EXPECT_NE(dynamic_cast<http::LocalHttpClient*>(&http::HttpClient::Get()), nullptr);
+  EXPECT_NE(dynamic_cast<http::LocalHttpClient*>(http::HttpClient::Get().get()), nullptr);
 }
 
 }  // namespace
