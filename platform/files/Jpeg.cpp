@@ -80,9 +80,11 @@ std::optional<RgbImage> DecodeJpeg(std::string_view bytes, const JpegLimits& lim
   image.width = width;
   image.height = height;
   image.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-  // A warning means damaged data (a cut-off file, for one): the whole picture is refused.
+  // A warning means damaged data (a cut-off file, for one): the whole picture is refused. A
+  // progressive file with hundreds of scans (a few kilobytes can hold them) is refused too, as
+  // each scan is another pass over the whole picture.
   if (tjDecompress2(handle.get(), in, length, image.pixels.data(), width, 0, height, TJPF_RGB,
-                    TJFLAG_ACCURATEDCT | TJFLAG_STOPONWARNING) != 0) {
+                    TJFLAG_ACCURATEDCT | TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0) {
     Refuse("damaged JPEG: " + ErrorText(handle.get()));
     return std::nullopt;
   }

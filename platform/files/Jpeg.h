@@ -35,7 +35,8 @@ inline constexpr int kJpegDefaultQuality = 75;
 // Nothing for an image that is not Valid or a quality outside 1..100.
 std::optional<std::string> EncodeJpeg(const RgbImage& image, int quality = kJpegDefaultQuality);
 
-// Nothing, with a warning logged, for bytes that are not a whole JPEG or that exceed the limits.
+// Nothing, with a warning logged, for bytes that are not a whole JPEG, that exceed the limits,
+// or a progressive file of more than 500 scans.
 std::optional<RgbImage> DecodeJpeg(std::string_view bytes, const JpegLimits& limits = {});
 
 }  // namespace files

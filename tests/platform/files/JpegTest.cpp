@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+// jpeglib.h needs FILE declared first.
+#include <cstdio>
+#include <jpeglib.h>
+
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Log.h"
 
@@ -86,6 +91,63 @@ TEST(JpegTest, BrokenOrOversizedDataIsRefusedWithAWarning) {
     EXPECT_TRUE(log.Contains("Jpeg: ")) << c.what;
   }
   EXPECT_TRUE(files::DecodeJpeg(*big, {.maxWidth = 256, .maxHeight = 128}).has_value());
+}
+
+// A grey progressive JPEG written with libjpeg. With `everyBitApart` the scan script sends
+// each coefficient alone, one bit at a time: 11 scans for DC and 11 for each of the 63 AC
+// coefficients, 704 in all, the most a valid 8-bit file can have. A sender can use that to make
+// a small file cost the decoder hundreds of passes.
+std::string ProgressiveGrey(int size, bool everyBitApart) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr err{};
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long length = 0;
+  jpeg_mem_dest(&cinfo, &out, &length);
+  cinfo.image_width = static_cast<JDIMENSION>(size);
+  cinfo.image_height = static_cast<JDIMENSION>(size);
+  cinfo.input_components = 1;
+  cinfo.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 90, TRUE);
+  std::vector<jpeg_scan_info> script;
+  if (everyBitApart) {
+    constexpr int kTopBit = 10;
+    for (int coefficient = 0; coefficient < DCTSIZE2; ++coefficient) {
+      script.push_back({1, {0}, coefficient, coefficient, 0, kTopBit});
+      for (int bit = kTopBit; bit > 0; --bit) script.push_back({1, {0}, coefficient, coefficient, bit, bit - 1});
+    }
+    cinfo.scan_info = script.data();
+    cinfo.num_scans = static_cast<int>(script.size());
+  } else {
+    jpeg_simple_progression(&cinfo);
+  }
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> row(static_cast<size_t>(size));
+  while (cinfo.next_scanline < cinfo.image_height) {
+    for (int x = 0; x < size; ++x) row[static_cast<size_t>(x)] = static_cast<JSAMPLE>((x * 7 + cinfo.next_scanline * 13) & 0xFF);
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::string bytes(reinterpret_cast<const char*>(out), length);
+  std::free(out);
+  return bytes;
+}
+
+TEST(JpegTest, AProgressiveFileWithHundredsOfScansIsRefused) {
+  const std::string plain = ProgressiveGrey(32, false);
+  const auto shown = files::DecodeJpeg(plain);
+  ASSERT_TRUE(shown.has_value()) << "an ordinary progressive file decodes";
+  EXPECT_EQ(shown->width, 32);
+
+  const std::string hostile = ProgressiveGrey(32, true);
+  ASSERT_LT(hostile.size(), files::JpegLimits{}.maxBytes);
+  engine::LogCapture log;
+  EXPECT_FALSE(files::DecodeJpeg(hostile).has_value());
+  EXPECT_TRUE(log.Contains("scans"));
 }
 
 TEST(JpegTest, NothingIsEncodedFromAnIncompleteImage) {
