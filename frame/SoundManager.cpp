@@ -1,5 +1,6 @@
 #include "frame/SoundManager.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -52,7 +53,10 @@ void SoundManager::Start() { CheckSoundSystem(); }
 
 SoundMute SoundManager::Mute() { return SoundMute(); }
 
-bool SoundManager::Muted() { return g_muteDepth > 0; }
+bool SoundManager::Muted() {
+  if (SoundManager* live = Instance.get()) live->EndSilencesOfGoneOwners();
+  return g_muteDepth > 0;
+}
 
 std::string SoundManager::SoundSwitch() {
   if (Muted()) return "0";
@@ -155,24 +159,34 @@ void SoundManager::CheckRadioButton() {
 }
 
 engine::Routine SoundManager::QuickSound(bool restore) {
+  engine::RunningOwner who;
+  co_await who;
   if (restore) {
-    RestoreSounds();
+    RestoreSounds(who.owner);
   } else {
-    SilenceSounds();
+    SilenceSounds(who.owner);
   }
   co_await engine::NextFrame{};
 }
 
-void SoundManager::SilenceSounds() {
+void SoundManager::EndSilencesOfGoneOwners() {
+  std::erase_if(quickSoundSilences_, [](const OwnedSilence& s) { return !s.owner || !*s.owner; });
+}
+
+void SoundManager::SilenceSounds(const std::shared_ptr<engine::Object*>& owner) {
   // The silence lives in memory: the stored switch stays the player's, even when the game is
-  // closed before the restore. A second silence before the restore changes nothing.
+  // closed before the restore. A second silence of the same owner changes nothing.
   tempSoundIndex = prefs::PlayerPrefs::GetString(SwitchKey(false));
-  if (!quickSoundMute_) quickSoundMute_.emplace();
+  EndSilencesOfGoneOwners();
+  const bool held = std::any_of(quickSoundSilences_.begin(), quickSoundSilences_.end(),
+                                [&](const OwnedSilence& s) { return s.owner == owner; });
+  if (!held && owner && *owner) quickSoundSilences_.push_back({owner, SoundMute()});
   CheckSoundSystem();
 }
 
-void SoundManager::RestoreSounds() {
-  quickSoundMute_.reset();
+void SoundManager::RestoreSounds(const std::shared_ptr<engine::Object*>& owner) {
+  std::erase_if(quickSoundSilences_, [&](const OwnedSilence& s) { return s.owner == owner; });
+  EndSilencesOfGoneOwners();
   CheckSoundSystem();
   const bool on = !Contains(SoundSwitch(), '0');
   std::vector<engine::GameObject*> holders;

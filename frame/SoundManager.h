@@ -1,5 +1,5 @@
 #pragma once
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,15 +93,23 @@ class SoundManager : public engine::Component {
   // Switches the music source off when it is on, and on when it is off.
   void CheckRadioButton();
   // false silences the interface and car sounds, true brings them back; the caller starts
-  // the routine, which does its work at once and ends a frame later.
+  // the routine, which does its work at once and ends a frame later. The silence belongs to
+  // the component that runs the routine: only its own restore ends it, and it ends when that
+  // component is destroyed.
   engine::Routine QuickSound(bool restore);
 
  private:
   std::string MusicSwitch() const;
   bool PlayTrack(int index, float volume);
-  void SilenceSounds();
-  void RestoreSounds();
+  void SilenceSounds(const std::shared_ptr<engine::Object*>& owner);
+  void RestoreSounds(const std::shared_ptr<engine::Object*>& owner);
 
-  // The silence between QuickSound(false) and QuickSound(true).
-  std::optional<SoundMute> quickSoundMute_;
+  // The silences between QuickSound(false) and QuickSound(true), one per component that ran
+  // them; each ends with its own restore or with its component.
+  struct OwnedSilence {
+    std::shared_ptr<engine::Object*> owner;
+    SoundMute mute;
+  };
+  std::vector<OwnedSilence> quickSoundSilences_;
+  void EndSilencesOfGoneOwners();
 };

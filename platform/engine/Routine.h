@@ -139,6 +139,18 @@ struct WaitUntil {
   void await_resume() const noexcept {}
 };
 
+// Tells a routine which component runs it, without waiting: `RunningOwner who; co_await who;`.
+// A routine of one component started by another reports the one that started it.
+struct RunningOwner {
+  std::shared_ptr<Object*> owner;  // reads null once that component is gone
+  bool await_ready() const noexcept { return false; }
+  bool await_suspend(Routine::Handle h) noexcept {
+    if (h.promise().slot) owner = h.promise().slot->ownerCell;
+    return false;
+  }
+  void await_resume() const noexcept {}
+};
+
 // Runs every routine of a world. Owned by the World.
 class RoutineScheduler {
  public:

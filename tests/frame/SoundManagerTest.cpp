@@ -325,6 +325,41 @@ TEST_F(SoundManagerTest, AnotherSilenceStillHoldsAfterTheRestore) {
   EXPECT_EQ(SoundManager::SoundSwitch(), "0");
 }
 
+// A scene object that runs its own silence, as the set-ups do.
+struct SilenceOwner : engine::Component {};
+
+TEST_F(SoundManagerTest, EachSilenceBelongsToTheComponentThatRunsItAndEndsWithIt) {
+  auto owner = [&](const char* name) -> SilenceOwner& {
+    return game.world().CreateObject(name).AddComponent<SilenceOwner>();
+  };
+  auto quick = [&](SilenceOwner& who, bool restore) { who.StartCoroutine(sound->QuickSound(restore)); };
+
+  SilenceOwner& first = owner("FirstSetUp");
+  SilenceOwner& second = owner("SecondSetUp");
+  quick(first, false);
+  quick(second, false);
+  quick(second, true);
+  EXPECT_TRUE(SoundManager::Muted()) << "one owner's restore ends only its own silence";
+  quick(second, true);
+  EXPECT_TRUE(SoundManager::Muted());
+  quick(first, true);
+  EXPECT_FALSE(SoundManager::Muted());
+
+  // An owner destroyed before its restore takes its silence with it.
+  SilenceOwner& doomed = owner("DoomedSetUp");
+  SilenceOwner& other = owner("OtherSetUp");
+  quick(doomed, false);
+  quick(other, false);
+  game.world().Destroy(&doomed.gameObject());
+  game.RunFrame();
+  EXPECT_TRUE(SoundManager::Muted()) << "the other owner still holds its silence";
+  quick(other, true);
+  EXPECT_FALSE(SoundManager::Muted());
+  sound->CreateSoundPrefab(SoundID::Click);
+  EXPECT_EQ(UiPlays(), 1);
+  EXPECT_EQ(PlayerPrefs::GetString("SoundIndex"), "1");
+}
+
 TEST_F(SoundManagerTest, QuickSoundEndsOneFrameAfterItStarts) {
   const engine::RoutineHandle h = sound->StartCoroutine(sound->QuickSound(false));
   EXPECT_TRUE(game.world().routines().IsRunning(h));

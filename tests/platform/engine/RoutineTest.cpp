@@ -77,6 +77,15 @@ class Runner : public Component {
     Mark("instant");
     co_return;
   }
+
+  Object* reportedOwner = nullptr;
+  Routine ReportOwner() {
+    RunningOwner who;
+    co_await who;
+    reportedOwner = who.owner ? *who.owner : nullptr;
+    Mark("reported");
+  }
+  Routine ReportOwnerNested() { co_await ReportOwner(); }
 };
 
 struct Fixture : ::testing::Test {
@@ -206,6 +215,15 @@ TEST_F(RoutineTest, ARoutineOfAnotherComponentEndsWhenThatComponentGoes) {
   h.RunFor(1);
   EXPECT_FALSE(reached);
   EXPECT_EQ(h.world().routines().Count(), 0);
+}
+
+TEST_F(RoutineTest, ARoutineLearnsWhichComponentRunsItWithoutWaiting) {
+  Runner& other = h.world().CreateObject("other").AddComponent<Runner>();
+  other.StartCoroutine(r.ReportOwner());
+  EXPECT_EQ(r.reportedOwner, &other) << "the starter, not the routine's own object";
+  EXPECT_EQ(r.marks, std::vector<std::string>{"reported"}) << "no frame passed";
+  r.StartCoroutine(r.ReportOwnerNested());
+  EXPECT_EQ(r.reportedOwner, &r);
 }
 
 TEST_F(RoutineTest, ARoutineOfAnotherComponentRunsWhileBothLive) {
