@@ -342,4 +342,147 @@ TEST(TextDataTest, StoryLinesGivenInTheLanguagesStandByteForByte) {
   }
 }
 
+// Every text of one language with a printable name: named texts, array entries and grid cells.
+std::vector<std::pair<std::string, std::string>> TextsOf(LanguageList language) {
+  const auto column = static_cast<size_t>(language);
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& [key, row] : Table().NamedRows()) out.emplace_back(key, row[column]);
+  for (const auto& [name, rows] : Table().ArrayRows()) {
+    for (const auto& [index, row] : rows) out.emplace_back(name + "[" + std::to_string(index) + "]", row[column]);
+  }
+  for (const auto& [name, rows] : Table().GridRows()) {
+    for (const auto& [cell, row] : rows) {
+      out.emplace_back(name + "[" + std::to_string(cell.first) + "][" + std::to_string(cell.second) + "]",
+                       row[column]);
+    }
+  }
+  return out;
+}
+
+TEST(TextDataTest, FrenchKeepsDoublePunctuationOnItsWord) {
+  // A normal space would let "!", "?", ":" or ";" wrap onto a line of its own.
+  for (const auto& [name, text] : TextsOf(LanguageList::FR)) {
+    size_t from = 0;
+    // The story label "Partie N : " is the one fixed form with a normal space.
+    if (const size_t label = text.find(" : "); name.starts_with("ModeStoryTexts") && label != std::string::npos) {
+      from = label + 3;
+    }
+    for (size_t i = from; i + 1 < text.size(); ++i) {
+      const bool doublePunctuation = text[i + 1] == '!' || text[i + 1] == '?' || text[i + 1] == ':' ||
+                                     text[i + 1] == ';';
+      EXPECT_FALSE(text[i] == ' ' && doublePunctuation) << name << ": " << text;
+    }
+  }
+  EXPECT_EQ(Table().Named("NoThanksText", LanguageList::FR), "NON MERCI\u00a0!");
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+TEST(TextDataTest, EachLanguageUsesOneTermPerThing) {
+  struct Case {
+    LanguageList language;
+    std::string avoided;  // compared against the lower-cased text for Latin words
+    const char* instead;
+  };
+  using L = LanguageList;
+  const std::vector<Case> cases = {
+      {L::DE, "mehrspieler", "Multiplayer-Modus"},
+      {L::DE, "multiplayermodus", "Multiplayer-Modus"},
+      {L::DE, "multiplayer modus", "Multiplayer-Modus"},
+      {L::ES, "derrap", "drift"},
+      {L::PT, "desbloque", "destravar"},
+      {L::PT, "recompens", "prêmios"},
+      {L::RU, "колесо удачи", "колесо фортуны"},
+      {L::RU, "КОЛЕСО УДАЧИ", "КОЛЕСО ФОРТУНЫ"},
+      {L::RU, "ВЫИГРЫШ", "ЗАРАБОТОК"},
+      {L::RU, "РАЗДВИГА", "ВЫХОДИТЕ ЗА ПРЕДЕЛЫ"},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [name, text] : TextsOf(c.language)) {
+      EXPECT_EQ(Lower(text).find(c.avoided), std::string::npos)
+          << engine::EnumName(c.language) << " " << name << " says \"" << c.avoided << "\" where the game says \""
+          << c.instead << "\": " << text;
+    }
+  }
+  EXPECT_EQ(Table().Named("PasswordText", L::DE), "Passwort");
+}
+
+// Code points of a UTF-8 text; the texts are valid UTF-8.
+std::u32string CodePoints(const std::string& text) {
+  std::u32string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? byte : byte & (0x7F >> length);
+    for (int k = 1; k < length && i + k < text.size(); ++k) {
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    out.push_back(c);
+    i += static_cast<size_t>(length);
+  }
+  return out;
+}
+
+bool IsCyrillicUpper(char32_t c) { return (c >= U'А' && c <= U'Я') || c == U'Ё'; }
+bool IsCyrillic(char32_t c) { return (c >= 0x400 && c <= 0x4FF); }
+
+// Lower-cased Cyrillic words of a text.
+std::vector<std::u32string> RussianWords(const std::string& text) {
+  std::vector<std::u32string> words(1);
+  for (char32_t c : CodePoints(text)) {
+    if (!IsCyrillic(c)) {
+      if (!words.back().empty()) words.emplace_back();
+      continue;
+    }
+    if (c == U'Ё') c = U'ё';
+    else if (IsCyrillicUpper(c)) c += 0x20;
+    words.back().push_back(c);
+  }
+  if (words.back().empty()) words.pop_back();
+  return words;
+}
+
+bool IsPlayerFacingRussianSpeech(const std::string& name) {
+  return name.starts_with("LoadingTipsText") || name.starts_with("AchievementsDescText") ||
+         name.starts_with("ModeDescriptionTexts") || name.starts_with("ModeStoryTexts");
+}
+
+TEST(TextDataTest, RussianAddressesThePlayerAsTyInPlayAndAsVyInMenus) {
+  const std::set<std::u32string> ty = {U"ты",    U"тебя",  U"тебе",   U"тобой", U"твой", U"твоя", U"твоё",
+                                       U"твое",  U"твои",  U"твоего", U"твоей", U"твоим", U"твоих", U"твою"};
+  const std::set<std::u32string> vy = {U"вы",    U"вас",   U"вам",    U"вами",  U"ваш",  U"ваша", U"ваше",
+                                       U"ваши",  U"вашего", U"вашей", U"вашим", U"ваших", U"вашу"};
+  for (const auto& [name, text] : TextsOf(LanguageList::RU)) {
+    // Tips, badges and missions speak to the player as "ты"; menus and the mode cards as "вы".
+    const auto& avoided = IsPlayerFacingRussianSpeech(name) ? vy : ty;
+    for (const std::u32string& word : RussianWords(text)) {
+      EXPECT_FALSE(avoided.contains(word)) << name << ": " << text;
+    }
+  }
+}
+
+TEST(TextDataTest, RussianTipsBadgesAndGoalsAreInSentenceCase) {
+  for (const auto& [name, text] : TextsOf(LanguageList::RU)) {
+    const bool checked = name.starts_with("AchievementsDescText") || name.starts_with("ModeDescriptionTexts") ||
+                         (name.starts_with("LoadingTipsText") && name != "LoadingTipsText[0]");  // a fixed text
+    if (!checked) continue;
+    bool sentenceStart = true;
+    char32_t previous = U' ';
+    for (char32_t c : CodePoints(text)) {
+      const bool wordStart = !IsCyrillic(previous) && IsCyrillic(c);
+      if (wordStart && IsCyrillicUpper(c)) {
+        EXPECT_TRUE(sentenceStart || previous == U'«') << name << ": " << text;
+      }
+      if (c == U'.' || c == U'!' || c == U'?') sentenceStart = true;
+      else if (IsCyrillic(c)) sentenceStart = false;
+      previous = c;
+    }
+  }
+}
+
 }  // namespace
