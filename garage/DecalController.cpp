@@ -4,6 +4,7 @@
 
 #include "frame/AppValueController.h"
 #include "frame/UIManager.h"
+#include "frame/UIToastMessageController.h"
 #include "frame/VehicleDatasetManager.h"
 #include "frame/VehicleManager.h"
 #include "garage/CameraRotate.h"
@@ -21,6 +22,7 @@
 #include "platform/paint/MeshRenderer.h"
 #include "platform/paint/Paintable.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "texts/LanguageManager.h"
 
 namespace {
 
@@ -277,8 +279,17 @@ void DecalController::SetAddDecalStates(VehicleManager&, engine::Vector3 positio
   state.SavedAngle = angle;
   state.modificationDecalID = std::string(engine::EnumName(id));
   state.DecalTexture = std::move(bytes);
+  // The image file and the newest state hold the whole picture; older states keep only their
+  // placement, so the stored value stays about one picture in size.
+  for (DecalState& older : decalStates.decalState) older.DecalTexture.clear();
   decalStates.decalState.push_back(std::move(state));
   SetSaveDecalStates();
+}
+
+void DecalController::ShowSaveFailed() {
+  UIToastMessageController* toasts = UIToastMessageController::Instance.get();
+  const LanguageManager* texts = LanguageManager::Instance.get();
+  if (toasts && texts) toasts->ShowToast(ToastType::Short, texts->FailText, engine::Color::Black());
 }
 
 void DecalController::SetSaveDecalStates() {
@@ -286,14 +297,13 @@ void DecalController::SetSaveDecalStates() {
   GetLoadDecalStates();
 }
 
-std::vector<std::uint8_t> DecalController::SaveTexture(const paint::Texture& texture, const VehicleData& vehicleData) {
+std::optional<std::vector<std::uint8_t>> DecalController::SaveTexture(const paint::Texture& texture,
+                                                                      const VehicleData& vehicleData) {
   files::RgbImage image;
   image.width = texture.width;
   image.height = texture.height;
   image.pixels = texture.pixels;
   const auto encoded = files::EncodeJpeg(image);
-  std::vector<std::uint8_t> bytes;
-  if (encoded) bytes.assign(encoded->begin(), encoded->end());
   const std::string folder = paint_panels::DecalFolderText();
   engine::Log::Info("PATHFILE->" + folder);
   if (!files::FolderExists("DecalSavedOutput")) (void)files::CreateFolder("DecalSavedOutput");
@@ -301,13 +311,16 @@ std::vector<std::uint8_t> DecalController::SaveTexture(const paint::Texture& tex
   if (!files::FolderExists("DecalSavedOutput") || !encoded ||
       files::WriteFileAtomic(paint_panels::DecalFileRelative(name), *encoded) != files::Status::Ok) {
     engine::Log::Info("DECAL KAYIR YAPILAMADI");
-    return bytes;
+    return std::nullopt;
   }
+  std::vector<std::uint8_t> bytes(encoded->begin(), encoded->end());
   engine::Log::Info(std::to_string(bytes.size() / 1024) + "Kb was saved as: " + folder);
   return bytes;
 }
 
-engine::Routine DecalController::SaveDecal(engine::Ref<VehicleManager> vehicleManager, VehicleData vehicleData) {
+engine::Routine DecalController::SaveDecal(engine::Ref<VehicleManager> vehicleManager, VehicleData vehicleData,
+                                           std::function<bool()> commit, bool* saved) {
+  *saved = false;
   paint::PaintableTexture* paintable = p3dPaintableTexture.get();
   std::shared_ptr<paint::Texture> shown = paintable ? paintable->CopyCurrentToBase() : nullptr;
   const int size = TextureSize();
@@ -322,16 +335,20 @@ engine::Routine DecalController::SaveDecal(engine::Ref<VehicleManager> vehicleMa
                 readBack.pixels.begin() + static_cast<long>(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) * 3));
     }
   }
-  std::vector<std::uint8_t> bytes = SaveTexture(readBack, vehicleData);
-  engine::Vector3 position{}, rotation{};
-  if (rayObject) {
-    position = rayObject->transform().position();
-    rotation = EulerAngles(rayObject->transform().rotation());
-  }
-  const float radius = p3dPaintDecal ? p3dPaintDecal->Radius : 0;
-  const float angle = p3dPaintDecal ? p3dPaintDecal->Angle : 0;
-  if (VehicleManager* car = vehicleManager.get()) {
-    SetAddDecalStates(*car, position, rotation, radius, angle, SelectedDecalID, std::move(bytes));
+  std::optional<std::vector<std::uint8_t>> bytes = SaveTexture(readBack, vehicleData);
+  VehicleManager* car = vehicleManager.get();
+  if (!bytes) {
+    ShowSaveFailed();
+  } else if (car && (!commit || commit())) {
+    engine::Vector3 position{}, rotation{};
+    if (rayObject) {
+      position = rayObject->transform().position();
+      rotation = EulerAngles(rayObject->transform().rotation());
+    }
+    const float radius = p3dPaintDecal ? p3dPaintDecal->Radius : 0;
+    const float angle = p3dPaintDecal ? p3dPaintDecal->Angle : 0;
+    SetAddDecalStates(*car, position, rotation, radius, angle, SelectedDecalID, std::move(*bytes));
+    *saved = true;
   }
   co_await engine::WaitForSeconds(0.5);
   co_await engine::NextFrame{};

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -64,11 +66,18 @@ class DecalController : public engine::Component {
   void SetAddDecalStates(VehicleManager& vehicleManager, engine::Vector3 position, engine::Vector3 rotation,
                          float scale, float angle, ModificationDecalID id, std::vector<std::uint8_t> bytes);
   void SetSaveDecalStates();
-  // Writes the picture as the car's decal image; the JPEG bytes, empty when nothing encoded.
-  std::vector<std::uint8_t> SaveTexture(const paint::Texture& texture, const VehicleData& vehicleData);
-  engine::Routine SaveDecal(engine::Ref<VehicleManager> vehicleManager, VehicleData vehicleData);
+  // Writes the picture as the car's decal image; the JPEG bytes written, nothing when the
+  // picture could not be encoded or written.
+  std::optional<std::vector<std::uint8_t>> SaveTexture(const paint::Texture& texture, const VehicleData& vehicleData);
+  // Writes the shown picture as the car's decal image. Only once it is written does `commit`
+  // run (the charge and the decal mode), and only when that agrees is the placement added to
+  // the decal states; `saved` tells the caller. The panel reloads either way.
+  engine::Routine SaveDecal(engine::Ref<VehicleManager> vehicleManager, VehicleData vehicleData,
+                            std::function<bool()> commit, bool* saved);
 
  private:
+  // The player's word that the decal was not saved.
+  static void ShowSaveFailed();
   // True in a frame of a two-finger gesture.
   bool EditStep();
 };

@@ -270,9 +270,8 @@ void UIModificationWrap::SetSelectButton(Decals decal, std::shared_ptr<const pai
 void UIModificationWrap::SetBuyButton() {
   AppValueController* values = AppValueController::Instance.get();
   if (!values) return;
-  const int price = values->ModificationWrapPrice;
-  if (!values->GameMoneyEconomyIsEnoughMoneyForBuy(-price, false)) return;
-  if (!values->GameMoneyEconomy(-price)) return;
+  if (!values->GameMoneyEconomyIsEnoughMoneyForBuy(-values->ModificationWrapPrice, false)) return;
+  // Charged by the save once the image is written.
   StartCoroutine(Save());
   SetCameraActive(false);
 }
@@ -287,12 +286,18 @@ engine::Routine UIModificationWrap::Save() {
   // A car already in decal mode keeps the skin its first decal covered, so Reset still finds it.
   std::string oldSkin = oldSkinNameSave;
   if (oldSkin.empty() && record.modification.ColorDecalActive) oldSkin = record.modification.OldSkinName;
-  if (VehicleDatasetManager* dataset = VehicleDatasetManager::Instance.get()) {
+  // Charge and decal mode only for an image that was written.
+  auto commit = [name, oldSkin] {
+    AppValueController* values = AppValueController::Instance.get();
+    VehicleDatasetManager* dataset = VehicleDatasetManager::Instance.get();
+    if (!values || !dataset || !values->GameMoneyEconomy(-values->ModificationWrapPrice)) return false;
     dataset->SaveModificationColorAdvanced(name, false, false, true, "", {}, oldSkin);
-  }
-  if (DecalController* controller = decalController.get()) co_await controller->SaveDecal(car, record);
-  paint_panels::RelinkGarageEntries();
-  if (AppValueController* values = AppValueController::Instance.get()) values->ColorEditForDecalUI = false;
+    paint_panels::RelinkGarageEntries();
+    values->ColorEditForDecalUI = false;
+    return true;
+  };
+  bool saved = false;
+  if (DecalController* controller = decalController.get()) co_await controller->SaveDecal(car, record, commit, &saved);
 }
 
 void UIModificationWrap::SetResetButton(bool defaultSettings) {

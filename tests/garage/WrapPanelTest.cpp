@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "garage/DecalController.h"
 #include "garage/DecalStates.h"
 #include "garage/UIModificationWrap.h"
 #include "platform/files/Jpeg.h"
 #include "tests/garage/PaintPanelFixture.h"
+#include "texts/LanguageManager.h"
 
 namespace {
 
@@ -105,10 +108,69 @@ TEST_F(WrapPanelTest, APaintedCarPicksItsBaseColourThenEachDecalSaveWritesTheIma
   const auto second = files::ReadFile(DecalFile());
   ASSERT_TRUE(second.has_value());
   EXPECT_EQ(states.decalState[1].DecalTexture, std::vector<std::uint8_t>(second->begin(), second->end()));
+  // Only the newest state carries a picture: the stored value grows by a placement, not a picture.
+  EXPECT_TRUE(states.decalState[0].DecalTexture.empty());
+  EXPECT_EQ(states.decalState[0].modificationDecalID, "Stickers_8");
+  // (at most four characters per byte in the JSON)
+  EXPECT_LT(prefs::PlayerPrefs::GetString(StatesKey()).size(), second->size() * 4 + 1024);
   const auto again = files::DecodeJpeg(*second);
   ASSERT_TRUE(again.has_value());
   EXPECT_TRUE(Near(*again, 5, 5, kPaint));
   EXPECT_GE(Stamped(*again, kPaint), firstStamp * 9 / 10);  // the first decal is still there
+}
+
+TEST_F(WrapPanelTest, AnUnwritableDecalImageChargesNothingAndKeepsTheCarsLook) {
+  StoreShownCar([](Modification& m) {
+    m.ColorPaintActive = false;
+    m.ColorSkinActive = true;
+    m.CurrentColorName = "GoldColor9Paint";
+  });
+  StartGarage();
+  SetMoney(3000);
+  namespace fs = std::filesystem;
+  const fs::path data = files::PersistentDataPath();
+  struct Blocker {
+    const char* name;
+    void (*block)(const fs::path& data, const std::string& image);
+  };
+  const Blocker blockers[] = {
+      {"a file where the folder goes",
+       [](const fs::path& data, const std::string&) {
+         fs::remove_all(data / "DecalSavedOutput");
+         ASSERT_EQ(files::WriteFileAtomic("DecalSavedOutput", "x"), files::Status::Ok);
+       }},
+      {"a folder where the image goes",
+       [](const fs::path& data, const std::string& image) {
+         fs::remove_all(data / "DecalSavedOutput");
+         fs::create_directories(data / image / "inside");
+       }},
+  };
+  for (const Blocker& b : blockers) {
+    SCOPED_TRACE(b.name);
+    OpenWrap();
+    b.block(data, DecalFile());
+    const Modification before = Stored();
+    const std::string statesBefore = prefs::PlayerPrefs::GetString(StatesKey());
+    game.log().Clear();
+    BuyDecal();
+    EXPECT_EQ(Money(), 3000);
+    EXPECT_EQ(Stored().ColorDecalActive, before.ColorDecalActive);
+    EXPECT_EQ(Stored().ColorSkinActive, before.ColorSkinActive);
+    EXPECT_EQ(Stored().CurrentColorName, before.CurrentColorName);
+    EXPECT_EQ(Stored().OldSkinName, before.OldSkinName);
+    EXPECT_EQ(prefs::PlayerPrefs::GetString(StatesKey()), statesBefore);
+    EXPECT_TRUE(game.log().Contains("DECAL KAYIR YAPILAMADI"));
+    EXPECT_FALSE(game.log().Contains("Kb was saved as: "));
+    const auto texts = game.harness().VisibleTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), LanguageManager::Instance->FailText), texts.end()) << "no toast";
+    game.RunFor(3);  // the toast goes
+  }
+  // With the way clear the same save goes through.
+  fs::remove_all(data / "DecalSavedOutput");
+  BuyDecal();
+  EXPECT_EQ(Money(), 2000);
+  EXPECT_TRUE(Stored().ColorDecalActive);
+  EXPECT_EQ(States().decalState.size(), 1u);
 }
 
 TEST_F(WrapPanelTest, ASkinnedCarGoesStraightToDecalsAndResetBringsTheSkinBack) {
