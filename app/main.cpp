@@ -2,6 +2,7 @@
 // second, printing what the interface shows and acting on the player's commands.
 #include <memory>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <fstream>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/Command.h"
+#include "app/LifecycleSignals.h"
 #include "app/Options.h"
 #include "app/ScreenSource.h"
 #include "app/TerminalFrontEnd.h"
@@ -39,35 +41,53 @@ class LineReader {
       while (std::getline(std::cin, line)) {
         std::lock_guard lock(s->mutex);
         s->lines.push_back(line);
+        s->changed.notify_all();
       }
       std::lock_guard lock(s->mutex);
       s->closed = true;
+      s->changed.notify_all();
     }).detach();
   }
   std::optional<std::string> Pop(bool& closed) {
     std::lock_guard lock(state_->mutex);
+    return PopLocked(closed);
+  }
+  // Waits a little for a line, so the caller can look at its signals between waits.
+  std::optional<std::string> Wait(bool& closed, std::chrono::milliseconds upTo) {
+    std::unique_lock lock(state_->mutex);
+    state_->changed.wait_for(lock, upTo, [&] { return state_->closed || !state_->lines.empty(); });
+    return PopLocked(closed);
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::string> lines;
+    bool closed = false;
+  };
+  std::optional<std::string> PopLocked(bool& closed) {
     closed = state_->closed && state_->lines.empty();
     if (state_->lines.empty()) return std::nullopt;
     std::string l = std::move(state_->lines.front());
     state_->lines.pop_front();
     return l;
   }
-
- private:
-  struct State {
-    std::mutex mutex;
-    std::deque<std::string> lines;
-    bool closed = false;
-  };
   std::shared_ptr<State> state_;
 };
 
 class Loop {
  public:
-  Loop(engine::World& world, engine::FakeClock* fake, app::TerminalFrontEnd& ui)
-      : world_(world), fake_(fake), ui_(ui), next_(std::chrono::steady_clock::now()) {}
+  Loop(engine::World& world, engine::FakeClock* fake, app::TerminalFrontEnd& ui, app::LifecycleSignals& signals)
+      : world_(world), fake_(fake), ui_(ui), signals_(signals), next_(std::chrono::steady_clock::now()) {}
+
+  // False once the game asked to quit or a termination signal came.
+  bool Running() const { return !device::Device::QuitRequested() && signals_.quitSignal() == 0; }
+  // Pause and resume notices between frames, as the terminal's job control asks.
+  void DeliverSignals() { signals_.Deliver(world_); }
 
   void Frame() {
+    DeliverSignals();
     if (fake_) {
       fake_->Advance(kFrame);
     } else {
@@ -80,7 +100,7 @@ class Loop {
   }
   void RunFor(double seconds) {
     const int n = static_cast<int>(seconds / kFrame + 0.5);
-    for (int i = 0; i < n && !device::Device::QuitRequested(); ++i) Frame();
+    for (int i = 0; i < n && Running(); ++i) Frame();
   }
   // Runs one command; false when the game should end.
   bool Run(const app::Command& c) {
@@ -103,6 +123,7 @@ class Loop {
   engine::World& world_;
   engine::FakeClock* fake_;
   app::TerminalFrontEnd& ui_;
+  app::LifecycleSignals& signals_;
   std::chrono::steady_clock::time_point next_;
 };
 
@@ -148,39 +169,52 @@ int main(int argc, char** argv) {
   }
   // The real game talks to the time service; tests keep the local client that sends nothing.
   http::HttpClient::Install(std::make_shared<http::NetworkHttpClient>());
-  engine::World world(clock, static_cast<std::uint32_t>(std::random_device{}()));
-  content::RegisterAll(world);
-  world.scenes().SwitchNow(world, 0);
+  auto world = std::make_unique<engine::World>(clock, static_cast<std::uint32_t>(std::random_device{}()));
+  content::RegisterAll(*world);
+  world->scenes().SwitchNow(*world, 0);
 
+  app::LifecycleSignals signals;
   app::TerminalFrontEnd ui(std::cout, app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays);
-  Loop loop(world, fake.get(), ui);
+  Loop loop(*world, fake.get(), ui, signals);
   loop.Frame();
 
   if (options.scriptFile) {
     for (const auto& line : script) {
-      if (device::Device::QuitRequested() || !loop.Run(app::ParseCommand(line))) break;
+      if (!loop.Running() || !loop.Run(app::ParseCommand(line))) break;
     }
   } else if (options.fast) {
     // Fast and at the keyboard: game time moves only with the commands, so it does not race
     // ahead while the player reads.
-    for (std::string line; std::getline(std::cin, line);) {
-      if (device::Device::QuitRequested() || !loop.Run(app::ParseCommand(line))) break;
+    LineReader reader;
+    while (loop.Running()) {
+      loop.DeliverSignals();
+      bool closed = false;
+      if (auto line = reader.Wait(closed, std::chrono::milliseconds(50))) {
+        if (!loop.Run(app::ParseCommand(*line))) break;
+      } else if (closed) {
+        break;
+      }
     }
   } else {
     LineReader reader;
-    for (;;) {
+    while (loop.Running()) {
       bool closed = false;
       if (auto line = reader.Pop(closed)) {
         if (!loop.Run(app::ParseCommand(*line))) break;
-      } else if (closed || device::Device::QuitRequested()) {
+      } else if (closed) {
         break;
       } else {
         loop.Frame();
       }
     }
   }
-  // Answers still on their way must not reach a world that is going away.
+  // Every way out hears the quit notice while the world is whole, then the world goes
+  // (OnDisable, OnDestroy). Answers still on their way must not reach it: the network client
+  // goes first.
+  world->ApplicationQuit();
   http::HttpClient::Install(nullptr);
+  world.reset();
   prefs::PlayerPrefs::Use(nullptr);
-  return 0;
+  const int signal = signals.quitSignal();
+  return signal != 0 ? 128 + signal : 0;
 }

@@ -54,7 +54,7 @@ class GameAnalyticsManager : public engine::Component {
   void StartGameAnalytics();
   // The app went to the background (true) or came back (false): the timer named by the
   // pending rewarded placement is held meanwhile. Nothing without a pending placement.
-  void OnApplicationPause(bool pauseStatus);
+  void OnApplicationPause(bool pauseStatus) override;
 
   // One design event with exactly that name and no value.
   void AnalyticDiscover(std::string name);

@@ -24,8 +24,17 @@ World::World(std::shared_ptr<Clock> clock, std::uint32_t seed)
 }
 
 World::~World() {
-  // Tear down without callbacks into objects that are going away.
-  routines_.StopAll(nullptr);
+  // Whatever is still alive goes the way a scene unload takes it (OnDisable, then OnDestroy),
+  // so components holding bodies, sockets or threads let go of them; persistent roots go last.
+  tearingDown_ = true;
+  for (int round = 0; round < 8 && ObjectCount() > 0; ++round) {
+    DestroySceneObjects();
+    for (GameObject* r : Roots()) {
+      if (!r->dead_) DestroyNow(*r);
+    }
+    std::erase_if(objects_, [](const auto& o) { return o->dead_; });
+  }
+  // Objects that OnDestroy kept making go without callbacks.
   for (auto& o : objects_) {
     for (auto& c : o->components_) routines_.StopAll(c.get());
   }

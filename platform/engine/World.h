@@ -147,6 +147,7 @@ class World {
   std::vector<std::pair<int, std::function<void()>>> frameEndHooks_;
   std::vector<std::pair<int, std::function<void(LifecycleEvent)>>> lifecycleHooks_;
   bool quitNoticeSent_ = false;
+  bool tearingDown_ = false;
   int nextHook_ = 1;
   int constructing_ = 0;
   int iterating_ = 0;

@@ -100,13 +100,14 @@ TEST_F(GameAnalyticsManagerTest, ProgressionNamesTheModeSeasonAndLevelAndDropsSe
 }
 
 TEST_F(GameAnalyticsManagerTest, ThePendingPlacementsTimerIsHeldWhileTheAppIsPaused) {
-  Analytics().OnApplicationPause(true);  // nothing pending: nothing happens
-  Analytics().OnApplicationPause(false);
+  // As the front end reports the app going to the background and coming back.
+  game.world().ApplicationPause(true);  // nothing pending: nothing happens
+  game.world().ApplicationPause(false);
   EXPECT_TRUE(game.analytics().Of<TimerCall>().empty());
 
   AdsManager::Instance->ShowAdReward("rewardedStoreVideo");
-  Analytics().OnApplicationPause(true);
-  Analytics().OnApplicationPause(false);
+  game.world().ApplicationPause(true);
+  game.world().ApplicationPause(false);
   EXPECT_EQ(game.analytics().Of<TimerCall>(),
             (std::vector<TimerCall>{{"rewardedStoreVideo", true}, {"rewardedStoreVideo", false}}));
 }

@@ -26,6 +26,8 @@ class Recorder : public Component {
   void LateUpdate() override { Note("LateUpdate"); }
   void OnDisable() override { Note("OnDisable"); }
   void OnDestroy() override { Note("OnDestroy"); }
+  void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
+  void OnApplicationQuit() override { Note("Quit"); }
 
  private:
   void Note(const char* what) {
@@ -192,6 +194,63 @@ TEST_F(LifecycleTest, WorldPositionFollowsParents) {
   EXPECT_NEAR(p.z, 0, 1e-4);
   child.transform().SetParent(nullptr);
   EXPECT_NEAR(child.transform().position().x, 11, 1e-4);
+}
+
+TEST_F(LifecycleTest, PauseResumeAndQuitReachLiveComponentsAfterTheHooks) {
+  GameObject& a = h.world().CreateObject("a");
+  a.AddComponent<Recorder>().id = "a";
+  GameObject& off = h.world().CreateObject("off");
+  off.AddComponent<Recorder>().id = "off";
+  h.RunFrame();
+  off.SetActive(false);
+  h.world().AddLifecycleHook([&](LifecycleEvent e) {
+    calls.push_back(e == LifecycleEvent::Pause ? "hook.Pause" : e == LifecycleEvent::Resume ? "hook.Resume" : "hook.Quit");
+  });
+  calls.clear();
+  h.world().ApplicationPause(true);
+  h.world().ApplicationPause(false);
+  h.world().ApplicationQuit();
+  h.world().ApplicationQuit();  // once only
+  EXPECT_EQ(calls, (std::vector<std::string>{"hook.Pause", "a.Pause", "hook.Resume", "a.Resume", "hook.Quit",
+                                             "a.Quit"}));
+}
+
+// A world that goes takes what is alive the way a scene unload does: OnDisable for the active,
+// then OnDestroy once for everything that woke; persistent objects and inactive ones included.
+TEST_F(LifecycleTest, TeardownDisablesAndDestroysEveryLiveComponentOnce) {
+  std::vector<std::string> teardown;
+  g_calls = &teardown;
+  Ref<GameObject> made;
+  {
+    testing_support::HeadlessWorld own;
+    GameObject& scene = own.world().CreateObject("scene");
+    scene.AddComponent<Recorder>().id = "scene";
+    GameObject& child = own.world().CreateObject("child", &scene.transform());
+    child.AddComponent<Recorder>().id = "child";
+    GameObject& keeper = own.world().CreateObject("keeper");
+    keeper.AddComponent<Recorder>().id = "keeper";
+    own.world().DontDestroyOnLoad(keeper);
+    GameObject& sleeping = own.world().CreateObject("sleeping");
+    sleeping.AddComponent<Recorder>().id = "sleeping";
+    own.RunFrame();
+    sleeping.SetActive(false);
+    // A component disabled on its own still woke, so it still hears OnDestroy.
+    GameObject& quiet = own.world().CreateObject("quiet");
+    quiet.AddComponent<Recorder>().id = "quiet";
+    quiet.GetComponent<Recorder>()->SetEnabled(false);
+    // A component that makes an object while going: that one goes too.
+    struct Maker : Component {
+      Ref<GameObject>* out = nullptr;
+      void OnDestroy() override { *out = &world().CreateObject("smoke"); }
+    };
+    own.world().CreateObject("maker").AddComponent<Maker>().out = &made;
+    teardown.clear();
+  }
+  g_calls = &calls;
+  EXPECT_FALSE(made);
+  EXPECT_EQ(teardown, (std::vector<std::string>{"scene.OnDisable", "child.OnDisable", "scene.OnDestroy",
+                                                "child.OnDestroy", "sleeping.OnDestroy", "quiet.OnDestroy",
+                                                "keeper.OnDisable", "keeper.OnDestroy"}));
 }
 
 }  // namespace
