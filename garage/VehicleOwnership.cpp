@@ -6,9 +6,11 @@
 #include "frame/UIManager.h"
 #include "frame/VehicleDatasetManager.h"
 #include "garage/GarageManager.h"
+#include "platform/device/LocalDate.h"
 #include "platform/engine/EnumName.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/AchievementManager.h"
+#include "services/DailyRewardTimeManager.h"
 #include "services/DayStamp.h"
 
 namespace {
@@ -25,6 +27,15 @@ VehicleData* BrowsedRecord(const GarageManager& garage) {
   if (!records || garage.VehicleIndex < 0 || garage.VehicleIndex >= static_cast<int>(records->size())) return nullptr;
   return &(*records)[static_cast<size_t>(garage.VehicleIndex)];
 }
+
+bool ClockHasDate() {
+  const DailyRewardTimeManager* clock = DailyRewardTimeManager::Instance.get();
+  return clock && !clock->DateTime.empty();
+}
+
+// Holds a copy of a rental stamp taken from the device's date (the clock had none yet): such a
+// stamp is checked against the device's date, since the clock's day may differ from the device's.
+std::string DeviceStampKey(const std::string& vehicleIdName) { return "RentDriveDeviceDate_" + vehicleIdName; }
 
 void Store() {
   if (VehicleDatasetManager* dataset = VehicleDatasetManager::Instance.get()) dataset->SaveVehicleDataset(true);
@@ -89,13 +100,19 @@ bool VehicleOwnership::SetSelectRewardVideoRentVehicleIndex(GarageManager& garag
   if (!record) return false;
   record->NotificationThisCarIsNewForUI = false;
   record->RentDriveAdsActive = RentDriveActive;
+  const bool deviceStamp = !ClockHasDate();
   record->RentDriveAdsDayTime = TodayDayStamp();
   record->isBuy = RentDriveActive;
   Store();
   garage.SetSelectVehicle();
   if (const VehicleData* stored = BrowsedRecord(garage)) {
-    prefs::PlayerPrefs::SetString(RentDriveKey(std::string(engine::EnumName(stored->vehicleID))),
-                                  stored->RentDriveAdsDayTime);
+    const std::string name(engine::EnumName(stored->vehicleID));
+    prefs::PlayerPrefs::SetString(RentDriveKey(name), stored->RentDriveAdsDayTime);
+    if (deviceStamp) {
+      prefs::PlayerPrefs::SetString(DeviceStampKey(name), stored->RentDriveAdsDayTime);
+    } else {
+      prefs::PlayerPrefs::DeleteKey(DeviceStampKey(name));
+    }
   }
   RelinkAndRefresh(garage);
   return true;
@@ -103,14 +120,22 @@ bool VehicleOwnership::SetSelectRewardVideoRentVehicleIndex(GarageManager& garag
 
 void VehicleOwnership::RentDriveCheck(GarageManager& garage) {
   const std::string today = TodayDayStamp();
+  const std::string deviceToday = device::LocalDate();
   if (std::vector<VehicleData>* records = Records()) {
     for (VehicleData& record : *records) {
-      const std::string key = RentDriveKey(std::string(engine::EnumName(record.vehicleID)));
-      if (!prefs::PlayerPrefs::HasKey(key) || prefs::PlayerPrefs::GetString(key) == today) continue;
+      const std::string name(engine::EnumName(record.vehicleID));
+      const std::string key = RentDriveKey(name);
+      if (!prefs::PlayerPrefs::HasKey(key)) continue;
+      // Each stamp is compared with a date from its own source; a mark left from an earlier
+      // stamp (the stamp came from elsewhere since) does not count.
+      const std::string stamp = prefs::PlayerPrefs::GetString(key);
+      const bool deviceStamp = prefs::PlayerPrefs::GetString(DeviceStampKey(name)) == stamp;
+      if (stamp == (deviceStamp ? deviceToday : today)) continue;
       record.RentDriveAdsActive = false;
       record.RentDriveAdsDayTime.clear();
       record.isBuy = false;
       prefs::PlayerPrefs::DeleteKey(key);
+      prefs::PlayerPrefs::DeleteKey(DeviceStampKey(name));
     }
   }
   Store();

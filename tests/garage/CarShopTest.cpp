@@ -14,6 +14,7 @@
 #include "garage/UICarShopVehicleCategoryButton.h"
 #include "garage/UICarShopVehiclePrefab.h"
 #include "garage/VehicleOwnership.h"
+#include "platform/device/LocalDate.h"
 #include "platform/engine/EnumName.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/AchievementManager.h"
@@ -290,6 +291,53 @@ TEST_F(CarShopTest, ARentalLastsUntilTheCheckOnAnotherDay) {
   const int version = VehicleDatasetManager::Instance->currentVehicleDataset.VehicleDatasetVersion;
   VehicleOwnership::RentDriveCheck(Garage());
   EXPECT_EQ(VehicleDatasetManager::Instance->currentVehicleDataset.VehicleDatasetVersion, version + 1);
+}
+
+TEST_F(CarShopTest, ARentalStampIsCheckedAgainstADateFromItsOwnSource) {
+  DailyRewardTimeManager& clock = *DailyRewardTimeManager::Instance;
+  const int car = BuyableCar(5000);
+  const std::string key = "RentDriveActive_" + Name(car);
+  struct Case {
+    const char* name;
+    const char* clockAtGrant;  // "" while the clock has no date yet
+    const char* deviceAtGrant;
+    const char* clockAtCheck;
+    const char* deviceAtCheck;
+    bool kept;
+    bool deviceStampFirst = false;  // the car was rented from the device's date before
+  };
+  // The device runs a day ahead of the clock's time zone in most rows.
+  const Case cases[] = {
+      {"device stamp, clock still on the day before", "", "2026-12-19", "2026-12-18", "2026-12-19", true},
+      {"device stamp, the device's next day", "", "2026-12-19", "2026-12-19", "2026-12-20", false},
+      {"clock stamp, the device's next day", "2026-12-18", "2026-12-19", "2026-12-18", "2026-12-20", true},
+      {"clock stamp, the clock's next day", "2026-12-18", "2026-12-19", "2026-12-19", "2026-12-19", false},
+      {"device stamp renewed from the clock", "2026-12-18", "2026-12-19", "2026-12-19", "2026-12-19", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.deviceStampFirst) {
+      clock.DateTime.clear();
+      device::SetLocalDate(c.deviceAtGrant);
+      Garage().VehicleIndex = car;
+      ASSERT_TRUE(VehicleOwnership::SetSelectRewardVideoRentVehicleIndex(Garage(), true));
+    }
+    clock.DateTime = c.clockAtGrant;
+    device::SetLocalDate(c.deviceAtGrant);
+    Garage().VehicleIndex = car;
+    ASSERT_TRUE(VehicleOwnership::SetSelectRewardVideoRentVehicleIndex(Garage(), true));
+    EXPECT_EQ(PlayerPrefs::GetString(key), *c.clockAtGrant ? c.clockAtGrant : c.deviceAtGrant);
+    clock.DateTime = c.clockAtCheck;
+    device::SetLocalDate(c.deviceAtCheck);
+    Garage().RentDriveCheck();
+    EXPECT_EQ(Records()[static_cast<size_t>(car)].isBuy, c.kept);
+    EXPECT_EQ(PlayerPrefs::HasKey(key), c.kept);
+    // End the rental for the next row.
+    device::SetLocalDate("2030-01-01");
+    clock.DateTime = "2030-01-01";
+    Garage().RentDriveCheck();
+    ASSERT_FALSE(PlayerPrefs::HasKey(key));
+  }
 }
 
 TEST_F(CarShopTest, TabsStepWithinTheCategoriesAndFilterTheCards) {
