@@ -228,6 +228,10 @@ void VehicleDatasetManager::PlayfabGetData(std::string_view dataJSON) {
     }
   }
   // Stored at once: the next menu load's copy would otherwise store the old stored collection.
+  // The stored version steps past the backend's too, so a device that saved in between never
+  // outranks the merge.
+  currentVehicleDataset.VehicleDatasetVersion =
+      std::max(currentVehicleDataset.VehicleDatasetVersion, remote.VehicleDatasetVersion);
   SaveVehicleDataset(true);
   // The store replaced every record, so the garage takes them again.
   if (GarageManager::Instance) GarageManager::Instance->RelinkVehicleDataAfterMerge();

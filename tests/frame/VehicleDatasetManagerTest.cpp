@@ -134,9 +134,10 @@ TEST_F(VehicleDatasetManagerTest, BackendCopyIsMergedByVersion) {
   struct Case {
     int remoteVersion;
     bool merged;
+    int storedVersion;  // the higher of both plus one, so another device's copy never outranks it
   };
   Login();
-  for (const Case c : {Case{5, false}, Case{6, true}, Case{9, true}}) {
+  for (const Case c : {Case{5, false, 7}, Case{6, true, 7}, Case{9, true, 10}}) {
     SCOPED_TRACE(c.remoteVersion);
     Fresh();
     Store(StoredAt(5));  // wakes at 6
@@ -154,8 +155,9 @@ TEST_F(VehicleDatasetManagerTest, BackendCopyIsMergedByVersion) {
     remote.VehicleData.erase(remote.VehicleData.begin() + 3);  // a car the remote copy lacks
     m.PlayfabGetData(json::Write(remote));
 
-    EXPECT_EQ(UploadedVersions(), std::vector<int>{7});
-    EXPECT_EQ(Stored().VehicleDatasetVersion, 7);
+    EXPECT_EQ(UploadedVersions(), std::vector<int>{c.storedVersion});
+    EXPECT_EQ(Stored().VehicleDatasetVersion, c.storedVersion);
+    EXPECT_EQ(m.currentVehicleDataset.VehicleDatasetVersion, c.storedVersion);
     const VehicleData* mine = Find(m.currentVehicleDataset, kSportCar);
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(mine->isBuy, c.merged);
