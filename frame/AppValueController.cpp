@@ -174,7 +174,23 @@ bool AppValueController::GameGoldEconomyIsEnoughGoldForBuy(int fee, bool Automat
                   AutomaticQuery);
 }
 
-void AppValueController::LoadScene(int sceneIndex) { StartCoroutine(LoadPrepare(sceneIndex)); }
+void AppValueController::LoadScene(int sceneIndex) {
+  // A double press must not count a second loading-screen opening or queue a second load.
+  if (SceneLoadActive()) {
+    engine::Log::Warning("LoadScene -> AppValueController -> a load runs, scene " + std::to_string(sceneIndex) +
+                         " ignored");
+    return;
+  }
+  sceneLoadStarted_ = true;
+  sceneLoadOperation_.reset();
+  StartCoroutine(LoadPrepare(sceneIndex));
+}
+
+bool AppValueController::SceneLoadActive() const {
+  if (!sceneLoadStarted_) return false;
+  // Over once the scene is switched in, before this holder's routine sees it a frame later.
+  return !sceneLoadOperation_ || !sceneLoadOperation_->isDone;
+}
 
 engine::Routine AppValueController::LoadPrepare(int sceneIndex) {
   if (UIManager* ui = UIManager::Instance.get()) co_await ui->UIDestroyPrefabTransformAnimation();
@@ -186,7 +202,11 @@ engine::Routine AppValueController::LoadPrepare(int sceneIndex) {
 engine::Routine AppValueController::LoadAsynchronously(int sceneIndex) {
   // The engine logs an index it does not know.
   const std::shared_ptr<engine::AsyncOperation> operation = engine::SceneManager::LoadSceneAsync(sceneIndex);
-  if (!operation) co_return;
+  sceneLoadOperation_ = operation;
+  if (!operation) {
+    sceneLoadStarted_ = false;
+    co_return;
+  }
   while (!operation->isDone) {
     // 0.9 means loaded and waiting to be switched in: the scene load's half of the bar.
     if (UILoading* loading = UILoading::Instance.get()) {
@@ -194,4 +214,6 @@ engine::Routine AppValueController::LoadAsynchronously(int sceneIndex) {
     }
     co_await engine::NextFrame{};
   }
+  // A load started after the switch is its own.
+  if (sceneLoadOperation_ == operation) sceneLoadStarted_ = false;
 }

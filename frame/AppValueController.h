@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,10 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+
+namespace engine {
+class AsyncOperation;
+}
 
 // The game's configuration holder: key and folder names, prices, scene indices, both held
 // balances, the player record and the run-time flags other subsystems talk through. The first
@@ -150,7 +155,14 @@ class AppValueController : public engine::Component {
   // Every single-player scene change: outro of the current screen, the loading screen, then
   // the load with the bar following it to one half. The routines belong to this holder, so
   // they outlive the scene they started in.
+  // A call while a load runs (from the outro until the new scene is switched in) is ignored.
   void LoadScene(int sceneIndex);
   engine::Routine LoadPrepare(int sceneIndex);
   engine::Routine LoadAsynchronously(int sceneIndex);
+  // A LoadScene runs: from its call until its scene is switched in.
+  bool SceneLoadActive() const;
+
+ private:
+  bool sceneLoadStarted_ = false;
+  std::shared_ptr<engine::AsyncOperation> sceneLoadOperation_;
 };

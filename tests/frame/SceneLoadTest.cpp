@@ -91,6 +91,25 @@ TEST_F(SceneLoadTest, TheScreenLeavesThenTheLoadingBarFollowsTheLoadToOneHalf) {
   EXPECT_EQ(loading->ADSShowIgnoreCounter, 2);
 }
 
+TEST_F(SceneLoadTest, ASecondLoadWhileOneRunsIsIgnoredAndTheNextLoadAfterItRuns) {
+  int switches = 0;
+  h.world().scenes().Register(1, "City", [&switches](engine::World& world) {
+    ++switches;
+    world.CreateObject("CityObject");
+  });
+  values->LoadScene(1);
+  values->LoadScene(1);  // a double press
+  h.RunFor(0.3);
+  values->LoadScene(0);  // during the outro
+  ASSERT_TRUE(h.RunUntil([&] { return h.world().scenes().activeSceneBuildIndex() == 1; }, 5));
+  values->LoadScene(0);  // while the loading screen waits for the arriving scene, the load is over
+  h.RunFor(2);
+  EXPECT_EQ(switches, 1);
+  EXPECT_EQ(loading->ADSShowIgnoreCounter, 3) << "one opening per load that ran";
+  EXPECT_EQ(h.world().scenes().activeSceneBuildIndex(), 0);
+  EXPECT_NE(h.world().Find("MenuObject"), nullptr);
+}
+
 // The whole game: the start-up's opening, a trip to the city and back to the menu, whose start-up
 // ends the loading screen again; the third opening asks for an interstitial 1 s after it opens.
 TEST(SceneLoadGameTest, BackToTheMenuTheThirdOpeningAsksForAnInterstitialAndTheStartUpEndsTheScreen) {
