@@ -13,6 +13,22 @@ namespace engine {
 class Component;
 class World;
 
+// An object's layer: 0..31, so a layer always has a bit in a 32-bit mask. Values outside are
+// clamped where they are set.
+class LayerIndex {
+ public:
+  LayerIndex(int value = 0) : value_(Clamp(value)) {}
+  LayerIndex& operator=(int value) {
+    value_ = Clamp(value);
+    return *this;
+  }
+  operator int() const { return value_; }
+
+ private:
+  static int Clamp(int v) { return v < 0 ? 0 : v > 31 ? 31 : v; }
+  int value_;
+};
+
 // A scene object: name, tag, layer, active flag, transform and components. Created and owned
 // by the World (World::CreateObject, Instantiate, scene builders).
 class GameObject final : public Object {
@@ -22,7 +38,7 @@ class GameObject final : public Object {
 
   std::string name;
   std::string tag = "Untagged";
-  int layer = 0;
+  LayerIndex layer = 0;
 
   World& world() const { return *world_; }
   Transform& transform() { return transform_; }

@@ -1,6 +1,7 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
@@ -23,6 +24,16 @@ Quaternion Inverse(const Quaternion& q) {
   if (n <= 0) return {};
   return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
 }
+
+namespace {
+
+// The all-zero (or a non-finite) rotation turns nothing: read as the identity, never as NaN.
+Quaternion Turn(const Quaternion& q) {
+  const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+  return n > 0 && std::isfinite(n) ? q : Quaternion{};
+}
+
+}  // namespace
 
 Transform& Transform::root() {
   Transform* t = this;
@@ -107,7 +118,7 @@ void Transform::SetAsLastSibling() {
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
   const Vector3 scaled{local.x * localScale.x, local.y * localScale.y, local.z * localScale.z};
-  const Vector3 inParent = localPosition + localRotation * scaled;
+  const Vector3 inParent = localPosition + Turn(localRotation) * scaled;
   return parent_ ? parent_->TransformPoint(inParent) : inParent;
 }
 
@@ -123,7 +134,9 @@ void Transform::SetPosition(const Vector3& world) {
   localPosition = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+Quaternion Transform::rotation() const {
+  return parent_ ? parent_->rotation() * Turn(localRotation) : Turn(localRotation);
+}
 
 void Transform::SetRotation(const Quaternion& world) {
   localRotation = parent_ ? Inverse(parent_->rotation()) * world : world;

@@ -2,32 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "platform/engine/World.h"
-#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsScene.h"
+#include "platform/physics/PoseMath.h"
 
 namespace physics {
 namespace {
 
-// Entry distance of the ray into the box [lo, hi], or nothing when it misses.
-bool SlabEntry(const float origin[3], const float dir[3], const float lo[3], const float hi[3], float& entry) {
-  float tNear = -std::numeric_limits<float>::infinity();
-  float tFar = std::numeric_limits<float>::infinity();
-  for (int i = 0; i < 3; ++i) {
-    if (dir[i] == 0.0f) {
-      if (origin[i] < lo[i] || origin[i] > hi[i]) return false;
-      continue;
-    }
-    float t1 = (lo[i] - origin[i]) / dir[i];
-    float t2 = (hi[i] - origin[i]) / dir[i];
-    if (t1 > t2) std::swap(t1, t2);
-    tNear = std::max(tNear, t1);
-    tFar = std::min(tFar, t2);
-    if (tNear > tFar) return false;
-  }
-  if (tFar < 0) return false;
-  entry = std::max(tNear, 0.0f);  // a ray that starts inside meets the box at once
+// Rays longer than this reach past anything a scene holds.
+constexpr float kFarthest = 1e6f;
+
+bool Prepare(engine::World& world, const engine::Vector3& origin, const engine::Vector3& direction,
+             float& maxDistance, engine::Vector3& unit, PhysicsScene*& scene) {
+  if (!IsFinite(origin) || !IsFinite(direction) || !(maxDistance >= 0)) return false;
+  const float length = direction.Magnitude();
+  if (!(length > 0.0f) || !std::isfinite(length)) return false;
+  unit = direction * (1.0f / length);
+  maxDistance = std::min(maxDistance, kFarthest);
+  scene = PhysicsScene::Find(world);
+  if (!scene) return false;
+  scene->Sync();
   return true;
 }
 
@@ -43,35 +38,19 @@ engine::Vector3 LossyScale(const engine::Transform& transform) {
 
 bool Raycast(engine::World& world, const engine::Vector3& origin, const engine::Vector3& direction,
              float maxDistance, RaycastHit* hit, int layerMask, const engine::Transform* ignoreRoot) {
-  const float length = direction.Magnitude();
-  if (!(length > 0.0f) || !(maxDistance >= 0.0f)) return false;
-  const float dir[3] = {direction.x / length, direction.y / length, direction.z / length};
-  const float from[3] = {origin.x, origin.y, origin.z};
+  engine::Vector3 unit;
+  PhysicsScene* scene = nullptr;
+  if (!Prepare(world, origin, direction, maxDistance, unit, scene)) return false;
+  return scene->RayNoSync(origin, unit, maxDistance, hit, {layerMask, ignoreRoot});
+}
 
-  bool found = false;
-  RaycastHit best;
-  best.distance = maxDistance;
-  for (BoxCollider* box : world.FindObjectsOfType<BoxCollider>()) {
-    if (!box->isActiveAndEnabled() || box->isTrigger) continue;
-    engine::GameObject& object = box->gameObject();
-    if (((1 << object.layer) & layerMask) == 0) continue;
-    if (ignoreRoot && object.transform().IsChildOf(*ignoreRoot)) continue;
-    const engine::Vector3 c = object.transform().TransformPoint(box->center);
-    const engine::Vector3 s = LossyScale(object.transform());
-    const float half[3] = {std::fabs(box->size.x * s.x) / 2, std::fabs(box->size.y * s.y) / 2,
-                           std::fabs(box->size.z * s.z) / 2};
-    const float lo[3] = {c.x - half[0], c.y - half[1], c.z - half[2]};
-    const float hi[3] = {c.x + half[0], c.y + half[1], c.z + half[2]};
-    float entry = 0;
-    if (!SlabEntry(from, dir, lo, hi, entry) || entry > best.distance) continue;
-    if (found && entry == best.distance) continue;  // the first of equals stays
-    found = true;
-    best.distance = entry;
-    best.collider = box;
-    best.point = {from[0] + dir[0] * entry, from[1] + dir[1] * entry, from[2] + dir[2] * entry};
-  }
-  if (found && hit) *hit = best;
-  return found;
+bool SphereCast(engine::World& world, const engine::Vector3& origin, float radius, const engine::Vector3& direction,
+                float maxDistance, RaycastHit* hit, int layerMask, const engine::Transform* ignoreRoot) {
+  if (!(radius >= 0) || !std::isfinite(radius)) return false;
+  engine::Vector3 unit;
+  PhysicsScene* scene = nullptr;
+  if (!Prepare(world, origin, direction, maxDistance, unit, scene)) return false;
+  return scene->SphereNoSync(origin, radius, unit, maxDistance, hit, {layerMask, ignoreRoot});
 }
 
 }  // namespace physics

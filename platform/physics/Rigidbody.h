@@ -1,13 +1,50 @@
 #pragma once
+#include <memory>
+
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+class btRigidBody;
 
 namespace physics {
 
-// A body the physics step moves. While kinematic it is held where it is (a car frozen at the
-// end of an attempt).
+class PhysicsScene;
+struct RigidbodyState;
+
+// A body the physics step moves; the colliders on its object and below it form its shape.
+// A dynamic body writes its pose back to its object after every step. Turned kinematic it
+// stops, then follows its object's transform, moving others with the velocity of each move.
 class Rigidbody : public engine::Component {
  public:
+  Rigidbody();
+  ~Rigidbody() override;
+
+  float mass = 1;
+  // Linear and angular drag: the share of the velocity lost per second, roughly.
+  float drag = 0;
+  float angularDrag = 0.05f;
+  bool useGravity = true;
   bool isKinematic = false;
+
+  engine::Vector3 velocity() const;
+  engine::Vector3 angularVelocity() const;
+  // Non-finite values are refused and logged.
+  void SetVelocity(const engine::Vector3& value);
+  void SetAngularVelocity(const engine::Vector3& value);
+  void AddForce(const engine::Vector3& force);
+  // The velocity of the body at a point in the world (its spin included).
+  engine::Vector3 GetPointVelocity(const engine::Vector3& worldPoint) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The Bullet body, once the physics world has taken it in (after the first step or query).
+  btRigidBody* bulletBody() const;
+
+ private:
+  friend class PhysicsScene;
+  std::shared_ptr<PhysicsScene> scene_;
+  std::unique_ptr<RigidbodyState> state_;
 };
 
 }  // namespace physics

@@ -248,7 +248,7 @@ TEST_F(VehicleManagerPreviewTest, TwoSecondsAfterTheStartTheCollidersAndTheChass
   car.ChassisJoint->transform().localRotation = tilted;
   car.gameObject().SetActive(false);
   car.gameObject().SetActive(true);
-  EXPECT_EQ(joint->frameRotation(), (engine::Quaternion{0, 0, 0, 0}));
+  EXPECT_EQ(joint->frameRotation(), engine::Quaternion::Identity());
   EXPECT_EQ(car.ChassisJoint->transform().localRotation, tilted);
 }
 

@@ -1,0 +1,181 @@
+#pragma once
+// The Bullet side of the physics layer; only platform/physics and platform/vehicle include it.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+
+namespace engine {
+class World;
+}
+
+namespace physics {
+
+class ConfigurableJoint;
+class Rigidbody;
+
+btVector3 ToBt(const engine::Vector3& v);
+btQuaternion ToBt(const engine::Quaternion& q);
+engine::Vector3 FromBt(const btVector3& v);
+engine::Quaternion FromBt(const btQuaternion& q);
+
+struct BuiltShape {
+  std::unique_ptr<btCollisionShape> shape;
+  std::shared_ptr<void> keepAlive;  // what the shape points into (mesh arrays)
+};
+
+// Tag on every Bullet object of ours, so a hit finds its collider.
+struct ObjectTag {
+  Rigidbody* body = nullptr;      // set on a body's rigid body and on triggers riding on it
+  Collider* collider = nullptr;   // set on a collider's own object
+};
+
+struct ColliderState {
+  std::uint64_t id = 0;
+  BuiltShape built;
+  ShapeKey key;
+  engine::Vector3 scale{};
+  bool hasShape = false;
+  ObjectTag tag;
+  bool builtMoving = false;
+  // Its own collision object: a static collider, or a trigger riding on a body.
+  std::unique_ptr<btCollisionObject> object;
+  bool objectInWorld = false;
+  bool objectMoving = false;
+  btTransform pose;
+  bool posed = false;
+  // The body whose compound holds it, and its child index there.
+  Rigidbody* compoundOf = nullptr;
+  bool warnedPose = false;
+};
+
+struct RigidbodyState {
+  ObjectTag tag;
+  btTransform kinematicFrom;
+  bool hasKinematicFrom = false;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btSphereShape> placeholder;  // the shape of a body with no collider
+  std::unique_ptr<btRigidBody> body;
+  std::vector<Collider*> children;
+  std::vector<btTransform> childPoses;
+  bool inWorld = false;
+  bool kinematic = false;
+  bool rebuild = true;
+  float appliedMass = -1;
+  float appliedDrag = -1, appliedAngularDrag = -1;
+  bool appliedGravity = true;
+  engine::Vector3 writtenPosition{};
+  engine::Quaternion writtenRotation{};
+  bool written = false;
+  bool warnedPose = false;
+};
+
+struct JointState {
+  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+  std::array<float, 12> key{};
+  btRigidBody* a = nullptr;
+  btRigidBody* b = nullptr;
+};
+
+struct QueryFilter {
+  int layerMask = kAllLayers;
+  const engine::Transform* ignoreRoot = nullptr;
+};
+
+// One Bullet world per engine World: each fixed step of the World is one Bullet step of the
+// same length, on one thread, in a fixed order, so the same inputs give the same poses.
+class PhysicsScene {
+ public:
+  explicit PhysicsScene(engine::World& world);
+  ~PhysicsScene();
+  PhysicsScene(const PhysicsScene&) = delete;
+  PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+  // The World's physics, made on first use; it lives while something holds it.
+  static std::shared_ptr<PhysicsScene> Acquire(engine::World& world);
+  static PhysicsScene* Find(const engine::World& world);
+
+  engine::World& world() const { return *world_; }
+  btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+
+  void Add(Collider& collider);
+  // With notify the touches it ends send their exits.
+  void Remove(Collider& collider, bool notify);
+  void Add(Rigidbody& body);
+  void Remove(Rigidbody& body);
+  void Add(ConfigurableJoint& joint);
+  void Remove(ConfigurableJoint& joint);
+  // Runs once per fixed step after every other step hook, with the step's length.
+  int AddStepListener(std::function<void(float)> listener);
+  void RemoveStepListener(int id);
+
+  // Brings Bullet up to date with the objects' poses and shapes (before a query).
+  void Sync();
+  void Step(float dt);
+
+  // Queries on the world as it stands, without a sync (inside a step).
+  bool RayNoSync(const engine::Vector3& origin, const engine::Vector3& unitDirection, float maxDistance,
+                 RaycastHit* hit, const QueryFilter& filter);
+  bool SphereNoSync(const engine::Vector3& origin, float radius, const engine::Vector3& unitDirection,
+                    float maxDistance, RaycastHit* hit, const QueryFilter& filter);
+
+  // The collider a Bullet object stands for; child is a compound's child index or -1.
+  Collider* ColliderOf(const btCollisionObject* object, int child) const;
+  bool Accepts(const Collider& collider, const QueryFilter& filter) const;
+
+ private:
+  struct PairKey {
+    std::uint64_t a = 0, b = 0;
+    friend auto operator<=>(const PairKey&, const PairKey&) = default;
+  };
+  struct Touch {
+    engine::Ref<Collider> a, b;
+    bool trigger = false;
+    std::vector<ContactPoint> contacts;  // as a sees them
+  };
+
+  void SyncAll(float dt, bool stepping);
+  void SyncCollider(Collider& c, float dt, bool stepping);
+  void SyncBody(Rigidbody& b, float dt, bool stepping);
+  void SyncJoint(ConfigurableJoint& j);
+  void RebuildCompound(Rigidbody& b, const btTransform& bodyPose);
+  void PlaceOwnObject(Collider& c, bool moving);
+  void TakeOutOwnObject(Collider& c);
+  void TakeOutOfCompound(Collider& c);
+  void AddBodyToWorld(Rigidbody& b);
+  void RemoveBodyFromWorld(Rigidbody& b);
+  void WriteBack();
+  void CollectTouches(std::map<PairKey, Touch>& now);
+  void Deliver(std::map<PairKey, Touch>& now);
+  void SendExit(const Touch& touch);
+  void Send(const Touch& touch, int kind);
+
+  engine::World* world_;
+  int hook_ = 0;
+  std::uint64_t nextId_ = 1;
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  std::vector<Collider*> colliders_;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<ConfigurableJoint*> joints_;
+  std::vector<std::pair<int, std::function<void(float)>>> listeners_;
+  int nextListener_ = 1;
+  std::map<PairKey, Touch> touching_;
+  bool stepping_ = false;
+};
+
+}  // namespace physics
