@@ -1,6 +1,8 @@
 // Cost of storing the whole 58-car collection: writing its JSON, the durable preference
 // write, reading it back, and all three as the collection manager does them on every save.
+// The JSON library's own parse and dump of the same text sit beside our write and read.
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 
@@ -50,6 +52,24 @@ void BM_CollectionJsonWrite(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_CollectionJsonWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_CollectionLibraryDump(benchmark::State& state) {
+  const nlohmann::json parsed = nlohmann::json::parse(json::Write(Collection()));
+  for (auto _ : state) {
+    std::string text = parsed.dump();
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(BM_CollectionLibraryDump)->Unit(benchmark::kMicrosecond);
+
+void BM_CollectionLibraryParse(benchmark::State& state) {
+  const std::string text = json::Write(Collection());
+  for (auto _ : state) {
+    nlohmann::json parsed = nlohmann::json::parse(text);
+    benchmark::DoNotOptimize(parsed);
+  }
+}
+BENCHMARK(BM_CollectionLibraryParse)->Unit(benchmark::kMicrosecond);
 
 void BM_CollectionDurableStore(benchmark::State& state) {
   testing_files::TempFolder temp;

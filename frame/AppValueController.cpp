@@ -107,7 +107,7 @@ void AppValueController::PlayerDataGet() {
   playerData = std::move(read);
   if (!playerData.AvatarIndex.empty()) return;
   PlayerData corrected = playerData;
-  corrected.AvatarIndex = "0";
+  corrected.AvatarIndex.assign(1, '0');  // GCC 12 -O3 gives a false -Wrestrict for = "0" here
   const std::string text = json::Write(corrected);
   prefs::PlayerPrefs::SetString(PlayerDataText, text);
   PlayfabSaveData(PlayfabPlayerDataText, text);

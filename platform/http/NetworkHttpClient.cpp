@@ -96,10 +96,14 @@ void NetworkHttpClient::Run() {
       jobs_.pop_front();
       busy_ = true;
     }
-    HttpResponse response = Fetch(job.url, timeout_);
+    std::string refusal;
+    HttpResponse response = Request(job.url, timeout_, refusal);
     if (job.done) {
-      // Dropped when the asking world has gone meanwhile.
-      job.poster.Post([done = std::move(job.done), response = std::move(response)]() mutable {
+      // Dropped when the asking world has gone meanwhile. A refusal is logged on the main
+      // thread, where the log is read.
+      job.poster.Post([done = std::move(job.done), response = std::move(response),
+                       refusal = std::move(refusal)]() mutable {
+        if (!refusal.empty()) LogRefused(refusal);
         done(std::move(response));
       });
     }
@@ -117,8 +121,16 @@ bool NetworkHttpClient::WaitIdle(std::chrono::milliseconds limit) {
 }
 
 HttpResponse NetworkHttpClient::Fetch(const std::string& url, std::chrono::milliseconds timeout) {
-  if (const auto why = Unsendable(url)) {
-    LogRefused(*why);
+  std::string refusal;
+  HttpResponse response = Request(url, timeout, refusal);
+  if (!refusal.empty()) LogRefused(refusal);
+  return response;
+}
+
+HttpResponse NetworkHttpClient::Request(const std::string& url, std::chrono::milliseconds timeout,
+                                        std::string& refusal) {
+  if (auto why = Unsendable(url)) {
+    refusal = std::move(*why);
     return HttpResponse::Failure("invalid URL");
   }
   SplitUrl parts;
@@ -130,11 +142,25 @@ HttpResponse NetworkHttpClient::Fetch(const std::string& url, std::chrono::milli
   client.set_connection_timeout(seconds, micros);
   client.set_read_timeout(seconds, micros);
   client.set_write_timeout(seconds, micros);
-  httplib::Result result = client.Get(parts.path.c_str());
+  // The reply is read into our own buffer, so a server that never stops sending is cut off.
+  std::string body;
+  bool tooLong = false;
+  httplib::Result result = client.Get(parts.path, [&body, &tooLong](const char* data, std::size_t length) {
+    if (length > kMaxBodyBytes - body.size()) {
+      tooLong = true;
+      return false;
+    }
+    body.append(data, length);
+    return true;
+  });
+  if (tooLong) {
+    refusal = "a reply of more than " + std::to_string(kMaxBodyBytes) + " bytes";
+    return HttpResponse::Failure("reply too long", result ? result->status : 0);
+  }
   if (!result) return HttpResponse::Failure(httplib::to_string(result.error()));
   HttpResponse response;
   response.status = result->status;
-  response.body = result->body;
+  response.body = std::move(body);
   response.ok = result->status >= 200 && result->status < 300;
   if (!response.ok) response.error = "HTTP status " + std::to_string(result->status);
   return response;

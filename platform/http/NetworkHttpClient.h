@@ -24,13 +24,15 @@ class NetworkHttpClient : public HttpClient {
   NetworkHttpClient& operator=(const NetworkHttpClient&) = delete;
 
   static constexpr std::size_t kMaxUrlLength = 2048;
+  // The longest reply body taken; a longer one fails as "reply too long".
+  static constexpr std::size_t kMaxBodyBytes = 1024 * 1024;
 
   void SendGet(std::string url, ResponseCallback done) override;
   // Blocks until every request sent so far has been answered to its queue, at most `limit`;
   // false when the limit ran out first.
   bool WaitIdle(std::chrono::milliseconds limit);
 
-  // The blocking request itself, on the calling thread.
+  // The blocking request itself, on the calling thread; a refused URL or reply is logged there.
   static HttpResponse Fetch(const std::string& url, std::chrono::milliseconds timeout);
 
  private:
@@ -40,6 +42,8 @@ class NetworkHttpClient : public HttpClient {
     engine::MainThreadPoster poster;
   };
   void Run();
+  // Fetch without the log line: why the URL or the reply was refused lands in `refusal`.
+  static HttpResponse Request(const std::string& url, std::chrono::milliseconds timeout, std::string& refusal);
 
   std::chrono::milliseconds timeout_;
   std::mutex mutex_;

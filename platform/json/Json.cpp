@@ -1,7 +1,11 @@
 #include "platform/json/Json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
+
+#include "platform/engine/Log.h"
 
 namespace json {
 namespace detail {
@@ -52,28 +56,90 @@ double ShortestDouble(float value) {
   return static_cast<float>(out) == value ? out : exact;
 }
 
-Value ToValue(const engine::Color& v) {
-  Value out = Value::object();
-  out["r"] = ToValue(v.r);
-  out["g"] = ToValue(v.g);
-  out["b"] = ToValue(v.b);
-  out["a"] = ToValue(v.a);
-  return out;
+void AppendString(std::string& out, std::string_view v) {
+  const bool plain = std::all_of(v.begin(), v.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+  });
+  if (plain) {
+    out += '"';
+    out.append(v);
+    out += '"';
+    return;
+  }
+  // Escapes, UTF-8 and its repair exactly as the library writes them; rare in our records.
+  out += Dump(Value(std::string(v)));
 }
 
-Value ToValue(const engine::Vector3& v) {
-  Value out = Value::object();
-  out["x"] = ToValue(v.x);
-  out["y"] = ToValue(v.y);
-  out["z"] = ToValue(v.z);
-  return out;
+void Append(std::string& out, bool v) { out.append(v ? "true" : "false"); }
+
+void Append(std::string& out, const std::string& v) { AppendString(out, v); }
+
+void AppendMemberName(std::string& out, bool first, std::string_view name) {
+  if (!first) out += ',';
+  AppendString(out, name);
+  out += ':';
 }
 
-Value ToValue(const engine::Vector2& v) {
-  Value out = Value::object();
-  out["x"] = ToValue(v.x);
-  out["y"] = ToValue(v.y);
-  return out;
+void AppendSigned(std::string& out, long long v) {
+  char text[24];
+  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+  out.append(text, end);
+}
+
+void AppendUnsigned(std::string& out, unsigned long long v) {
+  char text[24];
+  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+  out.append(text, end);
+}
+
+void Append(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out += "null";
+    return;
+  }
+  // The library's own shortest form, so stored texts stay byte for byte as they were.
+  char text[64];
+  const char* end = nlohmann::detail::to_chars(text, text + sizeof text, v);
+  out.append(text, static_cast<std::size_t>(end - text));
+}
+
+void Append(std::string& out, float v) {
+  if (!std::isfinite(v)) {
+    out += "null";
+    return;
+  }
+  Append(out, ShortestDouble(v));
+}
+
+void Append(std::string& out, const engine::Color& v) {
+  out += "{\"r\":";
+  Append(out, v.r);
+  out += ",\"g\":";
+  Append(out, v.g);
+  out += ",\"b\":";
+  Append(out, v.b);
+  out += ",\"a\":";
+  Append(out, v.a);
+  out += '}';
+}
+
+void Append(std::string& out, const engine::Vector3& v) {
+  out += "{\"x\":";
+  Append(out, v.x);
+  out += ",\"y\":";
+  Append(out, v.y);
+  out += ",\"z\":";
+  Append(out, v.z);
+  out += '}';
+}
+
+void Append(std::string& out, const engine::Vector2& v) {
+  out += "{\"x\":";
+  Append(out, v.x);
+  out += ",\"y\":";
+  Append(out, v.y);
+  out += '}';
 }
 
 ReadResult FromValue(const Value& v, bool& out, ReadPath& path) {
@@ -139,41 +205,97 @@ ReadResult FromValue(const Value& v, engine::Vector2& out, ReadPath& path) {
   return ReadObject(v, out, path);
 }
 
-ReadResult WholeNumber(const Value& v, long double lo, long double hi, long long& signedOut,
+ReadResult WholeNumber(const Value& v, long long lo, unsigned long long hi, long long& signedOut,
                        unsigned long long& unsignedOut, bool wantUnsigned, ReadPath& path) {
-  long double value = 0;
+  const auto outOfRange = [&] { return Fail(ReadStatus::OutOfRange, path, Dump(v) + " is out of range"); };
   if (v.is_number_unsigned()) {
-    value = static_cast<long double>(v.get<unsigned long long>());
-  } else if (v.is_number_integer()) {
-    value = static_cast<long double>(v.get<long long>());
-  } else if (v.is_number_float()) {
-    const double d = v.get<double>();
-    if (!std::isfinite(d)) return Fail(ReadStatus::OutOfRange, path, "number is not finite");
-    if (std::trunc(d) != d) {
-      return Fail(ReadStatus::WrongType, path, Dump(v) + " is not a whole number");
+    const unsigned long long u = v.get<unsigned long long>();
+    if (u > hi) return outOfRange();
+    if (wantUnsigned) {
+      unsignedOut = u;
+    } else {
+      signedOut = static_cast<long long>(u);
     }
-    value = static_cast<long double>(d);
-  } else {
-    return Fail(ReadStatus::WrongType, path, "expected a number, got " + KindName(v));
+    return {};
   }
-  // long double holds every 64-bit integer exactly, so these comparisons are exact.
-  if (value < lo || value > hi) {
-    return Fail(ReadStatus::OutOfRange, path, Dump(v) + " is out of range");
+  if (v.is_number_integer()) {
+    // The parser keeps only negative numbers as signed integers.
+    const long long i = v.get<long long>();
+    if (i < lo || (i >= 0 && static_cast<unsigned long long>(i) > hi)) return outOfRange();
+    if (wantUnsigned) {
+      unsignedOut = static_cast<unsigned long long>(i);
+    } else {
+      signedOut = i;
+    }
+    return {};
   }
+  if (!v.is_number_float()) return Fail(ReadStatus::WrongType, path, "expected a number, got " + KindName(v));
+  const double d = v.get<double>();
+  if (!std::isfinite(d)) return Fail(ReadStatus::OutOfRange, path, "number is not finite");
+  if (std::trunc(d) != d) return Fail(ReadStatus::WrongType, path, Dump(v) + " is not a whole number");
+  // The range is [lo, hi + 1) with both ends 0 or a power of two, which doubles hold exactly;
+  // hi + 1 itself may not fit the integer type.
+  const double upper = static_cast<double>(hi / 2 + 1) * 2.0;
+  if (d < static_cast<double>(lo) || d >= upper) return outOfRange();
   if (wantUnsigned) {
-    unsignedOut = static_cast<unsigned long long>(value);
+    unsignedOut = static_cast<unsigned long long>(d);
   } else {
-    signedOut = static_cast<long long>(value);
+    signedOut = static_cast<long long>(d);
   }
   return {};
 }
 
 }  // namespace detail
 
-std::optional<Value> Parse(std::string_view text) {
+namespace {
+
+// The library's own tree builder, with one change: an integer written beyond 64 bits arrives
+// as the nearest double, and just below INT64_MIN that is -2^63 itself, which an int64 field
+// would take. It is stepped one double further out, where every integer field refuses it.
+class TreeBuilder {
+ public:
+  explicit TreeBuilder(Value& root) : tree_(root, false) {}
+
+  bool null() { return tree_.null(); }
+  bool boolean(bool v) { return tree_.boolean(v); }
+  bool number_integer(Value::number_integer_t v) { return tree_.number_integer(v); }
+  bool number_unsigned(Value::number_unsigned_t v) { return tree_.number_unsigned(v); }
+  bool number_float(Value::number_float_t v, const Value::string_t& text) {
+    if (v == -0x1p63 && text.find_first_of(".eE") == std::string::npos) {
+      v = std::nextafter(v, -std::numeric_limits<double>::infinity());
+    }
+    return tree_.number_float(v, text);
+  }
+  bool string(Value::string_t& v) { return tree_.string(v); }
+  bool binary(Value::binary_t& v) { return tree_.binary(v); }
+  bool start_object(std::size_t n) { return tree_.start_object(n); }
+  bool key(Value::string_t& v) { return tree_.key(v); }
+  bool end_object() { return tree_.end_object(); }
+  bool start_array(std::size_t n) { return tree_.start_array(n); }
+  bool end_array() { return tree_.end_array(); }
+  bool parse_error(std::size_t at, const std::string& token, const nlohmann::detail::exception& e) {
+    return tree_.parse_error(at, token, e);
+  }
+  bool errored() const { return tree_.is_errored(); }
+
+ private:
+  nlohmann::detail::json_sax_dom_parser<Value> tree_;
+};
+
+}  // namespace
+
+std::optional<Value> Parse(std::string_view text, std::size_t maxBytes) {
+  if (text.size() > maxBytes) {
+    std::string line = "Json -> refused a text of ";
+    line.append(std::to_string(text.size())).append(" bytes (at most ").append(std::to_string(maxBytes)).append(")");
+    engine::Log::Warning(line);
+    return std::nullopt;
+  }
   try {
-    Value value = Value::parse(text.begin(), text.end(), nullptr, false);
-    if (value.is_discarded()) return std::nullopt;
+    Value value;
+    TreeBuilder builder(value);
+    const bool ok = Value::sax_parse(text.begin(), text.end(), &builder);
+    if (!ok || builder.errored()) return std::nullopt;
     return value;
   } catch (const std::exception&) {
     return std::nullopt;

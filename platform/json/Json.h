@@ -28,6 +28,7 @@
 //
 // Fields must be a non-const member template: the same list serves writing and reading.
 // The namespace is `json`, so don't bring nlohmann::json into the global scope beside it.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,16 +38,16 @@
 
 namespace json {
 
+// The most text any parse takes by default: a stored or downloaded collection with painted
+// decals stays well below it, and the tree of anything larger would cost hundreds of MB.
+inline constexpr std::size_t kMaxTextBytes = 16u * 1024u * 1024u;
+
 // Parses foreign text (a backend reply, a peer's message) without throwing; nothing for
-// text that is not JSON.
-std::optional<Value> Parse(std::string_view text);
+// text that is not JSON, and nothing, with a warning logged, for text longer than maxBytes.
+// Members are found by key; their order in the text is not kept.
+std::optional<Value> Parse(std::string_view text, std::size_t maxBytes = kMaxTextBytes);
 // Compact text; never throws (bad UTF-8 replaced).
 std::string Dump(const Value& value);
-
-template <class T>
-Value ToJson(const T& value) {
-  return detail::ToValue(value);
-}
 
 // Reads a parsed value into `out`, all or nothing.
 template <class T>
@@ -66,7 +67,9 @@ ReadResult FromJson(const Value& value, T& out) {
 
 template <class T>
 std::string Write(const T& value) {
-  return Dump(ToJson(value));
+  std::string out;
+  detail::Append(out, value);
+  return out;
 }
 
 template <class T>

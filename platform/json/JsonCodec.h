@@ -20,7 +20,10 @@
 
 namespace json {
 
-using Value = nlohmann::ordered_json;
+// Parsed text: members looked up by key (a sorted map), so a text with many members costs
+// n log n to read, not n squared. Declaration order matters only when writing, which goes
+// straight from the records to text.
+using Value = nlohmann::json;
 
 namespace detail {
 
@@ -64,54 +67,75 @@ double ShortestDouble(float value);
 inline constexpr double kFloatLimit = 0x1.ffffffp127;
 
 // ---- writing ----
+// Straight into text, members in declaration order, byte for byte what the JSON library's
+// compact dump of the same values gives.
 
-inline Value ToValue(bool v) { return Value(v); }
-inline Value ToValue(const std::string& v) { return Value(v); }
-inline Value ToValue(double v) { return std::isfinite(v) ? Value(v) : Value(nullptr); }
-inline Value ToValue(float v) { return std::isfinite(v) ? Value(ShortestDouble(v)) : Value(nullptr); }
-Value ToValue(const engine::Color& v);
-Value ToValue(const engine::Vector3& v);
-Value ToValue(const engine::Vector2& v);
+void AppendString(std::string& out, std::string_view v);
+void AppendSigned(std::string& out, long long v);
+void AppendUnsigned(std::string& out, unsigned long long v);
+void Append(std::string& out, double v);
+void Append(std::string& out, float v);
+void Append(std::string& out, const engine::Color& v);
+void Append(std::string& out, const engine::Vector3& v);
+void Append(std::string& out, const engine::Vector2& v);
+// Out of line, like everything that appends literal text here: inlined into callers, GCC 12
+// at -O3 reports a false -Wrestrict inside std::string.
+void Append(std::string& out, bool v);
+void Append(std::string& out, const std::string& v);
+// The separator (unless first), the member name and its colon.
+void AppendMemberName(std::string& out, bool first, std::string_view name);
 
 template <class T>
   requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-Value ToValue(T v) {
-  return Value(v);
+void Append(std::string& out, T v) {
+  if constexpr (std::is_signed_v<T>) {
+    AppendSigned(out, v);
+  } else {
+    AppendUnsigned(out, v);
+  }
 }
 
 template <NamedEnum E>
-Value ToValue(E v) {
-  return Value(static_cast<long long>(v));
+void Append(std::string& out, E v) {
+  AppendSigned(out, static_cast<long long>(v));
 }
 
 template <class T>
-Value ToValue(const std::vector<T>& list);
+void Append(std::string& out, const std::vector<T>& list);
 
 template <Record T>
-Value ToValue(const T& record);
+void Append(std::string& out, const T& record);
 
 template <class T>
-Value ToValue(const std::vector<T>& list) {
-  Value out = Value::array();
-  for (const auto& item : list) out.push_back(ToValue(static_cast<const T&>(item)));
-  return out;
+void Append(std::string& out, const std::vector<T>& list) {
+  out += '[';
+  bool first = true;
+  for (const auto& item : list) {
+    if (!first) out += ',';
+    first = false;
+    Append(out, static_cast<const T&>(item));
+  }
+  out += ']';
 }
 
 struct FieldWriter {
-  Value& out;
+  std::string& out;
+  bool first = true;
   template <class M>
   void operator()(std::string_view name, const M& member) {
-    out[std::string(name)] = ToValue(member);
+    AppendMemberName(out, first, name);
+    first = false;
+    Append(out, member);
   }
 };
 
 template <Record T>
-Value ToValue(const T& record) {
-  Value out = Value::object();
+void Append(std::string& out, const T& record) {
+  out += '{';
   FieldWriter writer{out};
   // Fields only hands the members to the writer, which reads them.
   const_cast<T&>(record).Fields(writer);
-  return out;
+  out += '}';
 }
 
 // ---- reading ----
@@ -125,8 +149,10 @@ ReadResult FromValue(const Value& v, float& out, ReadPath& path);
 ReadResult FromValue(const Value& v, engine::Color& out, ReadPath& path);
 ReadResult FromValue(const Value& v, engine::Vector3& out, ReadPath& path);
 ReadResult FromValue(const Value& v, engine::Vector2& out, ReadPath& path);
-// Any JSON number that is a whole number within [lo, hi].
-ReadResult WholeNumber(const Value& v, long double lo, long double hi, long long& signedOut,
+// Any JSON number that is a whole number within [lo, hi]; integers are compared as integers,
+// so no 64-bit limit goes through a floating type. With `wantUnsigned` the value lands in
+// `unsignedOut` (lo must be 0), otherwise in `signedOut` (hi at most INT64_MAX).
+ReadResult WholeNumber(const Value& v, long long lo, unsigned long long hi, long long& signedOut,
                        unsigned long long& unsignedOut, bool wantUnsigned, ReadPath& path);
 
 template <class T>
@@ -135,9 +161,8 @@ ReadResult FromValue(const Value& v, T& out, ReadPath& path) {
   long long s = 0;
   unsigned long long u = 0;
   constexpr bool kUnsigned = std::is_unsigned_v<T>;
-  ReadResult r = WholeNumber(v, static_cast<long double>(std::numeric_limits<T>::min()),
-                             static_cast<long double>(std::numeric_limits<T>::max()), s, u,
-                             kUnsigned, path);
+  ReadResult r = WholeNumber(v, static_cast<long long>(std::numeric_limits<T>::min()),
+                             static_cast<unsigned long long>(std::numeric_limits<T>::max()), s, u, kUnsigned, path);
   if (r.Ok()) out = kUnsigned ? static_cast<T>(u) : static_cast<T>(s);
   return r;
 }
@@ -146,9 +171,8 @@ template <NamedEnum E>
 ReadResult FromValue(const Value& v, E& out, ReadPath& path) {
   long long s = 0;
   unsigned long long u = 0;
-  ReadResult r = WholeNumber(v, static_cast<long double>(std::numeric_limits<long long>::min()),
-                             static_cast<long double>(std::numeric_limits<long long>::max()), s,
-                             u, false, path);
+  ReadResult r = WholeNumber(v, std::numeric_limits<long long>::min(),
+                             static_cast<unsigned long long>(std::numeric_limits<long long>::max()), s, u, false, path);
   if (!r.Ok()) return r;
   if (!engine::EnumInRange<E>(s)) {
     return Fail(ReadStatus::OutOfRange, path,

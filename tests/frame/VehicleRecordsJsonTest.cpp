@@ -25,8 +25,11 @@ TEST(VehicleRecordsJson, WritesEveryMemberInFieldOrderWithEmptyTextsAndLists) {
   const auto value = json::Parse(text);
   ASSERT_TRUE(value);
   ASSERT_EQ(value->size(), 32u);
-  EXPECT_EQ(value->begin().key(), "defaultColorMainColor");
-  EXPECT_EQ((--value->end()).key(), "RearHeightValue");
+  // Order shows in the text; the parsed form is kept by key.
+  EXPECT_TRUE(text.starts_with(R"({"defaultColorMainColor":{)")) << text.substr(0, 40);
+  const size_t last = text.rfind(R"(,"RearHeightValue":)");
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_EQ(text.find('"', last + 19), std::string::npos) << "a member after RearHeightValue";
   EXPECT_EQ((*value)["OldSkinName"], "");
   EXPECT_EQ((*value)["CurrentSpoilerName"], "");
   EXPECT_TRUE((*value)["BuyedWheelList"].is_array());
@@ -47,7 +50,7 @@ TEST(VehicleRecordsJson, EnumerationsAreNumbersAndColoursFourFloats) {
   ASSERT_TRUE(value);
   EXPECT_EQ((*value)["vehicleID"], 57);
   EXPECT_EQ((*value)["vehicleType"], 5);
-  EXPECT_EQ((*value)["modification"]["CurrentNeonColor"].dump(), R"({"r":1.0,"g":0.5,"b":0.0,"a":1.0})");
+  EXPECT_NE(json::Write(car).find(R"("CurrentNeonColor":{"r":1.0,"g":0.5,"b":0.0,"a":1.0})"), std::string::npos);
   VehicleData back;
   ASSERT_TRUE(json::Read(json::Write(car), back));
   EXPECT_EQ(back.vehicleID, VehicleID::KORDANA_VELOCITAR_2024);

@@ -32,6 +32,9 @@ class LoopbackServer {
       res.status = 404;
       res.set_content("not here", "text/plain");
     });
+    server_.Get("/sized", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(std::string(std::stoul(req.get_param_value("n")), 'x'), "text/plain");
+    });
     // Holds its reply until the test lets it go, so the client's timeout decides.
     server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
       std::unique_lock lock(mutex_);
@@ -89,6 +92,20 @@ TEST(NetworkHttpClientTest, FetchReadsBodyStatusAndFailures) {
   EXPECT_FALSE(missing.ok) << "a 404 page is not an answer";
   EXPECT_EQ(missing.status, 404);
   EXPECT_FALSE(missing.error.empty());
+
+  EXPECT_EQ(missing.body, "not here");
+
+  const std::string limit = std::to_string(NetworkHttpClient::kMaxBodyBytes);
+  const HttpResponse full = NetworkHttpClient::Fetch(server.Url("/sized?n=" + limit), 2s);
+  EXPECT_TRUE(full.ok);
+  EXPECT_EQ(full.body.size(), NetworkHttpClient::kMaxBodyBytes);
+  engine::LogCapture log;
+  const HttpResponse over =
+      NetworkHttpClient::Fetch(server.Url("/sized?n=" + std::to_string(NetworkHttpClient::kMaxBodyBytes + 1)), 2s);
+  EXPECT_FALSE(over.ok);
+  EXPECT_TRUE(over.body.empty());
+  EXPECT_EQ(over.error, "reply too long");
+  EXPECT_TRUE(log.Contains("refused a reply of more than " + limit + " bytes"));
 
   const HttpResponse stalled = NetworkHttpClient::Fetch(server.Url("/stall"), 200ms);
   EXPECT_FALSE(stalled.ok);

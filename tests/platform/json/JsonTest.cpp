@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/engine/Log.h"
+
 namespace {
 
 enum class Category { HATCHBACK, SEDAN, SUV };
@@ -115,7 +117,7 @@ TEST(JsonWriteTest, FloatsInTheShortestTextThatReadsBack) {
   };
   for (const Case& c : {Case{0.1f, "0.1"}, Case{1.0f / 3.0f, "0.33333334"}, Case{16777216.0f, "16777216.0"},
                         Case{-2.5e-30f, "-2.5e-30"}}) {
-    EXPECT_EQ(json::Dump(json::ToJson(c.value)), c.text);
+    EXPECT_EQ(json::Write(c.value), c.text);
   }
   // Shortest text does not always survive the trip through a double; these must still read back.
   for (float f : {0.1f, 7.038531e-26f, -7.038531e-26f, FLT_MAX, FLT_MIN, FLT_TRUE_MIN, 1.0f / 3.0f}) {
@@ -269,12 +271,78 @@ const ReadCase kReadCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, JsonReadTest, ::testing::ValuesIn(kReadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct Wide {
+  std::int64_t s = 0;
+  std::uint64_t u = 0;
+  template <class V>
+  void Fields(V& v) {
+    v("s", s);
+    v("u", u);
+  }
+};
+
+TEST(JsonReadTest, SixtyFourBitEdgesAreCheckedAsIntegers) {
+  struct Case {
+    const char* text;
+    ReadStatus status;
+    std::int64_t s = 0;
+    std::uint64_t u = 0;
+  };
+  const Case cases[] = {
+      {R"({"s":9223372036854775807})", ReadStatus::Ok, INT64_MAX},
+      {R"({"s":9223372036854775808})", ReadStatus::OutOfRange},
+      {R"({"s":-9223372036854775808})", ReadStatus::Ok, INT64_MIN},
+      {R"({"s":-9223372036854775809})", ReadStatus::OutOfRange},
+      {R"({"s":-99999999999999999999})", ReadStatus::OutOfRange},
+      {R"({"s":18446744073709551615})", ReadStatus::OutOfRange},
+      {R"({"u":18446744073709551615})", ReadStatus::Ok, 0, UINT64_MAX},
+      {R"({"u":18446744073709551616})", ReadStatus::OutOfRange},
+      {R"({"u":-1})", ReadStatus::OutOfRange},
+      {R"({"u":-9223372036854775808})", ReadStatus::OutOfRange},
+      {R"({"u":-0,"s":-0})", ReadStatus::Ok},
+      // Floats are whole numbers or not, and in range as the double they parse to.
+      {R"({"s":1e19})", ReadStatus::OutOfRange},
+      {R"({"u":1e19})", ReadStatus::Ok, 0, 10000000000000000000ull},
+      {R"({"s":9.223372036854775807e18})", ReadStatus::OutOfRange},
+      {R"({"s":-9.223372036854775808e18})", ReadStatus::Ok, INT64_MIN},
+      {R"({"u":1.8446744073709551615e19})", ReadStatus::OutOfRange},
+      {R"({"u":-0.0})", ReadStatus::Ok},
+      {R"({"s":1.5})", ReadStatus::WrongType},
+      {R"({"u":1.5})", ReadStatus::WrongType},
+  };
+  for (const Case& c : cases) {
+    Wide read{7, 7};
+    const json::ReadResult r = json::Read(c.text, read);
+    EXPECT_EQ(r.status, c.status) << c.text << " -> " << r.error;
+    if (c.status == ReadStatus::Ok) {
+      EXPECT_EQ(read.s, c.s) << c.text;
+      EXPECT_EQ(read.u, c.u) << c.text;
+    } else {
+      EXPECT_EQ(read.s, 7) << c.text;
+    }
+  }
+}
+
+TEST(JsonParseTest, TextAboveTheLimitIsRefusedWithALogLine) {
+  const std::string text = R"({"s":1,"pad":")" + std::string(100, 'x') + R"("})";
+  engine::LogCapture log;
+  EXPECT_TRUE(json::Parse(text, text.size()));
+  EXPECT_FALSE(log.Contains("Json -> refused"));
+  EXPECT_FALSE(json::Parse(text, text.size() - 1));
+  EXPECT_TRUE(log.Contains("Json -> refused a text of 116 bytes (at most 115)"));
+  // The default limit holds for record reads.
+  Wide read;
+  const std::string huge = R"({"s":")" + std::string(json::kMaxTextBytes, 'x') + R"("})";
+  EXPECT_EQ(json::Read(huge, read).status, ReadStatus::BadText);
+}
+
 TEST(JsonParseTest, ForeignTextWithoutThrowing) {
   EXPECT_FALSE(json::Parse("{"));
   EXPECT_FALSE(json::Parse("\"\xc3\""));
   auto v = json::Parse(R"({"b":1,"a":[true,null]})");
   ASSERT_TRUE(v);
-  EXPECT_EQ(json::Dump(*v), R"({"b":1,"a":[true,null]})");  // order kept
+  // Parsed text is kept by key, not in its order; records keep theirs when written.
+  EXPECT_EQ(json::Dump(*v), R"({"a":[true,null],"b":1})");
   Info info;
   EXPECT_FALSE(json::FromJson((*v)["a"], info));
   EXPECT_TRUE(json::FromJson(json::Value::object(), info));
