@@ -75,7 +75,7 @@ void SoundManager::PlayMusic(MusicList entry) {
   if (!Contains(MusicSwitch(), '1')) return;
   if (musicLists.empty()) return;
   MusicIndex = engine::Random::Range(0, static_cast<int>(musicLists.size()));
-  PlayTrack(MusicIndex, entry.musicVolume);
+  PlayTrack(MusicIndex, entry.musicVolume, false);
 }
 
 void SoundManager::NextPlayMusic() {
@@ -85,30 +85,39 @@ void SoundManager::NextPlayMusic() {
   const int count = static_cast<int>(musicLists.size());
   // An index set from outside the list starts it over.
   MusicIndex = MusicIndex >= 0 && MusicIndex + 1 < count ? MusicIndex + 1 : 0;
-  PlayTrack(MusicIndex, musicLists[static_cast<size_t>(MusicIndex)].musicVolume);
+  PlayTrack(MusicIndex, musicLists[static_cast<size_t>(MusicIndex)].musicVolume, true);
 }
 
-bool SoundManager::PlayTrack(int index, float volume) {
+bool SoundManager::PlayTrack(int index, float volume, bool ownVolume) {
   if (SetNextPlayMusic.valid()) {
     StopCoroutine(SetNextPlayMusic);
     SetNextPlayMusic = {};
   }
-  const std::string path = MusicResourceName + "/" + musicLists[static_cast<size_t>(index)].audioClipName;
-  const auto clip = engine::Resources::Load(path);
-  const auto audioClip = std::dynamic_pointer_cast<audio::AudioClip>(clip);
-  if (!audioClip || !MusicSource) {
-    // Nothing to time the next track by: the playlist rests until the next PlayMusic.
-    engine::Log::Warning("PlayMusic -> SoundManager -> " +
-                         (MusicSource ? "no clip at " + path : std::string("no music source")));
-    if (MusicSource) MusicSource->Stop();
+  if (!MusicSource) {
+    engine::Log::Warning("PlayMusic -> SoundManager -> no music source");
     return false;
   }
-  audio::AudioSource& source = *MusicSource;
-  source.clip = audioClip;
-  source.volume = volume;
-  source.Play();
-  SetNextPlayMusic = StartCoroutine(SetNextMusic(audioClip->length));
-  return true;
+  // A track whose clip is missing is passed over; once round the list at most.
+  const int count = static_cast<int>(musicLists.size());
+  for (int tried = 0; tried < count; ++tried) {
+    const int at = (index + tried) % count;
+    const std::string path = MusicResourceName + "/" + musicLists[static_cast<size_t>(at)].audioClipName;
+    const auto audioClip = std::dynamic_pointer_cast<audio::AudioClip>(engine::Resources::Load(path));
+    if (!audioClip) {
+      engine::Log::Warning("PlayMusic -> SoundManager -> no clip at " + path);
+      continue;
+    }
+    MusicIndex = at;
+    audio::AudioSource& source = *MusicSource;
+    source.clip = audioClip;
+    source.volume = ownVolume ? musicLists[static_cast<size_t>(at)].musicVolume : volume;
+    source.Play();
+    SetNextPlayMusic = StartCoroutine(SetNextMusic(audioClip->length));
+    return true;
+  }
+  // No track can play: the playlist rests until the next PlayMusic.
+  MusicSource->Stop();
+  return false;
 }
 
 engine::Routine SoundManager::SetNextMusic(float seconds) {

@@ -100,7 +100,9 @@ class SoundManager : public engine::Component {
 
  private:
   std::string MusicSwitch() const;
-  bool PlayTrack(int index, float volume);
+  // Plays the track at index, or the first after it whose clip exists; ownVolume takes that
+  // track's own volume instead of the given one.
+  bool PlayTrack(int index, float volume, bool ownVolume);
   void SilenceSounds(const std::shared_ptr<engine::Object*>& owner);
   void RestoreSounds(const std::shared_ptr<engine::Object*>& owner);
 

@@ -224,6 +224,30 @@ TEST_F(SoundManagerTest, AMissingClipIsLoggedAndTheOtherEntriesStillPlay) {
   EXPECT_FALSE(Music().isPlaying());
 }
 
+TEST_F(SoundManagerTest, AMissingTrackIsSkippedAndThePlaylistGoesOn) {
+  sound->musicLists = {{"A", 0.5f, 0.1f, 0.2f}, {"Gone", 0.6f, 0.1f, 0.2f}, {"C", 0.9f, 0.1f, 0.2f}};
+  // The chain reaches the missing track when A ends: C starts at that moment.
+  sound->MusicIndex = 2;
+  sound->NextPlayMusic();
+  ASSERT_EQ(MusicPlays(), std::vector<std::string>{"Sound/A"});
+  game.RunFor(2.05);
+  EXPECT_EQ(MusicPlays(), (std::vector<std::string>{"Sound/A", "Sound/C"}));
+  EXPECT_EQ(sound->MusicIndex, 2);
+  EXPECT_FLOAT_EQ(Music().volume, 0.9f);
+  EXPECT_TRUE(sound->SetNextPlayMusic.valid()) << "the chain goes on";
+  EXPECT_TRUE(game.log().Contains("PlayMusic -> SoundManager -> no clip at Sound/Gone"));
+
+  // A start that draws the missing track plays the one after it, at the caller's volume.
+  for (int start = 0; start < 12; ++start) {
+    const size_t before = MusicPlays().size();
+    sound->PlayMusic(sound->musicLists[0]);
+    ASSERT_EQ(MusicPlays().size(), before + 1) << start;
+    EXPECT_NE(sound->MusicIndex, 1);
+    EXPECT_FLOAT_EQ(Music().volume, 0.5f);
+  }
+  EXPECT_GE(game.log().Count("PlayMusic -> SoundManager -> no clip at Sound/Gone"), 2) << "a draw hit the gap";
+}
+
 TEST_F(SoundManagerTest, TheRadioButtonTogglesTheMusicSourceAndTheVolumeIsSet) {
   sound->PlayMusic(sound->musicLists[0]);
   sound->MusicBackgroundVolumeSetting(sound->musicLists[0].musicLowVolume);
