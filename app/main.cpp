@@ -19,11 +19,13 @@
 #include "app/ScreenSource.h"
 #include "app/TerminalFrontEnd.h"
 #include "content/GameContent.h"
+#include "frame/SaveFailureToast.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/files/Files.h"
 #include "platform/http/NetworkHttpClient.h"
+#include "platform/prefs/FrameCommit.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceStore.h"
 
@@ -171,6 +173,8 @@ int main(int argc, char** argv) {
   http::HttpClient::Install(std::make_shared<http::NetworkHttpClient>());
   auto world = std::make_unique<engine::World>(clock, static_cast<std::uint32_t>(std::random_device{}()));
   content::RegisterAll(*world);
+  prefs::CommitAtFrameEnd(*world);
+  SaveFailureToast::Install();
   world->scenes().SwitchNow(*world, 0);
 
   app::LifecycleSignals signals;
@@ -214,6 +218,8 @@ int main(int argc, char** argv) {
   world->ApplicationQuit();
   http::HttpClient::Install(nullptr);
   world.reset();
+  // What the last frame and the quit notice wrote.
+  (void)prefs::PlayerPrefs::Flush(true);
   prefs::PlayerPrefs::Use(nullptr);
   const int signal = signals.quitSignal();
   return signal != 0 ? 128 + signal : 0;

@@ -1,5 +1,7 @@
-// Cost of durable preference writes: one committed write, and one batch of the size the
-// start-up migration rewrites (28 keys), on a file store in a temporary folder.
+// Cost of durable preference writes: one committed write, one batch of the size the
+// start-up migration rewrites (28 keys), and a frame's writes committed one by one against
+// the same writes gathered and committed once at the end of the frame, on a file store in a
+// temporary folder.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -50,6 +52,39 @@ void BM_DurableBatchOf28(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DurableBatchOf28)->Unit(benchmark::kMicrosecond);
+
+// A frame of an action such as a purchase: money, collection text, badges and a few flags.
+void FrameWrites(prefs::PreferenceStore& store, int writes, int round) {
+  for (int i = 0; i < writes; ++i) {
+    if (store.SetInt("Key" + std::to_string(i), round + i) != prefs::WriteStatus::Ok) return;
+  }
+}
+
+void BM_FrameWritesEachCommitted(benchmark::State& state) {
+  testing_files::TempFolder temp;
+  auto store = FileStore(temp);
+  const long long before = store->Commits();
+  int round = 0;
+  for (auto _ : state) FrameWrites(*store, static_cast<int>(state.range(0)), ++round);
+  state.counters["commits_per_frame"] =
+      static_cast<double>(store->Commits() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FrameWritesEachCommitted)->Arg(1)->Arg(4)->Arg(12)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWritesOneCommit(benchmark::State& state) {
+  testing_files::TempFolder temp;
+  auto store = FileStore(temp);
+  store->DeferCommits(true);
+  const long long before = store->Commits();
+  int round = 0;
+  for (auto _ : state) {
+    FrameWrites(*store, static_cast<int>(state.range(0)), ++round);
+    if (store->Flush() != prefs::WriteStatus::Ok) state.SkipWithError("flush failed");
+  }
+  state.counters["commits_per_frame"] =
+      static_cast<double>(store->Commits() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FrameWritesOneCommit)->Arg(1)->Arg(4)->Arg(12)->Unit(benchmark::kMicrosecond);
 
 void BM_GetString(benchmark::State& state) {
   auto store = prefs::PreferenceStore::OpenMemory();

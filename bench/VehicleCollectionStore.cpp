@@ -93,13 +93,14 @@ void BM_CollectionReparse(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectionReparse)->Unit(benchmark::kMicrosecond);
 
-// One save as the customization screens trigger it: version step, JSON, durable write,
-// upload hand-over and the fresh read that replaces the records.
+// One save as the customization screens trigger it: version step, JSON, upload hand-over,
+// the fresh read that replaces the records and the commit the save causes at the frame end.
 void BM_SaveVehicleDataset(benchmark::State& state) {
   testing_support::HeadlessWorld h;
   testing_files::TempFolder temp;
   auto store = FileStore(temp);
   prefs::PlayerPrefs::Use(store);
+  store->DeferCommits(true);
   if (store->SetString("VehicleDataset", json::Write(Collection())) != prefs::WriteStatus::Ok) {
     state.SkipWithError("seed write failed");
     return;
@@ -112,6 +113,7 @@ void BM_SaveVehicleDataset(benchmark::State& state) {
   auto* manager = h.world().Instantiate(prefab)->GetComponent<VehicleDatasetManager>();
   for (auto _ : state) {
     manager->SaveVehicleDataset(true);
+    if (store->Flush() != prefs::WriteStatus::Ok) state.SkipWithError("commit failed");
     state.PauseTiming();
     playfab.sentUserData.clear();
     h.RunFrame();

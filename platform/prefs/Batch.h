@@ -29,11 +29,12 @@ class Batch {
   size_t Size() const { return ops_.size(); }
   void Clear() { ops_.clear(); }
 
- private:
   Batch& Add(Op op) {
     ops_.push_back(std::move(op));
     return *this;
   }
+
+ private:
   std::vector<Op> ops_;
 };
 

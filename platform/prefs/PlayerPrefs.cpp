@@ -101,4 +101,30 @@ WriteStatus PlayerPrefs::Commit(const Batch& batch) {
   return s ? s->Commit(batch) : NoStore("a batch");
 }
 
+WriteStatus PlayerPrefs::Flush(bool retry) {
+  auto s = Store();
+  return s ? s->Flush(retry) : WriteStatus::Ok;
+}
+
+CommitHold::CommitHold() : store_(Store()) {
+  if (store_) store_->HoldCommits();
+}
+
+CommitHold::~CommitHold() { Release(); }
+
+CommitHold::CommitHold(CommitHold&& other) noexcept : store_(std::move(other.store_)) { other.store_.reset(); }
+
+CommitHold& CommitHold::operator=(CommitHold&& other) noexcept {
+  if (this != &other) {
+    Release();
+    store_ = std::move(other.store_);
+    other.store_.reset();
+  }
+  return *this;
+}
+
+void CommitHold::Release() {
+  if (auto s = std::exchange(store_, nullptr)) s->ReleaseCommits();
+}
+
 }  // namespace prefs

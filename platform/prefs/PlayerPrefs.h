@@ -31,6 +31,27 @@ class PlayerPrefs {
   static WriteStatus DeleteKey(std::string_view key);
   static WriteStatus DeleteAll();
   [[nodiscard]] static WriteStatus Commit(const Batch& batch);
+
+  // Commits what the installed store gathered (see PreferenceStore::Flush).
+  static WriteStatus Flush(bool retry = false);
+};
+
+// Holds the installed store's commits while it lives: the writes of one action that spans
+// frames (a routine) are committed together when the last hold ends.
+class CommitHold {
+ public:
+  CommitHold();
+  ~CommitHold();
+  CommitHold(CommitHold&& other) noexcept;
+  CommitHold& operator=(CommitHold&& other) noexcept;
+  CommitHold(const CommitHold&) = delete;
+  CommitHold& operator=(const CommitHold&) = delete;
+
+  // Ends the hold now; the destructor then does nothing.
+  void Release();
+
+ private:
+  std::shared_ptr<PreferenceStore> store_;
 };
 
 }  // namespace prefs

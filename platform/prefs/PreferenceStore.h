@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ enum class ValueType { Int, Float, String };
 struct OpenOptions {
   // How long a write waits for a lock held by another connection before it fails as Busy.
   int busyTimeoutMs = 250;
+  // Tests only: asked before every COMMIT; a SQLite result code other than 0 makes that
+  // commit fail with it, as a full disk or a damaged file would.
+  std::function<int()> commitFault;
 };
 
 enum class OpenStatus {
@@ -25,9 +29,17 @@ enum class OpenStatus {
 };
 
 // The game's key-value store: typed values (int, float, string) under text keys, kept in
-// one SQLite table. Every write is committed (WAL, synchronous FULL) before it returns;
-// a write that fails is rolled back, logged and returned as its status. Reads are served
-// from memory, which mirrors what has been committed.
+// one SQLite table (WAL, synchronous FULL). Reads are served from memory.
+//
+// By default every write is committed before it returns; a write that fails is rolled
+// back, logged and returned as its status, and memory keeps what was committed.
+//
+// With commits deferred (the game: one commit per frame) a write changes memory at once and
+// is gathered; Flush commits everything gathered in one transaction, so the writes of one
+// action are kept all together or not at all. A flush that fails keeps memory as it is:
+// a full disk, a read-only file or a held lock leave the writes gathered for the next
+// flush; any other failure sets the file aside (prefs.sqlite.corrupt-N) and writes the
+// whole memory copy into a fresh file. The failure notice hears when saving starts failing.
 class PreferenceStore {
  public:
   static constexpr std::string_view kMemoryPath = ":memory:";
@@ -68,6 +80,22 @@ class PreferenceStore {
   [[nodiscard]] WriteStatus DeleteAll();
   // All of the batch or nothing of it.
   [[nodiscard]] WriteStatus Commit(const Batch& batch);
+
+  // Gathers writes until Flush instead of committing each one.
+  void DeferCommits(bool defer);
+  bool CommitsDeferred() const;
+  // Commits what was gathered, healing a damaged file. While commits are held the writes
+  // stay gathered and the flush happens when the last hold ends. A flush after a failure
+  // retries only when something new was written, unless `retry` asks for it.
+  [[nodiscard]] WriteStatus Flush(bool retry = false);
+  size_t PendingWrites() const;
+  // An action whose writes span frames holds commits until it is done (prefer CommitHold).
+  void HoldCommits();
+  void ReleaseCommits();
+  // Called, outside the store's lock, each time saving starts failing (not at every retry).
+  void SetSaveFailureNotice(std::function<void(WriteStatus)> notice);
+  // Transactions committed since the store was opened.
+  long long Commits() const;
 
   const std::filesystem::path& Path() const;
 

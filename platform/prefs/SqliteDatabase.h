@@ -21,8 +21,9 @@ class SqliteDatabase {
   SqliteDatabase(const SqliteDatabase&) = delete;
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
-  // Returns the SQLite result code; on failure the object stays closed.
-  int Open(const std::string& path);
+  // Returns the SQLite result code; on failure the object stays closed. A read-only
+  // connection never creates the file.
+  int Open(const std::string& path, bool readOnly = false);
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "content/GameContent.h"
+#include "frame/SaveFailureToast.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/analytics/RecordingAnalyticsClient.h"
 #include "platform/device/Device.h"
@@ -35,6 +36,7 @@ class GameFixture {
     analytics_ = std::make_shared<analytics::RecordingAnalyticsClient>();
     analytics::AnalyticsClient::Install(analytics_);
     content::RegisterAll(h_.world());
+    SaveFailureToast::Install();
   }
 
   HeadlessWorld& harness() { return h_; }

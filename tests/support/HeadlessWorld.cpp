@@ -17,6 +17,7 @@
 #include "platform/gameservice/GameService.h"
 #include "platform/http/HttpClient.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/FrameCommit.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/ScreenReader.h"
 #include "platform/vehicle/VehicleControllerSettings.h"
@@ -46,6 +47,8 @@ HeadlessWorld::HeadlessWorld(std::uint32_t seed)
       world_(std::make_unique<engine::World>(clock_, seed)) {
   files::SetPersistentDataPath(dataFolder_);
   prefs::PlayerPrefs::Use(store_);
+  // As in the game: one commit at the end of each frame.
+  prefs::CommitAtFrameEnd(*world_);
   device::Device::Reset();
   vehicle::VehicleControllerSettings::Reset();
   analytics::AnalyticsClient::Install(nullptr);
