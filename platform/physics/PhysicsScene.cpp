@@ -522,6 +522,10 @@ void PhysicsScene::SyncJoint(ConfigurableJoint& j) {
 void PhysicsScene::Step(float dt) {
   if (!(dt > 0)) return;
   SyncAll(dt, true);
+  for (Rigidbody* b : bodies_) {
+    b->state_->velocityBefore = b->state_->body->getLinearVelocity();
+    b->state_->spinBefore = b->state_->body->getAngularVelocity();
+  }
   stepping_ = true;
   dynamics_->stepSimulation(dt, 0, dt);
   stepping_ = false;
@@ -596,7 +600,7 @@ void PhysicsScene::CollectTouches(std::map<PairKey, Touch>& now) {
     for (int k = 0; k < m->getNumContacts(); ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       ContactPoint cp;
-      cp.point = FromBt(swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+      cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
       // Bullet's normal points from body 1 towards body 0.
       cp.normal = FromBt(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
       cp.separation = pt.getDistance();
@@ -625,6 +629,13 @@ void PhysicsScene::SendExit(const Touch& touch) {
   if (touch.a && touch.b) Send(touch, kExit);
 }
 
+engine::Vector3 PhysicsScene::VelocityBefore(const Rigidbody* body, const engine::Vector3& at) const {
+  if (!body) return {};
+  const RigidbodyState& s = *body->state_;
+  const btVector3 arm = ToBt(at) - s.body->getCenterOfMassPosition();
+  return FromBt(s.velocityBefore + s.spinBefore.cross(arm));
+}
+
 void PhysicsScene::Send(const Touch& touch, int kind) {
   for (int side = 0; side < 2; ++side) {
     Collider* self = side == 0 ? touch.a.get() : touch.b.get();
@@ -646,9 +657,8 @@ void PhysicsScene::Send(const Touch& touch, int kind) {
         }
       }
       const engine::Vector3 at = collision.contacts.empty() ? self->transform().position() : collision.contacts.front().point;
-      const Rigidbody* mine = self->attachedRigidbody();
-      const engine::Vector3 vSelf = mine ? mine->GetPointVelocity(at) : engine::Vector3{};
-      const engine::Vector3 vOther = collision.rigidbody ? collision.rigidbody->GetPointVelocity(at) : engine::Vector3{};
+      const engine::Vector3 vSelf = VelocityBefore(self->attachedRigidbody(), at);
+      const engine::Vector3 vOther = VelocityBefore(collision.rigidbody, at);
       collision.relativeVelocity = vSelf - vOther;
     }
     const engine::Ref<Collider> otherRef(other);

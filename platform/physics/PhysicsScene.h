@@ -78,6 +78,9 @@ struct RigidbodyState {
   engine::Quaternion writtenRotation{};
   bool written = false;
   bool warnedPose = false;
+  // Velocities before the last step: what a collision reports.
+  btVector3 velocityBefore{0, 0, 0};
+  btVector3 spinBefore{0, 0, 0};
 };
 
 struct JointState {
@@ -159,6 +162,7 @@ class PhysicsScene {
   void Deliver(std::map<PairKey, Touch>& now);
   void SendExit(const Touch& touch);
   void Send(const Touch& touch, int kind);
+  engine::Vector3 VelocityBefore(const Rigidbody* body, const engine::Vector3& at) const;
 
   engine::World* world_;
   int hook_ = 0;
