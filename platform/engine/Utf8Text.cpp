@@ -1,0 +1,65 @@
+#include "platform/engine/Utf8Text.h"
+
+namespace engine {
+namespace {
+
+// Decodes one code point at `i`; its byte length, or 0 when the bytes are not valid UTF-8.
+std::size_t Decode(std::string_view text, std::size_t i, char32_t& out) {
+  const auto b0 = static_cast<unsigned char>(text[i]);
+  std::size_t length = 0;
+  char32_t cp = 0;
+  if (b0 < 0x80) {
+    out = b0;
+    return 1;
+  }
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    length = 2;
+    cp = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3;
+    cp = b0 & 0x0F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4;
+    cp = b0 & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto b = static_cast<unsigned char>(text[i + k]);
+    if ((b & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  const bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
+  if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  out = cp;
+  return length;
+}
+
+bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+
+}  // namespace
+
+std::optional<std::size_t> CleanTextLength(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    const std::size_t n = Decode(text, i, cp);
+    if (n == 0 || IsControl(cp)) return std::nullopt;
+    i += n;
+    ++count;
+  }
+  return count;
+}
+
+std::optional<std::string> CutCleanText(std::string_view text, std::size_t limit) {
+  if (!CleanTextLength(text)) return std::nullopt;
+  std::size_t i = 0;
+  for (std::size_t count = 0; i < text.size() && count < limit; ++count) {
+    char32_t cp = 0;
+    i += Decode(text, i, cp);
+  }
+  return std::string(text.substr(0, i));
+}
+
+}  // namespace engine

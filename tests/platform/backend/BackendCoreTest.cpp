@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "platform/backend/BackendCore.h"
+#include "platform/json/Json.h"
+#include "tests/platform/files/TempFolder.h"
+#include "tests/support/BackendProcess.h"
+
+namespace {
+
+struct Answer {
+  int status = 0;
+  json::Value body;
+  json::Value data() const { return body.contains("data") ? body["data"] : json::Value(); }
+  std::string error() const { return body.value("error", std::string()); }
+};
+
+using Transport = std::function<backend::CoreReply(const std::string& op, const std::string& ticket, const std::string& body)>;
+
+// The same requests, once against the core in this process and once against the program
+// over loopback HTTP.
+class BackendServiceTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    const auto file = folder_.Path() / "backend.sqlite";
+    if (GetParam()) {
+      process_ = std::make_unique<testing_support::BackendProcess>(file);
+      ASSERT_TRUE(process_->Running());
+      http_ = std::make_unique<httplib::Client>("127.0.0.1", process_->Port());
+      http_->set_read_timeout(5, 0);
+      transport_ = [this](const std::string& op, const std::string& ticket, const std::string& body) {
+        httplib::Headers headers;
+        if (!ticket.empty()) headers.emplace("X-Authorization", ticket);
+        auto result = http_->Post(("/Client/" + op).c_str(), headers, body, "application/json");
+        if (!result) return backend::CoreReply{0, ""};
+        return backend::CoreReply{result->status, result->body};
+      };
+    } else {
+      std::string error;
+      core_ = backend::BackendCore::Open(file, error);
+      ASSERT_TRUE(core_) << error;
+      transport_ = [this](const std::string& op, const std::string& ticket, const std::string& body) {
+        return core_->Handle(op, ticket, body);
+      };
+    }
+  }
+
+  Answer Call(const std::string& op, const std::string& ticket, const std::string& body) {
+    const backend::CoreReply reply = transport_(op, ticket, body);
+    Answer answer{reply.status, json::Parse(reply.body).value_or(json::Value())};
+    return answer;
+  }
+  Answer Call(const std::string& op, const std::string& ticket, const json::Value& body) {
+    return Call(op, ticket, json::Dump(body));
+  }
+  Answer Login(const std::string& id, const std::string& secret, bool create = true, const std::string& title = "T1TLE") {
+    return Call("LoginWithCustomID", "",
+                json::Value{{"TitleId", title}, {"CustomId", id}, {"Secret", secret}, {"CreateAccount", create}});
+  }
+  std::string TicketOf(const Answer& a) { return a.data().value("SessionTicket", std::string()); }
+
+  testing_files::TempFolder folder_;
+  std::unique_ptr<backend::BackendCore> core_;
+  std::unique_ptr<testing_support::BackendProcess> process_;
+  std::unique_ptr<httplib::Client> http_;
+  Transport transport_;
+};
+
+const std::string kSecret = "0123456789abcdef0123456789abcdef";
+
+TEST_P(BackendServiceTest, LoginCreatesTheAccountAndOnlyItsSecretOpensItAgain) {
+  const Answer first = Login("device-1", kSecret);
+  ASSERT_EQ(first.status, 200) << json::Dump(first.body);
+  EXPECT_TRUE(first.data()["NewlyCreated"].get<bool>());
+  const std::string player = first.data()["PlayFabId"].get<std::string>();
+  EXPECT_FALSE(player.empty());
+  EXPECT_FALSE(TicketOf(first).empty());
+
+  const Answer again = Login("device-1", kSecret);
+  ASSERT_EQ(again.status, 200);
+  EXPECT_FALSE(again.data()["NewlyCreated"].get<bool>());
+  EXPECT_EQ(again.data()["PlayFabId"], player);
+  EXPECT_NE(TicketOf(again), TicketOf(first));
+
+  const Answer wrong = Login("device-1", "another-secret-of-enough-length");
+  EXPECT_EQ(wrong.status, 401);
+  EXPECT_EQ(wrong.error(), "InvalidCredentials");
+  EXPECT_TRUE(wrong.data().is_null());
+
+  // Without the create flag an unknown id is not made; another title is another account.
+  EXPECT_EQ(Login("device-2", kSecret, false).error(), "AccountNotFound");
+  const Answer otherTitle = Login("device-1", "some-other-secret-123", true, "OTHER");
+  ASSERT_EQ(otherTitle.status, 200);
+  EXPECT_NE(otherTitle.data()["PlayFabId"], player);
+}
+
+TEST_P(BackendServiceTest, DataVersionRisesByOnePerUpdateAndTheDataReadsBack) {
+  const Answer login = Login("device-1", kSecret);
+  const std::string ticket = TicketOf(login);
+  const std::string player = login.data()["PlayFabId"].get<std::string>();
+  EXPECT_EQ(Call("GetUserData", ticket, json::Value{{"PlayFabId", player}}).data()["Data"], json::Value::object());
+
+  const Answer one = Call("UpdateUserData", ticket, json::Value{{"Data", {{"PelkMoney", "100"}}}});
+  const Answer two = Call("UpdateUserData", ticket, json::Value{{"Data", {{"PelkMoney", "250"}, {"RozoZiru", "7"}}}});
+  ASSERT_EQ(one.status, 200);
+  EXPECT_EQ(one.data()["DataVersion"], 1);
+  EXPECT_EQ(two.data()["DataVersion"], 2);
+  EXPECT_EQ(Call("UpdateUserTitleDisplayName", ticket, json::Value{{"DisplayName", "Sürücü 42"}}).data()["DisplayName"],
+            "Sürücü 42");
+
+  // A new session of the same player sees the same data.
+  const Answer read = Call("GetUserData", TicketOf(Login("device-1", kSecret)), json::Value{{"PlayFabId", player}});
+  ASSERT_EQ(read.status, 200);
+  EXPECT_EQ(read.data()["Data"]["PelkMoney"]["Value"], "250");
+  EXPECT_EQ(read.data()["Data"]["RozoZiru"]["Value"], "7");
+  EXPECT_EQ(read.data()["DataVersion"], 2);
+}
+
+TEST_P(BackendServiceTest, CallsWithoutAValidTicketAreRefused) {
+  const Answer login = Login("device-1", kSecret);
+  const std::string player = login.data()["PlayFabId"].get<std::string>();
+  const json::Value bodies[] = {json::Value{{"DisplayName", "Name"}}, json::Value{{"PlayFabId", player}},
+                                json::Value{{"Data", {{"PelkMoney", "1"}}}}};
+  const char* ops[] = {"UpdateUserTitleDisplayName", "GetUserData", "UpdateUserData"};
+  for (int i = 0; i < 3; ++i) {
+    for (const std::string& ticket : {std::string(), std::string("not-a-ticket"), std::string(200, 'a')}) {
+      const Answer a = Call(ops[i], ticket, bodies[i]);
+      EXPECT_EQ(a.status, 401) << ops[i] << " with '" << ticket << "'";
+      EXPECT_EQ(a.error(), "NotAuthenticated");
+    }
+  }
+  // Nothing was written by the refused update.
+  const Answer read = Call("GetUserData", TicketOf(login), json::Value{{"PlayFabId", player}});
+  EXPECT_EQ(read.data()["DataVersion"], 0);
+}
+
+TEST_P(BackendServiceTest, MalformedRequestsAreRefusedAndChangeNothing) {
+  const Answer login = Login("device-1", kSecret);
+  const std::string ticket = TicketOf(login);
+  const std::string player = login.data()["PlayFabId"].get<std::string>();
+  const Answer other = Login("device-2", kSecret);
+  struct Case {
+    const char* what;
+    std::string op;
+    bool withTicket;
+    std::string body;
+    int status;
+  };
+  const std::string big(backend::BackendCore::kMaxValueBytes + 1, 'x');
+  const Case cases[] = {
+      {"unknown operation", "DeleteAccount", true, "{}", 404},
+      {"body not JSON", "UpdateUserData", true, "{\"Data\":", 400},
+      {"body not an object", "UpdateUserData", true, "[1,2]", 400},
+      {"no custom id", "LoginWithCustomID", false, R"({"TitleId":"T1TLE","Secret":"0123456789abcdef"})", 400},
+      {"short secret", "LoginWithCustomID", false, R"({"TitleId":"T1TLE","CustomId":"x","Secret":"short"})", 400},
+      {"title with quotes", "LoginWithCustomID", false,
+       R"({"TitleId":"T' OR '1'='1","CustomId":"x","Secret":"0123456789abcdef"})", 400},
+      {"custom id with a control character", "LoginWithCustomID", false,
+       R"({"TitleId":"T1TLE","CustomId":"a\nb","Secret":"0123456789abcdef"})", 400},
+      {"create flag as text", "LoginWithCustomID", false,
+       R"({"TitleId":"T1TLE","CustomId":"x","Secret":"0123456789abcdef","CreateAccount":"yes"})", 400},
+      {"display name of 31 characters", "UpdateUserTitleDisplayName", true,
+       json::Dump(json::Value{{"DisplayName", std::string(31, 'n')}}), 400},
+      {"empty display name", "UpdateUserTitleDisplayName", true, R"({"DisplayName":""})", 400},
+      {"display name with a control character", "UpdateUserTitleDisplayName", true, R"({"DisplayName":"a\u0007b"})", 400},
+      {"display name as a number", "UpdateUserTitleDisplayName", true, R"({"DisplayName":5})", 400},
+      {"data not an object", "UpdateUserData", true, R"({"Data":"PelkMoney"})", 400},
+      {"empty data", "UpdateUserData", true, R"({"Data":{}})", 400},
+      {"value not a text", "UpdateUserData", true, R"({"Data":{"PelkMoney":100}})", 400},
+      {"key too long", "UpdateUserData", true, json::Dump(json::Value{{"Data", {{std::string(65, 'k'), "1"}}}}), 400},
+      {"value too long", "UpdateUserData", true, json::Dump(json::Value{{"Data", {{"PelkMoney", big}}}}), 400},
+      {"body over the cap", "UpdateUserData", true, std::string(backend::BackendCore::kMaxBodyBytes + 10, ' '), 413},
+      {"another player's data", "GetUserData", true,
+       json::Dump(json::Value{{"PlayFabId", other.data()["PlayFabId"]}}), 403},
+  };
+  for (const Case& c : cases) {
+    const Answer a = Call(c.op, c.withTicket ? ticket : std::string(), c.body);
+    EXPECT_EQ(a.status, c.status) << c.what;
+    EXPECT_FALSE(a.error().empty()) << c.what;
+  }
+  json::Value many = json::Value::object();
+  for (int i = 0; i < 17; ++i) many["k" + std::to_string(i)] = "v";
+  EXPECT_EQ(Call("UpdateUserData", ticket, json::Value{{"Data", many}}).status, 400);
+
+  const Answer read = Call("GetUserData", ticket, json::Value{{"PlayFabId", player}});
+  EXPECT_EQ(read.data()["DataVersion"], 0);
+  EXPECT_EQ(read.data()["Data"], json::Value::object());
+
+  // Text that looks like SQL is only ever a value.
+  const std::string sly = "x'); DROP TABLE accounts; --";
+  ASSERT_EQ(Login(sly, kSecret).status, 200);
+  EXPECT_EQ(Call("UpdateUserData", ticket, json::Value{{"Data", {{sly, sly}}}}).status, 200);
+  EXPECT_FALSE(Login(sly, kSecret).data()["NewlyCreated"].get<bool>());
+  EXPECT_EQ(Call("GetUserData", ticket, json::Value{{"PlayFabId", player}}).data()["Data"][sly]["Value"], sly);
+}
+
+INSTANTIATE_TEST_SUITE_P(CoreAndProgram, BackendServiceTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "OverHttp" : "InProcess"; });
+
+TEST(BackendCoreTest, KeepsAccountsInItsFileWithoutTheSecretsInTheClear) {
+  testing_files::TempFolder folder;
+  const auto file = folder.Path() / "backend.sqlite";
+  std::string error;
+  std::string ticket;
+  {
+    auto core = backend::BackendCore::Open(file, error);
+    ASSERT_TRUE(core);
+    const auto reply = core->Handle(
+        "LoginWithCustomID", "",
+        json::Dump(json::Value{{"TitleId", "T1TLE"}, {"CustomId", "dev"}, {"Secret", kSecret}, {"CreateAccount", true}}));
+    ticket = json::Parse(reply.body)->at("data").at("SessionTicket").get<std::string>();
+    ASSERT_EQ(core->Handle("UpdateUserData", ticket, R"({"Data":{"PelkMoney":"9"}})").status, 200);
+  }
+  for (const char* name : {"backend.sqlite", "backend.sqlite-wal"}) {
+    std::ifstream in(folder.Path() / name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find(kSecret), std::string::npos) << name;
+    EXPECT_EQ(bytes.find(ticket), std::string::npos) << name;
+  }
+  auto reopened = backend::BackendCore::Open(file, error);
+  ASSERT_TRUE(reopened);
+  // The account and the session of the earlier run still hold.
+  const auto reply = reopened->Handle("UpdateUserData", ticket, R"({"Data":{"PelkMoney":"10"}})");
+  ASSERT_EQ(reply.status, 200);
+  EXPECT_EQ(json::Parse(reply.body)->at("data").at("DataVersion"), 2);
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace testing_support {
+
+// A carpark-backend program of this build on a free loopback port, stopped (SIGTERM) and
+// waited for when the object goes. Its log goes to the test's stderr.
+class BackendProcess {
+ public:
+  explicit BackendProcess(const std::filesystem::path& dataFile);
+  ~BackendProcess();
+  BackendProcess(const BackendProcess&) = delete;
+  BackendProcess& operator=(const BackendProcess&) = delete;
+
+  bool Running() const { return port_ > 0; }
+  int Port() const { return port_; }
+  std::string Host() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  // Sends SIGTERM and waits at most a few seconds; the exit status, or -1.
+  int Stop();
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+}  // namespace testing_support
