@@ -396,12 +396,15 @@ std::shared_ptr<paint::Material> VehicleManager::WheelColorMaterial(std::string_
   std::shared_ptr<paint::Material> found;
   for (const WheelsSetMaterials& set : wheels.wheelColorSets.wheelsSetMaterials) {
     if (set.wheelColorMaterialSets != wheel->wheelColorMaterialSets) continue;
-    if (colorIndex < 0 || colorIndex >= static_cast<int>(set.wheelsColors.size())) {
+    if (set.wheelsColors.empty()) continue;
+    int entry = colorIndex;
+    if (entry < 0 || entry >= static_cast<int>(set.wheelsColors.size())) {
+      // The set's first colour, so the wheel never keeps the model's own material.
       Warn(operation, "wheel colour " + std::to_string(colorIndex) + " is not in set \"" +
-                          set.WheelsSetMaterialsName + "\"");
-      continue;
+                          set.WheelsSetMaterialsName + "\", its first colour is shown");
+      entry = 0;
     }
-    const std::string_view name = engine::EnumName(set.wheelsColors[static_cast<size_t>(colorIndex)].wheelColorMaterialNames);
+    const std::string_view name = engine::EnumName(set.wheelsColors[static_cast<size_t>(entry)].wheelColorMaterialNames);
     if (auto mat = world().resources().Load<paint::Material>(FolderPath(WheelFolder(), name))) {
       found = std::move(mat);
     } else {

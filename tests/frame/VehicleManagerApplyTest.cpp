@@ -330,15 +330,29 @@ TEST_F(VehicleManagerApplyTest, UnknownPartNamesAndOutOfRangeIndicesLeaveThatPar
   ASSERT_EQ(Mounted(car.SpoilerParent).size(), 1u);
   EXPECT_NE(Renderer(*Mounted(car.SpoilerParent)[0]).GetSharedMaterial(0), car.currentMat);
   EXPECT_TRUE(h.log().Contains("has no paint slot 4"));
-  auto fitted = ShownFitted(*Wheels(car)[0]);
-  ASSERT_EQ(fitted.size(), 1u);
-  EXPECT_EQ(Renderer(*fitted[0]).GetSharedMaterial(0)->name, "Wheel_DORVEN_TILLO_2015_Rim");
-  EXPECT_EQ(fitted[0]->transform().localScale, (engine::Vector3{1, 1, 1}));
-  EXPECT_TRUE(h.log().Contains("wheel colour 9 is not in set"));
-
-  m.wheelColorMaterialIndex = -1;
-  car.FakeModificationWheel(m.CurrentWheelName, 1, -1);
-  EXPECT_TRUE(h.log().Contains("wheel colour -1 is not in set"));
+  EXPECT_EQ(Wheels(car)[0]->wheelModel->transform().localScale, (engine::Vector3{1, 1, 1}));
+  // A colour index outside the set shows the set's first colour, not the wheel model's own.
+  const auto firstColour = Load("ModificationWheels/WHEELS_SET_2");
+  ASSERT_TRUE(firstColour);
+  struct Case {
+    int index;
+    bool fake;
+  };
+  for (const Case c : {Case{9, false}, Case{4, false}, Case{-1, true}, Case{-1, false}}) {
+    SCOPED_TRACE(c.index);
+    m.wheelColorMaterialIndex = c.index;
+    if (c.fake) {
+      car.FakeModificationWheel(m.CurrentWheelName, 1, c.index);
+    } else {
+      car.ModificationWheel(record);
+    }
+    for (vehicle::VehicleWheel* wheel : Wheels(car)) {
+      auto fitted = ShownFitted(*wheel);
+      ASSERT_EQ(fitted.size(), 1u);
+      EXPECT_EQ(Renderer(*fitted[0]).GetSharedMaterial(0), firstColour);
+    }
+    EXPECT_TRUE(h.log().Contains("wheel colour " + std::to_string(c.index) + " is not in set"));
+  }
 }
 
 }  // namespace
