@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/PaintPictures.h"
 #include "content/TemplateBuilder.h"
 #include "frame/ModificationDecalCategory.h"
 #include "frame/ModificationDecalID.h"
@@ -308,7 +309,13 @@ void RegisterPaintPanelTemplates(engine::ResourceStore& store) {
   screen(UIPrefabNames::UIModificationWrap, BuildWrapPanel);
   screen(UIPrefabNames::ModificationColor, BuildPalette);
   for (int i = 0; i < engine::EnumCount<ModificationDecalID>(); ++i) {
-    store.RegisterAsset<engine::Sprite>(kDecalSprites + std::string(engine::EnumName(static_cast<ModificationDecalID>(i))));
+    const auto id = static_cast<ModificationDecalID>(i);
+    store.Register(kDecalSprites + std::string(engine::EnumName(id)), [id]() -> std::shared_ptr<engine::Asset> {
+      auto sprite = std::make_shared<engine::Sprite>();
+      sprite->name = std::string(engine::EnumName(id));
+      sprite->texture = MakeDecalPicture(id);
+      return sprite;
+    });
   }
 }
 

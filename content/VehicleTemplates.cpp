@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/PaintPictures.h"
 #include "content/VehicleCatalogue.h"
 #include "driving/ContactSparkle.h"
 #include "driving/DriverInVehicleController.h"
@@ -38,7 +39,6 @@ constexpr const char* kSpoilers = "ModificationSpoilers/";
 constexpr const char* kRoofs = "ModificationRoofs/";
 constexpr const char* kWheels = "ModificationWheels/";
 
-constexpr int kSkinTextureSize = 1024;
 constexpr float kWheelRadius = 0.35f;
 // High enough that a wheel on its lowest suspension still reaches the road.
 constexpr float kWheelColliderHeight = 0.38f;
@@ -90,9 +90,8 @@ void RegisterColors(engine::ResourceStore& store) {
   for (const Colors& entry : colors.colors) {
     const std::string name(engine::EnumName(entry.modificationColorID));
     if (entry.GoldColorActive) {
-      store.Register(kColors + name, [name]() -> std::shared_ptr<engine::Asset> {
-        return std::make_shared<paint::Texture>(name, kSkinTextureSize, kSkinTextureSize);
-      });
+      const ModificationColorID id = entry.modificationColorID;
+      store.Register(kColors + name, [id]() -> std::shared_ptr<engine::Asset> { return MakeSkinPicture(id); });
       continue;
     }
     const engine::Color main = entry.FreeColorUIShow;

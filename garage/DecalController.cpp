@@ -97,9 +97,13 @@ void DecalController::SetSelectedSprite(std::shared_ptr<const engine::Sprite> sp
   SelectedDecalID = id;
   SelectedSprite = sprite;
   if (paint::DecalStamp* stamp = p3dPaintDecal.get()) {
-    // The decal pictures are known by name only; the stamp paints its mark, coloured per decal.
-    auto texture = std::make_shared<paint::Texture>(sprite ? sprite->name : std::string(engine::EnumName(id)), 0, 0);
-    stamp->texture = texture;
+    auto picture = sprite ? std::dynamic_pointer_cast<const paint::Texture>(sprite->texture) : nullptr;
+    if (picture && picture->HasPixels()) {
+      stamp->texture = std::move(picture);
+      return;
+    }
+    // A picture known by name only: the stamp paints its mark, coloured per decal.
+    stamp->texture = std::make_shared<paint::Texture>(sprite ? sprite->name : std::string(engine::EnumName(id)), 0, 0);
     const int n = static_cast<int>(id);
     stamp->MarkColor = {static_cast<float>((n * 53) % 256) / 255.0f, static_cast<float>((n * 97 + 80) % 256) / 255.0f,
                         static_cast<float>((n * 29 + 160) % 256) / 255.0f, 1};

@@ -31,7 +31,11 @@ class TextAsset final : public Asset {
   std::string text;
 };
 
-// A picture known by name; the headless engine draws nothing.
-class Sprite final : public Asset {};
+// A picture known by name; the headless engine draws nothing. `texture` holds its pixels when
+// it has some (a picture painted onto a surface).
+class Sprite final : public Asset {
+ public:
+  std::shared_ptr<const Asset> texture;
+};
 
 }  // namespace engine

@@ -21,8 +21,20 @@ bool PaintableTexture::Activate() {
   const std::size_t size = static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height) * 3;
   if (BaseTexture && BaseTexture->HasPixels() && BaseTexture->width == Width && BaseTexture->height == Height) {
     base_ = BaseTexture->pixels;
+  } else if (BaseTexture && BaseTexture->HasPixels()) {
+    // A base of another size is stretched over the picture, nearest pixel.
+    base_.resize(size);
+    const Texture& from = *BaseTexture;
+    for (int y = 0; y < Height; ++y) {
+      const std::size_t sy = static_cast<std::size_t>(y) * static_cast<std::size_t>(from.height) / static_cast<std::size_t>(Height);
+      for (int x = 0; x < Width; ++x) {
+        const std::size_t sx = static_cast<std::size_t>(x) * static_cast<std::size_t>(from.width) / static_cast<std::size_t>(Width);
+        const auto* p = &from.pixels[(sy * static_cast<std::size_t>(from.width) + sx) * 3];
+        std::copy(p, p + 3, base_.begin() + static_cast<long>((static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)) * 3));
+      }
+    }
   } else {
-    // A base known only by name (or of another size) paints as its tint.
+    // A base known only by name paints as its tint.
     base_.assign(size, 0);
     const std::uint8_t rgb[3] = {Channel(BaseColor.r), Channel(BaseColor.g), Channel(BaseColor.b)};
     for (std::size_t i = 0; i < size; i += 3) std::copy(rgb, rgb + 3, base_.begin() + static_cast<long>(i));

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 
+#include "content/PaintPictures.h"
 #include "garage/DecalController.h"
 #include "garage/DecalStates.h"
 #include "garage/UIModificationWrap.h"
@@ -51,6 +53,34 @@ struct WrapPanelTest : PaintPanelFixture {
     }
     return n;
   }
+  // The stamped pixels show the decal's own picture: mostly its colours, several of them, not
+  // one mark colour.
+  static void ExpectPictureColours(const files::RgbImage& image, Color base, const paint::Texture& picture) {
+    std::vector<std::array<int, 3>> colours;
+    for (std::size_t i = 0; i < picture.pixels.size(); i += 3) {
+      const std::array<int, 3> c{picture.pixels[i], picture.pixels[i + 1], picture.pixels[i + 2]};
+      if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
+    }
+    std::vector<int> uses(colours.size(), 0);
+    int stamped = 0, matched = 0;
+    for (int y = 0; y < image.height; y += 2) {
+      for (int x = 0; x < image.width; x += 2) {
+        if (Near(image, x, y, base)) continue;
+        ++stamped;
+        const auto* p = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 3];
+        for (std::size_t k = 0; k < colours.size(); ++k) {
+          if (std::abs(p[0] - colours[k][0]) + std::abs(p[1] - colours[k][1]) + std::abs(p[2] - colours[k][2]) < 60) {
+            ++matched;
+            ++uses[k];
+            break;
+          }
+        }
+      }
+    }
+    ASSERT_GT(stamped, 0);
+    EXPECT_GT(matched, stamped * 8 / 10);
+    EXPECT_GE(std::count_if(uses.begin(), uses.end(), [stamped](int n) { return n > stamped / 10; }), 2);
+  }
 };
 
 TEST_F(WrapPanelTest, APaintedCarPicksItsBaseColourThenEachDecalSaveWritesTheImageAndAppendsAState) {
@@ -92,6 +122,7 @@ TEST_F(WrapPanelTest, APaintedCarPicksItsBaseColourThenEachDecalSaveWritesTheIma
   EXPECT_TRUE(Near(*image, 5, 5, kPaint));
   const int firstStamp = Stamped(*image, kPaint);
   EXPECT_GT(firstStamp, 100);  // the edit ray met the car and the stamp is in the image
+  ExpectPictureColours(*image, kPaint, *content::MakeDecalPicture(ModificationDecalID::Stickers_8));
   DecalStates states = States();
   ASSERT_EQ(states.decalState.size(), 1u);
   EXPECT_EQ(states.decalState[0].DecalTexture, std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
@@ -99,8 +130,11 @@ TEST_F(WrapPanelTest, APaintedCarPicksItsBaseColourThenEachDecalSaveWritesTheIma
   EXPECT_FLOAT_EQ(states.decalState[0].SavedScale, 0.5f);
   EXPECT_TRUE(game.log().Contains("Kb was saved as: "));
 
-  // The reloaded panel starts on the saved image; a second save paints over it.
+  // The reloaded panel starts on the saved image, pixel for pixel; a second save paints over it.
   EXPECT_TRUE(Panel()->DecalMainParent->activeSelf());
+  const auto& base = Controller().p3dPaintableTexture->BaseTexture;
+  ASSERT_TRUE(base && base->HasPixels());
+  EXPECT_EQ(base->pixels, image->pixels);
   BuyDecal();
   EXPECT_EQ(Money(), 500);
   states = States();
@@ -185,6 +219,22 @@ TEST_F(WrapPanelTest, ASkinnedCarGoesStraightToDecalsAndResetBringsTheSkinBack) 
   EXPECT_EQ(Popup(), nullptr);
   EXPECT_TRUE(Panel()->DecalMainParent->activeSelf());
   EXPECT_EQ(Panel()->oldSkinNameSave, "GoldColor9Paint");
+  {
+    // Decals go onto the skin's own picture, stretched over the paint.
+    const auto skin = content::MakeSkinPicture(ModificationColorID::GoldColor9Paint);
+    const auto shown = Controller().p3dPaintableTexture->Current();
+    ASSERT_TRUE(shown && shown->HasPixels());
+    int same = 0, samples = 0;
+    for (int y = 0; y < shown->height; y += 37) {
+      for (int x = 0; x < shown->width; x += 37, ++samples) {
+        const auto* a = &shown->pixels[(static_cast<size_t>(y) * static_cast<size_t>(shown->width) + static_cast<size_t>(x)) * 3];
+        const size_t sx = static_cast<size_t>(x * skin->width / shown->width), sy = static_cast<size_t>(y * skin->height / shown->height);
+        const auto* b = &skin->pixels[(sy * static_cast<size_t>(skin->width) + sx) * 3];
+        same += std::equal(a, a + 3, b) ? 1 : 0;
+      }
+    }
+    EXPECT_GT(same, samples * 9 / 10);
+  }
   BuyDecal();
   EXPECT_EQ(Money(), 0);
   EXPECT_TRUE(Stored().ColorDecalActive);
