@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include "content/VehicleCatalogue.h"
 #include "frame/AppValueController.h"
@@ -44,6 +45,15 @@ void AppendColourOnce(std::vector<std::string>& list, std::string_view id) {
     if (entry.find(id) != std::string::npos) return;
   }
   list.emplace_back(id);
+}
+
+// A stored text drops a repeated car when read.
+bool IdsDistinct(const VehicleDataset& set) {
+  std::set<VehicleID> seen;
+  for (const VehicleData& car : set.VehicleData) {
+    if (!seen.insert(car.vehicleID).second) return false;
+  }
+  return true;
 }
 
 // A reflection of exactly 0 marks a record older than paint, so a paint never stores it.
@@ -105,15 +115,17 @@ void VehicleDatasetManager::GetParkSystem() {
 }
 
 void VehicleDatasetManager::SaveVehicleDataset(bool IsUpdate) {
-  std::string text;
-  if (IsUpdate) {
-    ++currentVehicleDataset.VehicleDatasetVersion;
-    text = json::Write(currentVehicleDataset);
-    PlayfabSaveData(Key(&AppValueController::PlayfabVehicleDatasetText, "VehicleDataset"), text);
-  } else {
-    text = json::Write(saveVehicleDataset);
+  if (IsUpdate) ++currentVehicleDataset.VehicleDatasetVersion;
+  const VehicleDataset& source = IsUpdate ? currentVehicleDataset : saveVehicleDataset;
+  const json::Written written = json::WriteChecked(source);
+  if (IsUpdate) PlayfabSaveData(Key(&AppValueController::PlayfabVehicleDatasetText, "VehicleDataset"), written.text);
+  if (!written.readsBack || !IdsDistinct(source)) {
+    StoreAndReload(written.text);
+    return;
   }
-  StoreAndReload(text);
+  // The text reads back as these very records, so they are kept instead of read again.
+  PlayerPrefs::SetString(DatasetKey(), written.text);
+  if (!IsUpdate) currentVehicleDataset = saveVehicleDataset;
 }
 
 void VehicleDatasetManager::StoreAndReload(const std::string& text) {

@@ -15,10 +15,11 @@
 // copy after the login, keeps the selection and the test-drive state, and answers whether a
 // part is owned.
 //
-// Records are values. Every store replaces currentVehicleDataset with a fresh read of the
-// stored text, so a holder keeps a copy or a position, never a pointer into the list, and
-// fetches the record again by position after any store; a change written into a copy is never
-// stored.
+// Records are values. A store leaves currentVehicleDataset as what the stored text reads back
+// as: the records themselves when they read back unchanged, a fresh read of the text otherwise
+// (a repeated car dropped, a repaired text). So a holder keeps a copy or a position, never a
+// pointer into the list, and fetches the record again by position after any store; a change
+// written into a copy is never stored.
 class VehicleDatasetManager : public engine::Component {
  public:
   // The record types and enumerations belong to this manager.

@@ -56,90 +56,130 @@ double ShortestDouble(float value) {
   return static_cast<float>(out) == value ? out : exact;
 }
 
-void AppendString(std::string& out, std::string_view v) {
+namespace {
+
+// Well-formed UTF-8 as RFC 3629 has it: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool ValidUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (text.size() - i < length) return false;
+    for (size_t k = 1; k < length; ++k) {
+      const auto byte = static_cast<unsigned char>(text[i + k]);
+      if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xBF)) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+}  // namespace
+
+void AppendString(TextOut& out, std::string_view v) {
   const bool plain = std::all_of(v.begin(), v.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
   });
   if (plain) {
-    out += '"';
-    out.append(v);
-    out += '"';
+    out.text += '"';
+    out.text.append(v);
+    out.text += '"';
     return;
   }
   // Escapes, UTF-8 and its repair exactly as the library writes them; rare in our records.
-  out += Dump(Value(std::string(v)));
+  if (!ValidUtf8(v)) out.readsBack = false;
+  out.text += Dump(Value(std::string(v)));
 }
 
-void Append(std::string& out, bool v) { out.append(v ? "true" : "false"); }
+void Append(TextOut& out, bool v) { out.text.append(v ? "true" : "false"); }
 
-void Append(std::string& out, const std::string& v) { AppendString(out, v); }
+void Append(TextOut& out, const std::string& v) { AppendString(out, v); }
 
-void AppendMemberName(std::string& out, bool first, std::string_view name) {
-  if (!first) out += ',';
+void AppendMemberName(TextOut& out, bool first, std::string_view name) {
+  if (!first) out.text += ',';
   AppendString(out, name);
-  out += ':';
+  out.text += ':';
 }
 
-void AppendSigned(std::string& out, long long v) {
+void AppendSigned(TextOut& out, long long v) {
   char text[24];
   const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-  out.append(text, end);
+  out.text.append(text, end);
 }
 
-void AppendUnsigned(std::string& out, unsigned long long v) {
+void AppendUnsigned(TextOut& out, unsigned long long v) {
   char text[24];
   const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-  out.append(text, end);
+  out.text.append(text, end);
 }
 
-void Append(std::string& out, double v) {
+void Append(TextOut& out, double v) {
   if (!std::isfinite(v)) {
-    out += "null";
+    out.text += "null";
+    out.readsBack = false;
     return;
   }
   // The library's own shortest form, so stored texts stay byte for byte as they were.
   char text[64];
   const char* end = nlohmann::detail::to_chars(text, text + sizeof text, v);
-  out.append(text, static_cast<std::size_t>(end - text));
+  out.text.append(text, static_cast<std::size_t>(end - text));
 }
 
-void Append(std::string& out, float v) {
+void Append(TextOut& out, float v) {
   if (!std::isfinite(v)) {
-    out += "null";
+    out.text += "null";
+    out.readsBack = false;
     return;
   }
   Append(out, ShortestDouble(v));
 }
 
-void Append(std::string& out, const engine::Color& v) {
-  out += "{\"r\":";
+void Append(TextOut& out, const engine::Color& v) {
+  out.text += "{\"r\":";
   Append(out, v.r);
-  out += ",\"g\":";
+  out.text += ",\"g\":";
   Append(out, v.g);
-  out += ",\"b\":";
+  out.text += ",\"b\":";
   Append(out, v.b);
-  out += ",\"a\":";
+  out.text += ",\"a\":";
   Append(out, v.a);
-  out += '}';
+  out.text += '}';
 }
 
-void Append(std::string& out, const engine::Vector3& v) {
-  out += "{\"x\":";
+void Append(TextOut& out, const engine::Vector3& v) {
+  out.text += "{\"x\":";
   Append(out, v.x);
-  out += ",\"y\":";
+  out.text += ",\"y\":";
   Append(out, v.y);
-  out += ",\"z\":";
+  out.text += ",\"z\":";
   Append(out, v.z);
-  out += '}';
+  out.text += '}';
 }
 
-void Append(std::string& out, const engine::Vector2& v) {
-  out += "{\"x\":";
+void Append(TextOut& out, const engine::Vector2& v) {
+  out.text += "{\"x\":";
   Append(out, v.x);
-  out += ",\"y\":";
+  out.text += ",\"y\":";
   Append(out, v.y);
-  out += '}';
+  out.text += '}';
 }
 
 ReadResult FromValue(const Value& v, bool& out, ReadPath& path) {

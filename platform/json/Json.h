@@ -65,11 +65,23 @@ ReadResult FromJson(const Value& value, T& out) {
   return r;
 }
 
+// The text, and whether Read gives back exactly the value written: false when a float is not
+// finite (written as null), a text is not UTF-8 (repaired) or an enumeration value has no name.
+struct Written {
+  std::string text;
+  bool readsBack = true;
+};
+
+template <class T>
+Written WriteChecked(const T& value) {
+  detail::TextOut out;
+  detail::Append(out, value);
+  return {std::move(out.text), out.readsBack};
+}
+
 template <class T>
 std::string Write(const T& value) {
-  std::string out;
-  detail::Append(out, value);
-  return out;
+  return WriteChecked(value).text;
 }
 
 template <class T>

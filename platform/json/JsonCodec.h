@@ -70,24 +70,31 @@ inline constexpr double kFloatLimit = 0x1.ffffffp127;
 // Straight into text, members in declaration order, byte for byte what the JSON library's
 // compact dump of the same values gives.
 
-void AppendString(std::string& out, std::string_view v);
-void AppendSigned(std::string& out, long long v);
-void AppendUnsigned(std::string& out, unsigned long long v);
-void Append(std::string& out, double v);
-void Append(std::string& out, float v);
-void Append(std::string& out, const engine::Color& v);
-void Append(std::string& out, const engine::Vector3& v);
-void Append(std::string& out, const engine::Vector2& v);
+struct TextOut {
+  std::string text;
+  // Cleared by anything that reads back otherwise: a float that is not finite (null), bytes
+  // that are not UTF-8 (replaced), an enumeration value without a name (an error).
+  bool readsBack = true;
+};
+
+void AppendString(TextOut& out, std::string_view v);
+void AppendSigned(TextOut& out, long long v);
+void AppendUnsigned(TextOut& out, unsigned long long v);
+void Append(TextOut& out, double v);
+void Append(TextOut& out, float v);
+void Append(TextOut& out, const engine::Color& v);
+void Append(TextOut& out, const engine::Vector3& v);
+void Append(TextOut& out, const engine::Vector2& v);
 // Out of line, like everything that appends literal text here: inlined into callers, GCC 12
 // at -O3 reports a false -Wrestrict inside std::string.
-void Append(std::string& out, bool v);
-void Append(std::string& out, const std::string& v);
+void Append(TextOut& out, bool v);
+void Append(TextOut& out, const std::string& v);
 // The separator (unless first), the member name and its colon.
-void AppendMemberName(std::string& out, bool first, std::string_view name);
+void AppendMemberName(TextOut& out, bool first, std::string_view name);
 
 template <class T>
   requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-void Append(std::string& out, T v) {
+void Append(TextOut& out, T v) {
   if constexpr (std::is_signed_v<T>) {
     AppendSigned(out, v);
   } else {
@@ -96,30 +103,32 @@ void Append(std::string& out, T v) {
 }
 
 template <NamedEnum E>
-void Append(std::string& out, E v) {
-  AppendSigned(out, static_cast<long long>(v));
+void Append(TextOut& out, E v) {
+  const auto number = static_cast<long long>(v);
+  if (!engine::EnumInRange<E>(number)) out.readsBack = false;
+  AppendSigned(out, number);
 }
 
 template <class T>
-void Append(std::string& out, const std::vector<T>& list);
+void Append(TextOut& out, const std::vector<T>& list);
 
 template <Record T>
-void Append(std::string& out, const T& record);
+void Append(TextOut& out, const T& record);
 
 template <class T>
-void Append(std::string& out, const std::vector<T>& list) {
-  out += '[';
+void Append(TextOut& out, const std::vector<T>& list) {
+  out.text += '[';
   bool first = true;
   for (const auto& item : list) {
-    if (!first) out += ',';
+    if (!first) out.text += ',';
     first = false;
     Append(out, static_cast<const T&>(item));
   }
-  out += ']';
+  out.text += ']';
 }
 
 struct FieldWriter {
-  std::string& out;
+  TextOut& out;
   bool first = true;
   template <class M>
   void operator()(std::string_view name, const M& member) {
@@ -130,12 +139,12 @@ struct FieldWriter {
 };
 
 template <Record T>
-void Append(std::string& out, const T& record) {
-  out += '{';
+void Append(TextOut& out, const T& record) {
+  out.text += '{';
   FieldWriter writer{out};
   // Fields only hands the members to the writer, which reads them.
   const_cast<T&>(record).Fields(writer);
-  out += '}';
+  out.text += '}';
 }
 
 // ---- reading ----

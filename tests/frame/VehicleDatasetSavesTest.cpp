@@ -1,6 +1,10 @@
 // Customization saves and the ownership tests they go with.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
+#include "frame/VehicleDatasetText.h"
 #include "tests/frame/VehicleDatasetFixture.h"
 
 namespace {
@@ -205,6 +209,36 @@ TEST_F(VehicleDatasetSavesTest, ANameNotInTheCatalogueIsStoredUnchanged) {
   m->SaveModificationSpoiler(car, "Spoiler_99", 0);
   EXPECT_EQ(StoredCar().CurrentSpoilerName, "Spoiler_99");
   EXPECT_TRUE(m->CheckModificationSpoilerBuyed(car, "Spoiler_99"));
+}
+
+// The records are kept through a save only when the stored text reads back as them.
+TEST_F(VehicleDatasetSavesTest, AfterASaveTheCollectionIsWhatTheStoredTextReadsBackAs) {
+  struct Case {
+    const char* what;
+    std::function<void(VehicleDataset&)> change;
+    size_t cars;  // in the collection after the save
+  };
+  const size_t all = m->currentVehicleDataset.VehicleData.size();
+  const Case cases[] = {
+      {"records that read back", [](VehicleDataset&) {}, all},
+      {"a float that is not finite", [](VehicleDataset& d) { d.VehicleData[0].modification.CamberFrontValue = NAN; }, all},
+      {"a text that is not UTF-8", [](VehicleDataset& d) { d.VehicleData[1].modification.OldSkinName = "Skin\xff"; }, all},
+      {"a repeated car", [](VehicleDataset& d) { d.VehicleData.push_back(d.VehicleData[2]); }, all},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change(m->currentVehicleDataset);
+    m->SaveVehicleDataset(true);
+    const VehicleDatasetText read = VehicleDatasetText::Read(StoredText());
+    ASSERT_TRUE(read.dataset);
+    const VehicleDataset& mine = m->currentVehicleDataset;
+    EXPECT_EQ(json::Write(mine), json::Write(*read.dataset));
+    EXPECT_EQ(mine.VehicleData.size(), c.cars);
+    EXPECT_EQ(mine.VehicleData[0].modification.CamberFrontValue, read.dataset->VehicleData[0].modification.CamberFrontValue);
+    EXPECT_EQ(mine.VehicleData[1].modification.OldSkinName, read.dataset->VehicleData[1].modification.OldSkinName);
+  }
+  EXPECT_EQ(m->currentVehicleDataset.VehicleData[1].modification.OldSkinName, "Skin\xef\xbf\xbd");
+  EXPECT_EQ(m->currentVehicleDataset.VehicleData[0].modification.CamberFrontValue, 0.0f);
 }
 
 }  // namespace

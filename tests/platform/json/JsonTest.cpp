@@ -153,6 +153,37 @@ TEST(JsonWriteTest, BytesThatAreNotUtf8AreReplaced) {
   EXPECT_EQ(back.BuyedWheelList, std::vector<std::string>{"\xef\xbf\xbd"});
 }
 
+TEST(JsonWriteTest, WriteCheckedTellsWhetherTheTextReadsBackAsTheValue) {
+  struct Case {
+    const char* what;
+    std::function<void(Car&)> change;
+    bool readsBack;
+  };
+  const Case cases[] = {
+      {"sample as it is", [](Car&) {}, true},
+      {"UTF-8 and escapes", [](Car& c) { c.VehicleName = "S\xc3\xbcr\xf0\x9f\x9a\x97 \"q\"\n\x01"; }, true},
+      {"float not finite", [](Car& c) { c.Ratio = NAN; }, false},
+      {"double not finite", [](Car& c) { c.Precise = -INFINITY; }, false},
+      {"nested float not finite", [](Car& c) { c.history[1].Control = INFINITY; }, false},
+      {"cut UTF-8", [](Car& c) { c.VehicleName = "ab\xc3"; }, false},
+      {"overlong UTF-8", [](Car& c) { c.BuyedWheelList[1] = "\xc0\xaf"; }, false},
+      {"surrogate in UTF-8", [](Car& c) { c.VehicleName = "\xed\xa0\x80"; }, false},
+      {"enumeration value without a name", [](Car& c) { c.categories.push_back(Category{3}); }, false},
+  };
+  for (const Case& c : cases) {
+    Car car = Sample();
+    c.change(car);
+    const json::Written written = json::WriteChecked(car);
+    EXPECT_EQ(written.text, json::Write(car)) << c.what;
+    EXPECT_EQ(written.readsBack, c.readsBack) << c.what;
+    Car back;
+    const bool same = json::Read(written.text, back).Ok() && back == car;
+    if (c.readsBack) {
+      EXPECT_TRUE(same) << c.what;
+    }
+  }
+}
+
 struct ReadCase {
   const char* name;
   std::string text;
