@@ -1,33 +1,72 @@
 #include "platform/vehicle/VehicleController.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/engine/World.h"
+#include "platform/physics/PhysicsScene.h"
+#include "platform/physics/PoseMath.h"
+#include "platform/vehicle/VehicleControllerSettings.h"
 
 namespace vehicle {
-
 namespace {
 
-// Enabled controllers in the order they were enabled.
-std::vector<engine::Ref<VehicleController>>& Enabled() {
-  static std::vector<engine::Ref<VehicleController>> enabled;
-  return enabled;
+// Every live controller, in the order they were enabled.
+std::vector<VehicleController*>& Live() {
+  static std::vector<VehicleController*> live;
+  return live;
 }
+
+float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+float Unit(float v) { return std::clamp(Finite(v), 0.0f, 1.0f); }
+
+// Wheel rays that skip the car's own colliders and every trigger.
+class WheelRays final : public btVehicleRaycaster {
+ public:
+  WheelRays(physics::PhysicsScene& scene, const engine::Transform& car) : scene_(scene), car_(car) {}
+  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    const engine::Vector3 origin = physics::FromBt(from);
+    const engine::Vector3 span = physics::FromBt(to - from);
+    const float length = span.Magnitude();
+    if (!(length > 0)) return nullptr;
+    physics::RaycastHit hit;
+    if (!scene_.RayNoSync(origin, span * (1.0f / length), length, &hit, {physics::kAllLayers, &car_})) return nullptr;
+    result.m_hitPointInWorld = physics::ToBt(hit.point);
+    result.m_hitNormalInWorld = physics::ToBt(hit.normal);
+    result.m_distFraction = hit.distance / length;
+    return hit.collider;
+  }
+
+ private:
+  physics::PhysicsScene& scene_;
+  const engine::Transform& car_;
+};
+
+struct Grip {
+  float front, rear, handbrakeRear;
+};
+// Normal grip, and drift: less rear grip, and a handbrake that lets the rear slide.
+constexpr Grip kNormal{2.2f, 2.2f, 1.2f};
+constexpr Grip kDrift{2.0f, 1.3f, 0.45f};
 
 }  // namespace
 
-void VehicleController::OnEnable() { Enabled().emplace_back(this); }
+struct RaycastVehicleState {
+  std::shared_ptr<physics::PhysicsScene> scene;
+  std::unique_ptr<WheelRays> rays;
+  std::unique_ptr<btRaycastVehicle> vehicle;
+  btRaycastVehicle::btVehicleTuning tuning;
+  btRigidBody* chassis = nullptr;
+  engine::Ref<physics::Rigidbody> body;
+  std::vector<engine::Ref<VehicleWheel>> wheels;  // in Bullet's wheel order
+  std::vector<bool> front;
+};
 
-void VehicleController::OnDisable() {
-  auto& enabled = Enabled();
-  std::erase_if(enabled, [this](const engine::Ref<VehicleController>& c) { return !c || c.get() == this; });
-}
+VehicleController::VehicleController() = default;
 
-VehicleController* VehicleController::ActivePlayerVehicle() {
-  auto& enabled = Enabled();
-  for (auto it = enabled.rbegin(); it != enabled.rend(); ++it) {
-    VehicleController* controller = it->get();
-    if (controller && controller->canControl) return controller;
-  }
-  return nullptr;
+VehicleController::~VehicleController() {
+  ReleaseVehicle();
+  std::erase(Live(), this);
 }
 
 std::vector<VehicleWheel*> VehicleController::Wheels() const {
@@ -39,6 +78,239 @@ std::vector<VehicleWheel*> VehicleController::Wheels() const {
     if (VehicleWheel* wheel = w.get()) out.push_back(wheel);
   }
   return out;
+}
+
+bool VehicleController::IsGrounded(const VehicleWheel& wheel) const {
+  if (vehicle_ && vehicle_->vehicle) {
+    for (size_t i = 0; i < vehicle_->wheels.size(); ++i) {
+      if (vehicle_->wheels[i] == &wheel) return vehicle_->vehicle->getWheelInfo(static_cast<int>(i)).m_raycastInfo.m_isInContact;
+    }
+  }
+  const physics::WheelCollider* collider = wheel.wheelCollider();
+  return collider && collider->isGrounded();
+}
+
+VehicleController* VehicleController::ActivePlayerVehicle() {
+  const engine::World* current = engine::World::CurrentOrNull();
+  const auto& live = Live();
+  for (auto it = live.rbegin(); it != live.rend(); ++it) {
+    VehicleController* c = *it;
+    if (&c->world() == current && c->canControl && !c->externalController) return c;
+  }
+  return nullptr;
+}
+
+engine::GameObject& VehicleController::AllAudioSources() {
+  if (engine::Transform* t = transform().Find("All Audio Sources")) return t->gameObject();
+  return world().CreateObject("All Audio Sources", &transform());
+}
+
+void VehicleController::OnEnable() {
+  std::erase(Live(), this);
+  Live().push_back(this);
+}
+
+void VehicleController::OnDisable() {
+  std::erase(Live(), this);
+  ReleaseVehicle();
+  changingGear = false;
+}
+
+void VehicleController::StartShiftGear(int gear) {
+  if (!isActiveAndEnabled()) return;
+  if (shift_.valid()) StopCoroutine(shift_);
+  shift_ = StartCoroutine(ChangeGear(gear));
+}
+
+engine::Routine VehicleController::ChangeGear(int gear) {
+  changingGear = true;
+  co_await engine::WaitForSeconds{std::max(0.0f, Finite(gearShiftingDelay))};
+  currentGear = std::clamp(gear, -1, std::max(0, totalGears - 1));
+  changingGear = false;
+}
+
+void VehicleController::GearShiftUp() {
+  if (changingGear || currentGear >= totalGears - 1) return;
+  StartShiftGear(currentGear + 1);
+}
+
+void VehicleController::GearShiftDown() {
+  if (changingGear || currentGear <= -1) return;
+  StartShiftGear(currentGear - 1);
+}
+
+void VehicleController::OnCollisionEnter(const physics::Collision& collision) {
+  if (const auto& handler = VehicleControllerSettings::CollisionEnterHandler()) handler(*this, collision);
+}
+
+void VehicleController::OnCollisionStay(const physics::Collision& collision) {
+  if (const auto& handler = VehicleControllerSettings::CollisionStayHandler()) handler(*this, collision);
+}
+
+void VehicleController::ReleaseVehicle() {
+  if (!vehicle_) return;
+  if (vehicle_->vehicle && vehicle_->scene) vehicle_->scene->dynamics().removeAction(vehicle_->vehicle.get());
+  vehicle_.reset();
+  appliedBehavior_ = -1;
+}
+
+void VehicleController::BuildVehicle(physics::Rigidbody& body) {
+  ReleaseVehicle();
+  auto state = std::make_unique<RaycastVehicleState>();
+  state->scene = physics::PhysicsScene::Acquire(world());
+  state->body = &body;
+  state->chassis = body.bulletBody();
+  state->rays = std::make_unique<WheelRays>(*state->scene, transform());
+  state->vehicle = std::make_unique<btRaycastVehicle>(state->tuning, state->chassis, state->rays.get());
+  state->vehicle->setCoordinateSystem(0, 1, 2);
+  const engine::Transform& car = body.transform();
+  const engine::Quaternion toCar = engine::Inverse(physics::Usable(car.rotation()));
+  const float mass = std::max(body.mass, 1.0f);
+  for (VehicleWheel* wheel : Wheels()) {
+    physics::WheelCollider* collider = wheel->wheelCollider();
+    if (!collider) continue;
+    const engine::Vector3 at = toCar * (wheel->transform().position() - car.position());
+    const float rest = std::max(0.02f, collider->suspensionDistance);
+    btWheelInfo& info = state->vehicle->addWheel(physics::ToBt(at), btVector3(0, -1, 0), btVector3(-1, 0, 0), rest,
+                                                 std::max(0.05f, collider->radius), state->tuning, IsFrontWheel(*wheel));
+    info.m_suspensionStiffness = 35;
+    info.m_wheelsDampingRelaxation = 3.5f;
+    info.m_wheelsDampingCompression = 4.5f;
+    info.m_maxSuspensionTravelCm = rest * 100;
+    info.m_maxSuspensionForce = mass * 9.81f * 3;
+    info.m_rollInfluence = 0.1f;
+    state->wheels.emplace_back(wheel);
+    state->front.push_back(IsFrontWheel(*wheel));
+  }
+  state->scene->dynamics().addAction(state->vehicle.get());
+  vehicle_ = std::move(state);
+  appliedBehavior_ = -1;
+}
+
+void VehicleController::ApplyBehavior(int index) {
+  appliedBehavior_ = index;
+  if (!vehicle_) return;
+  const Grip& grip = index == 2 ? kDrift : kNormal;
+  for (size_t i = 0; i < vehicle_->wheels.size(); ++i) {
+    vehicle_->vehicle->getWheelInfo(static_cast<int>(i)).m_frictionSlip = vehicle_->front[i] ? grip.front : grip.rear;
+  }
+}
+
+void VehicleController::FixedUpdate() {
+  physics::Rigidbody* body = gameObject().GetComponent<physics::Rigidbody>();
+  if (!body || !body->isActiveAndEnabled()) {
+    ReleaseVehicle();
+    speed = 0;
+  } else {
+    if (!body->bulletBody()) physics::PhysicsScene::Acquire(world())->Sync();
+    btRigidBody* chassis = body->bulletBody();
+    if (chassis && (!vehicle_ || vehicle_->chassis != chassis || vehicle_->body != body)) BuildVehicle(*body);
+    if (!chassis) ReleaseVehicle();
+  }
+  Drive(static_cast<float>(world().time().fixedDeltaTime));
+}
+
+void VehicleController::Drive(float dt) {
+  physics::Rigidbody* body = vehicle_ ? vehicle_->body.get() : nullptr;
+  const engine::Vector3 velocity = body ? body->velocity() : engine::Vector3{};
+  speed = velocity.Magnitude() * 3.6f;
+  const engine::Vector3 forward = physics::Usable(transform().rotation()) * engine::Vector3{0, 0, 1};
+  const float forwardSpeed = physics::Dot(velocity, forward) * 3.6f;
+
+  const bool driving = canControl || externalController;
+  const float gas = driving ? Unit(gasInput) * Unit(fuelInput) : 0.0f;
+  const float brake = driving ? Unit(brakeInput) : 0.0f;
+  const float handbrake = driving ? Unit(handbrakeInput) : 0.0f;
+  const float steer = driving ? std::clamp(Finite(steerInput), -1.0f, 1.0f) : 0.0f;
+
+  const int gears = std::max(1, totalGears);
+  currentGear = std::clamp(currentGear, -1, gears - 1);
+  direction = neutralGear ? 0 : currentGear < 0 ? -1 : 1;
+
+  // Automatic box: up and down through the forward gears by RPM.
+  const float top = std::max(1.0f, Finite(maxSpeed));
+  const float perGear = top / static_cast<float>(gears);
+  if (VehicleControllerSettings::AutomaticGear() && !changingGear && currentGear >= 0 && engineRunning && !neutralGear) {
+    const float rpmShare = (engineRPM - minEngineRPM) / std::max(1.0f, maxEngineRPM - minEngineRPM);
+    if (rpmShare > gearShiftingThreshold && currentGear < gears - 1 && gas > 0.1f) {
+      GearShiftUp();
+    } else if (currentGear > 0 && forwardSpeed < perGear * static_cast<float>(currentGear) * 0.5f) {
+      GearShiftDown();
+    }
+  }
+
+  const float gearTop = currentGear < 0 ? perGear : perGear * static_cast<float>(currentGear + 1);
+  const float share = std::clamp(std::fabs(forwardSpeed) / gearTop, 0.0f, 1.0f);
+  const float idle = engineRunning ? minEngineRPM : 0.0f;
+  const float wanted = engineRunning ? idle + (maxEngineRPM - minEngineRPM) * (neutralGear ? gas : share) : 0.0f;
+  const float follow = std::clamp(dt / std::max(0.02f, Finite(engineInertia)), 0.0f, 1.0f);
+  engineRPM = std::max(0.0f, engineRPM + (wanted - engineRPM) * follow);
+
+  if (!vehicle_) return;
+  const int behavior = VehicleControllerSettings::BehaviorIndex();
+  if (behavior != appliedBehavior_) ApplyBehavior(behavior);
+
+  // Lower gears pull harder; nothing past the gear's top or the car's top speed.
+  float force = 0;
+  if (engineRunning && !neutralGear && !changingGear && gas > 0) {
+    const float pull = Finite(engineTorque) * gas * (1.0f - 0.5f * static_cast<float>(std::max(0, currentGear)) / static_cast<float>(gears));
+    const bool reverse = currentGear < 0;
+    const bool limited = reverse ? -forwardSpeed >= gearTop : forwardSpeed >= top;
+    if (!(reverse && !canGoReverseNow) && !limited) force = reverse ? -pull : pull;
+  }
+  const btRigidBody& chassis = *vehicle_->chassis;
+  const float mass = chassis.getInvMass() > 0 ? 1.0f / chassis.getInvMass() : 1.0f;
+  const int count = std::max<int>(1, static_cast<int>(vehicle_->wheels.size()));
+  // The brake caps each wheel's rolling impulse per step: full brake stops at about 9 m/s².
+  const float brakeImpulse = mass * 9.0f * dt / static_cast<float>(count) * (Finite(brakeTorque) / 2000.0f);
+  const float kmh = std::fabs(forwardSpeed);
+  const float steerLimit = kmh >= highSpeedSteerAngleAtSpeed
+                               ? highSpeedSteerAngle
+                               : steerAngle + (highSpeedSteerAngle - steerAngle) * kmh / std::max(1.0f, highSpeedSteerAngleAtSpeed);
+  const float steerRad = steer * steerLimit * 3.14159265f / 180.0f;
+  const Grip& grip = appliedBehavior_ == 2 ? kDrift : kNormal;
+
+  int driven = 0;
+  for (size_t i = 0; i < vehicle_->wheels.size(); ++i) {
+    const bool isFront = vehicle_->front[i];
+    const bool extra = i >= 4;
+    const bool drives = drivenWheels == DrivenWheels::All || drivenWheels == DrivenWheels::Biased ||
+                        (drivenWheels == DrivenWheels::Front && isFront) ||
+                        (drivenWheels == DrivenWheels::Rear && !isFront && (!extra || extraRearWheelsDriven));
+    driven += drives ? 1 : 0;
+  }
+  for (size_t i = 0; i < vehicle_->wheels.size(); ++i) {
+    const int w = static_cast<int>(i);
+    const bool isFront = vehicle_->front[i];
+    const bool extra = i >= 4;
+    const bool drives = drivenWheels == DrivenWheels::All || drivenWheels == DrivenWheels::Biased ||
+                        (drivenWheels == DrivenWheels::Front && isFront) ||
+                        (drivenWheels == DrivenWheels::Rear && !isFront && (!extra || extraRearWheelsDriven));
+    float share = driven > 0 && drives ? 1.0f / static_cast<float>(driven) : 0.0f;
+    if (drivenWheels == DrivenWheels::Biased && driven > 0) {
+      const float bias = std::clamp(Finite(biasedWheelTorque), 0.0f, 1.0f);
+      share = (isFront ? 1.0f - bias : bias) * 2.0f / static_cast<float>(driven);
+    }
+    vehicle_->vehicle->applyEngineForce(force * share, w);
+    float wheelBrake = brake * brakeImpulse;
+    btWheelInfo& info = vehicle_->vehicle->getWheelInfo(w);
+    info.m_frictionSlip = isFront ? grip.front : grip.rear;
+    if (!isFront && handbrake > 0) {
+      wheelBrake = std::max(wheelBrake, handbrake * brakeImpulse);
+      info.m_frictionSlip = grip.rear + (grip.handbrakeRear - grip.rear) * handbrake;
+    }
+    vehicle_->vehicle->setBrake(wheelBrake, w);
+    vehicle_->vehicle->setSteeringValue(isFront ? steerRad : 0.0f, w);
+    if (VehicleWheel* wheel = vehicle_->wheels[i].get()) {
+      if (physics::WheelCollider* collider = wheel->wheelCollider()) {
+        info.m_suspensionRestLength1 = std::max(0.02f, Finite(collider->suspensionDistance));
+        info.m_maxSuspensionTravelCm = info.m_suspensionRestLength1 * 100;
+      }
+    }
+  }
+  if (engine::GameObject* wheel = SteeringWheel.get()) {
+    wheel->transform().localRotation = engine::Quaternion::Euler(0, 0, -steer * steerLimit * 6.0f);
+  }
 }
 
 }  // namespace vehicle

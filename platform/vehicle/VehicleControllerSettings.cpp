@@ -1,5 +1,7 @@
 #include "platform/vehicle/VehicleControllerSettings.h"
 
+#include <utility>
+
 namespace vehicle {
 namespace {
 
@@ -12,6 +14,8 @@ struct Settings {
   float pedalSensitivity = 3.0f;
   float pedalGravity = 5.0f;
   bool particleEffects = true;
+  VehicleCollisionHandler collisionEnter;
+  VehicleCollisionHandler collisionStay;
 };
 
 // Read and written on the main thread only, like the cars that use them.
@@ -56,5 +60,12 @@ bool VehicleControllerSettings::ParticleEffectsEnabled() { return Current().part
 void VehicleControllerSettings::SetParticleEffectsEnabled(bool enabled) {
   Current().particleEffects = enabled;
 }
+
+void VehicleControllerSettings::SetCollisionHandlers(VehicleCollisionHandler enter, VehicleCollisionHandler stay) {
+  Current().collisionEnter = std::move(enter);
+  Current().collisionStay = std::move(stay);
+}
+const VehicleCollisionHandler& VehicleControllerSettings::CollisionEnterHandler() { return Current().collisionEnter; }
+const VehicleCollisionHandler& VehicleControllerSettings::CollisionStayHandler() { return Current().collisionStay; }
 
 }  // namespace vehicle

@@ -1,6 +1,14 @@
 #pragma once
+#include <functional>
+
+namespace physics {
+struct Collision;
+}
 
 namespace vehicle {
+
+class VehicleController;
+using VehicleCollisionHandler = std::function<void(VehicleController&, const physics::Collision&)>;
 
 // The controller's own numbering of its touch control schemes.
 enum class MobileControllerType { TouchScreen = 0, Gyro = 1, SteeringWheel = 2, Joystick = 3 };
@@ -40,6 +48,11 @@ class VehicleControllerSettings {
   // Smoke, sparks and the like. Default on.
   static bool ParticleEffectsEnabled();
   static void SetParticleEffectsEnabled(bool enabled);
+
+  // The game's collision rules, which every car calls before its own handling. None by default.
+  static void SetCollisionHandlers(VehicleCollisionHandler enter, VehicleCollisionHandler stay);
+  static const VehicleCollisionHandler& CollisionEnterHandler();
+  static const VehicleCollisionHandler& CollisionStayHandler();
 };
 
 }  // namespace vehicle

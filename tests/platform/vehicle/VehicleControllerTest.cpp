@@ -1,0 +1,148 @@
+#include <string>
+#include <vector>
+
+#include "tests/platform/vehicle/VehicleFixture.h"
+
+namespace vehicle_test {
+namespace {
+
+using vehicle::VehicleController;
+using vehicle::VehicleControllerSettings;
+
+class VehicleControllerTest : public VehicleFixture {};
+
+TEST_F(VehicleControllerTest, GasRaisesTheSpeedAndTheBrakeStopsTheCar) {
+  VehicleController& car = Car();
+  Seconds(1);  // settle on the springs
+  EXPECT_LT(car.speed, 1.0f);
+  EXPECT_GE(car.engineRPM, car.minEngineRPM * 0.9f);
+  car.gasInput = 1;
+  Seconds(4);
+  EXPECT_GT(car.speed, 30.0f);
+  EXPECT_GT(car.transform().position().z, 10.0f);  // forwards is +z
+  EXPECT_EQ(car.direction, 1);
+  EXPECT_GT(car.currentGear, 0);  // the automatic box shifted up
+  EXPECT_GT(car.engineRPM, car.minEngineRPM);
+  car.gasInput = 0;
+  car.brakeInput = 5;  // written as is, clamped at use
+  EXPECT_EQ(car.brakeInput, 5);
+  Seconds(4);
+  EXPECT_LT(car.speed, 1.0f);
+  EXPECT_GE(car.speed, 0.0f);
+}
+
+TEST_F(VehicleControllerTest, ReverseGearDrivesBackwards) {
+  VehicleController& car = Car();
+  Seconds(0.5);
+  car.StartShiftGear(-1);
+  EXPECT_TRUE(car.changingGear);
+  Seconds(0.5);
+  EXPECT_FALSE(car.changingGear);
+  EXPECT_EQ(car.currentGear, -1);
+  car.gasInput = 1;
+  Seconds(2);
+  EXPECT_EQ(car.direction, -1);
+  EXPECT_LT(car.transform().position().z, -1.0f);
+  EXPECT_GT(car.speed, 5.0f);
+}
+
+TEST_F(VehicleControllerTest, ParkAnEngineOffNoControlAndBadInputsDriveNothing) {
+  struct Case {
+    const char* name;
+    void (*set)(VehicleController&);
+  };
+  const Case cases[] = {
+      {"park", [](VehicleController& c) { c.neutralGear = true; }},
+      {"engine off", [](VehicleController& c) { c.KillEngine(); }},
+      {"no control", [](VehicleController& c) { c.canControl = false; }},
+      {"NaN gas", [](VehicleController& c) { c.gasInput = NAN; }},
+      {"infinite gas", [](VehicleController& c) { c.gasInput = INFINITY * 0.0f; }},
+  };
+  float x = 0;
+  for (const Case& k : cases) {
+    VehicleController& car = Car(k.name, {x, 0.2f, 0});
+    x += 10;
+    car.gasInput = 1;
+    k.set(car);
+  }
+  Seconds(3);
+  for (VehicleController* car : world().FindObjectsOfType<VehicleController>()) {
+    EXPECT_LT(car->speed, 2.0f) << car->gameObject().name;
+    EXPECT_NEAR(car->transform().position().z, 0.0f, 0.2f) << car->gameObject().name;
+  }
+  EXPECT_EQ(world().Find("park")->GetComponent<VehicleController>()->direction, 0);
+  EXPECT_EQ(world().Find("engine off")->GetComponent<VehicleController>()->engineRPM, 0);
+}
+
+TEST_F(VehicleControllerTest, SteeringRightTurnsTheCarRight) {
+  VehicleController& car = Car();
+  car.gasInput = 0.6f;
+  Seconds(2);
+  car.steerInput = 1;
+  Seconds(2);
+  EXPECT_GT(Yaw(car), 30.0f);
+  EXPECT_GT(car.transform().position().x, 1.0f);
+}
+
+TEST_F(VehicleControllerTest, TheDriftPresetSlidesFurtherOnTheHandbrake) {
+  // The same handbrake turn at the same speed on both presets, one car after the other.
+  auto slide = [&](int preset, float x) {
+    VehicleControllerSettings::SetBehavior(preset);
+    VehicleController& car = Car(preset == 0 ? "Normal" : "Drift", {x, 0.2f, 0});
+    car.gasInput = 1;
+    Seconds(4);
+    EXPECT_EQ(car.appliedBehavior(), preset);
+    car.gasInput = 0;
+    car.handbrakeInput = 1;
+    car.steerInput = 0.5f;
+    float sideways = 0;
+    for (int i = 0; i < 100; ++i) {
+      Steps(1);
+      const engine::Vector3 v = car.gameObject().GetComponent<physics::Rigidbody>()->velocity();
+      const engine::Vector3 right = car.transform().rotation() * engine::Vector3{1, 0, 0};
+      sideways = std::max(sideways, std::fabs(v.x * right.x + v.z * right.z));
+    }
+    car.gameObject().SetActive(false);
+    return sideways;
+  };
+  const float normal = slide(0, 0);
+  const float drift = slide(2, 50);
+  EXPECT_GT(drift, normal * 1.3f) << normal;
+}
+
+TEST_F(VehicleControllerTest, ThePlayersCarIsTheLastEnabledOneTakingControl) {
+  EXPECT_EQ(VehicleController::ActivePlayerVehicle(), nullptr);
+  VehicleController& first = Car("First");
+  VehicleController& second = Car("Second", {10, 0.2f, 0});
+  EXPECT_EQ(VehicleController::ActivePlayerVehicle(), &second);
+  second.externalController = true;
+  EXPECT_EQ(VehicleController::ActivePlayerVehicle(), &first);
+  second.externalController = false;
+  first.gameObject().SetActive(false);
+  first.gameObject().SetActive(true);
+  EXPECT_EQ(VehicleController::ActivePlayerVehicle(), &first);
+  first.canControl = false;
+  second.canControl = false;
+  EXPECT_EQ(VehicleController::ActivePlayerVehicle(), nullptr);
+}
+
+TEST_F(VehicleControllerTest, TheGamesCollisionRulesHearEveryHitOfTheCar) {
+  std::vector<std::string> heard;
+  VehicleControllerSettings::SetCollisionHandlers(
+      [&](VehicleController& car, const physics::Collision& c) {
+        heard.push_back(car.gameObject().name + " hit " + c.collider->gameObject().name);
+      },
+      [&](VehicleController&, const physics::Collision&) { heard.push_back("stay"); });
+  VehicleController& car = Car();
+  auto& wall = world().CreateObject("Wall");
+  wall.transform().localPosition = {0, 1, 8};
+  wall.AddComponent<physics::BoxCollider>().size = {10, 2, 1};
+  car.gasInput = 1;
+  ASSERT_TRUE(h.RunUntil([&] { return !heard.empty() && heard.front() != "stay"; }, 5));
+  EXPECT_EQ(heard.front(), "Car hit Wall");
+  EXPECT_EQ(&car.AllAudioSources(), &car.AllAudioSources());
+  EXPECT_EQ(car.AllAudioSources().name, "All Audio Sources");
+}
+
+}  // namespace
+}  // namespace vehicle_test
