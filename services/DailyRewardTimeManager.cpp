@@ -69,7 +69,6 @@ engine::Routine DailyRewardTimeManager::GetTime() {
     StartRetryCountdown();
     co_return;
   }
-  engine::Log::Info("Success -> URLTime");
   TimerActive = false;
   timerCount = timerMax;
   timeData = response.body;
@@ -82,6 +81,7 @@ engine::Routine DailyRewardTimeManager::GetTime() {
     StartRetryCountdown();
     co_return;
   }
+  engine::Log::Info("Success -> URLTime");
   ReadDate(date);
 }
 
@@ -98,7 +98,9 @@ void DailyRewardTimeManager::ReadDate(const std::string& date) {
     DailyRewardActive = false;
   } else {
     DayCount = PlayerPrefs::GetInt(DayCountText);
-    if (saved != DateTime) {
+    // Dates "yyyy-MM-dd" order as texts. Only a later one is a new day: a reply of an earlier
+    // day (a stale answer, another time zone's server) must not hand out a reward again.
+    if (DateTime > saved) {
       PlayerPrefs::SetString(DaySaveText, DateTime);
       PlayerPrefs::SetString(GetDailyRewardText, CheckName(DailyRewardCheck::Yes));
       DailyRewardActive = DayCount <= kLastClaimableCount;
@@ -120,11 +122,12 @@ void DailyRewardTimeManager::StartRetryCountdown() {
   timerCount = timerMax;
 }
 
-void DailyRewardTimeManager::StartNewStoreVideoDay() {
-  if (PurchaserIAPStore* store = PurchaserIAPStore::Instance.get()) store->ResetDailyRewardedVideo();
-}
+void DailyRewardTimeManager::StartNewStoreVideoDay() { PurchaserIAPStore::StartNewVideoDay(); }
 
-void DailyRewardTimeManager::SaveTime() { PlayerPrefs::SetString(DaySaveText, DateTime); }
+void DailyRewardTimeManager::SaveTime() {
+  // The stored day never goes back, or the day after it would count as new a second time.
+  if (DateTime > PlayerPrefs::GetString(DaySaveText)) PlayerPrefs::SetString(DaySaveText, DateTime);
+}
 
 void DailyRewardTimeManager::SetDayCount() {
   DayCount = PlayerPrefs::GetInt(DayCountText) + 1;

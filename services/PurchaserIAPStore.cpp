@@ -6,6 +6,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 
 engine::Ref<PurchaserIAPStore> PurchaserIAPStore::Instance;
+std::optional<int> PurchaserIAPStore::lastDailyWatchLimit_;
 
 namespace {
 
@@ -45,6 +46,7 @@ void PurchaserIAPStore::CheckSocialActivated() {
       } else {
         record.SocialActivated = RewardedVideoCount() >= record.DailyWatchLimit;
       }
+      lastDailyWatchLimit_ = record.DailyWatchLimit;
     } else {
       record.SocialActivated = !stored.empty();
     }
@@ -65,4 +67,12 @@ void PurchaserIAPStore::ResetDailyRewardedVideo() {
   if (!video || !video->SocialActivated) return;
   SetRewardedVideoCount(0);
   CheckSocialActivated();
+}
+
+void PurchaserIAPStore::StartNewVideoDay() {
+  if (PurchaserIAPStore* store = Instance.get()) {
+    store->ResetDailyRewardedVideo();
+    return;
+  }
+  if (lastDailyWatchLimit_ && RewardedVideoCount() >= *lastDailyWatchLimit_) SetRewardedVideoCount(0);
 }

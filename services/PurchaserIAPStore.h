@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,9 +45,15 @@ class PurchaserIAPStore : public engine::Component {
   SocialAndRewardedVideo* GetSocialAndRewardedVideo(SocialAndRewardedVideoList which);
   // A new video day: the count goes back to "0" only when the limit was reached.
   void ResetDailyRewardedVideo();
+  // A new video day wherever the player is: the store lives only in the menu scene, so away
+  // from it the stored count is reset by the video card limit of the last store made.
+  static void StartNewVideoDay();
 
   // The stored count of paying videos of the current video day (0 for a missing or unreadable
   // text), and that count stored.
   static int RewardedVideoCount();
   static void SetRewardedVideoCount(int count);
+
+ private:
+  static std::optional<int> lastDailyWatchLimit_;
 };

@@ -110,6 +110,11 @@ void UIDailyReward::PayDay(const Day& day) {
   }
   VehicleDatasetManager* dataset = VehicleDatasetManager::Instance.get();
   if (!dataset) return;
+  // Every car name contains the empty text: a slot without a car name gives no car.
+  if (day.RewardCarName.empty()) {
+    engine::Log::Warning("GetReward -> UIDailyReward -> the car slot \"" + day.Name + "\" names no car");
+    return;
+  }
   // Every store replaces the records, so the matching cars are found by id again each time.
   std::vector<VehicleID> matches;
   for (const VehicleData& record : dataset->currentVehicleDataset.VehicleData) {

@@ -164,6 +164,32 @@ TEST_F(CalendarTest, TheThirteenthClaimIsTheLastAndACarRewardUnlocksThenPaysMone
   EXPECT_TRUE(clock.CloseButtonActive);
 }
 
+TEST_F(CalendarTest, ACarSlotWithoutACarNameUnlocksNoCar) {
+  ReadNewDay(0);
+  UIDailyReward& popup = Open();
+  UIDailyReward::Day& day = popup.daySettings[1];
+  day.RewardCarActive = true;
+  day.RewardCarName = "";
+  day.Price = 700;
+  const int version = VehicleDatasetManager::Instance->currentVehicleDataset.VehicleDatasetVersion;
+  int owned = 0;
+  for (const VehicleData& record : VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData) {
+    owned += record.isBuy ? 1 : 0;
+  }
+  const int before = Money();
+  ASSERT_TRUE(day.DayButton->Press());
+  popup.AdsWatchADSReward();
+  int ownedAfter = 0;
+  for (const VehicleData& record : VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData) {
+    ownedAfter += record.isBuy ? 1 : 0;
+  }
+  EXPECT_EQ(ownedAfter, owned);
+  EXPECT_EQ(Money(), before) << "no owned car pays its price either";
+  EXPECT_EQ(VehicleDatasetManager::Instance->currentVehicleDataset.VehicleDatasetVersion, version);
+  EXPECT_FALSE(game.log().Contains("REWARD CAR"));
+  EXPECT_FALSE(game.log().Contains("REWARD MONEY"));
+}
+
 TEST_F(CalendarTest, ACarNameMatchingSeveralCarsUnlocksEachAndPaysForTheOwnedOnes) {
   ReadNewDay(0);
   UIDailyReward& popup = Open();

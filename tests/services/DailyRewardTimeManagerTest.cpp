@@ -80,14 +80,20 @@ TEST_F(DailyClockTest, StoredStateAndTheDateDecideWhetherARewardIsDue) {
     const char* pending;
     bool active;
     const char* storedAfter;
+    const char* daySaveAfter = "2026-12-18";
   };
   const Case cases[] = {
       {"2026-12-17", 0, "No", true, "Yes"},    // new day
+      {"2025-12-31", 0, "No", true, "Yes"},    // a new year
       {"2026-12-17", 12, "No", true, "Yes"},   // slot 13 is the last one
       {"2026-12-17", 13, "No", false, "Yes"},  // all 13 claimed
       {"2026-12-18", 3, "Yes", true, "Yes"},   // same day, still pending
       {"2026-12-18", 3, "No", false, "No"},    // same day, claimed
       {"2026-12-18", 13, "Yes", false, "Yes"},
+      // A reply older than the last day seen is no new day, and the later day stays stored.
+      {"2026-12-19", 3, "No", false, "No", "2026-12-19"},
+      {"2027-01-02", 3, "No", false, "No", "2027-01-02"},
+      {"2026-12-19", 3, "Yes", true, "Yes", "2026-12-19"},
   };
   Start();
   for (const Case& c : cases) {
@@ -100,7 +106,7 @@ TEST_F(DailyClockTest, StoredStateAndTheDateDecideWhetherARewardIsDue) {
     EXPECT_EQ(clock().DailyRewardActive, c.active);
     EXPECT_EQ(clock().CloseButtonActive, !c.active);
     EXPECT_EQ(PlayerPrefs::GetString("GetDailyReward"), c.storedAfter);
-    EXPECT_EQ(PlayerPrefs::GetString("DaySave"), "2026-12-18");
+    EXPECT_EQ(PlayerPrefs::GetString("DaySave"), c.daySaveAfter);
     ReadAgain();
   }
 }
@@ -148,6 +154,7 @@ TEST_F(DailyClockTest, AReplyWithoutARealDateIsAFailedReadingAndNeverReachesTheS
   for (const char* reply : replies) {
     SCOPED_TRACE(reply);
     Answer(HttpResponse::Success(reply));
+    EXPECT_FALSE(game.log().Contains("Success -> URLTime")) << "no date was taken";
     EXPECT_TRUE(clock().DateTime.empty());
     EXPECT_FALSE(PlayerPrefs::HasKey("DaySave"));
     EXPECT_FALSE(clock().DailyRewardActive);
@@ -171,6 +178,33 @@ TEST_F(DailyClockTest, OnlyANewDateStartsANewStoreVideoDay) {
   EXPECT_EQ(PurchaserIAPStore::RewardedVideoCount(), 0);
 }
 
+TEST_F(DailyClockTest, ANewDateStartsANewStoreVideoDayAlsoInAScenesWithoutTheStore) {
+  Start();
+  PlayerPrefs::SetString("DaySave", "2026-12-17");
+  PurchaserIAPStore* store = PurchaserIAPStore::Instance.get();
+  ASSERT_NE(store, nullptr);
+  const int limit = store->GetSocialAndRewardedVideo(SocialAndRewardedVideoList::RewardedVideo)->DailyWatchLimit;
+  ASSERT_GT(limit, 1);
+  // The store belongs to the menu scene; the clock lives on in the cities.
+  game.world().Destroy(&store->gameObject());
+  game.RunFrame();
+  ASSERT_EQ(PurchaserIAPStore::Instance.get(), nullptr);
+
+  struct Case {
+    int count;
+    const char* date;
+    int after;
+  };
+  for (const Case c : {Case{limit, "2026-12-18", 0}, Case{limit - 1, "2026-12-19", limit - 1},
+                       Case{limit + 3, "2026-12-19", limit + 3}, Case{limit + 3, "2026-12-20", 0}}) {
+    SCOPED_TRACE(std::to_string(c.count) + " " + c.date);
+    PurchaserIAPStore::SetRewardedVideoCount(c.count);
+    Answer(HttpResponse::Success(Reply(std::string(c.date) + "T10:00:00-05:00")));
+    EXPECT_EQ(PurchaserIAPStore::RewardedVideoCount(), c.after);
+    ReadAgain();
+  }
+}
+
 TEST_F(DailyClockTest, SetDayCountAndResetStoreTheClaim) {
   Start();
   PlayerPrefs::SetInt("DayCount", 4);
@@ -182,6 +216,15 @@ TEST_F(DailyClockTest, SetDayCountAndResetStoreTheClaim) {
   EXPECT_EQ(PlayerPrefs::GetString("GetDailyReward"), "No");
   EXPECT_FALSE(clock().DailyRewardActive);
   EXPECT_TRUE(clock().CloseButtonActive);
+
+  // A claim on a reply older than the last day seen keeps the later day stored.
+  PlayerPrefs::SetString("DaySave", "2026-12-19");
+  clock().DateTime = "2026-12-18";
+  clock().SaveTime();
+  EXPECT_EQ(PlayerPrefs::GetString("DaySave"), "2026-12-19");
+  clock().DateTime = "2026-12-20";
+  clock().SaveTime();
+  EXPECT_EQ(PlayerPrefs::GetString("DaySave"), "2026-12-20");
 }
 
 }  // namespace
