@@ -19,6 +19,8 @@
 #include "app/ScreenSource.h"
 #include "app/TerminalFrontEnd.h"
 #include "content/GameContent.h"
+#include "frame/GameSettings.h"
+#include "platform/backend/ServiceBackendClient.h"
 #include "frame/SaveFailureToast.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
@@ -129,6 +131,12 @@ class Loop {
   std::chrono::steady_clock::time_point next_;
 };
 
+// The backend over HTTP when BackendHost is set, else its core in this process on the data folder.
+void InstallOnlineServices() {
+  backend::BackendClient::Install(
+      backend::ServiceBackendClient::ForSettings(GameSettings::Get("BackendHost"), files::PersistentDataPath()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,6 +179,7 @@ int main(int argc, char** argv) {
   }
   // The real game talks to the time service; tests keep the local client that sends nothing.
   http::HttpClient::Install(std::make_shared<http::NetworkHttpClient>());
+  InstallOnlineServices();
   auto world = std::make_unique<engine::World>(clock, static_cast<std::uint32_t>(std::random_device{}()));
   content::RegisterAll(*world);
   prefs::CommitAtFrameEnd(*world);
@@ -217,6 +226,7 @@ int main(int argc, char** argv) {
   // goes first.
   world->ApplicationQuit();
   http::HttpClient::Install(nullptr);
+  backend::BackendClient::Install(nullptr);
   world.reset();
   // What the last frame and the quit notice wrote.
   (void)prefs::PlayerPrefs::Flush(true);

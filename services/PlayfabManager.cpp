@@ -9,6 +9,7 @@
 #include "modes/ParkLevelController.h"
 #include "multiplayer/PhotonMultiplayerManager.h"
 #include "platform/engine/Log.h"
+#include "platform/gameservice/GameService.h"
 #include "services/AchievementManager.h"
 
 engine::Ref<PlayfabManager> PlayfabManager::Instance;
@@ -40,7 +41,8 @@ void PlayfabManager::Awake() { ClaimPersistentInstance(Instance, *this); }
 void PlayfabManager::StartPlayfabManager(std::string userID) {
   backend::BackendClient& client = backend::BackendClient::Get();
   if (!client.HasTitleId()) client.SetTitleId(PlayfabTitleID);
-  client.LoginWithCustomID(std::move(userID), true, To<backend::LoginResult>(*this, &PlayfabManager::OnLoginSuccess),
+  client.LoginWithCustomID(std::move(userID), gameservice::GameService::Get().LocalUserSecret(), true,
+                           To<backend::LoginResult>(*this, &PlayfabManager::OnLoginSuccess),
                            ToError(*this, &PlayfabManager::OnLoginFailure));
 }
 

@@ -53,8 +53,9 @@ class BackendClient {
   virtual bool HasTitleId() const = 0;
   virtual void SetTitleId(std::string titleId) = 0;
 
-  virtual void LoginWithCustomID(std::string customId, bool createAccount, Success<LoginResult> onSuccess,
-                                 Failure onError) = 0;
+  // The first login of a custom id registers the secret; later ones must present it.
+  virtual void LoginWithCustomID(std::string customId, std::string secret, bool createAccount,
+                                 Success<LoginResult> onSuccess, Failure onError) = 0;
   virtual void UpdateUserTitleDisplayName(std::string displayName,
                                           Success<UpdateUserTitleDisplayNameResult> onSuccess, Failure onError) = 0;
   // All keys of that player's user data.

@@ -63,9 +63,10 @@ std::vector<LocalBackendClient::Request> LocalBackendClient::RequestsOf(Call cal
   return out;
 }
 
-void LocalBackendClient::LoginWithCustomID(std::string customId, bool createAccount, Success<LoginResult> onSuccess,
-                                           Failure onError) {
-  requests_.push_back({.call = Call::Login, .titleId = titleId_, .customId = customId, .createAccount = createAccount});
+void LocalBackendClient::LoginWithCustomID(std::string customId, std::string secret, bool createAccount,
+                                           Success<LoginResult> onSuccess, Failure onError) {
+  requests_.push_back(
+      {.call = Call::Login, .titleId = titleId_, .customId = customId, .secret = secret, .createAccount = createAccount});
   if (const BackendError* error = FailureOf(Call::Login)) return Reject(onError, *error);
   const Key key{titleId_, customId};
   const bool exists = accounts_.contains(key);

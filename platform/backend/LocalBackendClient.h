@@ -21,6 +21,7 @@ class LocalBackendClient : public BackendClient {
     Call call = Call::Login;
     std::string titleId;
     std::string customId;     // login
+    std::string secret;
     bool createAccount = false;
     std::string displayName;  // display name
     std::string playFabId;    // get user data
@@ -38,7 +39,7 @@ class LocalBackendClient : public BackendClient {
   void SetTitleId(std::string titleId) override { titleId_ = std::move(titleId); }
   const std::string& TitleId() const { return titleId_; }
 
-  void LoginWithCustomID(std::string customId, bool createAccount, Success<LoginResult> onSuccess,
+  void LoginWithCustomID(std::string customId, std::string secret, bool createAccount, Success<LoginResult> onSuccess,
                          Failure onError) override;
   void UpdateUserTitleDisplayName(std::string displayName, Success<UpdateUserTitleDisplayNameResult> onSuccess,
                                   Failure onError) override;

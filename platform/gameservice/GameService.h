@@ -30,6 +30,8 @@ class GameService {
   virtual void Authenticate(std::function<void(bool success)> callback) = 0;
   virtual std::string LocalUserId() const = 0;
   virtual std::string LocalUserName() const = 0;
+  // The signed-in user's proof for the backend login; empty where the platform has none.
+  virtual std::string LocalUserSecret() const { return {}; }
 
   // The installed service; a local one until another is installed.
   static GameService& Get();

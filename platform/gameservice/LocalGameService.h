@@ -13,6 +13,7 @@ class LocalGameService : public GameService {
   bool authenticationSucceeds = false;
   std::string userId;
   std::string userName;
+  std::string userSecret;
 
   void InitializeInstance(const ClientConfiguration& configuration) override;
   void SetDebugLogEnabled(bool enabled) override { debugLogEnabled_ = enabled; }
@@ -21,6 +22,7 @@ class LocalGameService : public GameService {
   // The id and name are the user's only while signed in.
   std::string LocalUserId() const override { return signedIn_ ? userId : std::string(); }
   std::string LocalUserName() const override { return signedIn_ ? userName : std::string(); }
+  std::string LocalUserSecret() const override { return signedIn_ ? userSecret : std::string(); }
 
   int Initializations() const { return initializations_; }
   const std::optional<ClientConfiguration>& Configuration() const { return configuration_; }
