@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
   content::RegisterAll(*world);
   prefs::CommitAtFrameEnd(*world);
   SaveFailureToast::Install();
-  world->scenes().SwitchNow(*world, 0);
+  world->LoadSceneNow(0);
 
   app::LifecycleSignals signals;
   app::TerminalFrontEnd ui(std::cout, app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays);

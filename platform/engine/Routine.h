@@ -164,6 +164,8 @@ class RoutineScheduler {
   void StopAll(const Component* owner);
   bool IsRunning(RoutineHandle handle) const;
   int Count() const;
+  // A routine is running now (the caller is inside one).
+  bool Resuming() const { return depth_ > 0; }
 
   void StepFrame();       // after Update: next-frame, seconds and until waits
   void StepEndOfFrame();  // after LateUpdate

@@ -36,12 +36,13 @@ class SceneLoader {
   int AddSceneLoaded(std::function<void(int buildIndex)> listener);
   void RemoveSceneLoaded(int id);
 
+ private:
+  friend class World;
   // The scene-switch phase of a frame.
   void Step(World& world);
-  // Builds a scene now (boot and tests).
+  // Frees the old scene's objects at once: only the World calls it, when no callback runs.
   void SwitchNow(World& world, int buildIndex);
 
- private:
   struct Scene {
     std::string name;
     Builder builder;

@@ -103,6 +103,7 @@ void World::EndConstruction(const std::vector<GameObject*>& built) {
 }
 
 void World::ActivateComponent(Component& c) {
+  CallbackScope scope(*this);
   if (!c.awoken_) {
     c.awoken_ = true;
     c.Awake();
@@ -111,6 +112,7 @@ void World::ActivateComponent(Component& c) {
 }
 
 void World::GoLive(Component& c) {
+  CallbackScope scope(*this);
   c.live_ = true;
   c.liveIndex_ = static_cast<int>(live_.size());
   live_.push_back(&c);
@@ -119,6 +121,7 @@ void World::GoLive(Component& c) {
 }
 
 void World::GoDormant(Component& c) {
+  CallbackScope scope(*this);
   c.live_ = false;
   if (c.liveIndex_ >= 0 && c.liveIndex_ < static_cast<int>(live_.size()) && live_[c.liveIndex_] == &c) {
     live_[c.liveIndex_] = nullptr;
@@ -220,6 +223,7 @@ void World::RemoveHook(int id) {
 }
 
 void World::ApplicationPause(bool paused) {
+  CallbackScope scope(*this);
   const LifecycleEvent event = paused ? LifecycleEvent::Pause : LifecycleEvent::Resume;
   for (auto hooks = lifecycleHooks_; auto& [id, hook] : hooks) hook(event);
   ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
@@ -228,6 +232,7 @@ void World::ApplicationPause(bool paused) {
 void World::ApplicationQuit() {
   if (quitNoticeSent_) return;
   quitNoticeSent_ = true;
+  CallbackScope scope(*this);
   for (auto hooks = lifecycleHooks_; auto& [id, hook] : hooks) hook(LifecycleEvent::Quit);
   ForEachLive([](Component& c) { c.OnApplicationQuit(); });
 }
@@ -321,6 +326,7 @@ void World::RunDestroys() {
 
 void World::DestroyNow(GameObject& object) {
   if (object.dead_) return;
+  CallbackScope scope(*this);
   // The callbacks may make objects under the dying ones or move dying ones elsewhere: every
   // object that is or becomes part of the tree goes, and no live object keeps a pointer to one.
   std::vector<GameObject*> tree;
@@ -394,6 +400,7 @@ void World::DestroyNow(GameObject& object) {
 void World::DestroyComponentNow(Component& component) {
   // Its object went earlier in this pass and already gave it its OnDestroy.
   if (component.owner_->dead_) return;
+  CallbackScope scope(*this);
   auto& list = component.owner_->components_;
   if (component.live_) GoDormant(component);
   if (component.awoken_) component.OnDestroy();
@@ -402,6 +409,19 @@ void World::DestroyComponentNow(Component& component) {
     live_[component.liveIndex_] = nullptr;
   }
   std::erase_if(list, [&](const auto& c) { return c.get() == &component; });
+}
+
+bool World::Busy() const {
+  return inFrame_ || inCallback_ > 0 || constructing_ > 0 || iterating_ > 0 || tearingDown_ || routines_.Resuming();
+}
+
+void World::LoadSceneNow(int buildIndex) {
+  if (Busy()) {
+    scenes_.LoadScene(buildIndex);
+    return;
+  }
+  CallbackScope scope(*this);
+  scenes_.SwitchNow(*this, buildIndex);
 }
 
 void World::DestroySceneObjects() {

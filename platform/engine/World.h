@@ -99,16 +99,32 @@ class World {
   void ApplicationPause(bool paused);
   void ApplicationQuit();
 
-  // Destroys every object that is not under a persistent root (a scene switch).
-  void DestroySceneObjects();
-  // Objects created inside a Construct call wake when it returns (templates, scenes).
-  void BeginConstruction() { ++constructing_; }
-  void EndConstruction(const std::vector<GameObject*>& built);
+  // Builds a scene at once when nothing of the world is running (boot, tests). Asked from a
+  // frame or a callback, it switches at the end of the frame as LoadScene does: the old
+  // scene's objects must not be freed under the code that asked.
+  void LoadSceneNow(int buildIndex);
 
  private:
   friend class GameObject;
   friend class Component;
   friend class Transform;
+  friend class SceneLoader;
+
+  // Something of the world is on the stack: a frame, a component's hook, a routine, a
+  // construction or a teardown.
+  bool Busy() const;
+  // Destroys every object that is not under a persistent root (a scene switch).
+  void DestroySceneObjects();
+  // Objects created inside a construction wake when it ends (templates, scenes).
+  void BeginConstruction() { ++constructing_; }
+  void EndConstruction(const std::vector<GameObject*>& built);
+  struct CallbackScope {
+    explicit CallbackScope(World& w) : world(w) { ++world.inCallback_; }
+    ~CallbackScope() { --world.inCallback_; }
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+    World& world;
+  };
 
   void ActivateTree(GameObject& root);
   void DeactivateTree(GameObject& root);
@@ -151,6 +167,7 @@ class World {
   int nextHook_ = 1;
   int constructing_ = 0;
   int iterating_ = 0;
+  int inCallback_ = 0;
   bool inFrame_ = false;
   World* previous_ = nullptr;
 };

@@ -74,12 +74,11 @@ TEST(AutoQualityDetectStepsTest, TheHeightKeepsTheStoredScreensProportion) {
 
 TEST(AutoQualityDetectStepsTest, TheBiasFollowsEverySceneLoad) {
   Quality q({});
-  auto& scenes = q.game.world().scenes();
-  scenes.SwitchNow(q.game.world(), 5);
+  q.game.world().LoadSceneNow(5);
   EXPECT_FLOAT_EQ(Device::LodBias(), 0.3f);
   q.quality->QualityChange();
   EXPECT_FLOAT_EQ(Device::LodBias(), 0.3f);
-  scenes.SwitchNow(q.game.world(), 0);
+  q.game.world().LoadSceneNow(0);
   EXPECT_FLOAT_EQ(Device::LodBias(), 0.1f);
   engine::SceneManager::LoadScene(2);
   q.game.RunFrame();
@@ -93,7 +92,7 @@ TEST(AutoQualityDetectStepsTest, ACopyThatGoesStopsListening) {
   (void)copy;
   q.game.RunFrame();  // the copy removes itself
   EXPECT_EQ(AutoQualityDetect::Instance.get(), q.quality);
-  q.game.world().scenes().SwitchNow(q.game.world(), 5);
+  q.game.world().LoadSceneNow(5);
   EXPECT_FLOAT_EQ(Device::LodBias(), 0.3f);
 }
 

@@ -37,7 +37,7 @@ struct NotificationManagerTest : ::testing::Test {
   }
 
   void Load(int scene) {
-    h.world().scenes().SwitchNow(h.world(), scene);
+    h.world().LoadSceneNow(scene);
     h.RunFrame();  // the managers start: the poll runs its first pass
   }
 

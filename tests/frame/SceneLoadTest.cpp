@@ -32,7 +32,7 @@ struct SceneLoadTest : ::testing::Test {
     engine::World& w = h.world();
     w.scenes().Register(0, "Menu", [](engine::World& world) { world.CreateObject("MenuObject"); });
     w.scenes().Register(1, "City", [](engine::World& world) { world.CreateObject("CityObject"); });
-    w.scenes().SwitchNow(w, 0);
+    w.LoadSceneNow(0);
     values = &w.CreateObject("AppValueController").AddComponent<AppValueController>();
     ui = w.Instantiate(UIManagerTemplate())->GetComponent<UIManager>();
     content::RegisterLoadingScreenTemplates(w.resources());

@@ -20,7 +20,7 @@ struct UIToastMessageControllerTest : ::testing::Test {
 
   void SetUp() override {
     h.world().scenes().Register(10, "Toasts", content::AddNotificationManagers);
-    h.world().scenes().SwitchNow(h.world(), 10);
+    h.world().LoadSceneNow(10);
     h.RunFrame();
   }
 
@@ -96,7 +96,7 @@ TEST_F(UIToastMessageControllerTest, WithoutPropertiesOrWithoutTheTypesEntryNoTo
 TEST_F(UIToastMessageControllerTest, ASceneLoadEndsTheToastsAndTheNextScenesControllerTakesThePlace) {
   engine::Ref<UIToastMessageController> old = &controller();
   controller().ShowToast(ToastType::Long, "gone with the scene", engine::Color::Black());
-  h.world().scenes().SwitchNow(h.world(), 10);
+  h.world().LoadSceneNow(10);
   EXPECT_FALSE(old);
   ASSERT_TRUE(UIToastMessageController::Instance);
   EXPECT_TRUE(Toasts().empty());

@@ -36,7 +36,7 @@ class VehicleManagerFixture : public VehicleDatasetFixture {
 
   // Switches scene; scene objects (not the manager) go.
   void Scene(int buildIndex, bool withGarage = false) {
-    h.world().scenes().SwitchNow(h.world(), buildIndex);
+    h.world().LoadSceneNow(buildIndex);
     if (withGarage) h.world().CreateObject("GarageManager").AddComponent<GarageManager>();
   }
 

@@ -128,7 +128,7 @@ TEST_F(GameAnalyticsManagerTest, TheMenuScenesAttributionSenderTracksTheStoreOpe
 
   // Not kept across scene loads: the next menu scene brings its own.
   AdjustManager* first = AdjustManager::Instance.get();
-  game.world().scenes().SwitchNow(game.world(), 1);
+  game.world().LoadSceneNow(1);
   EXPECT_FALSE(AdjustManager::Instance);
   game.LoadMenu();
   ASSERT_TRUE(AdjustManager::Instance);

@@ -26,7 +26,7 @@ struct RateUsTest : ::testing::Test {
   }
   // A scene load as the loading screen completes it, then a few frames for the answers.
   void Load(int buildIndex) {
-    game.world().scenes().SwitchNow(game.world(), buildIndex);
+    game.world().LoadSceneNow(buildIndex);
     game.RunFrames(3);
   }
   // Out to the city and back to the menu.

@@ -46,7 +46,7 @@ class GameFixture {
   analytics::RecordingAnalyticsClient& analytics() { return *analytics_; }
 
   // Builds the menu scene now; its objects wake at once and start in the next frame.
-  void LoadMenu() { h_.world().scenes().SwitchNow(h_.world(), 0); }
+  void LoadMenu() { h_.world().LoadSceneNow(0); }
 
   void RunFrame() { h_.RunFrame(); }
   void RunFrames(int n) { h_.RunFrames(n); }

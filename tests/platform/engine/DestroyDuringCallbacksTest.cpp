@@ -86,11 +86,60 @@ TEST_F(DestroyDuringCallbacksTest, ASceneLoadTakesObjectsMadeUnderDyingObjects) 
     };
   });
   h.world().scenes().Register(1, "B", nullptr);
-  h.world().scenes().SwitchNow(h.world(), 0);
+  h.world().LoadSceneNow(0);
   h.RunFrame();
-  h.world().scenes().SwitchNow(h.world(), 1);
+  h.world().LoadSceneNow(1);
   EXPECT_EQ(h.world().ObjectCount(), 0);
   EXPECT_EQ(h.world().Find("late"), nullptr);
+}
+
+// Asks for a scene now from one of its own callbacks, then reads whether it still exists.
+class Switcher : public Component {
+ public:
+  enum class From { Awake, Update, Routine };
+  From from = From::Update;
+  int* survived = nullptr;
+  void Awake() override {
+    if (from == From::Awake) Ask();
+  }
+  void Start() override {
+    if (from == From::Routine) StartCoroutine(Later());
+  }
+  void Update() override {
+    if (from == From::Update) Ask();
+  }
+  Routine Later() {
+    co_await NextFrame{};
+    Ask();
+  }
+  void Ask() {
+    Ref<Switcher> self = this;
+    world().LoadSceneNow(1);
+    if (self) ++*survived;
+  }
+};
+
+TEST_F(DestroyDuringCallbacksTest, ASceneAskedForNowFromACallbackSwitchesAtTheEndOfTheFrame) {
+  for (const auto from : {Switcher::From::Awake, Switcher::From::Update, Switcher::From::Routine}) {
+    SCOPED_TRACE(static_cast<int>(from));
+    testing_support::HeadlessWorld w;
+    int survived = 0;
+    w.world().scenes().Register(0, "Menu", [&](World& world) {
+      auto& s = world.CreateObject("switcher").AddComponent<Switcher>();
+      s.from = from;
+      s.survived = &survived;
+    });
+    w.world().scenes().Register(1, "City", [](World& world) { world.CreateObject("city"); });
+    w.world().LoadSceneNow(0);
+    Ref<GameObject> switcher = w.world().Find("switcher");
+    ASSERT_TRUE(switcher);
+    EXPECT_EQ(w.world().scenes().activeSceneBuildIndex(), 0);
+    for (int i = 0; i < 3 && switcher; ++i) w.RunFrame();
+    EXPECT_EQ(survived, 1);
+    EXPECT_FALSE(switcher);
+    EXPECT_EQ(w.world().scenes().activeSceneBuildIndex(), 1);
+    EXPECT_NE(w.world().Find("city"), nullptr);
+  }
 }
 
 }  // namespace

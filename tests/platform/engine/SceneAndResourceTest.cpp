@@ -17,7 +17,7 @@ struct SceneTest : ::testing::Test {
 };
 
 TEST_F(SceneTest, LoadKeepsOnlyObjectsUnderPersistentRoots) {
-  h.world().scenes().SwitchNow(h.world(), 0);
+  h.world().LoadSceneNow(0);
   GameObject& manager = h.world().CreateObject("manager");
   h.world().DontDestroyOnLoad(manager);
   GameObject& layer = h.world().CreateObject("PopupLayer", &manager.transform());
@@ -158,7 +158,7 @@ TEST_F(SceneTest, ObjectsASceneBuilderPutsUnderPersistentObjectsWakeWithTheScene
     w.CreateObject("Marker", &layer.transform()).AddComponent<Waker>();
     manager.AddComponent<Waker>();
   });
-  h.world().scenes().SwitchNow(h.world(), 2);
+  h.world().LoadSceneNow(2);
   ASSERT_EQ(layer.transform().childCount(), 2);
   for (Transform* child : layer.transform().Children()) {
     EXPECT_EQ(child->gameObject().GetComponent<Waker>()->awakes, 1) << child->gameObject().name;
