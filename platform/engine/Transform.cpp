@@ -32,6 +32,13 @@ Quaternion Turn(const Quaternion& q) {
   const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
   return n > 0 && std::isfinite(n) ? q : Quaternion{};
 }
+Vector3 Scaled(const Vector3& v, const Vector3& s) { return {v.x * s.x, v.y * s.y, v.z * s.z}; }
+// A zero scale flattens an axis: nothing comes back from it.
+Vector3 Unscaled(const Vector3& v, const Vector3& s) {
+  return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
+}
+float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr Vector3 kAxes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 
 }  // namespace
 
@@ -57,12 +64,22 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const bool wasActive = self.activeInHierarchy();
   const Vector3 worldPos = position();
   const Quaternion worldRot = rotation();
+  const Vector3 worldScale = lossyScale();
   Detach();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
+    // Each world axis of the old pose, seen from the new parent, measured along the new
+    // local axes.
+    float scale[3];
+    for (int i = 0; i < 3; ++i) {
+      const Vector3 axis = worldRot * (kAxes[i] * (i == 0 ? worldScale.x : i == 1 ? worldScale.y : worldScale.z));
+      const Vector3 inParent = parent_ ? parent_->InverseTransformVector(axis) : axis;
+      scale[i] = Dot(Turn(localRotation) * kAxes[i], inParent);
+    }
+    localScale = {scale[0], scale[1], scale[2]};
   }
   const bool isActive = self.activeInHierarchy();
   if (wasActive != isActive && !self.pendingDestroy_) {
@@ -117,21 +134,36 @@ void Transform::SetAsLastSibling() {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-  const Vector3 scaled{local.x * localScale.x, local.y * localScale.y, local.z * localScale.z};
-  const Vector3 inParent = localPosition + Turn(localRotation) * scaled;
+  const Vector3 inParent = localPosition + Turn(localRotation) * Scaled(local, localScale);
   return parent_ ? parent_->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+  const Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+  return Unscaled(Inverse(Turn(localRotation)) * (inParent - localPosition), localScale);
+}
+
+Vector3 Transform::TransformVector(const Vector3& local) const {
+  const Vector3 inParent = Turn(localRotation) * Scaled(local, localScale);
+  return parent_ ? parent_->TransformVector(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformVector(const Vector3& world) const {
+  const Vector3 inParent = parent_ ? parent_->InverseTransformVector(world) : world;
+  return Unscaled(Inverse(Turn(localRotation)) * inParent, localScale);
+}
+
+Vector3 Transform::lossyScale() const {
+  const Quaternion r = rotation();
+  float s[3];
+  for (int i = 0; i < 3; ++i) s[i] = Dot(r * kAxes[i], TransformVector(kAxes[i]));
+  return {s[0], s[1], s[2]};
 }
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
 
 void Transform::SetPosition(const Vector3& world) {
-  if (!parent_) {
-    localPosition = world;
-    return;
-  }
-  const Vector3 rel = Inverse(parent_->rotation()) * (world - parent_->position());
-  const Vector3 s = parent_->localScale;
-  localPosition = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
+  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
 Quaternion Transform::rotation() const {

@@ -42,6 +42,14 @@ class Transform {
   Quaternion rotation() const;
   void SetRotation(const Quaternion& world);
   Vector3 TransformPoint(const Vector3& local) const;
+  // Through every ancestor's scale, rotation and position, back to this object's space.
+  Vector3 InverseTransformPoint(const Vector3& world) const;
+  // Directions with scale, without position.
+  Vector3 TransformVector(const Vector3& local) const;
+  Vector3 InverseTransformVector(const Vector3& world) const;
+  // The world scale along this object's own axes; exact unless a rotated ancestor is scaled
+  // unevenly (then the world shape is skewed and no scale describes it).
+  Vector3 lossyScale() const;
 
  private:
   friend class GameObject;
