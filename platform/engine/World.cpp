@@ -272,7 +272,9 @@ void World::Frame() {
   step = std::min(step, time_.maximumDeltaTime);
   ++time_.frameCount;
   time_.unscaledTime += time_.unscaledDeltaTime;
-  time_.deltaTime = step * time_.timeScale;
+  // The cap holds for the scaled step too: a fast time scale must not ask for more fixed
+  // steps in one frame than the cap allows.
+  time_.deltaTime = std::min(step * time_.timeScale, time_.maximumDeltaTime);
   time_.time += time_.deltaTime;
 
   for (auto hooks = inputHooks_; auto& [id, hook] : hooks) hook();
@@ -280,7 +282,7 @@ void World::Frame() {
   resources_.Step(time_.frameCount);
   RunPendingStarts();
 
-  // Fixed steps catch up with game time; the cap on the frame step bounds them.
+  // Fixed steps catch up with game time; the cap on the scaled step bounds them.
   time_.inFixedStep = true;
   while (time_.fixedTime + time_.fixedDeltaTime <= time_.time + 1e-9) {
     time_.fixedTime += time_.fixedDeltaTime;

@@ -138,6 +138,29 @@ TEST(FrameTest, FixedStepsFollowGameTime) {
   EXPECT_EQ(c.fixed, 50);
 }
 
+TEST(FrameTest, TheCapBoundsFixedStepsPerFrameAtEveryTimeScale) {
+  struct Case {
+    float timeScale;
+    double frame;
+    int fixedSteps;  // in that one frame
+  };
+  // The cap is a third of a second of game time: sixteen steps of 0.02 s.
+  for (const Case& c : {Case{1, 1.0 / 60, 0}, {1, 2.0, 16}, {10, 0.1, 16}, {10, 0.02, 10}, {100, 1.0 / 60, 16},
+                        {1000, 2.0, 16}}) {
+    SCOPED_TRACE(c.timeScale);
+    testing_support::HeadlessWorld h;
+    struct Counter : Component {
+      int fixed = 0;
+      void FixedUpdate() override { ++fixed; }
+    };
+    auto& counter = h.world().CreateObject("c").AddComponent<Counter>();
+    Time::SetTimeScale(c.timeScale);
+    h.RunFrame(c.frame);
+    EXPECT_EQ(counter.fixed, c.fixedSteps);
+    EXPECT_LE(h.world().time().deltaTime, h.world().time().maximumDeltaTime);
+  }
+}
+
 }  // namespace
 
 namespace {
