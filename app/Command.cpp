@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace app {
 namespace {
@@ -12,44 +13,97 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// The first word and the rest, trimmed.
+std::pair<std::string_view, std::string_view> Split(std::string_view s) {
+  const auto gap = s.find_first_of(" \t");
+  if (gap == std::string_view::npos) return {s, {}};
+  return {s.substr(0, gap), Trim(s.substr(gap + 1))};
+}
+
+std::optional<double> Number(std::string_view s) {
+  double v = 0;
+  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+Command Invalid(std::string error) {
+  Command c;
+  c.kind = CommandKind::Invalid;
+  c.error = std::move(error);
+  return c;
+}
+
+Command Press(std::string_view rest) {
+  if (rest.empty()) return Invalid("press what?");
+  Command c;
+  c.kind = CommandKind::Press;
+  c.target = std::string(rest);
+  return c;
+}
+
+Command Type(std::string_view rest) {
+  Command c;
+  c.kind = CommandKind::Type;
+  const auto [field, text] = Split(rest);
+  c.target = std::string(field);
+  c.text = std::string(text);
+  return c;
+}
+
+Command Slide(std::string_view rest) {
+  const auto [name, number] = Split(rest);
+  const auto v = Number(number);
+  if (name.empty() || !v) return Invalid("slide needs a slider name and a number");
+  Command c;
+  c.kind = CommandKind::Slide;
+  c.target = std::string(name);
+  c.value = *v;
+  return c;
+}
+
+Command Wait(std::string_view rest) {
+  const auto v = Number(rest);
+  if (!v || *v < 0 || *v > kMaxWaitSeconds) return Invalid("wait needs a number of seconds from 0 to 3600");
+  Command c;
+  c.kind = CommandKind::Wait;
+  c.seconds = *v;
+  return c;
+}
+
+Command Of(CommandKind kind) {
+  Command c;
+  c.kind = kind;
+  return c;
+}
+
+struct Verb {
+  std::string_view name;
+  Command (*parse)(std::string_view rest);
+};
+// New commands are one line here and one case where they are run.
+constexpr Verb kVerbs[] = {
+    {"press", Press},
+    {"type", Type},
+    {"slide", Slide},
+    {"wait", Wait},
+    {"screen", [](std::string_view) { return Of(CommandKind::Screen); }},
+    {"quit", [](std::string_view) { return Of(CommandKind::Quit); }},
+    {"exit", [](std::string_view) { return Of(CommandKind::Quit); }},
+};
+
 }  // namespace
 
 Command ParseCommand(std::string_view line) {
-  Command c;
   line = Trim(line);
-  if (line.empty() || line.front() == '#') return c;
-  const auto space = line.find(' ');
-  const std::string_view verb = line.substr(0, space);
-  const std::string_view rest = space == std::string_view::npos ? std::string_view() : Trim(line.substr(space + 1));
-  if (verb == "press") {
-    c.kind = rest.empty() ? CommandKind::Invalid : CommandKind::Press;
-    c.target = std::string(rest);
-    if (rest.empty()) c.error = "press what?";
-  } else if (verb == "type") {
-    const auto gap = rest.find(' ');
-    c.kind = rest.empty() ? CommandKind::Invalid : CommandKind::Type;
-    c.target = std::string(rest.substr(0, gap));
-    c.text = gap == std::string_view::npos ? std::string() : std::string(rest.substr(gap + 1));
-    if (rest.empty()) c.error = "type into which field?";
-  } else if (verb == "wait") {
-    double s = 0;
-    const auto [p, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), s);
-    if (ec != std::errc() || p != rest.data() + rest.size() || !std::isfinite(s) || s < 0) {
-      c.kind = CommandKind::Invalid;
-      c.error = "wait needs a number of seconds";
-    } else {
-      c.kind = CommandKind::Wait;
-      c.seconds = s;
-    }
-  } else if (verb == "screen") {
-    c.kind = CommandKind::Screen;
-  } else if (verb == "quit" || verb == "exit") {
-    c.kind = CommandKind::Quit;
-  } else {
-    c.kind = CommandKind::Invalid;
-    c.error = "unknown command: " + std::string(verb);
+  if (line.empty() || line.front() == '#') return {};
+  const auto [verb, rest] = Split(line);
+  for (const Verb& v : kVerbs) {
+    if (v.name == verb) return v.parse(rest);
   }
-  return c;
+  std::string error = "unknown command: ";
+  error.append(verb);
+  return Invalid(std::move(error));
 }
 
 }  // namespace app

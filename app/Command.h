@@ -4,15 +4,19 @@
 
 namespace app {
 
-enum class CommandKind { Press, Type, Wait, Screen, Quit, Empty, Invalid };
+enum class CommandKind { Press, Type, Slide, Wait, Screen, Quit, Empty, Invalid };
 
 struct Command {
   CommandKind kind = CommandKind::Empty;
-  std::string target;  // press: number, name or label; type: field name
+  std::string target;  // press: number, name or label; type: field name ("" lists the fields); slide: slider name
   std::string text;    // type: the text
   double seconds = 0;  // wait
+  double value = 0;    // slide
   std::string error;
 };
+
+// The longest wait one command asks for, in seconds of game time.
+inline constexpr double kMaxWaitSeconds = 3600;
 
 // One line of input; '#' starts a comment line.
 Command ParseCommand(std::string_view line);

@@ -31,7 +31,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
 
 const char* Usage() {
   return "usage: carpark [--script FILE] [--fast] [--data-dir DIR]\n"
-         "commands: press <number|name|label>, type <field> <text>, wait <seconds>, screen, quit\n";
+         "commands: press <number|name|label>, type <field> <text> (type alone lists the fields),\n"
+         "          slide <slider> <value>, wait <seconds>, screen, quit\n";
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "frame/UINotificationPrefab.h"
 #include "frame/UIToastPrefab.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIAnimation.h"
 
 namespace app {
@@ -46,6 +47,31 @@ std::vector<engine::GameObject*> CurrentOverlays() {
   for (auto* n : world->FindObjectsOfType<UINotificationPrefab>()) out.push_back(&n->gameObject());
   for (auto* t : world->FindObjectsOfType<UIToastPrefab>()) out.push_back(&t->gameObject());
   return out;
+}
+
+}  // namespace app
+
+namespace app {
+
+bool ScreensSwitching() {
+  UIManager* m = UIManager::Instance.get();
+  if (!m) return false;
+  if (m->UIAnimationActive || m->UIPopupAnimationActive) return true;
+  for (const auto& roots : {CurrentScreens(), CurrentPopups()}) {
+    for (engine::GameObject* o : roots) {
+      if (auto* anim = o->GetComponent<ui::UIAnimation>(); anim && anim->isPlaying()) return true;
+    }
+  }
+  return false;
+}
+
+const ui::Text* LoadingProgress() {
+  UILoading* l = UILoading::Instance.get();
+  if (!l) return nullptr;
+  engine::GameObject* c = l->UILoadingContainer.get();
+  if (!c || !c->activeInHierarchy()) return nullptr;
+  const ui::Text* t = l->LoadingText.get();
+  return t && t->isActiveAndEnabled() ? t : nullptr;
 }
 
 }  // namespace app

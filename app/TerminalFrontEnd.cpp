@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
+#include "app/TerminalText.h"
 #include "platform/ui/ScreenReader.h"
+#include "platform/ui/Text.h"
 
 namespace app {
 namespace {
@@ -19,10 +22,47 @@ std::string Indented(const std::string& text) {
   return out;
 }
 
+std::string Number(float v, bool whole) {
+  std::ostringstream s;
+  if (whole) {
+    s << std::lround(v);
+  } else {
+    s.setf(std::ios::fixed);
+    s.precision(2);
+    s << v;
+  }
+  std::string out = s.str();
+  // Two decimals at most, and none that are zero: 0.1, 4, -2.5.
+  if (out.find('.') != std::string::npos) {
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+  }
+  if (out == "-0") out = "0";
+  return out;
+}
+
+// What a button shows as its name: its label, else its picture, else its object name as words.
+std::string Shown(const ui::ButtonView& b) {
+  if (!b.label.empty()) return b.label;
+  if (!b.picture.empty()) return b.picture;
+  return ui::ReadableName(b.name);
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 }  // namespace
 
-TerminalFrontEnd::TerminalFrontEnd(std::ostream& out, RootsSource screens, RootsSource popups, RootsSource overlays)
-    : out_(out), screens_(std::move(screens)), popups_(std::move(popups)), overlays_(std::move(overlays)) {}
+TerminalFrontEnd::TerminalFrontEnd(std::ostream& out, RootsSource screens, RootsSource popups, RootsSource overlays,
+                                   TerminalStyle style)
+    : out_(out),
+      screens_(std::move(screens)),
+      popups_(std::move(popups)),
+      overlays_(std::move(overlays)),
+      style_(style) {}
 
 std::vector<engine::GameObject*> TerminalFrontEnd::AllRoots() const {
   auto roots = screens_();
@@ -32,95 +72,206 @@ std::vector<engine::GameObject*> TerminalFrontEnd::AllRoots() const {
 
 std::vector<engine::GameObject*> TerminalFrontEnd::ReachableRoots() const { return ui::ReachableRoots(AllRoots()); }
 
-std::string TerminalFrontEnd::Render() const { return Render(true); }
+const ui::Text* TerminalFrontEnd::Progress() const { return progress_ ? progress_() : nullptr; }
 
-std::string TerminalFrontEnd::ChangeKey() const { return Render(false); }
+std::string TerminalFrontEnd::ProgressLine() const {
+  const ui::Text* p = Progress();
+  return p ? Indented(DrawRichText(p->text, style_.ansi)) : std::string();
+}
 
-std::string TerminalFrontEnd::Render(bool overlayTexts) const {
+std::string TerminalFrontEnd::Render() const {
   std::ostringstream s;
   int number = 1;
   const auto reachable = ReachableRoots();
+  const bool ansi = style_.ansi;
+  auto draw = [ansi](const std::string& text) { return DrawRichText(text, ansi); };
   auto section = [&](const char* title, const std::vector<engine::GameObject*>& roots) {
     for (engine::GameObject* root : roots) {
-      // What a popup covers stays readable, but its buttons cannot be pressed, so they are not listed.
+      // What a popup covers stays readable, but nothing of it can be pressed, so its buttons,
+      // fields and sliders are not listed.
       const bool covered = std::find(reachable.begin(), reachable.end(), root) == reachable.end();
-      s << "== " << title << ": " << root->name << (covered ? " (under the popup)" : "") << " ==\n";
-      const auto buttons = ui::VisibleButtons(*root);
-      std::vector<std::string> labels;
-      for (const auto& b : buttons) labels.push_back(b.label);
-      for (const auto& t : ui::VisibleTexts(*root)) {
-        // Button labels are listed with their buttons.
-        bool isLabel = false;
-        for (auto& l : labels) {
-          if (!l.empty() && l == t) {
-            isLabel = true;
-            l.clear();
+      s << "== " << title << ": " << EscapeControls(root->name) << (covered ? " (under the popup)" : "") << " ==\n";
+      const ui::ScreenView view = ui::ReadScreen({root});
+      for (const ui::ScreenItem& item : view.items) {
+        switch (item.kind) {
+          case ui::ScreenItem::Kind::Text: {
+            // A bare number is printed after the picture it is shown beside.
+            const std::string beside = item.beside.empty() ? std::string() : Joined({EscapeControls(item.beside), ": "});
+            s << Indented(Joined({beside, draw(item.text)})) << "\n";
+            break;
+          }
+          case ui::ScreenItem::Kind::Button: {
+            if (covered) break;
+            const ui::ButtonView& b = view.buttons[item.index];
+            s << "  [" << number++ << "] " << draw(Shown(b));
+            for (const auto& d : b.details) s << " | " << draw(d);
+            if (Shown(b) != b.name) s << " (" << EscapeControls(b.name) << ")";
+            switch (b.state) {
+              case ui::ButtonView::State::On: s << " [on]"; break;
+              case ui::ButtonView::State::Off: s << " [off]"; break;
+              case ui::ButtonView::State::Selected: s << " [selected]"; break;
+              case ui::ButtonView::State::None: break;
+            }
+            if (!b.interactable) s << " [disabled]";
+            s << "\n";
+            break;
+          }
+          case ui::ScreenItem::Kind::Field: {
+            if (covered) break;
+            const ui::InputFieldView& f = view.fields[item.index];
+            s << "  <" << EscapeControls(f.name) << "> \"" << EscapeControls(f.text) << "\"";
+            if (!f.interactable) s << " [disabled]";
+            s << "\n";
+            break;
+          }
+          case ui::ScreenItem::Kind::Slider: {
+            if (covered) break;
+            const ui::SliderView& sl = view.sliders[item.index];
+            s << "  <" << EscapeControls(sl.name) << "> " << Number(sl.value, sl.wholeNumbers) << " ("
+              << Number(sl.minValue, sl.wholeNumbers) << " to " << Number(sl.maxValue, sl.wholeNumbers) << ")";
+            if (!sl.interactable) s << " [disabled]";
+            s << "\n";
             break;
           }
         }
-        if (!isLabel) s << Indented(t) << "\n";
-      }
-      // Nor are a covered screen's fields and buttons, nor their labels.
-      if (covered) continue;
-      for (const auto& f : ui::VisibleInputFields(*root)) {
-        s << "  <" << f.name << "> \"" << f.text << "\"\n";
-      }
-      for (const auto& b : buttons) {
-        s << "  [" << number++ << "] " << (b.label.empty() ? b.name : b.label);
-        if (!b.label.empty() && b.label != b.name) s << " (" << b.name << ")";
-        if (!b.interactable) s << " (off)";
-        s << "\n";
       }
     }
   };
   section("Screen", screens_());
   section("Popup", popups_());
   if (overlays_) {
-    // Overlays show texts only; their buttons are not numbered, so the numbers stay put.
+    // Overlays show texts only; their buttons are not numbered, so the numbers stay put. A live
+    // percentage is drawn after everything, where it can be rewritten.
+    const ui::Text* progress = style_.live ? Progress() : nullptr;
     for (engine::GameObject* root : overlays_()) {
-      s << "-- " << root->name << " --\n";
-      if (!overlayTexts) continue;
-      for (const auto& t : ui::VisibleTexts(*root)) s << Indented(t) << "\n";
+      s << "-- " << EscapeControls(root->name) << " --\n";
+      for (const ui::Text* t : root->GetComponentsInChildren<ui::Text>()) {
+        if (t == progress || !t->isActiveAndEnabled() || t->text.empty()) continue;
+        if (ui::VisibleTexts(const_cast<engine::GameObject&>(t->gameObject())).empty()) continue;
+        s << Indented(draw(t->text)) << "\n";
+      }
     }
   }
-  if (number == 1 && s.str().empty()) s << "== (nothing shown) ==\n";
+  if (s.str().empty()) s << "== (nothing shown) ==\n";
   return s.str();
 }
 
+std::string TerminalFrontEnd::StructureKey() const {
+  std::ostringstream s;
+  const auto reachable = ReachableRoots();
+  for (engine::GameObject* root : AllRoots()) {
+    s << root->name << '\n';
+    if (std::find(reachable.begin(), reachable.end(), root) == reachable.end()) continue;
+    const ui::ScreenView view = ui::ReadScreen({root});
+    for (const auto& b : view.buttons) s << b.name << ' ' << b.interactable << static_cast<int>(b.state) << '\n';
+    for (const auto& f : view.fields) s << f.name << '\n';
+    for (const auto& sl : view.sliders) s << sl.name << '\n';
+  }
+  if (overlays_) {
+    for (engine::GameObject* root : overlays_()) s << "-- " << root->name << '\n';
+  }
+  return s.str();
+}
+
+bool TerminalFrontEnd::Settled() const { return stableFrames_ >= kSettleFrames && !(busy_ && busy_()); }
+
+void TerminalFrontEnd::AfterFrame() {
+  std::string key = StructureKey();
+  if (key != frameKey_) {
+    frameKey_ = std::move(key);
+    stableFrames_ = 0;
+  } else if (stableFrames_ < kSettleFrames) {
+    ++stableFrames_;
+  }
+  if (Settled() && (pending_ || frameKey_ != printedKey_)) {
+    pending_ = false;
+    PrintIfChanged();
+  }
+  if (progressOpen_) {
+    const std::string line = ProgressLine();
+    if (line != progressShown_) {
+      // Back to the line's start, the new percentage, the rest of the old one cleared.
+      out_ << "\r" << line << "\x1b[K" << std::flush;
+      progressShown_ = line;
+    }
+  }
+}
+
+void TerminalFrontEnd::EndProgressLine() {
+  if (!progressOpen_) return;
+  out_ << "\n";
+  progressOpen_ = false;
+}
+
 void TerminalFrontEnd::PrintIfChanged(bool force) {
-  std::string key = ChangeKey();
-  if (!force && key == lastKey_) return;
-  out_ << Render() << std::flush;
-  lastKey_ = std::move(key);
+  printedKey_ = StructureKey();
+  std::string shown = Render();
+  const std::string progress = style_.live ? ProgressLine() : std::string();
+  if (!force && shown == printed_ && progress == progressShown_) return;
+  EndProgressLine();
+  out_ << shown;
+  if (!progress.empty()) {
+    out_ << progress;
+    progressOpen_ = true;
+  }
+  out_ << std::flush;
+  progressShown_ = progress;
+  printed_ = std::move(shown);
+}
+
+void TerminalFrontEnd::Message(const std::string& line) {
+  EndProgressLine();
+  out_ << line << "\n" << std::flush;
+}
+
+void TerminalFrontEnd::Press(const std::string& key) {
+  const auto roots = ReachableRoots();
+  const auto buttons = ui::ReadScreen(roots).buttons;
+  const ui::ButtonView* found = nullptr;
+  int n = 0;
+  const auto [p, ec] = std::from_chars(key.data(), key.data() + key.size(), n);
+  if (ec == std::errc() && p == key.data() + key.size()) {
+    if (n < 1 || n > static_cast<int>(buttons.size())) return Message(Joined({"(no button ", key, ")"}));
+    found = &buttons[static_cast<size_t>(n - 1)];
+  } else if (ui::Button* b = ui::FindButton(roots, key)) {
+    for (const auto& v : buttons) {
+      if (v.button.get() == b) found = &v;
+    }
+  } else {
+    // The name the list shows for a button without a label.
+    for (const auto& v : buttons) {
+      if (!found && SameIgnoringCase(Shown(v), key)) found = &v;
+    }
+  }
+  const std::string quoted = n > 0 ? key : Joined({"\"", EscapeControls(key), "\""});
+  if (!found) return Message(Joined({"(no button ", quoted, ")"}));
+  ui::Button* b = found->button.get();
+  if (!b || !b->Press()) Message(Joined({"(button ", quoted, " is disabled)"}));
 }
 
 void TerminalFrontEnd::Apply(const Command& command) {
   const auto roots = ReachableRoots();
+  const std::string target = Joined({"\"", EscapeControls(command.target), "\""});
   if (command.kind == CommandKind::Press) {
-    std::string key = command.target;
-    int n = 0;
-    const auto [p, ec] = std::from_chars(key.data(), key.data() + key.size(), n);
-    if (ec == std::errc() && p == key.data() + key.size()) {
-      const std::vector<ui::ButtonView> all = ui::VisibleButtons(roots);
-      if (n >= 1 && n <= static_cast<int>(all.size())) {
-        if (auto* b = all[static_cast<size_t>(n - 1)].button.get(); b && !b->Press()) {
-          out_ << "(button " << n << " is off)\n";
-        }
-        return;
-      }
-      out_ << "(no button " << n << ")\n";
-      return;
+    Press(command.target);
+  } else if (command.kind == CommandKind::Type && command.target.empty()) {
+    std::string names;
+    for (const auto& f : ui::ReadScreen(roots).fields) {
+      if (!names.empty()) names += ", ";
+      names += EscapeControls(f.name);
     }
-    switch (ui::PressButton(roots, key)) {
-      case ui::ActionResult::Done: break;
-      case ui::ActionResult::NotFound: out_ << "(no button \"" << key << "\")\n"; break;
-      case ui::ActionResult::NotInteractable: out_ << "(button \"" << key << "\" is off)\n"; break;
-    }
+    Message(names.empty() ? "(no field to type into here)" : Joined({"(fields: ", names, ")"}));
   } else if (command.kind == CommandKind::Type) {
     switch (ui::TypeInto(roots, command.target, command.text)) {
       case ui::ActionResult::Done: break;
-      case ui::ActionResult::NotFound: out_ << "(no field \"" << command.target << "\")\n"; break;
-      case ui::ActionResult::NotInteractable: out_ << "(field \"" << command.target << "\" is off)\n"; break;
+      case ui::ActionResult::NotFound: Message(Joined({"(no field ", target, ")"})); break;
+      case ui::ActionResult::NotInteractable: Message(Joined({"(field ", target, " is disabled)"})); break;
+    }
+  } else if (command.kind == CommandKind::Slide) {
+    switch (ui::DragSlider(roots, command.target, static_cast<float>(command.value))) {
+      case ui::ActionResult::Done: break;
+      case ui::ActionResult::NotFound: Message(Joined({"(no slider ", target, ")"})); break;
+      case ui::ActionResult::NotInteractable: Message(Joined({"(slider ", target, " is disabled)"})); break;
     }
   }
 }

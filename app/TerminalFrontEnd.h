@@ -7,7 +7,16 @@
 #include "app/Command.h"
 #include "platform/engine/GameObject.h"
 
+namespace ui {
+class Text;
+}
+
 namespace app {
+
+struct TerminalStyle {
+  bool ansi = false;  // rich text as colour and bold
+  bool live = false;  // a terminal watched in real time: the loading percentage is rewritten in place
+};
 
 // Draws the current screen and popup as text and acts on the commands. It holds no game
 // logic: it only reads the interface tree and presses what the player names.
@@ -15,29 +24,58 @@ class TerminalFrontEnd {
  public:
   using RootsSource = std::function<std::vector<engine::GameObject*>()>;
 
-  TerminalFrontEnd(std::ostream& out, RootsSource screens, RootsSource popups, RootsSource overlays = {});
+  // Frames (a third of a second) the screen must stay the same, and not switching, before it
+  // counts as settled: long enough for a garage that fills its list a car at a time.
+  static constexpr int kSettleFrames = 20;
 
-  // The text of what is shown now. Overlays (loading screen, banners, toasts) show their
-  // texts, but only their coming and going counts as a change: a loading bar moving every
-  // frame would otherwise flood the terminal.
+  TerminalFrontEnd(std::ostream& out, RootsSource screens, RootsSource popups, RootsSource overlays = {},
+                   TerminalStyle style = {});
+
+  // True while screens or popups are switching or playing their intro or outro.
+  void SetBusySource(std::function<bool()> busy) { busy_ = std::move(busy); }
+  // The loading percentage while a loading screen is up, else null.
+  void SetProgressSource(std::function<const ui::Text*()> progress) { progress_ = std::move(progress); }
+
+  // The text of what is shown now.
   std::string Render() const;
-  std::string ChangeKey() const;
-  // Prints when what is shown changed since the last print (or always, when forced).
+  // What is shown and can be pressed, without the texts: what must hold still to settle.
+  std::string StructureKey() const;
+
+  // Called after every frame: prints once what is shown has settled and changed in its
+  // buttons or screens, or after a command (CommandDone); rewrites a live percentage.
+  void AfterFrame();
+  bool Settled() const;
+  void CommandDone() { pending_ = true; }
+  // Prints when the text changed since the last print (or always, when forced).
   void PrintIfChanged(bool force = false);
-  // Press or type; prints a line when the target is not there.
+  // Press, type or slide; prints a line when the target is not there.
   void Apply(const Command& command);
+  // A line of its own, e.g. an answer to a command.
+  void Message(const std::string& line);
 
  private:
   std::vector<engine::GameObject*> AllRoots() const;
   // Screens and popups that a press can reach: none under the topmost blocking popup.
   std::vector<engine::GameObject*> ReachableRoots() const;
+  const ui::Text* Progress() const;
+  std::string ProgressLine() const;
+  void EndProgressLine();
+  void Press(const std::string& key);
 
   std::ostream& out_;
   RootsSource screens_;
   RootsSource popups_;
   RootsSource overlays_;
-  std::string lastKey_;
-  std::string Render(bool overlayTexts) const;
+  TerminalStyle style_;
+  std::function<bool()> busy_;
+  std::function<const ui::Text*()> progress_;
+  std::string printed_;
+  std::string printedKey_;
+  std::string frameKey_;
+  int stableFrames_ = 0;
+  bool pending_ = false;
+  bool progressOpen_ = false;  // the live percentage line is the last, unfinished line
+  std::string progressShown_;
 };
 
 }  // namespace app

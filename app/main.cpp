@@ -1,8 +1,11 @@
 // The terminal front end: boots the engine on scene 0 and runs the frame loop at 60 frames a
 // second, printing what the interface shows and acting on the player's commands.
-#include <memory>
+#include <unistd.h>
+
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
+#include <memory>
 #include <deque>
 #include <fstream>
 #include <iostream>
@@ -18,6 +21,7 @@
 #include "app/Options.h"
 #include "app/ScreenSource.h"
 #include "app/TerminalFrontEnd.h"
+#include "app/TerminalText.h"
 #include "content/GameContent.h"
 #include "frame/GameSettings.h"
 #include "platform/backend/ServiceBackendClient.h"
@@ -82,8 +86,16 @@ class LineReader {
 
 class Loop {
  public:
-  Loop(engine::World& world, engine::FakeClock* fake, app::TerminalFrontEnd& ui, app::LifecycleSignals& signals)
-      : world_(world), fake_(fake), ui_(ui), signals_(signals), next_(std::chrono::steady_clock::now()) {}
+  // `settleEachCommand`: every command runs on until the screen settles and is then printed;
+  // otherwise (real time at the keyboard) the frames go on and print once it settles.
+  Loop(engine::World& world, engine::FakeClock* fake, app::TerminalFrontEnd& ui, app::LifecycleSignals& signals,
+       bool settleEachCommand)
+      : world_(world),
+        fake_(fake),
+        ui_(ui),
+        signals_(signals),
+        settle_(settleEachCommand),
+        next_(std::chrono::steady_clock::now()) {}
 
   // False once the game asked to quit or a termination signal came.
   bool Running() const { return !device::Device::QuitRequested() && signals_.quitSignal() == 0; }
@@ -100,34 +112,53 @@ class Loop {
     }
     world_.Frame();
     device::Device::ApplyPendingResolution();
-    ui_.PrintIfChanged();
+    ui_.AfterFrame();
   }
   void RunFor(double seconds) {
-    const int n = static_cast<int>(seconds / kFrame + 0.5);
-    for (int i = 0; i < n && Running(); ++i) Frame();
+    // The command has checked the range, so the count fits.
+    const long n = std::lround(seconds / kFrame);
+    for (long i = 0; i < n && Running(); ++i) Frame();
+  }
+  // After a command: the screen printed once what it shows has settled.
+  void Done() {
+    if (!settle_) {
+      ui_.CommandDone();
+      return;
+    }
+    for (int i = 0; i < kMaxSettleFrames && !ui_.Settled() && Running(); ++i) Frame();
+    ui_.PrintIfChanged();
   }
   // Runs one command; false when the game should end.
   bool Run(const app::Command& c) {
     switch (c.kind) {
       case app::CommandKind::Quit: return false;
       case app::CommandKind::Empty: return true;
-      case app::CommandKind::Invalid: std::cout << "(" << c.error << ")\n"; return true;
+      case app::CommandKind::Invalid: ui_.Message(app::Joined({"(", c.error, ")"})); return true;
       case app::CommandKind::Screen: ui_.PrintIfChanged(true); return true;
-      case app::CommandKind::Wait: RunFor(c.seconds); return true;
+      case app::CommandKind::Wait:
+        RunFor(c.seconds);
+        Done();
+        return true;
       case app::CommandKind::Press:
       case app::CommandKind::Type:
+      case app::CommandKind::Slide:
         ui_.Apply(c);
         Frame();
+        Done();
         return true;
     }
     return true;
   }
 
  private:
+  // A screen that never settles is printed after this many frames all the same.
+  static constexpr int kMaxSettleFrames = 600;
+
   engine::World& world_;
   engine::FakeClock* fake_;
   app::TerminalFrontEnd& ui_;
   app::LifecycleSignals& signals_;
+  bool settle_;
   std::chrono::steady_clock::time_point next_;
 };
 
@@ -187,9 +218,16 @@ int main(int argc, char** argv) {
   world->LoadSceneNow(0);
 
   app::LifecycleSignals signals;
-  app::TerminalFrontEnd ui(std::cout, app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays);
-  Loop loop(*world, fake.get(), ui, signals);
+  const bool keyboardInRealTime = !options.scriptFile && !options.fast;
+  app::TerminalStyle style;
+  style.ansi = app::ColourWanted();
+  style.live = !options.fast && ::isatty(STDOUT_FILENO) == 1;
+  app::TerminalFrontEnd ui(std::cout, app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays, style);
+  ui.SetBusySource(app::ScreensSwitching);
+  ui.SetProgressSource(app::LoadingProgress);
+  Loop loop(*world, fake.get(), ui, signals, !keyboardInRealTime);
   loop.Frame();
+  loop.Done();
 
   if (options.scriptFile) {
     for (const auto& line : script) {

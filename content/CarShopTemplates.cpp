@@ -79,6 +79,7 @@ void BuildCategoryTab(engine::GameObject& root) {
   engine::GameObject& frame = Child(root, "SelectedBG");
   frame.AddComponent<ui::Image>();
   tab.SelectedBG = &frame;
+  AddStateMark(root, frame);
   tab.VehicleCategoryText = &AddLabel(root, "VehicleCategoryText");
   tab.gUISkin.imageLists = {{ColorPalette::Blue, {&background}}};
 }
@@ -90,6 +91,7 @@ void BuildVehicleCard(engine::GameObject& root) {
   engine::GameObject& frame = Child(root, "SelectedBG");
   frame.AddComponent<ui::Image>();
   card.SelectedBG = &frame;
+  AddStateMark(root, frame);
   engine::GameObject& money = Child(root, "RozoZiruParent");
   AddImage(money, "MoneyIcon");
   card.PriceRozoZiruText = &AddLabel(money, "PriceRozoZiruText");

@@ -65,6 +65,7 @@ void BuildDailyReward(engine::GameObject& root) {
     day.Name = "Day" + number;
     day.DayButton = &button.button;
     day.FrameBG = &AddMark(button.object, "FrameBG", "!");
+    AddStateMark(button.object, *day.FrameBG.get());
     day.DayConfirmCheckBG = &AddMark(button.object, "DayConfirmCheckBG", "\xE2\x9C\x93");
     day.DayLockCheckBG = &AddMark(button.object, "DayLockCheckBG", "-");
     day.DayPriceText = &AddText(button.object, "DayPriceText", 0, 0);

@@ -133,6 +133,7 @@ void BuildSkinTab(engine::GameObject& root) {
   engine::GameObject& selected = AddObject(root, "SelectedBG");
   selected.AddComponent<ui::Image>();
   tab.SelectedBG = &selected;
+  AddStateMark(root, selected);
 }
 
 void BuildSkinEntry(engine::GameObject& root) {
@@ -142,6 +143,7 @@ void BuildSkinEntry(engine::GameObject& root) {
   engine::GameObject& selected = AddObject(root, "SelectedBG");
   selected.AddComponent<ui::Image>();
   entry.SelectedBG = &selected;
+  AddStateMark(root, selected);
   engine::GameObject& gold = AddObject(root, "RozoZiruParent", 0, -40);
   AddText(gold, "RozoZiruMark", 0, 0, "G");
   gold.SetActive(false);

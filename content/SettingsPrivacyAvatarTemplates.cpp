@@ -24,6 +24,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/StateMark.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIAnimation.h"
 
@@ -67,6 +68,10 @@ void BuildSettings(engine::GameObject& root) {
     const SchemeButton& s = schemes[scheme];
     ButtonParts button = AddButton(root, s.name, -300 + 300.0f * static_cast<float>(scheme), 300);
     settings.*s.image = &button.image;
+    // The chosen scheme is painted green; a front end without colours reads it from the tint.
+    auto& chosen = button.object.AddComponent<ui::StateMark>();
+    chosen.kind = ui::StateMark::Kind::Choice;
+    chosen.tint = kChosenSchemeColor;
     settings.*s.label = &AddText(button.object, s.labelName, 0, 0);
     button.button.onClick.AddListener(root, [&settings, scheme] { settings.SetMobileController(scheme); });
   }
@@ -99,6 +104,7 @@ void BuildSettings(engine::GameObject& root) {
     tickImages.push_back(&tick.AddComponent<ui::Image>());
     AddText(tick, "Tick", 0, 0, kBodySize, kTick);
     settings.*s.tick = &tick;
+    AddStateMark(button.object, tick, true);
     const auto press = s.press;
     button.button.onClick.AddListener(root, [&settings, press] { (settings.*press)(); });
     y -= 120;
@@ -226,6 +232,7 @@ void BuildAvatarEntry(engine::GameObject& root) {
   auto& mark = AddObject(root, "SelectedMark", 60, 60);
   mark.AddComponent<ui::Image>().color = kChosenSchemeColor;
   AddText(mark, "SelectedTick", 0, 0, kBodySize, kTick);
+  AddStateMark(root, mark);
   AddObject(root, "AvatarPicture").AddComponent<ui::Image>();
 }
 

@@ -231,6 +231,7 @@ void BuildAchievementEntry(engine::GameObject& root) {
   highlight.AddComponent<ui::Image>();
   AddText(highlight, "SelectedMark", -120, 0, kBodySize, ">");
   entry.SelectedBG = &highlight;
+  AddStateMark(root, highlight);
   entry.AchievementSprite = &AddObject(root, "AchievementSprite", -80, 0).AddComponent<ui::Image>();
   entry.AchievementNameText = &AddText(root, "AchievementNameText", 20, 10);
   auto& fill = AddObject(root, "AchievementFillAmount", 20, -20).AddComponent<ui::Image>();

@@ -5,6 +5,7 @@
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/StateMark.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIAnimation.h"
 
@@ -42,6 +43,12 @@ ui::UIAnimation& AddAnimation(engine::GameObject& root, float intro, float outro
 ui::Image& AddFrame(engine::GameObject& root, float intro, float outro) {
   AddAnimation(root, intro, outro);
   return root.AddComponent<ui::Image>();
+}
+
+void AddStateMark(engine::GameObject& button, engine::GameObject& mark, bool isSwitch) {
+  auto& state = button.AddComponent<ui::StateMark>();
+  state.kind = isSwitch ? ui::StateMark::Kind::Switch : ui::StateMark::Kind::Choice;
+  state.mark = &mark;
 }
 
 engine::GameObject& Child(engine::GameObject& parent, const std::string& name) {

@@ -52,6 +52,10 @@ ui::UIAnimation& AddAnimation(engine::GameObject& root, float intro = kFrameIntr
 // A screen or popup root: its animation and its background.
 ui::Image& AddFrame(engine::GameObject& root, float intro = kFrameIntro, float outro = kFrameOutro);
 
+// Tells front ends without pictures what `mark` shown on `button` means: a choice reads as
+// selected (a selection frame), a switch as on (a tick).
+void AddStateMark(engine::GameObject& button, engine::GameObject& mark, bool isSwitch = false);
+
 // Children left where their layout puts them, for the screens laid out by their groups.
 engine::GameObject& Child(engine::GameObject& parent, const std::string& name);
 ui::Text& AddLabel(engine::GameObject& parent, const std::string& name, int fontSize = 14);

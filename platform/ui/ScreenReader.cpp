@@ -1,6 +1,11 @@
 #include "platform/ui/ScreenReader.h"
 
+#include <algorithm>
 #include <cctype>
+
+#include "platform/ui/Image.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/StateMark.h"
 
 #include "platform/ui/Blocker.h"
 #include "platform/ui/Text.h"
@@ -95,14 +100,165 @@ std::vector<std::string> VisibleTexts(const Roots& roots) {
   return out;
 }
 
+namespace {
+
+ButtonView ViewOf(engine::GameObject& o, Button& b) {
+  ButtonView v{o.name, Label(o), b.IsInteractable(), engine::Ref<Button>(&b)};
+  if (const Image* image = o.GetComponent<Image>()) v.picture = image->SpriteName();
+  if (const StateMark* mark = o.GetComponent<StateMark>()) {
+    const bool on = mark->IsOn();
+    if (mark->kind == StateMark::Kind::Switch) {
+      v.state = on ? ButtonView::State::On : ButtonView::State::Off;
+    } else if (on) {
+      v.state = ButtonView::State::Selected;
+    }
+  }
+  return v;
+}
+
+}  // namespace
+
 std::vector<ButtonView> VisibleButtons(const Roots& roots) {
   std::vector<ButtonView> out;
   WalkRoots(roots, [&](engine::GameObject& o) {
-    for (Button* b : o.GetComponents<Button>()) {
-      out.push_back({o.name, Label(o), b->IsInteractable(), engine::Ref<Button>(b)});
-    }
+    for (Button* b : o.GetComponents<Button>()) out.push_back(ViewOf(o, *b));
   });
   return out;
+}
+
+namespace {
+
+// The picture a bare number is shown beside: its parent's image, else the image of a sibling
+// before it; else the number's own object.
+std::string Beside(const engine::GameObject& textObject) {
+  auto pictureOf = [](const engine::GameObject& o) -> std::string {
+    const Image* image = o.GetComponent<Image>();
+    if (!image) return {};
+    const std::string sprite = image->SpriteName();
+    return sprite.empty() ? ReadableName(o.name) : sprite;
+  };
+  const engine::Transform* parent = textObject.transform().parent();
+  if (parent) {
+    if (std::string p = pictureOf(parent->gameObject()); !p.empty()) return p;
+    std::string before;
+    for (const engine::Transform* sibling : parent->Children()) {
+      if (sibling == &textObject.transform()) break;
+      const engine::GameObject& s = sibling->gameObject();
+      if (!Visible(s)) continue;
+      if (std::string p = pictureOf(s); !p.empty()) before = p;
+    }
+    if (!before.empty()) return before;
+  }
+  return ReadableName(textObject.name);
+}
+
+struct Reader {
+  ScreenView view;
+  std::vector<bool> labelTaken;
+
+  // `owner` is the view index + 1 of the nearest button around, 0 for none.
+  void Visit(engine::GameObject& o, size_t owner, bool quiet) {
+    if (!Visible(o)) return;
+    std::vector<engine::GameObject*> marks;
+    for (Button* b : o.GetComponents<Button>()) {
+      view.buttons.push_back(ViewOf(o, *b));
+      labelTaken.push_back(false);
+      view.items.push_back({ScreenItem::Kind::Button, {}, {}, view.buttons.size() - 1});
+      owner = view.buttons.size();
+      if (const StateMark* m = o.GetComponent<StateMark>()) {
+        if (engine::GameObject* shown = m->mark.get()) marks.push_back(shown);
+      }
+    }
+    for (InputField* f : o.GetComponents<InputField>()) {
+      view.fields.push_back({o.name, f->text(), f->characterLimit, f->IsInteractable(), engine::Ref<InputField>(f)});
+      view.items.push_back({ScreenItem::Kind::Field, {}, {}, view.fields.size() - 1});
+      quiet = true;
+    }
+    for (Slider* sl : o.GetComponents<Slider>()) {
+      view.sliders.push_back({o.name, sl->value(), sl->minValue(), sl->maxValue(), sl->wholeNumbers(),
+                              sl->IsInteractable(), engine::Ref<Slider>(sl)});
+      view.items.push_back({ScreenItem::Kind::Slider, {}, {}, view.sliders.size() - 1});
+    }
+    if (!quiet) {
+      for (Text* t : o.GetComponents<Text>()) {
+        if (!Shown(*t)) continue;
+        if (owner > 0) {
+          ButtonView& b = view.buttons[owner - 1];
+          // The label is the button's first text; the rest is shown beside it.
+          if (t->text == b.label && !labelTaken[owner - 1]) {
+            labelTaken[owner - 1] = true;
+          } else {
+            b.details.push_back(t->text);
+          }
+          continue;
+        }
+        ScreenItem item{ScreenItem::Kind::Text, t->text, {}, 0};
+        if (IsBareNumber(t->text)) item.beside = Beside(o);
+        view.items.push_back(std::move(item));
+      }
+    }
+    for (engine::Transform* child : o.transform().Children()) {
+      engine::GameObject& c = child->gameObject();
+      const bool isMark = std::find(marks.begin(), marks.end(), &c) != marks.end();
+      Visit(c, owner, quiet || isMark);
+    }
+  }
+};
+
+}  // namespace
+
+ScreenView ReadScreen(const Roots& roots) {
+  Reader r;
+  for (engine::GameObject* root : roots) {
+    if (root) r.Visit(*root, 0, false);
+  }
+  return std::move(r.view);
+}
+
+std::string ReadableName(std::string_view name) {
+  if (name.size() > 7 && name.substr(name.size() - 7) == "(Clone)") name.remove_suffix(7);
+  for (std::string_view suffix : {"Button", "Text"}) {
+    if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix) {
+      name.remove_suffix(suffix.size());
+      break;
+    }
+  }
+  std::string out;
+  auto upper = [](char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; };
+  auto lower = [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; };
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (c == '_' || c == ' ') {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+      continue;
+    }
+    // A word starts at a capital after a small letter, or at the last capital of a run
+    // followed by a small letter ("UIStore": "UI", "Store").
+    const bool starts = i > 0 && upper(c) &&
+                        (lower(name[i - 1]) || (upper(name[i - 1]) && i + 1 < name.size() && lower(name[i + 1])));
+    if (starts && !out.empty() && out.back() != ' ') out += ' ';
+    // Words after the first are written small, but runs of capitals stay as they are.
+    const bool nextUpper = i + 1 < name.size() && upper(name[i + 1]);
+    const bool nextLower = i + 1 < name.size() && lower(name[i + 1]);
+    const bool acronym = upper(c) && (nextUpper || (i > 0 && upper(name[i - 1]) && !nextLower));
+    out += (starts && !acronym) ? static_cast<char>(std::tolower(static_cast<unsigned char>(c))) : c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+bool IsBareNumber(std::string_view text) {
+  const std::string plain = StripRichText(text);
+  bool digit = false;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    const char c = plain[i];
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      digit = true;
+    } else if (!((c == '-' || c == '+') && i == 0) && c != ',' && c != '.' && c != ' ') {
+      return false;
+    }
+  }
+  return digit;
 }
 
 std::vector<InputFieldView> VisibleInputFields(const Roots& roots) {
@@ -150,6 +306,23 @@ ActionResult TypeInto(const Roots& roots, std::string_view name, std::string_vie
   InputField* f = FindInputField(roots, name);
   if (!f) return ActionResult::NotFound;
   return f->TypeText(text) ? ActionResult::Done : ActionResult::NotInteractable;
+}
+
+Slider* FindSlider(const Roots& roots, std::string_view name) {
+  const auto sliders = ReadScreen(roots).sliders;
+  for (const auto& s : sliders) {
+    if (s.name == name) return s.slider.get();
+  }
+  for (const auto& s : sliders) {
+    if (SameIgnoringCase(s.name, name)) return s.slider.get();
+  }
+  return nullptr;
+}
+
+ActionResult DragSlider(const Roots& roots, std::string_view name, float value) {
+  Slider* s = FindSlider(roots, name);
+  if (!s) return ActionResult::NotFound;
+  return s->Drag(value) ? ActionResult::Done : ActionResult::NotInteractable;
 }
 
 }  // namespace ui

@@ -7,17 +7,25 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
 
 namespace ui {
 
 // What a front end shows of an object tree and how it acts on it; the tests use the same
 // calls. Visible means active in the hierarchy and not hidden by a finished outro
 // (UIAnimation::isHidden); walks are depth first in hierarchy order.
+using Roots = std::vector<engine::GameObject*>;
+
 struct ButtonView {
+  enum class State { None, On, Off, Selected };
+
   std::string name;   // the button's object name
   std::string label;  // the first visible, non-empty Text in the button's object or below
   bool interactable = false;
   engine::Ref<Button> button;
+  std::string picture;               // the sprite of the button's own image, "" when none
+  std::vector<std::string> details;  // its other texts, but not its state mark's nor those of buttons in it
+  State state = State::None;         // from its StateMark
 };
 
 struct InputFieldView {
@@ -28,9 +36,41 @@ struct InputFieldView {
   engine::Ref<InputField> field;
 };
 
-enum class ActionResult { Done, NotFound, NotInteractable };
+struct SliderView {
+  std::string name;
+  float value = 0;
+  float minValue = 0;
+  float maxValue = 1;
+  bool wholeNumbers = false;
+  bool interactable = false;
+  engine::Ref<Slider> slider;
+};
 
-using Roots = std::vector<engine::GameObject*>;
+// What a screen shows, in hierarchy order. Texts in a button belong to its view; a text in an
+// input field is the field's text.
+struct ScreenItem {
+  enum class Kind { Text, Button, Field, Slider };
+  Kind kind = Kind::Text;
+  std::string text;    // Text: the text as written
+  std::string beside;  // Text of a bare number: the picture or object it is shown beside
+  size_t index = 0;    // Button, Field, Slider: the position in the view's list
+};
+
+struct ScreenView {
+  std::vector<ScreenItem> items;
+  std::vector<ButtonView> buttons;
+  std::vector<InputFieldView> fields;
+  std::vector<SliderView> sliders;
+};
+
+ScreenView ReadScreen(const Roots& roots);
+
+// An object name as words: "LuckyWheelButton" reads "Lucky wheel", "CarHave" "Car have".
+std::string ReadableName(std::string_view objectName);
+// A text that is only a number ("20,000", "-3", "1.5").
+bool IsBareNumber(std::string_view text);
+
+enum class ActionResult { Done, NotFound, NotInteractable };
 
 // True when `root` is shown and catches presses meant for what lies under it: it carries a
 // Blocker, or its parent carries one for each child.
@@ -52,6 +92,10 @@ ActionResult PressButton(const Roots& roots, std::string_view key);
 // The first visible input field whose object name is `name` (then ignoring ASCII case).
 InputField* FindInputField(const Roots& roots, std::string_view name);
 ActionResult TypeInto(const Roots& roots, std::string_view name, std::string_view text);
+
+// The first visible slider whose object name is `name` (then ignoring ASCII case).
+Slider* FindSlider(const Roots& roots, std::string_view name);
+ActionResult DragSlider(const Roots& roots, std::string_view name, float value);
 
 inline std::vector<std::string> VisibleTexts(engine::GameObject& root) { return VisibleTexts(Roots{&root}); }
 inline std::vector<ButtonView> VisibleButtons(engine::GameObject& root) { return VisibleButtons(Roots{&root}); }

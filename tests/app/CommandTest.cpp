@@ -11,7 +11,7 @@ TEST(CommandTest, ParsesEachCommand) {
     CommandKind kind;
     const char* target;
     const char* text;
-    double seconds;
+    double number;  // wait: the seconds; slide: the value
   };
   const Case cases[] = {
       {"press 3", CommandKind::Press, "3", "", 0},
@@ -22,6 +22,14 @@ TEST(CommandTest, ParsesEachCommand) {
       {"wait -1", CommandKind::Invalid, "", "", 0},
       {"wait soon", CommandKind::Invalid, "", "", 0},
       {"wait", CommandKind::Invalid, "", "", 0},
+      {"wait 3600", CommandKind::Wait, "", "", 3600},
+      {"wait 1e300", CommandKind::Invalid, "", "", 0},
+      {"wait inf", CommandKind::Invalid, "", "", 0},
+      {"wait nan", CommandKind::Invalid, "", "", 0},
+      {"slide CamberFrontSlider -2.5", CommandKind::Slide, "CamberFrontSlider", "", -2.5},
+      {"slide CamberFrontSlider", CommandKind::Invalid, "", "", 0},
+      {"slide CamberFrontSlider 1e999", CommandKind::Invalid, "", "", 0},
+      {"type", CommandKind::Type, "", "", 0},  // lists the fields
       {"press", CommandKind::Invalid, "", "", 0},
       {"screen", CommandKind::Screen, "", "", 0},
       {"quit", CommandKind::Quit, "", "", 0},
@@ -32,14 +40,20 @@ TEST(CommandTest, ParsesEachCommand) {
   for (const auto& c : cases) {
     const auto cmd = app::ParseCommand(c.line);
     EXPECT_EQ(cmd.kind, c.kind) << c.line;
-    if (cmd.kind == CommandKind::Press || cmd.kind == CommandKind::Type) {
+    if (cmd.kind == CommandKind::Press || cmd.kind == CommandKind::Type || cmd.kind == CommandKind::Slide) {
       EXPECT_EQ(cmd.target, c.target) << c.line;
     }
     if (cmd.kind == CommandKind::Type) {
       EXPECT_EQ(cmd.text, c.text) << c.line;
     }
     if (cmd.kind == CommandKind::Wait) {
-      EXPECT_DOUBLE_EQ(cmd.seconds, c.seconds) << c.line;
+      EXPECT_DOUBLE_EQ(cmd.seconds, c.number) << c.line;
+    }
+    if (cmd.kind == CommandKind::Slide) {
+      EXPECT_DOUBLE_EQ(cmd.value, c.number) << c.line;
+    }
+    if (cmd.kind == CommandKind::Invalid) {
+      EXPECT_FALSE(cmd.error.empty()) << c.line;
     }
   }
 }

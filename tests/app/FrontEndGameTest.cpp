@@ -7,6 +7,7 @@
 #include "app/TerminalFrontEnd.h"
 #include "frame/UIManager.h"
 #include "tests/frame/MenuStartHelpers.h"
+#include "tests/garage/GarageMenuFixture.h"
 
 namespace {
 
@@ -38,6 +39,26 @@ TEST_F(FrontEndGameTest, TheSettingsPopupHoldsTheMenuBehindIt) {
   Command("press MoneyButton");
   EXPECT_EQ(ScreenName(), "Store(Clone)");
   EXPECT_EQ(menu_start::Popup(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+struct FrontEndTuningTest : garage_menu_test::GarageMenuFixture {
+  std::ostringstream out;
+  app::TerminalFrontEnd ui{out, app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays};
+};
+
+TEST_F(FrontEndTuningTest, SlideMovesATuningSliderAndThePanelShowsItsPrice) {
+  StartGarage();
+  Open(UIPrefabNames::UIModificationTuning);
+  ui.Apply(app::ParseCommand("slide CamberFrontSlider 4"));
+  game.RunFor(0.5);
+  const std::string shown = ui.Render();
+  EXPECT_NE(shown.find("<CamberFrontSlider> 4 (-10 to 10)"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("BUY | 10000 (BuyButton)"), std::string::npos) << shown;
+  EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
+#include <string>
 
 #include "app/TerminalFrontEnd.h"
 #include "platform/ui/Blocker.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/StateMark.h"
 #include "platform/ui/Text.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -41,7 +46,7 @@ TEST_F(FrontEndTest, PrintsTextsAndNumberedButtonsOfScreenAndPopup) {
   EXPECT_NE(shown.find("  CAREER\n"), std::string::npos);
   EXPECT_NE(shown.find("[1] PLAY (PlayButton)"), std::string::npos);
   EXPECT_NE(shown.find("== Popup: Settings(Clone) =="), std::string::npos);
-  EXPECT_NE(shown.find("[2] CloseButton"), std::string::npos);
+  EXPECT_NE(shown.find("[2] Close (CloseButton)"), std::string::npos);  // no label: its name as words
   EXPECT_EQ(shown.find("  PLAY\n"), std::string::npos);  // a label is shown with its button only
 }
 
@@ -66,7 +71,7 @@ TEST_F(FrontEndTest, ButtonsUnderABlockingPopupAreNeitherListedNorPressed) {
   EXPECT_NE(shown.find("== Screen: MainMenu(Clone) (under the popup) =="), std::string::npos);
   EXPECT_NE(shown.find("  CAREER\n"), std::string::npos);  // still readable
   EXPECT_EQ(shown.find("PLAY"), std::string::npos);
-  EXPECT_NE(shown.find("[1] CloseButton"), std::string::npos);
+  EXPECT_NE(shown.find("[1] Close (CloseButton)"), std::string::npos);
   for (const char* press : {"press PlayButton", "press PLAY"}) ui.Apply(app::ParseCommand(press));
   ui.Apply(app::ParseCommand("press 1"));
   EXPECT_EQ(played, 0);
@@ -82,6 +87,141 @@ TEST_F(FrontEndTest, PrintsOnlyWhenTheScreenChanged) {
   popup.SetActive(false);
   ui.PrintIfChanged();
   EXPECT_GT(out.str().size(), once.size());
+}
+
+TEST_F(FrontEndTest, PrintsOnceWhatIsShownHasSettled) {
+  bool switching = true;
+  ui.SetBusySource([&] { return switching; });
+  for (int i = 0; i < 3 * app::TerminalFrontEnd::kSettleFrames; ++i) ui.AfterFrame();
+  EXPECT_EQ(out.str(), "");  // nothing while the screens switch
+
+  switching = false;
+  ui.AfterFrame();
+  const std::string first = out.str();
+  EXPECT_NE(first.find("== Screen: MainMenu(Clone) =="), std::string::npos);
+
+  // A button that comes and goes within the settling time is never printed.
+  GameObject& flash = h.world().CreateObject("FlashButton", &screen.transform());
+  flash.AddComponent<ui::Button>();
+  for (int i = 0; i < app::TerminalFrontEnd::kSettleFrames - 1; ++i) ui.AfterFrame();
+  flash.SetActive(false);
+  for (int i = 0; i < 3 * app::TerminalFrontEnd::kSettleFrames; ++i) ui.AfterFrame();
+  EXPECT_EQ(out.str(), first);
+
+  // After a command the settled screen is printed when anything changed, texts included.
+  screen.transform().GetChild(0)->gameObject().GetComponent<ui::Text>()->text = "DRIFT";
+  ui.CommandDone();
+  ui.AfterFrame();
+  EXPECT_NE(out.str().find("DRIFT"), std::string::npos);
+}
+
+// Small screens showing state the way the game's designs do.
+struct ScreenStateTest : ::testing::Test {
+  testing_support::HeadlessWorld h;
+  std::ostringstream out;
+  GameObject& screen = h.world().CreateObject("Settings(Clone)");
+  app::TerminalFrontEnd ui{out, [this] { return std::vector<GameObject*>{&screen}; }, [] {
+                             return std::vector<GameObject*>{};
+                           }};
+
+  GameObject& Child(GameObject& parent, const std::string& name, const std::string& text = {}) {
+    GameObject& o = h.world().CreateObject(name, &parent.transform());
+    if (!text.empty()) o.AddComponent<ui::Text>().text = text;
+    return o;
+  }
+  GameObject& AddButton(GameObject& parent, const std::string& name, const std::string& label = {}) {
+    GameObject& o = Child(parent, name);
+    o.AddComponent<ui::Button>();
+    o.AddComponent<ui::Image>();
+    if (!label.empty()) Child(o, "Label", label);
+    return o;
+  }
+  std::string Line(const std::string& part) const {
+    const std::string shown = ui.Render();
+    const auto at = shown.find(part);
+    if (at == std::string::npos) return "(missing " + part + ")\n" + shown;
+    const auto start = shown.rfind('\n', at) + 1;
+    return shown.substr(start, shown.find('\n', at) - start);
+  }
+};
+
+TEST_F(ScreenStateTest, SwitchesAndChosenEntriesArePrintedOnTheirButtons) {
+  GameObject& music = AddButton(screen, "MusicButton", "MUSIC");
+  GameObject& tick = Child(music, "MusicCheckmarkBG");
+  Child(tick, "Tick", "\xE2\x9C\x93");
+  auto& mark = music.AddComponent<ui::StateMark>();
+  mark.mark = &tick;
+  for (const char* tab : {"ArrowButton", "WheelButton"}) {
+    auto& choice = AddButton(screen, tab).AddComponent<ui::StateMark>();
+    choice.kind = ui::StateMark::Kind::Choice;
+    choice.tint = engine::Color{0, 1, 0, 1};
+  }
+  screen.transform().GetChild(2)->gameObject().GetComponent<ui::Image>()->color = {0, 1, 0, 1};
+
+  EXPECT_EQ(Line("MusicButton"), "  [1] MUSIC (MusicButton) [on]");  // the tick is the state, not a text
+  EXPECT_EQ(Line("ArrowButton"), "  [2] Arrow (ArrowButton)");
+  EXPECT_EQ(Line("WheelButton"), "  [3] Wheel (WheelButton) [selected]");
+  tick.SetActive(false);
+  EXPECT_EQ(Line("MusicButton"), "  [1] MUSIC (MusicButton) [off]");
+}
+
+TEST_F(ScreenStateTest, BareNumbersArePrintedBesideTheirPictureAndButtonsBesideTheirTexts) {
+  GameObject& cars = Child(screen, "CarHave");
+  cars.AddComponent<ui::Image>();
+  Child(cars, "CarHaveText", "3");
+  GameObject& day = AddButton(screen, "Day1", "Day 2");
+  Child(day, "DayPriceText", "1,000");
+  AddButton(screen, "LuckyWheelButton");
+  auto gift = std::make_shared<engine::Sprite>();
+  gift->name = "GiftBox";
+  AddButton(screen, "GiftButton").GetComponent<ui::Image>()->sprite = gift;
+
+  EXPECT_EQ(Line("Car have"), "  Car have: 3");
+  EXPECT_EQ(Line("Day1"), "  [1] Day 2 | 1,000 (Day1)");
+  EXPECT_EQ(Line("LuckyWheelButton"), "  [2] Lucky wheel (LuckyWheelButton)");
+  EXPECT_EQ(Line("GiftButton"), "  [3] GiftBox (GiftButton)");
+  ui.Apply(app::ParseCommand("press lucky wheel"));
+  EXPECT_EQ(out.str(), "");  // pressed by the name the list shows
+}
+
+TEST_F(ScreenStateTest, SlidersShowValueAndRangeAndSlideMovesThem) {
+  auto& camber = Child(screen, "CamberFrontSlider").AddComponent<ui::Slider>();
+  camber.SetMinValue(-10);
+  camber.SetMaxValue(10);
+  float heard = 0;
+  camber.onValueChanged.AddListener([&](float v) { heard = v; });
+  Child(screen, "NameField").AddComponent<ui::InputField>();
+  Child(screen, "RoomPassword").AddComponent<ui::InputField>();
+
+  EXPECT_EQ(Line("CamberFrontSlider"), "  <CamberFrontSlider> 0 (-10 to 10)");
+  ui.Apply(app::ParseCommand("slide CamberFrontSlider 2.5"));
+  EXPECT_FLOAT_EQ(heard, 2.5f);
+  ui.Apply(app::ParseCommand("slide camberfrontslider 99"));  // clamped by the slider
+  EXPECT_EQ(Line("CamberFrontSlider"), "  <CamberFrontSlider> 10 (-10 to 10)");
+  camber.interactable = false;
+  ui.Apply(app::ParseCommand("slide CamberFrontSlider 1"));
+  ui.Apply(app::ParseCommand("slide Brake 1"));
+  ui.Apply(app::ParseCommand("type"));
+  EXPECT_EQ(out.str(),
+            "(slider \"CamberFrontSlider\" is disabled)\n"
+            "(no slider \"Brake\")\n"
+            "(fields: NameField, RoomPassword)\n");
+}
+
+TEST_F(ScreenStateTest, RichTextIsDrawnAndControlCharactersEscaped) {
+  Child(screen, "NetworkStatus", "STATUS = <color=red>NOT</color> <b>OK</b>");
+  Child(screen, "PlayerName", "Evil\x1b[2J\rName\xC2\x9B");
+  Child(screen, "Lines", "one\ntwo");
+  const std::string plain = ui.Render();
+  EXPECT_NE(plain.find("  STATUS = NOT OK\n"), std::string::npos);
+  EXPECT_NE(plain.find("  Evil\\x1b[2J\\x0dName\\u009b\n"), std::string::npos);
+  EXPECT_NE(plain.find("  one\n  two\n"), std::string::npos);
+
+  app::TerminalFrontEnd coloured{out, [this] { return std::vector<GameObject*>{&screen}; },
+                                 [] { return std::vector<GameObject*>{}; }, {}, app::TerminalStyle{.ansi = true}};
+  const std::string drawn = coloured.Render();
+  EXPECT_NE(drawn.find("  STATUS = \x1b[38;2;255;0;0mNOT\x1b[0m \x1b[1mOK\x1b[0m\n"), std::string::npos);
+  EXPECT_NE(drawn.find("Evil\\x1b[2J"), std::string::npos);  // only our own sequences reach the terminal
 }
 
 }  // namespace

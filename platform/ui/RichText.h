@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace ui {
+
+// A run of a Text's rich text drawn one way: its characters without the tags.
+struct RichSpan {
+  std::string text;
+  std::optional<engine::Color> color;
+  bool bold = false;
+  bool italic = false;
+};
+
+// Splits a text at its tags: <color=name|#RGB|#RGBA|#RRGGBB|#RRGGBBAA>, <b>, <i> and <size=n>,
+// each closed by its end tag and nested. Anything else between < and >, and an end tag with
+// nothing open, stays as written.
+std::vector<RichSpan> ParseRichText(std::string_view text);
+// The text as a front end without styles prints it.
+std::string StripRichText(std::string_view text);
+
+}  // namespace ui
