@@ -1,0 +1,153 @@
+#include "platform/vehicle/VehicleCamera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/engine/World.h"
+#include "platform/paint/Camera.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PoseMath.h"
+
+namespace vehicle {
+namespace {
+
+std::vector<VehicleCamera*>& Live() {
+  static std::vector<VehicleCamera*> live;
+  return live;
+}
+
+constexpr float kDegrees = 180.0f / 3.14159265f;
+
+float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+float YawOf(const engine::Quaternion& q) {
+  const engine::Vector3 f = physics::Usable(q) * engine::Vector3{0, 0, 1};
+  return std::atan2(f.x, f.z) * kDegrees;
+}
+
+float LerpAngle(float from, float to, float t) {
+  float delta = std::fmod(to - from, 360.0f);
+  if (delta > 180) delta -= 360;
+  if (delta < -180) delta += 360;
+  return from + delta * std::clamp(t, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+VehicleCamera::~VehicleCamera() { std::erase(Live(), this); }
+
+void VehicleCamera::OnEnable() {
+  std::erase(Live(), this);
+  Live().push_back(this);
+  placed_ = false;
+}
+
+void VehicleCamera::OnDisable() { std::erase(Live(), this); }
+
+VehicleCamera* VehicleCamera::ActivePlayerCamera() {
+  const engine::World* current = engine::World::CurrentOrNull();
+  const auto& live = Live();
+  for (auto it = live.rbegin(); it != live.rend(); ++it) {
+    if (&(*it)->world() == current) return *it;
+  }
+  return nullptr;
+}
+
+void VehicleCamera::SetChaseDistance(float distance) {
+  if (std::isfinite(distance)) TPSDistance = distance;
+}
+
+void VehicleCamera::ChangeCamera() {
+  switch (cameraMode) {
+    case VehicleCameraMode::Chase: cameraMode = VehicleCameraMode::Cockpit; break;
+    case VehicleCameraMode::Cockpit: cameraMode = VehicleCameraMode::Fixed; break;
+    case VehicleCameraMode::Fixed: cameraMode = VehicleCameraMode::Cinematic; break;
+    case VehicleCameraMode::Cinematic: cameraMode = VehicleCameraMode::Chase; break;
+  }
+  placed_ = false;
+}
+
+void VehicleCamera::LookAt(const engine::Vector3& point) {
+  // Looking at a point the camera stands on gives no direction: keep the rotation.
+  if (auto look = physics::LookRotation(point - transform().position())) transform().SetRotation(*look);
+}
+
+void VehicleCamera::Chase(engine::Transform& car, float dt, float kmh) {
+  const engine::Vector3 carAt = car.position();
+  const float wantedYaw = YawOf(car.rotation()) + Finite(TPSYawAngle, 0) + (useOrbitInChaseMode ? Finite(orbitX, 0) : 0);
+  const float wantedHeight = carAt.y + Finite(TPSHeight, 0);
+  if (!placed_) {
+    yaw_ = wantedYaw;
+    height_ = wantedHeight;
+  } else {
+    yaw_ = LerpAngle(yaw_, wantedYaw, Finite(TPSRotationDamping, 0) * dt);
+    height_ = height_ + (wantedHeight - height_) * std::clamp(Finite(TPSHeightDamping, 0) * dt, 0.0f, 1.0f);
+  }
+  const engine::Quaternion turn = engine::Quaternion::Euler(0, yaw_, 0);
+  const engine::Vector3 back = turn * engine::Vector3{0, 0, -Finite(TPSDistance, 0)};
+  const engine::Vector3 side = turn * engine::Vector3{Finite(TPSOffsetX, 0), 0, 0};
+  const engine::Vector3 focus = carAt + side + engine::Vector3{0, Finite(TPSOffsetY, 0), 0};
+  engine::Vector3 at{carAt.x + back.x + side.x, height_, carAt.z + back.z + side.z};
+  if (useOcclusion) {
+    physics::RaycastHit hit;
+    const engine::Vector3 span = at - focus;
+    const float length = span.Magnitude();
+    if (length > 0 && physics::Raycast(world(), focus, span, length, &hit, physics::kAllLayers, &car.root())) {
+      at = hit.point + hit.normal * 0.1f;
+    }
+  }
+  transform().SetPosition(at);
+  LookAt(focus);
+  // Pitch down a little, and lean with the car's sideways speed.
+  float sideways = 0;
+  if (const auto* body = car.gameObject().GetComponent<physics::Rigidbody>()) {
+    const engine::Vector3 right = physics::Usable(car.rotation()) * engine::Vector3{1, 0, 0};
+    sideways = physics::Dot(body->velocity(), right) * 3.6f;
+  }
+  const float limit = std::fabs(Finite(TPSTiltMaximum, 0));
+  const float tilt = std::clamp(sideways * Finite(TPSTiltMultiplier, 0) * 0.1f, -limit, limit);
+  transform().SetRotation(transform().rotation() * engine::Quaternion::Euler(Finite(TPSPitchAngle, 0) * 0.1f, 0, tilt));
+  fieldOfView = TPSMinimumFOV + (TPSMaximumFOV - TPSMinimumFOV) * std::clamp(kmh / 150.0f, 0.0f, 1.0f);
+}
+
+void VehicleCamera::LateUpdate() {
+  VehicleController* active = VehicleController::ActivePlayerVehicle();
+  if (active) playerCar = active;
+  VehicleController* car = playerCar.get();
+  if (!car) return;
+  const float dt = static_cast<float>(world().time().deltaTime);
+  engine::Transform& t = car->transform();
+  if (cameraMode != lastMode_) {
+    placed_ = false;
+    lastMode_ = cameraMode;
+  }
+  switch (cameraMode) {
+    case VehicleCameraMode::Chase: Chase(t, dt, car->speed); break;
+    case VehicleCameraMode::Cockpit:
+      transform().SetPosition(t.TransformPoint({-0.35f, 1.15f, 0.1f}));
+      transform().SetRotation(t.rotation());
+      fieldOfView = 60;
+      break;
+    case VehicleCameraMode::Fixed:
+      // Stays where it was put; turns to follow the car.
+      if (!placed_) {
+        const engine::Quaternion turn = engine::Quaternion::Euler(0, YawOf(t.rotation()), 0);
+        transform().SetPosition(t.position() + turn * engine::Vector3{4, 1.5f, 8});
+      }
+      LookAt(t.position());
+      break;
+    case VehicleCameraMode::Cinematic: {
+      // A slow orbit round the car.
+      cinematicAngle_ += 15.0f * dt;
+      const engine::Quaternion turn = engine::Quaternion::Euler(0, cinematicAngle_, 0);
+      transform().SetPosition(t.position() + turn * engine::Vector3{0, 1.2f, -Finite(TPSDistance, 6) * 1.2f});
+      LookAt(t.position() + engine::Vector3{0, 0.6f, 0});
+      break;
+    }
+  }
+  placed_ = true;
+  if (auto* camera = gameObject().GetComponent<paint::Camera>()) camera->fieldOfView = fieldOfView;
+}
+
+}  // namespace vehicle

@@ -1,0 +1,84 @@
+#include "platform/physics/PoseMath.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "tests/platform/vehicle/VehicleFixture.h"
+
+namespace vehicle_test {
+namespace {
+
+using vehicle::VehicleCamera;
+using vehicle::VehicleCameraMode;
+
+class VehicleCameraTest : public VehicleFixture {
+ protected:
+  VehicleCamera& Camera() { return world().CreateObject("Main Camera").AddComponent<VehicleCamera>(); }
+};
+
+TEST_F(VehicleCameraTest, EachModePlacesTheCameraRoundThePlayersCar) {
+  vehicle::VehicleController& car = Car();
+  VehicleCamera& camera = Camera();
+  EXPECT_EQ(VehicleCamera::ActivePlayerCamera(), &camera);
+  Steps(1);
+  EXPECT_EQ(camera.playerCar.get(), &car);
+  // Chase: behind and above, looking at the car.
+  engine::Vector3 at = camera.transform().position();
+  EXPECT_NEAR(at.z, car.transform().position().z - 6, 0.3f);
+  EXPECT_NEAR(at.y, car.transform().position().y + 2, 0.3f);
+  const engine::Vector3 view = camera.transform().rotation() * engine::Vector3{0, 0, 1};
+  EXPECT_GT(view.z, 0.9f);
+  camera.SetChaseDistance(10);
+  EXPECT_EQ(camera.chaseDistance(), 10);
+  Steps(1);
+  EXPECT_NEAR(camera.transform().position().z, car.transform().position().z - 10, 0.3f);
+
+  camera.ChangeCamera();
+  EXPECT_EQ(camera.cameraMode, VehicleCameraMode::Cockpit);
+  Steps(1);
+  EXPECT_LT(engine::Vector3::Distance(camera.transform().position(), car.transform().position()), 2.0f);
+
+  camera.ChangeCamera();
+  EXPECT_EQ(camera.cameraMode, VehicleCameraMode::Fixed);
+  Steps(1);
+  const engine::Vector3 fixedAt = camera.transform().position();
+  car.gasInput = 1;
+  Seconds(2);
+  EXPECT_EQ(camera.transform().position(), fixedAt);  // stays put, turns to follow
+  const engine::Vector3 toCar = physics::Normalized(car.transform().position() - fixedAt);
+  EXPECT_GT(physics::Dot(camera.transform().rotation() * engine::Vector3{0, 0, 1}, toCar), 0.99f);
+
+  camera.ChangeCamera();
+  EXPECT_EQ(camera.cameraMode, VehicleCameraMode::Cinematic);
+  Steps(1);
+  const engine::Vector3 first = camera.transform().position() - car.transform().position();
+  Seconds(1);
+  const engine::Vector3 later = camera.transform().position() - car.transform().position();
+  EXPECT_GT(engine::Vector3::Distance(first, later), 0.5f);
+  camera.ChangeCamera();
+  EXPECT_EQ(camera.cameraMode, VehicleCameraMode::Chase);
+}
+
+TEST_F(VehicleCameraTest, AViewAlongNothingKeepsTheRotationAndWallsPullTheCameraIn) {
+  vehicle::VehicleController& car = Car();
+  VehicleCamera& camera = Camera();
+  camera.TPSDistance = 0;
+  camera.TPSHeight = 0;
+  camera.TPSOffsetY = 0;
+  camera.TPSPitchAngle = 0;
+  camera.transform().localRotation = engine::Quaternion::Euler(0, 30, 0);
+  Steps(1);
+  EXPECT_TRUE(physics::IsFinite(camera.transform().rotation()));
+  EXPECT_TRUE(physics::IsFinite(camera.transform().position()));
+
+  camera.TPSDistance = 6;
+  camera.TPSHeight = 0.5f;
+  auto& wall = world().CreateObject("Wall");
+  wall.transform().localPosition = car.transform().position() + engine::Vector3{0, 0.5f, -3};
+  wall.AddComponent<physics::BoxCollider>().size = {10, 4, 0.5f};
+  Steps(2);
+  EXPECT_GT(camera.transform().position().z, car.transform().position().z - 3);
+  camera.useOcclusion = false;
+  Steps(1);
+  EXPECT_NEAR(camera.transform().position().z, car.transform().position().z - 6, 0.3f);
+}
+
+}  // namespace
+}  // namespace vehicle_test
