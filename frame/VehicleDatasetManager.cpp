@@ -13,6 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/UnreadableBackups.h"
 #include "services/PlayfabManager.h"
 
 engine::Ref<VehicleDatasetManager> VehicleDatasetManager::Instance;
@@ -96,10 +97,10 @@ void VehicleDatasetManager::CheckAndUpdateVehicleDataset() {
 void VehicleDatasetManager::GetParkSystem() {
   const std::string key = DatasetKey();
   const std::string stored = PlayerPrefs::GetString(key);
-  VehicleDatasetText read = VehicleDatasetText::Read(stored);
+  VehicleDatasetText read = VehicleDatasetText::Read(stored, &saveVehicleDataset);
   if (!read.Clean()) {
     // Never store over what could not be read: keep it aside first.
-    PlayerPrefs::SetString(kVehicleDatasetBackupKey, stored);
+    prefs::UnreadableBackups::Keep(kVehicleDatasetBackupKey, stored);
   }
   if (!read.dataset) {
     LogError("GetParkSystem", "stored collection unreadable (" + read.error + "), kept under " +
@@ -109,6 +110,10 @@ void VehicleDatasetManager::GetParkSystem() {
   }
   for (const auto& line : read.dropped) {
     LogError("GetParkSystem", "stored record left out (" + line + "), kept under " + kVehicleDatasetBackupKey);
+  }
+  for (const auto& line : read.repaired) {
+    LogError("GetParkSystem", "stored field read as the catalogue's (" + line + "), kept under " +
+                                  kVehicleDatasetBackupKey);
   }
   currentVehicleDataset = std::move(*read.dataset);
   SaveVehicleDataset(true);
@@ -204,12 +209,13 @@ void VehicleDatasetManager::PlayfabSaveData(std::string KeyID, std::string data)
 }
 
 void VehicleDatasetManager::PlayfabGetData(std::string_view dataJSON) {
-  VehicleDatasetText read = VehicleDatasetText::Read(dataJSON);
+  VehicleDatasetText read = VehicleDatasetText::Read(dataJSON, &saveVehicleDataset);
   if (!read.dataset) {
     LogError("PlayfabGetData", "downloaded collection ignored (" + read.error + ")");
     return;
   }
   for (const auto& line : read.dropped) LogError("PlayfabGetData", "downloaded record left out (" + line + ")");
+  for (const auto& line : read.repaired) LogError("PlayfabGetData", "downloaded field read as the catalogue's (" + line + ")");
   const VehicleDataset& remote = *read.dataset;
   if (remote.VehicleDatasetVersion < currentVehicleDataset.VehicleDatasetVersion) {
     SaveVehicleDataset(true);

@@ -4,7 +4,9 @@
 
 #include "platform/engine/Log.h"
 #include "platform/json/Json.h"
+#include "platform/json/ReadFieldByField.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/UnreadableBackups.h"
 #include "services/AchievementManager.h"
 
 namespace {
@@ -37,11 +39,22 @@ void ModeStoriesController::CheckAndUpdateModeSystem() {
   }
 }
 
-bool ModeStoriesController::ReadModeStories(std::string_view text, ModeStories& out, std::string& error) {
-  ModeStories read;
-  if (json::ReadResult r = json::Read(text, read); !r) {
-    error = r.error;
+bool ModeStoriesController::ReadModeStories(std::string_view text, ModeStories& out, std::string& error,
+                                            const ModeStories& fallback, std::vector<std::string>* repaired) {
+  if (text.size() > kMaxTextBytes) {
+    error = "text of " + std::to_string(text.size()) + " bytes is longer than any mission record";
     return false;
+  }
+  const std::optional<json::Value> value = json::Parse(text);
+  if (!value || !value->is_object()) {
+    error = value ? "not a JSON object" : "not valid JSON";
+    return false;
+  }
+  ModeStories read;
+  if (!json::FromJson(*value, read)) {
+    std::vector<std::string> problems;
+    read = json::ReadFieldByField(*value, fallback, problems, "ModeStoriesData");
+    if (repaired) repaired->insert(repaired->end(), problems.begin(), problems.end());
   }
   if (read.modeStoriesCategory.size() < static_cast<size_t>(kStoryCount)) {
     error = "the record has " + std::to_string(read.modeStoriesCategory.size()) + " stories, not " +
@@ -71,11 +84,18 @@ bool ModeStoriesController::ReadModeStories(std::string_view text, ModeStories& 
 void ModeStoriesController::GetModeSystem() {
   std::string error;
   ModeStories read;
-  if (ReadModeStories(prefs::PlayerPrefs::GetString(ModeStoriesDataText), read, error)) {
+  std::vector<std::string> repaired;
+  const std::string stored = prefs::PlayerPrefs::GetString(ModeStoriesDataText);
+  if (ReadModeStories(stored, read, error, modeStories, &repaired)) {
     modeStories = std::move(read);
+    for (const std::string& line : repaired) {
+      engine::Log::Error("ModeStoriesData field read as the held record's: " + line);
+    }
+    if (!repaired.empty()) prefs::UnreadableBackups::Keep(kModeStoriesDataBackupKey, stored);
   } else {
     // Play on with the held record (the editor record at the first read); the next store
-    // replaces the damaged text.
+    // replaces the damaged text, so it is kept aside first.
+    prefs::UnreadableBackups::Keep(kModeStoriesDataBackupKey, stored);
     engine::Log::Error("ModeStoriesData does not read, the held mission record is kept: " + error);
   }
 }

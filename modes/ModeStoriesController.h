@@ -160,7 +160,15 @@ class ModeStoriesController : public engine::Component {
 
   // Reads a stored record; false, with `error`, for a text that holds no usable record (four
   // stories, each with at least one level). Level indices outside their story are set to 0.
-  static bool ReadModeStories(std::string_view text, ModeStories& out, std::string& error);
+  // A field that does not read takes the value of `fallback` (the editor record) and adds a
+  // line to `repaired`.
+  static bool ReadModeStories(std::string_view text, ModeStories& out, std::string& error,
+                              const ModeStories& fallback = {}, std::vector<std::string>* repaired = nullptr);
+
+  // Where stored records that could not be read whole are kept before they are stored over.
+  static constexpr const char* kModeStoriesDataBackupKey = "ModeStoriesDataBackup";
+  // Far beyond any mission record.
+  static constexpr size_t kMaxTextBytes = 8u << 20;
 
  private:
   bool started_ = false;

@@ -11,7 +11,9 @@
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
 #include "platform/json/Json.h"
+#include "platform/json/ReadFieldByField.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/UnreadableBackups.h"
 #include "services/AchievementManager.h"
 #include "services/DayStamp.h"
 
@@ -84,11 +86,22 @@ void ParkLevelController::SaveParkSystem(bool IsUpdate) {
                   std::to_string(LevelIndex));
 }
 
-bool ParkLevelController::ReadParkSystem(std::string_view text, ParkSystem& out, std::string& error) {
-  ParkSystem read;
-  if (json::ReadResult r = json::Read(text, read); !r) {
-    error = r.error;
+bool ParkLevelController::ReadParkSystem(std::string_view text, ParkSystem& out, std::string& error,
+                                         const ParkSystem& fallback, std::vector<std::string>* repaired) {
+  if (text.size() > kMaxTextBytes) {
+    error = "text of " + std::to_string(text.size()) + " bytes is longer than any career record";
     return false;
+  }
+  const std::optional<json::Value> value = json::Parse(text);
+  if (!value || !value->is_object()) {
+    error = value ? "not a JSON object" : "not valid JSON";
+    return false;
+  }
+  ParkSystem read;
+  if (!json::FromJson(*value, read)) {
+    std::vector<std::string> problems;
+    read = json::ReadFieldByField(*value, fallback, problems, "ParkSystemData");
+    if (repaired) repaired->insert(repaired->end(), problems.begin(), problems.end());
   }
   if (read.gameModeCategory.size() < kModeCount) {
     error = "the record has " + std::to_string(read.gameModeCategory.size()) + " mode categories, not " +
@@ -103,11 +116,18 @@ void ParkLevelController::GetParkSystem() {
   const std::string key = ParkSystemKey();
   std::string error;
   ParkSystem read;
-  if (ReadParkSystem(prefs::PlayerPrefs::GetString(key), read, error)) {
+  std::vector<std::string> repaired;
+  const std::string stored = prefs::PlayerPrefs::GetString(key);
+  if (ReadParkSystem(stored, read, error, parkSystem, &repaired)) {
     parkSystem = std::move(read);
+    for (const std::string& line : repaired) {
+      engine::Log::Error("ParkSystemData field read as the held record's: " + line);
+    }
+    if (!repaired.empty()) prefs::UnreadableBackups::Keep(kParkSystemDataBackupKey, stored);
   } else {
     // Play on with the record held (the editor record at the first read); the next store
-    // replaces the damaged text.
+    // replaces the damaged text, so it is kept aside first.
+    prefs::UnreadableBackups::Keep(kParkSystemDataBackupKey, stored);
     engine::Log::Error("ParkSystemData does not read, the held career record is kept: " + error);
   }
 

@@ -171,9 +171,16 @@ class ParkLevelController : public engine::Component {
   // The current category's levels per season; 0 without a usable category.
   int LevelCountInSeason() const;
 
-  // Reads a stored record; false, with `error`, for a text that holds no usable record
-  // (one category per mode is required).
-  static bool ReadParkSystem(std::string_view text, ParkSystem& out, std::string& error);
+  // Where stored records that could not be read whole are kept before they are stored over.
+  static constexpr const char* kParkSystemDataBackupKey = "ParkSystemDataBackup";
+  // Far beyond any career record.
+  static constexpr size_t kMaxTextBytes = 8u << 20;
+
+  // Reads a stored record field by field: a field that does not read takes the value of
+  // `fallback` (the editor record) and adds a line to `repaired`. False, with `error`, for a
+  // text that holds no usable record (one category per mode is required).
+  static bool ReadParkSystem(std::string_view text, ParkSystem& out, std::string& error,
+                             const ParkSystem& fallback = {}, std::vector<std::string>* repaired = nullptr);
 
  private:
   const ModeRule* CareerRule() const;

@@ -8,7 +8,9 @@
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
 #include "platform/json/Json.h"
+#include "platform/json/ReadFieldByField.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/UnreadableBackups.h"
 #include "services/DailyRewardTimeManager.h"
 #include "services/PlayfabManager.h"
 #include "texts/LanguageManager.h"
@@ -60,8 +62,13 @@ std::string AchievementManager::DatasetKey() const {
 }
 
 bool AchievementManager::ReadDataset(std::string_view text, AchievementDataset& out, int& skipped,
-                                     std::string& error) {
+                                     std::string& error, const AchievementDataset* defaults, int* repaired) {
   skipped = 0;
+  if (repaired) *repaired = 0;
+  if (text.size() > kMaxTextBytes) {
+    error = "text of " + std::to_string(text.size()) + " bytes is longer than any badge list";
+    return false;
+  }
   std::optional<json::Value> value = json::Parse(text);
   if (!value || !value->is_object()) {
     error = value ? "not a JSON object" : "not valid JSON";
@@ -77,14 +84,42 @@ bool AchievementManager::ReadDataset(std::string_view text, AchievementDataset& 
       error = "achievements: not a list";
       return false;
     }
-    for (const json::Value& element : *list) {
+    for (size_t i = 0; i < list->size(); ++i) {
+      const json::Value& element = (*list)[i];
       Achievements entry;
-      if (const json::ReadResult r = json::FromJson(element, entry); !r) {
-        ++skipped;
-        if (error.empty()) error = r.error;
+      if (json::FromJson(element, entry)) {
+        read.achievements.push_back(std::move(entry));
         continue;
       }
-      read.achievements.push_back(std::move(entry));
+      // Without its id an entry cannot be told from another badge.
+      AchievementsID id{};
+      const auto idValue = element.is_object() ? element.find("achievementsID") : element.end();
+      const json::ReadResult idRead = idValue == element.end() || idValue->is_null()
+                                          ? json::ReadResult{json::ReadStatus::WrongType, "no achievementsID"}
+                                          : json::FromJson(*idValue, id);
+      if (!idRead) {
+        ++skipped;
+        if (error.empty()) error = "achievements[" + std::to_string(i) + "]: " + idRead.error;
+        continue;
+      }
+      Achievements fallback;
+      if (defaults) {
+        for (const Achievements& d : defaults->achievements) {
+          if (d.achievementsID == id) {
+            fallback = d;
+            break;
+          }
+        }
+      }
+      fallback.achievementsID = id;
+      std::vector<std::string> problems;
+      read.achievements.push_back(
+          json::ReadFieldByField(element, fallback, problems, "achievements[" + std::to_string(i) + "]"));
+      for (const std::string& line : problems) {
+        engine::Log::Warning("GetAchievements -> AchievementManager -> stored field read as the default list's: " +
+                             line);
+      }
+      if (repaired) *repaired += static_cast<int>(problems.size());
     }
   }
   out = std::move(read);
@@ -103,15 +138,20 @@ void AchievementManager::CheckAndUpdateAchievementDataset() {
 void AchievementManager::GetAchievements() {
   AchievementDataset read;
   int skipped = 0;
+  int repaired = 0;
   std::string error;
-  if (!ReadDataset(prefs::PlayerPrefs::GetString(DatasetKey()), read, skipped, error)) {
-    // Nothing of it can be used; the text stays stored as it is and the run goes on with the
-    // default list.
-    engine::Log::Warning("GetAchievements -> AchievementManager -> stored badge list unreadable: " + error);
+  const std::string stored = prefs::PlayerPrefs::GetString(DatasetKey());
+  if (!ReadDataset(stored, read, skipped, error, &saveAchievementDataset, &repaired)) {
+    // Nothing of it can be used: the run goes on with the default list, and the first
+    // completion stores over the text, so it is kept aside first.
+    prefs::UnreadableBackups::Keep(kAchievementDatasetBackupKey, stored);
+    engine::Log::Warning("GetAchievements -> AchievementManager -> stored badge list unreadable: " + error +
+                         "; kept under " + kAchievementDatasetBackupKey);
     currentAchievementDataset = saveAchievementDataset;
     loaded_ = true;
     return;
   }
+  if (skipped > 0 || repaired > 0) prefs::UnreadableBackups::Keep(kAchievementDatasetBackupKey, stored);
   if (skipped > 0) {
     engine::Log::Warning("GetAchievements -> AchievementManager -> " + std::to_string(skipped) +
                          " stored badge entries left out: " + error);

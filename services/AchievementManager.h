@@ -54,10 +54,17 @@ class AchievementManager : public engine::Component {
   // True once the list was loaded; before that steps and checks do nothing.
   bool loaded() const { return loaded_; }
 
-  // Reads a stored list. Entries that do not read (an id this game does not have, a wrong
-  // type) are left out and counted in `skipped`; false, with `error`, when the text holds
-  // no list at all.
-  static bool ReadDataset(std::string_view text, AchievementDataset& out, int& skipped, std::string& error);
+  // Where stored lists that cannot be read whole are kept before they are stored over.
+  static constexpr const char* kAchievementDatasetBackupKey = "AchievementDatasetBackup";
+  // Far beyond any badge list.
+  static constexpr size_t kMaxTextBytes = 1u << 20;
+
+  // Reads a stored list. An entry without a usable id (one this game does not have) is left
+  // out and counted in `skipped`; a field that does not read takes the value of the default
+  // list's entry of that id and is counted in `repaired`. False, with `error`, when the text
+  // holds no list at all.
+  static bool ReadDataset(std::string_view text, AchievementDataset& out, int& skipped, std::string& error,
+                          const AchievementDataset* defaults = nullptr, int* repaired = nullptr);
 
  private:
   bool FinalBadgeDue() const;

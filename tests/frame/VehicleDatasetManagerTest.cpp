@@ -6,6 +6,7 @@
 #include <set>
 
 #include "garage/GarageManager.h"
+#include "platform/prefs/UnreadableBackups.h"
 #include "tests/frame/VehicleDatasetFixture.h"
 
 namespace {
@@ -276,6 +277,36 @@ TEST_F(VehicleDatasetManagerTest, BrokenStoredTextIsKeptAsideAndTheCollectionSta
     EXPECT_TRUE(Uploads().empty());
     Quit(m);
   }
+}
+
+TEST_F(VehicleDatasetManagerTest, EachBrokenStartKeepsItsTextBesideTheLastTwo) {
+  const std::vector<std::string> broken = {"{first", "{second", "{second", "{third", "{fourth"};
+  for (const std::string& text : broken) {
+    ASSERT_EQ(PlayerPrefs::SetString("VehicleDataset", text), prefs::WriteStatus::Ok);
+    Quit(Make());
+  }
+  // The newest first; a text seen twice is kept once; the oldest went when a fourth came.
+  EXPECT_EQ(prefs::UnreadableBackups::Kept(VehicleDatasetManager::kVehicleDatasetBackupKey),
+            (std::vector<std::string>{"{fourth", "{third", "{second"}));
+}
+
+TEST_F(VehicleDatasetManagerTest, ABadFieldInABoughtCarKeepsItOwned) {
+  VehicleDataset stored = StoredAt(3);
+  stored.VehicleData[static_cast<size_t>(kSportCar)].isBuy = true;
+  stored.VehicleData[static_cast<size_t>(kSportCar)].modification.CurrentSpoilerName = "Spoiler_3";
+  std::string text = json::Write(stored);
+  const std::string sport = json::Write(stored.VehicleData[static_cast<size_t>(kSportCar)]);
+  std::string damaged = sport;
+  damaged.replace(damaged.find("\"ColorDecalTextureBytes\":[]"), 27, "\"ColorDecalTextureBytes\":\"??\"");
+  text.replace(text.find(sport), sport.size(), damaged);
+  ASSERT_EQ(PlayerPrefs::SetString("VehicleDataset", text), prefs::WriteStatus::Ok);
+  auto& m = Make();
+  const VehicleData* car = Find(m.currentVehicleDataset, kSportCar);
+  ASSERT_NE(car, nullptr);
+  EXPECT_TRUE(car->isBuy);
+  EXPECT_EQ(car->modification.CurrentSpoilerName, "Spoiler_3");
+  EXPECT_TRUE(h.log().Contains("stored field read as the catalogue's (VehicleData["));
+  EXPECT_EQ(PlayerPrefs::GetString(VehicleDatasetManager::kVehicleDatasetBackupKey), text);
 }
 
 TEST_F(VehicleDatasetManagerTest, StoredRecordsWithBadOrRepeatedIdsAreLeftOutAlone) {

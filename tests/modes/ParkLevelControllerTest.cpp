@@ -73,6 +73,23 @@ void FirstRunWith(GameFixture& game, const char* storedRecord) {
   EXPECT_FALSE(holder.parkSystem.gameModeCategory[2].modeRule.saveLevelDatas.empty());
 }
 
+TEST_F(CareerTest, ABadFieldTakesTheEditorValueAndTheRestOfTheRecordStays) {
+  Park::ParkSystem system = content::DefaultParkSystem();
+  system.parkSystemName = "Stored";
+  system.gameModeCategory[0].modeRule.saveLevelDatas[1].saveCarName = "Car_X";
+  system.gameModeCategory[0].modeRule.StartRewardMoneyCountLevel = 700;
+  std::string text = json::Write(system);
+  text.replace(text.find("\"StartRewardMoneyCountLevel\":700"), 32, "\"StartRewardMoneyCountLevel\":\"lots\"");
+  PlayerPrefs::SetString("ParkSystemData", text);
+  Start();
+  const Park::ModeRule& rule = career().parkSystem.gameModeCategory[0].modeRule;
+  EXPECT_EQ(career().parkSystem.parkSystemName, "Stored");
+  EXPECT_EQ(rule.saveLevelDatas[1].saveCarName, "Car_X");
+  EXPECT_EQ(rule.StartRewardMoneyCountLevel, content::DefaultParkSystem().gameModeCategory[0].modeRule.StartRewardMoneyCountLevel);
+  EXPECT_TRUE(game.log().Contains("gameModeCategory[0].modeRule.StartRewardMoneyCountLevel"));
+  EXPECT_EQ(PlayerPrefs::GetString(Park::kParkSystemDataBackupKey), text);
+}
+
 TEST_F(CareerTest, FirstRunWithoutARecordStoresTheEditorRecordAndRewritesTheModeKeys) {
   FirstRunWith(game, nullptr);
 }

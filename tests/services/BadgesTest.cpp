@@ -230,7 +230,25 @@ TEST(BadgesRunTest, AnUnreadableStoredListIsKeptAsItIsAndTheRunGoesOnWithTheDefa
     EXPECT_TRUE(fresh.log().Contains("stored badge list unreadable"));
     Badges().SetAchievement(ID::BadgeCarrier);
     EXPECT_EQ(Live()[0].AchievementCurrentCounter, 1);
+    // The first completion stores the default list over the text, which was kept first.
+    Badges().SetAchievement(ID::BadgeCarrier);
+    EXPECT_NE(PlayerPrefs::GetString("AchievementDataset"), text);
+    EXPECT_EQ(PlayerPrefs::GetString("AchievementDatasetBackup"), text);
   }
+}
+
+TEST_F(BadgesTest, AStoredEntryWithABadFieldKeepsItsProgressAndTakesTheDefaultsValue) {
+  const std::string text =
+      R"({"AchievementsName":"Mine","achievements":[)"
+      R"({"achievementsID":3,"AchievementTargetCounter":"ten","AchievementCurrentCounter":4,"rewardPrice":500}]})";
+  PlayerPrefs::SetString("AchievementDataset", text);
+  StartWith(List({Badge(ID::BadgeMasterDriver, 10, false, 900)}));
+  ASSERT_EQ(Live().size(), 1u);
+  EXPECT_EQ(Live()[0].AchievementCurrentCounter, 4);
+  EXPECT_EQ(Live()[0].AchievementTargetCounter, 10);
+  EXPECT_EQ(Live()[0].rewardPrice, 500);
+  EXPECT_EQ(PlayerPrefs::GetString("AchievementDatasetBackup"), text);
+  EXPECT_TRUE(game.log().Contains("achievements[0].AchievementTargetCounter"));
 }
 
 TEST_F(BadgesTest, ACompletedBadgeSteppedAtTheTopOfItsRangeStaysThere) {
