@@ -1,5 +1,6 @@
 #include "services/UILuckyWheel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -125,20 +126,27 @@ engine::Routine UILuckyWheel::SpinRoutine() {
     co_await engine::WaitForSeconds(timeInterval);
   }
   if (totalAngle > 0) {
-    const float a = std::round(PivotAngle());
-    if (std::fmod(a, totalAngle) != 0) TurnHalfSlice();
+    // The whole-degree angle of a slice that is not a whole number of degrees is off by up to
+    // half a degree; within that the wheel already rests on a slice.
+    const float off = std::fmod(std::round(PivotAngle()), totalAngle);
+    if (std::min(off, totalAngle - off) > 0.5f) TurnHalfSlice();
   }
   finalAngle = static_cast<int>(std::round(PivotAngle())) % 360;
-  for (int j = 0; j < static_cast<int>(rewards.size()); ++j) {
-    if (totalAngle * static_cast<float>(j) != static_cast<float>(finalAngle)) continue;
-    const Rewards& slice = rewards[static_cast<std::size_t>(j)];
-    if (ui::Text* info = InfoText.get()) {
-      const LanguageManager* texts = LanguageManager::Instance.get();
-      info->text = (texts ? texts->InfoCongratulation : std::string()) + "\n" + std::to_string(slice.Price) +
-                   (slice.PriceGoldActive ? " ROZOZIRU" : " ZIRODEZA");
-    }
-    Reward(slice.Id);
+  const int count = static_cast<int>(rewards.size());
+  if (count == 0 || totalAngle <= 0) {
+    engine::Log::Error("ID-> no slices");
+    UIWaitTime(5);
+    co_return;
   }
+  // The slice nearest the pointer, so every stop pays one slice (and Reward ends idle).
+  const int j = static_cast<int>(std::nearbyint(static_cast<float>(finalAngle) / totalAngle)) % count;
+  const Rewards& slice = rewards[static_cast<std::size_t>(j)];
+  if (ui::Text* info = InfoText.get()) {
+    const LanguageManager* texts = LanguageManager::Instance.get();
+    info->text = (texts ? texts->InfoCongratulation : std::string()) + "\n" + std::to_string(slice.Price) +
+                 (slice.PriceGoldActive ? " ROZOZIRU" : " ZIRODEZA");
+  }
+  Reward(slice.Id);
 }
 
 void UILuckyWheel::Reward(int id) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -138,6 +139,34 @@ TEST_F(LuckyWheelTest, AStopThatRoundsTo360PaysSliceZero) {
   ASSERT_FALSE(wheel->rewards[0].PriceGoldActive);
   EXPECT_EQ(values().MONEY, money + wheel->rewards[0].Price);
   EXPECT_TRUE(game.log().Contains("ID->0"));
+}
+
+TEST_F(LuckyWheelTest, ASliceCountThatDoesNotDivide360PaysTheNearestSliceAndEndsIdle) {
+  struct Case {
+    int slices;
+    int steps;
+  };
+  for (const Case c : {Case{7, 100}, Case{7, 101}, Case{11, 100}, Case{11, 101}, Case{16, 137}, Case{13, 174}}) {
+    SCOPED_TRACE(std::to_string(c.slices) + " slices, " + std::to_string(c.steps) + " steps");
+    wheel->rewards.clear();
+    for (int i = 0; i < c.slices; ++i) wheel->rewards.push_back({i, false, 100 + i, {}});
+    wheel->UIWaitTime(0);
+    wheel->LuckyWheelPivot->transform().localRotation = engine::Quaternion::Identity();
+    const int money = values().MONEY;
+    Spin(c.steps, true);
+    ASSERT_TRUE(RunUntilIdle()) << "the wheel locked up";
+    const float slice = 360.0f / static_cast<float>(c.slices);
+    const int expected = static_cast<int>(std::nearbyint(static_cast<float>(wheel->finalAngle) / slice)) % c.slices;
+    EXPECT_EQ(values().MONEY, money + 100 + expected) << "exactly one slice paid";
+    EXPECT_TRUE(game.log().Contains("ID->" + std::to_string(expected)));
+    // The wheel comes to rest on a slice, not between two.
+    const float off = std::fmod(wheel->PivotAngle(), slice);
+    EXPECT_LT(std::min(off, slice - off), 1.0f) << wheel->PivotAngle();
+    game.log().Clear();
+  }
+  wheel->SetCloseButton();
+  game.RunFor(1);
+  EXPECT_EQ(engine::FindObjectOfType<UILuckyWheel>(), nullptr) << "the popup closes";
 }
 
 TEST_F(LuckyWheelTest, CloseAndSecondSpinWaitForTheWheelAndTheStatusLineKeepsItsTime) {
