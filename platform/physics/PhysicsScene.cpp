@@ -504,7 +504,7 @@ void PhysicsScene::SyncJoint(ConfigurableJoint& j) {
       case ConfigurableJointMotion::Free: lo = 1; hi = -1; break;
     }
   };
-  float lo[6], hi[6];
+  float lo[6] = {}, hi[6] = {};
   limits(j.xMotion, j.linearLimit, lo[0], hi[0]);
   limits(j.yMotion, j.linearLimit, lo[1], hi[1]);
   limits(j.zMotion, j.linearLimit, lo[2], hi[2]);

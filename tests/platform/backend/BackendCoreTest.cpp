@@ -185,7 +185,7 @@ TEST_P(BackendServiceTest, MalformedRequestsAreRefusedAndChangeNothing) {
     EXPECT_FALSE(a.error().empty()) << c.what;
   }
   json::Value many = json::Value::object();
-  for (int i = 0; i < 17; ++i) many["k" + std::to_string(i)] = "v";
+  for (int i = 0; i < 17; ++i) many[std::string("k").append(std::to_string(i))] = "v";
   EXPECT_EQ(Call("UpdateUserData", ticket, json::Value{{"Data", many}}).status, 400);
 
   const Answer read = Call("GetUserData", ticket, json::Value{{"PlayFabId", player}});
