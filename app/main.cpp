@@ -25,6 +25,7 @@
 #include "content/GameContent.h"
 #include "frame/GameSettings.h"
 #include "platform/backend/ServiceBackendClient.h"
+#include "platform/gameservice/DesktopGameService.h"
 #include "frame/SaveFailureToast.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
@@ -162,10 +163,13 @@ class Loop {
   std::chrono::steady_clock::time_point next_;
 };
 
-// The backend over HTTP when BackendHost is set, else its core in this process on the data folder.
+// The backend over HTTP when BackendHost is set, else its core in this process on the data
+// folder; the sign-in is the local identity of the data folder.
 void InstallOnlineServices() {
-  backend::BackendClient::Install(
-      backend::ServiceBackendClient::ForSettings(GameSettings::Get("BackendHost"), files::PersistentDataPath()));
+  const std::filesystem::path data = files::PersistentDataPath();
+  backend::BackendClient::Install(backend::ServiceBackendClient::ForSettings(GameSettings::Get("BackendHost"), data));
+  gameservice::GameService::Install(std::make_shared<gameservice::DesktopGameService>(
+      data / gameservice::DesktopGameService::kFileName, GameSettings::Get("PlayerName")));
 }
 
 }  // namespace
@@ -265,6 +269,7 @@ int main(int argc, char** argv) {
   world->ApplicationQuit();
   http::HttpClient::Install(nullptr);
   backend::BackendClient::Install(nullptr);
+  gameservice::GameService::Install(nullptr);
   world.reset();
   // What the last frame and the quit notice wrote.
   (void)prefs::PlayerPrefs::Flush(true);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "frame/AppValueController.h"
+#include "frame/GameSettings.h"
 #include "frame/PersistentManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/RandomSource.h"
@@ -41,39 +42,58 @@ engine::Routine LoginGameCenterManager::LoginGooglePlayGames() {
 }
 
 void LoginGameCenterManager::AuthenticateGooglePlay() {
+  // One attempt at a time: a second success would run the whole backend chain twice.
+  if (attemptPending_) return;
   std::shared_ptr<gameservice::GameService>& held = ActivatedService();
   // Once per process; a newly installed service (a test's) is set up on its first use too.
   if (held != gameservice::GameService::Installed()) {
     held = gameservice::GameService::Installed();
     held->InitializeInstance(gameservice::ClientConfiguration::Default());
-    held->SetDebugLogEnabled(true);
+    // Off unless the settings ask: its lines carry the player's identity.
+    held->SetDebugLogEnabled(GameSettings::Get("GameServiceDebugLog") == "on");
     held->Activate();
   }
   engine::Ref<LoginGameCenterManager> self(*this);
+  attemptPending_ = true;
   held->Authenticate([self](bool success) {
     if (LoginGameCenterManager* live = self.get()) live->OnAuthenticated(success);
   });
 }
 
 void LoginGameCenterManager::OnAuthenticated(bool success) {
+  attemptPending_ = false;
+  const gameservice::GameService& service = *ActivatedService();
+  std::string id = success ? service.LocalUserId() : std::string();
+  // A platform that reports success without a player id has signed nobody in.
+  if (success && id.empty()) {
+    engine::Log::Warning("LoginGameCenterManager -> sign-in reported success without a player id");
+    success = false;
+  }
   loginSuccessful = success;
   AppValueController* values = AppValueController::Instance.get();
   if (success) {
     engine::Log::Info("Authentication successful");
-    const gameservice::GameService& service = *ActivatedService();
-    SuccessfulAuthentication(service.LocalUserId(), service.LocalUserName());
+    // The platform's name, else the one the record already has, else a generated one.
+    std::string name = service.LocalUserName();
+    if (name.empty() && values) {
+      if (values->playerData.name.empty()) values->playerData.name = GeneratedDriverName();
+      name = values->playerData.name;
+    }
+    SuccessfulAuthentication(std::move(id), std::move(name));
   } else {
     engine::Log::Info("Authentication failed");
     if (values) {
       AppValueController::PlayerData& record = values->playerData;
-      if (record.name.empty()) {
-        const std::string word = LanguageManager::Instance ? LanguageManager::Instance->DriverText : std::string();
-        record.name = word + std::to_string(engine::Random::Range(1000, 9999));
-      }
+      if (record.name.empty()) record.name = GeneratedDriverName();
       record.LoginActive = false;
     }
   }
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance.get()) analytics->StartGameAnalytics();
+}
+
+std::string LoginGameCenterManager::GeneratedDriverName() {
+  const std::string word = LanguageManager::Instance ? LanguageManager::Instance->DriverText : std::string();
+  return word + std::to_string(engine::Random::Range(1000, 9999));
 }
 
 void LoginGameCenterManager::SuccessfulAuthentication(std::string UserID, std::string UserName) {

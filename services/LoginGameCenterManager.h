@@ -26,4 +26,8 @@ class LoginGameCenterManager : public engine::Component {
 
  private:
   void OnAuthenticated(bool success);
+  // The driver word followed by a number from 1000 to 9998.
+  static std::string GeneratedDriverName();
+
+  bool attemptPending_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 #include <sqlite3.h>
 
 #include <array>
@@ -10,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/engine/SecureRandom.h"
 #include "platform/engine/Utf8Text.h"
 
 namespace backend {
@@ -28,13 +28,6 @@ std::string Hex(const unsigned char* data, std::size_t size) {
     out.push_back(kDigits[data[i] & 0x0F]);
   }
   return out;
-}
-
-// Random bytes from the system's generator, as hex; empty when it fails.
-std::string RandomHex(std::size_t bytes) {
-  std::vector<unsigned char> buffer(bytes);
-  if (RAND_bytes(buffer.data(), static_cast<int>(buffer.size())) != 1) return {};
-  return Hex(buffer.data(), buffer.size());
 }
 
 std::string HashSecret(std::string_view secret, std::string_view salt) {
@@ -240,9 +233,9 @@ CoreReply BackendCore::Login(const json::Value& body) {
   } else if (!mayCreate) {
     return Error(404, "AccountNotFound", "no account for that custom id");
   } else {
-    const std::string salt = RandomHex(kSaltBytes);
+    const std::string salt = engine::SecureRandomHex(kSaltBytes);
     const std::string hash = salt.empty() ? std::string() : HashSecret(*secret, salt);
-    playerId = RandomHex(8);
+    playerId = engine::SecureRandomHex(8);
     if (hash.empty() || playerId.empty()) return Failed("no random numbers");
     for (char& c : playerId) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     prefs::SqliteStatement insert;
@@ -260,7 +253,7 @@ CoreReply BackendCore::Login(const json::Value& body) {
     created = true;
   }
 
-  const std::string ticket = RandomHex(32);
+  const std::string ticket = engine::SecureRandomHex(32);
   if (ticket.empty()) return Failed("no random numbers");
   prefs::SqliteStatement session;
   if (session.Prepare(db_, "INSERT INTO sessions (ticket_digest, title, player_id) VALUES (?1, ?2, ?3)") != SQLITE_OK) {

@@ -52,6 +52,19 @@ void LocalGameService::Authenticate(std::function<void(bool success)> callback) 
   const bool success = authenticationSucceeds;
   signedIn_ = success;
   if (!callback) return;
+  if (holdAnswers) {
+    held_.emplace_back(std::move(callback), success);
+    return;
+  }
+  Deliver(std::move(callback), success);
+}
+
+void LocalGameService::AnswerHeld() {
+  auto held = std::exchange(held_, {});
+  for (auto& [callback, success] : held) Deliver(std::move(callback), success);
+}
+
+void LocalGameService::Deliver(std::function<void(bool)> callback, bool success) {
   if (engine::World* world = engine::World::CurrentOrNull()) {
     world->mainThread().Post([callback = std::move(callback), success] { callback(success); });
   } else {

@@ -1,6 +1,8 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/gameservice/GameService.h"
 
@@ -14,6 +16,8 @@ class LocalGameService : public GameService {
   std::string userId;
   std::string userName;
   std::string userSecret;
+  // Answers wait until AnswerHeld, as a slow platform's would.
+  bool holdAnswers = false;
 
   void InitializeInstance(const ClientConfiguration& configuration) override;
   void SetDebugLogEnabled(bool enabled) override { debugLogEnabled_ = enabled; }
@@ -29,8 +33,13 @@ class LocalGameService : public GameService {
   bool DebugLogEnabled() const { return debugLogEnabled_; }
   int Activations() const { return activations_; }
   int Authentications() const { return authentications_; }
+  // Delivers the held answers (through the main-thread queue).
+  void AnswerHeld();
 
  private:
+  void Deliver(std::function<void(bool)> callback, bool success);
+
+  std::vector<std::pair<std::function<void(bool)>, bool>> held_;
   std::optional<ClientConfiguration> configuration_;
   int initializations_ = 0;
   bool debugLogEnabled_ = false;

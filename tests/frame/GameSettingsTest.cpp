@@ -19,7 +19,7 @@ TEST(GameSettingsTest, BuiltInValuesWithSingleValuesOverriddenFromTheDataFolder)
             files::Status::Ok);
   EXPECT_EQ(GameSettings::Get("PrivacyLink"), "https://example.org/p");
   EXPECT_EQ(GameSettings::Get("UserAgreementLink"), "https://example.com/terms");
-  EXPECT_EQ(GameSettings::Get("PlayfabTitleID"), "");  // not a text: the built-in value
+  EXPECT_EQ(GameSettings::Get("PlayfabTitleID"), "CPARK");  // not a text: the built-in value
 
   auto& holder = h.world().CreateObject("holder").AddComponent<AppValueController>();
   EXPECT_EQ(holder.PrivacyLink, "https://example.org/p");

@@ -9,6 +9,7 @@
 #include "platform/ads/AdClient.h"
 #include "platform/ads/LocalAdClient.h"
 #include "platform/analytics/RecordingAnalyticsClient.h"
+#include "platform/files/Files.h"
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/LoginGameCenterManager.h"
@@ -42,10 +43,10 @@ TEST_F(LoginGameCenterManagerTest, AFirstAttemptThatSucceedsIsTheOnlyOne) {
   EXPECT_EQ(login().tryLogin, 1);
   EXPECT_TRUE(login().loginSuccessful);
   EXPECT_EQ(game.log().Count("Authentication successful"), 1);
-  // The service is set up once: default configuration, debug log on, activated.
+  // The service is set up once: default configuration, debug log off unless set, activated.
   EXPECT_EQ(platform->Initializations(), 1);
   EXPECT_EQ(platform->Configuration(), gameservice::ClientConfiguration::Default());
-  EXPECT_TRUE(platform->DebugLogEnabled());
+  EXPECT_FALSE(platform->DebugLogEnabled());
   EXPECT_EQ(platform->Activations(), 1);
 
   EXPECT_EQ(Stored().ID, "g-42");
@@ -118,6 +119,53 @@ TEST_F(LoginGameCenterManagerTest, TheMenuButtonSignsInAfterFailuresAtStart) {
   const auto adClient = std::dynamic_pointer_cast<ads::LocalAdClient>(ads::AdClient::Installed());
   ASSERT_TRUE(adClient);
   EXPECT_EQ(adClient->UserId(), "g-7");
+}
+
+TEST_F(LoginGameCenterManagerTest, TheServiceDebugLogIsASetting) {
+  ASSERT_EQ(files::WriteFileAtomic("settings.json", R"({"GameServiceDebugLog":"on"})"), files::Status::Ok);
+  SignInAs("g-42", "Deniz");
+  Start();
+  game.RunFrames(2);
+  EXPECT_TRUE(platform->DebugLogEnabled());
+}
+
+TEST_F(LoginGameCenterManagerTest, ASlowFirstAnswerGivesOneAttemptAndOneChain) {
+  SignInAs("g-42", "Deniz");
+  platform->holdAnswers = true;
+  Start();
+  game.RunFor(6);  // the start-up's second try comes while the first is pending
+  login().AuthenticateGooglePlay();  // and so does the menu button
+  EXPECT_EQ(platform->Authentications(), 1);
+  platform->AnswerHeld();
+  game.RunFor(1);
+  EXPECT_TRUE(login().loginSuccessful);
+  EXPECT_EQ(backend->RequestsOf(Call::Login).size(), 1u);
+  EXPECT_EQ(backend->RequestsOf(Call::GetUserData).size(), 1u);
+  EXPECT_EQ(PhotonMultiplayerManager::Instance->connectRequests.size(), 1u);
+  // Once answered, the button may try again.
+  login().AuthenticateGooglePlay();
+  EXPECT_EQ(platform->Authentications(), 2);
+}
+
+TEST_F(LoginGameCenterManagerTest, ASuccessWithoutAnIdIsAFailure) {
+  SignInAs("", "Deniz");
+  Start();
+  game.RunFor(6);
+  EXPECT_FALSE(login().loginSuccessful);
+  EXPECT_EQ(game.log().Count("Authentication successful"), 0);
+  EXPECT_EQ(game.log().Count("Authentication failed"), 2);
+  EXPECT_TRUE(backend->Requests().empty());
+  EXPECT_FALSE(record().LoginActive);
+}
+
+TEST_F(LoginGameCenterManagerTest, ASuccessWithoutANameKeepsTheRecordsNameElseGeneratesOne) {
+  PlayerPrefs::SetString("PlayerData", R"({"ID":"","name":"Ayla","DeviceID":"x","LoginActive":false,"AvatarIndex":"1"})");
+  SignInAs("d-1", "");
+  Start();
+  game.RunFrames(3);
+  EXPECT_EQ(Stored().name, "Ayla");
+  ASSERT_EQ(backend->RequestsOf(Call::UpdateDisplayName).size(), 1u);
+  EXPECT_EQ(backend->RequestsOf(Call::UpdateDisplayName)[0].displayName, "Ayla");
 }
 
 }  // namespace

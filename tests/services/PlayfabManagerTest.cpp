@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "frame/GameSettings.h"
+
 #include <nlohmann/json.hpp>
 
 #include <map>
@@ -123,6 +125,7 @@ TEST_F(PlayfabManagerTest, MoneyChangedThreeTimesBeforeTheLoginIsUploadedThreeTi
 }
 
 TEST_F(PlayfabManagerTest, TheDownloadReplacesOnlyWhatTheBackendHolds) {
+  backend->SetTitleId(GameSettings::Get("PlayfabTitleID"));  // the title the login will use
   auto& account = backend->AccountOf("g-1");
   account.UserData["PelkMoney"] = "777";
   account.UserData["PlayerData"] =
@@ -149,6 +152,7 @@ TEST_F(PlayfabManagerTest, TheDownloadReplacesOnlyWhatTheBackendHolds) {
 }
 
 TEST_F(PlayfabManagerTest, AnOlderCollectionOnTheBackendIsOverwrittenWithANewVersion) {
+  backend->SetTitleId(GameSettings::Get("PlayfabTitleID"));
   Start();
   const std::string local = PlayerPrefs::GetString("VehicleDataset");
   nlohmann::json older = nlohmann::json::parse(local, nullptr, false);
