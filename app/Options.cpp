@@ -1,5 +1,10 @@
 #include "app/Options.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
 namespace app {
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -12,6 +17,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         return;
       }
       into = args[++i];
+      if (into->empty()) o.error = a + " needs a value";
     };
     if (a == "--script") {
       value(o.scriptFile);
@@ -19,6 +25,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       value(o.dataDir);
     } else if (a == "--fast") {
       o.fast = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {
@@ -29,8 +37,18 @@ Options ParseOptions(const std::vector<std::string>& args) {
   return o;
 }
 
+std::string ReadScript(const std::string& path, std::vector<std::string>& lines) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return "cannot read " + path + ": it is a folder";
+  std::ifstream in(path);
+  if (!in) return "cannot read " + path + ": " + std::strerror(errno);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  if (in.bad()) return "cannot read " + path + ": " + std::strerror(errno);
+  return {};
+}
+
 const char* Usage() {
-  return "usage: carpark [--script FILE] [--fast] [--data-dir DIR]\n"
+  return "usage: carpark [--script FILE] [--fast] [--data-dir DIR] [--verbose]\n"
          "commands: press <number|name|label>, type <field> <text> (type alone lists the fields),\n"
          "          slide <slider> <value>, wait <seconds>, screen, quit\n";
 }

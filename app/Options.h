@@ -9,11 +9,14 @@ struct Options {
   std::optional<std::string> scriptFile;
   std::optional<std::string> dataDir;
   bool fast = false;
+  bool verbose = false;  // log lines also to standard error
   bool help = false;
   std::string error;  // non-empty when the arguments could not be read
 };
 
 Options ParseOptions(const std::vector<std::string>& args);
+// The lines of a command script; the error text when it is a folder or cannot be read.
+std::string ReadScript(const std::string& path, std::vector<std::string>& lines);
 const char* Usage();
 
 }  // namespace app

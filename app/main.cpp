@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <memory>
 #include <deque>
-#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -18,6 +17,7 @@
 
 #include "app/Command.h"
 #include "app/LifecycleSignals.h"
+#include "app/LogFile.h"
 #include "app/Options.h"
 #include "app/ScreenSource.h"
 #include "app/TerminalFrontEnd.h"
@@ -186,15 +186,21 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> script;
   if (options.scriptFile) {
-    std::ifstream in(*options.scriptFile);
-    if (!in) {
-      std::cerr << "cannot read " << *options.scriptFile << "\n";
+    if (const std::string error = app::ReadScript(*options.scriptFile, script); !error.empty()) {
+      std::cerr << error << "\n";
       return 2;
     }
-    for (std::string line; std::getline(in, line);) script.push_back(line);
   }
 
-  engine::Log::AddSink([](const engine::LogEntry& e) { std::cerr << e.text << "\n"; });
+  // Log lines go to the log file, and to standard error only when asked, so that they do not
+  // write into the screen. Names in them may come from peers: their control characters are
+  // escaped.
+  auto logFile = std::make_shared<app::LogFile>();
+  engine::Log::AddSink([logFile, verbose = options.verbose](const engine::LogEntry& e) {
+    const std::string line = app::EscapeControls(e.text);
+    logFile->Write(line);
+    if (verbose) std::cerr << line << "\n";
+  });
   if (options.dataDir) files::SetPersistentDataPath(*options.dataDir);
   auto opened = prefs::PreferenceStore::OpenInDataFolder();
   if (!opened.store) {
@@ -203,6 +209,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   prefs::PlayerPrefs::Use(opened.store);
+  if (const std::string error = logFile->Open(files::PersistentDataPath()); !error.empty()) {
+    std::cerr << "cannot open the log file " << (files::PersistentDataPath() / app::LogFile::kName).string() << ": "
+              << error << "\n";
+  }
 
   std::shared_ptr<engine::FakeClock> fake;
   std::shared_ptr<engine::Clock> clock;

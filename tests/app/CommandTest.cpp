@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "app/Command.h"
 #include "app/Options.h"
 
@@ -64,6 +71,22 @@ TEST(OptionsTest, ReadsTheFlags) {
   EXPECT_EQ(o.scriptFile, "s.txt");
   EXPECT_EQ(o.dataDir, "/d");
   EXPECT_TRUE(o.fast);
-  EXPECT_FALSE(app::ParseOptions({"--script"}).error.empty());
-  EXPECT_FALSE(app::ParseOptions({"--bogus"}).error.empty());
+  EXPECT_FALSE(o.verbose);
+  EXPECT_TRUE(app::ParseOptions({"--verbose"}).verbose);
+  for (const auto& bad : std::vector<std::vector<std::string>>{
+           {"--script"}, {"--bogus"}, {"--data-dir", ""}, {"--script", ""}}) {
+    EXPECT_FALSE(app::ParseOptions(bad).error.empty()) << bad.front();
+  }
+}
+
+TEST(OptionsTest, AScriptMustBeAReadableFile) {
+  const auto folder = std::filesystem::temp_directory_path() / ("carpark-script-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::vector<std::string> lines;
+  EXPECT_NE(app::ReadScript(folder.string(), lines), "");
+  EXPECT_NE(app::ReadScript((folder / "missing.txt").string(), lines), "");
+  std::ofstream(folder / "play.txt") << "wait 1\npress ACCEPT\n";
+  EXPECT_EQ(app::ReadScript((folder / "play.txt").string(), lines), "");
+  EXPECT_EQ(lines, (std::vector<std::string>{"wait 1", "press ACCEPT"}));
+  std::filesystem::remove_all(folder);
 }
