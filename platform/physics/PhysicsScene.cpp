@@ -47,7 +47,8 @@ const ObjectTag* TagOf(const btCollisionObject* o) {
 class PairFilter final : public btOverlapFilterCallback {
  public:
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
       return false;
     }
     const ObjectTag* a = TagOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
@@ -80,15 +81,6 @@ void WarnPose(bool& warned, const engine::GameObject& object) {
   engine::Log::Warning(line);
 }
 
-std::vector<engine::Ref<engine::Component>> Receivers(Collider& c) {
-  std::vector<engine::Ref<engine::Component>> out;
-  for (const auto& comp : c.gameObject().Components()) out.emplace_back(comp.get());
-  if (Rigidbody* body = c.attachedRigidbody(); body && &body->gameObject() != &c.gameObject()) {
-    for (const auto& comp : body->gameObject().Components()) out.emplace_back(comp.get());
-  }
-  return out;
-}
-
 }  // namespace
 
 PhysicsScene::PhysicsScene(engine::World& world) : world_(&world) {
@@ -107,7 +99,8 @@ PhysicsScene::PhysicsScene(engine::World& world) : world_(&world) {
 PhysicsScene::~PhysicsScene() {
   world_->RemoveHook(hook_);
   // Whatever is still in the Bullet world belongs to components that outlive us only on paper.
-  for (int i = dynamics_->getNumConstraints() - 1; i >= 0; --i) dynamics_->removeConstraint(dynamics_->getConstraint(i));
+  for (int i = dynamics_->getNumConstraints() - 1; i >= 0; --i)
+    dynamics_->removeConstraint(dynamics_->getConstraint(i));
   for (int i = dynamics_->getNumCollisionObjects() - 1; i >= 0; --i) {
     dynamics_->removeCollisionObject(dynamics_->getCollisionObjectArray()[i]);
   }
@@ -151,8 +144,8 @@ void PhysicsScene::Remove(Collider& c, bool notify) {
   // Its touches end now: the other side hears the exit while this collider still exists.
   std::vector<Touch> ended;
   for (auto t = touching_.begin(); t != touching_.end();) {
-    if (t->second.a == &c || t->second.b == &c) {
-      ended.push_back(t->second);
+    if (t->a == &c || t->b == &c) {
+      ended.push_back(*t);
       t = touching_.erase(t);
     } else {
       ++t;
@@ -255,7 +248,8 @@ void PhysicsScene::TakeOutOfCompound(Collider& c) {
   RigidbodyState& bs = *body.state_;
   if (std::find(bs.children.begin(), bs.children.end(), &c) != bs.children.end()) {
     RemoveBodyFromWorld(body);
-    while (bs.compound->getNumChildShapes() > 0) bs.compound->removeChildShapeByIndex(bs.compound->getNumChildShapes() - 1);
+    while (bs.compound->getNumChildShapes() > 0)
+      bs.compound->removeChildShapeByIndex(bs.compound->getNumChildShapes() - 1);
     bs.children.clear();
     bs.childPoses.clear();
     bs.body->setCollisionShape(bs.placeholder.get());
@@ -369,7 +363,8 @@ void PhysicsScene::RebuildCompound(Rigidbody& b, const btTransform& bodyPose) {
     s.children.push_back(c);
     s.childPoses.push_back(local);
   }
-  s.body->setCollisionShape(s.children.empty() ? static_cast<btCollisionShape*>(s.placeholder.get()) : s.compound.get());
+  s.body->setCollisionShape(s.children.empty() ? static_cast<btCollisionShape*>(s.placeholder.get())
+                                               : s.compound.get());
   s.appliedMass = -1;  // inertia follows the new shape
   s.rebuild = false;
 }
@@ -427,9 +422,7 @@ void PhysicsScene::SyncBody(Rigidbody& b, float dt, bool stepping) {
     AddBodyToWorld(b);
   }
   if (s.appliedDrag != b.drag || s.appliedAngularDrag != b.angularDrag) {
-    const auto damping = [](float drag) {
-      return IsFinite(drag) && drag > 0 ? 1.0f - std::exp(-drag) : 0.0f;
-    };
+    const auto damping = [](float drag) { return IsFinite(drag) && drag > 0 ? 1.0f - std::exp(-drag) : 0.0f; };
     body.setDamping(damping(b.drag), damping(b.angularDrag));
     s.appliedDrag = b.drag;
     s.appliedAngularDrag = b.angularDrag;
@@ -475,9 +468,18 @@ void PhysicsScene::SyncJoint(ConfigurableJoint& j) {
   btRigidBody* b = other && other->isActiveAndEnabled() && other->state_->inWorld ? other->state_->body.get() : nullptr;
   const auto m = [](ConfigurableJointMotion v) { return static_cast<float>(v); };
   const engine::Vector3 axis = j.axis();
-  const std::array<float, 12> key{m(j.xMotion),        m(j.yMotion),        m(j.zMotion),  m(j.angularXMotion),
-                                  m(j.angularYMotion), m(j.angularZMotion), j.linearLimit, j.angularLimit,
-                                  axis.x,              axis.y,              axis.z,        j.anchor.x + j.anchor.y + j.anchor.z};
+  const std::array<float, 12> key{m(j.xMotion),
+                                  m(j.yMotion),
+                                  m(j.zMotion),
+                                  m(j.angularXMotion),
+                                  m(j.angularYMotion),
+                                  m(j.angularZMotion),
+                                  j.linearLimit,
+                                  j.angularLimit,
+                                  axis.x,
+                                  axis.y,
+                                  axis.z,
+                                  j.anchor.x + j.anchor.y + j.anchor.z};
   if (s.constraint && s.a == a && s.b == b && s.key == key) return;
   if (s.constraint) {
     dynamics_->removeConstraint(s.constraint.get());
@@ -488,7 +490,8 @@ void PhysicsScene::SyncJoint(ConfigurableJoint& j) {
   s.key = key;
   if (!a) return;
   // The joint's frame: x along the axis, at the anchor, in the body's space.
-  const engine::Quaternion axisTurn = LookRotation(Cross(Normalized(axis), {0, 1, 0}), {0, 1, 0}).value_or(engine::Quaternion{});
+  const engine::Quaternion axisTurn =
+      LookRotation(Cross(Normalized(axis), {0, 1, 0}), {0, 1, 0}).value_or(engine::Quaternion{});
   btTransform frameA(ToBt(axisTurn), ToBt(j.anchor));
   const btTransform world = a->getWorldTransform() * frameA;
   const btTransform frameB = b ? b->getWorldTransform().inverse() * world : world;
@@ -499,9 +502,17 @@ void PhysicsScene::SyncJoint(ConfigurableJoint& j) {
   }
   const auto limits = [](ConfigurableJointMotion motion, float limit, float& lo, float& hi) {
     switch (motion) {
-      case ConfigurableJointMotion::Locked: lo = hi = 0; break;
-      case ConfigurableJointMotion::Limited: lo = -std::fabs(limit); hi = std::fabs(limit); break;
-      case ConfigurableJointMotion::Free: lo = 1; hi = -1; break;
+      case ConfigurableJointMotion::Locked:
+        lo = hi = 0;
+        break;
+      case ConfigurableJointMotion::Limited:
+        lo = -std::fabs(limit);
+        hi = std::fabs(limit);
+        break;
+      case ConfigurableJointMotion::Free:
+        lo = 1;
+        hi = -1;
+        break;
     }
   };
   float lo[6] = {}, hi[6] = {};
@@ -531,9 +542,9 @@ void PhysicsScene::Step(float dt) {
   stepping_ = false;
   WriteBack();
   for (auto listeners = listeners_; auto& [id, l] : listeners) l(dt);
-  std::map<PairKey, Touch> now;
-  CollectTouches(now);
-  Deliver(now);
+  now_.clear();
+  CollectTouches(now_);
+  Deliver(now_);
 }
 
 void PhysicsScene::WriteBack() {
@@ -574,7 +585,7 @@ bool PhysicsScene::Accepts(const Collider& c, const QueryFilter& filter) const {
   return true;
 }
 
-void PhysicsScene::CollectTouches(std::map<PairKey, Touch>& now) {
+void PhysicsScene::CollectTouches(std::vector<Touch>& now) {
   const int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -592,7 +603,8 @@ void PhysicsScene::CollectTouches(std::map<PairKey, Touch>& now) {
       if (!(ba && !ba->isKinematic) && !(bb && !bb->isKinematic)) continue;
     }
     const bool swap = ca->state_->id > cb->state_->id;
-    Touch& t = now[swap ? PairKey{cb->state_->id, ca->state_->id} : PairKey{ca->state_->id, cb->state_->id}];
+    Touch& t = now.emplace_back();
+    t.key = swap ? PairKey{cb->state_->id, ca->state_->id} : PairKey{ca->state_->id, cb->state_->id};
     t.a = swap ? cb : ca;
     t.b = swap ? ca : cb;
     t.trigger = trigger;
@@ -611,17 +623,39 @@ void PhysicsScene::CollectTouches(std::map<PairKey, Touch>& now) {
   }
 }
 
-void PhysicsScene::Deliver(std::map<PairKey, Touch>& now) {
-  std::map<PairKey, Touch> before = std::move(touching_);
-  touching_ = now;
-  for (auto& [key, touch] : now) {
-    if (!touching_.count(key)) continue;  // ended by an earlier callback
-    if (!touch.a || !touch.b) continue;
-    Send(touch, before.count(key) ? kStay : kEnter);
+bool PhysicsScene::Has(const std::vector<Touch>& touches, const PairKey& key) {
+  auto it =
+      std::lower_bound(touches.begin(), touches.end(), key, [](const Touch& t, const PairKey& k) { return t.key < k; });
+  return it != touches.end() && it->key == key;
+}
+
+void PhysicsScene::Deliver(std::vector<Touch>& now) {
+  // One entry per pair, in key order; a pair seen in several manifolds keeps every contact.
+  std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+  size_t kept = 0;
+  for (size_t i = 0; i < now.size(); ++i) {
+    if (kept > 0 && now[kept - 1].key == now[i].key) {
+      auto& into = now[kept - 1].contacts;
+      into.insert(into.end(), now[i].contacts.begin(), now[i].contacts.end());
+    } else if (kept != i) {
+      now[kept++] = std::move(now[i]);
+    } else {
+      ++kept;
+    }
   }
-  for (auto& [key, touch] : before) {
-    if (now.count(key)) continue;
-    if (touch.a && touch.b) Send(touch, kExit);
+  now.resize(kept);
+  std::vector<Touch> before = std::move(touching_);
+  touching_.clear();
+  touching_.reserve(now.size());
+  for (const Touch& t : now) touching_.push_back({t.key, t.a, t.b, t.trigger, {}});
+  for (const Touch& t : now) {
+    if (!Has(touching_, t.key)) continue;  // ended by an earlier callback
+    if (!t.a || !t.b) continue;
+    Send(t, Has(before, t.key) ? kStay : kEnter);
+  }
+  for (const Touch& t : before) {
+    if (Has(now, t.key)) continue;
+    if (t.a && t.b) Send(t, kExit);
   }
 }
 
@@ -656,23 +690,38 @@ void PhysicsScene::Send(const Touch& touch, int kind) {
           }
         }
       }
-      const engine::Vector3 at = collision.contacts.empty() ? self->transform().position() : collision.contacts.front().point;
+      const engine::Vector3 at =
+          collision.contacts.empty() ? self->transform().position() : collision.contacts.front().point;
       const engine::Vector3 vSelf = VelocityBefore(self->attachedRigidbody(), at);
       const engine::Vector3 vOther = VelocityBefore(collision.rigidbody, at);
       collision.relativeVelocity = vSelf - vOther;
     }
+    // Components are removed only at the end of a frame, so walking them by index is safe
+    // while callbacks add others; the other collider may still be switched off meanwhile.
     const engine::Ref<Collider> otherRef(other);
-    for (auto& ref : Receivers(*self)) {
-      engine::Component* c = ref.get();
-      if (!c || !c->isActiveAndEnabled() || !otherRef) continue;
-      if (touch.trigger) {
-        if (kind == kEnter) c->OnTriggerEnter(*other);
-        else if (kind == kStay) c->OnTriggerStay(*other);
-        else c->OnTriggerExit(*other);
-      } else {
-        if (kind == kEnter) c->OnCollisionEnter(collision);
-        else if (kind == kStay) c->OnCollisionStay(collision);
-        else c->OnCollisionExit(collision);
+    Rigidbody* body = self->attachedRigidbody();
+    engine::GameObject* owners[2] = {
+        &self->gameObject(), body && &body->gameObject() != &self->gameObject() ? &body->gameObject() : nullptr};
+    for (engine::GameObject* owner : owners) {
+      if (!owner) continue;
+      for (size_t i = 0; i < owner->Components().size(); ++i) {
+        engine::Component* c = owner->Components()[i].get();
+        if (!c || !c->isActiveAndEnabled() || !otherRef) continue;
+        if (touch.trigger) {
+          if (kind == kEnter)
+            c->OnTriggerEnter(*other);
+          else if (kind == kStay)
+            c->OnTriggerStay(*other);
+          else
+            c->OnTriggerExit(*other);
+        } else {
+          if (kind == kEnter)
+            c->OnCollisionEnter(collision);
+          else if (kind == kStay)
+            c->OnCollisionStay(collision);
+          else
+            c->OnCollisionExit(collision);
+        }
       }
     }
   }

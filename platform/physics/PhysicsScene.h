@@ -142,6 +142,7 @@ class PhysicsScene {
     friend auto operator<=>(const PairKey&, const PairKey&) = default;
   };
   struct Touch {
+    PairKey key;
     engine::Ref<Collider> a, b;
     bool trigger = false;
     std::vector<ContactPoint> contacts;  // as a sees them
@@ -158,8 +159,9 @@ class PhysicsScene {
   void AddBodyToWorld(Rigidbody& b);
   void RemoveBodyFromWorld(Rigidbody& b);
   void WriteBack();
-  void CollectTouches(std::map<PairKey, Touch>& now);
-  void Deliver(std::map<PairKey, Touch>& now);
+  void CollectTouches(std::vector<Touch>& now);
+  void Deliver(std::vector<Touch>& now);
+  static bool Has(const std::vector<Touch>& touches, const PairKey& key);
   void SendExit(const Touch& touch);
   void Send(const Touch& touch, int kind);
   engine::Vector3 VelocityBefore(const Rigidbody* body, const engine::Vector3& at) const;
@@ -178,7 +180,8 @@ class PhysicsScene {
   std::vector<ConfigurableJoint*> joints_;
   std::vector<std::pair<int, std::function<void(float)>>> listeners_;
   int nextListener_ = 1;
-  std::map<PairKey, Touch> touching_;
+  std::vector<Touch> touching_;  // sorted by key, without contacts
+  std::vector<Touch> now_;
   bool stepping_ = false;
 };
 
