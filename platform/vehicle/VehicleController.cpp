@@ -60,6 +60,7 @@ struct RaycastVehicleState {
   engine::Ref<physics::Rigidbody> body;
   std::vector<engine::Ref<VehicleWheel>> wheels;  // in Bullet's wheel order
   std::vector<bool> front;
+  int listener = 0;
 };
 
 VehicleController::VehicleController() = default;
@@ -149,6 +150,7 @@ void VehicleController::OnCollisionStay(const physics::Collision& collision) {
 
 void VehicleController::ReleaseVehicle() {
   if (!vehicle_) return;
+  if (vehicle_->scene) vehicle_->scene->RemoveStepListener(vehicle_->listener);
   if (vehicle_->vehicle && vehicle_->scene) vehicle_->scene->dynamics().removeAction(vehicle_->vehicle.get());
   vehicle_.reset();
   appliedBehavior_ = -1;
@@ -183,8 +185,29 @@ void VehicleController::BuildVehicle(physics::Rigidbody& body) {
     state->front.push_back(IsFrontWheel(*wheel));
   }
   state->scene->dynamics().addAction(state->vehicle.get());
+  state->listener = state->scene->AddStepListener([this](float) { PlaceWheelModels(); });
   vehicle_ = std::move(state);
   appliedBehavior_ = -1;
+}
+
+void VehicleController::PlaceWheelModels() {
+  if (!vehicle_) return;
+  for (size_t i = 0; i < vehicle_->wheels.size(); ++i) {
+    VehicleWheel* wheel = vehicle_->wheels[i].get();
+    engine::GameObject* model = wheel ? wheel->wheelModel.get() : nullptr;
+    if (!model) continue;
+    vehicle_->vehicle->updateWheelTransform(static_cast<int>(i), false);
+    const btTransform& pose = vehicle_->vehicle->getWheelInfo(static_cast<int>(i)).m_worldTransform;
+    // Negative camber leans the top of the wheel towards the car.
+    const bool left = vehicle_->vehicle->getWheelInfo(static_cast<int>(i)).m_chassisConnectionPointCS.x() < 0;
+    const float camber = std::isfinite(wheel->camber) ? wheel->camber : 0.0f;
+    const engine::Quaternion tilt = engine::Quaternion::Euler(0, 0, left ? camber : -camber);
+    const engine::Vector3 at = physics::FromBt(pose.getOrigin());
+    const engine::Quaternion turn = physics::FromBt(pose.getRotation());
+    if (!physics::IsFinite(at) || !physics::IsFinite(turn)) continue;
+    model->transform().SetPosition(at);
+    model->transform().SetRotation(turn * tilt);
+  }
 }
 
 void VehicleController::ApplyBehavior(int index) {

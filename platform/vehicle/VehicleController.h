@@ -138,6 +138,7 @@ class VehicleController : public engine::Component {
   void ReleaseVehicle();
   void ApplyBehavior(int index);
   void Drive(float dt);
+  void PlaceWheelModels();
 
   std::unique_ptr<RaycastVehicleState> vehicle_;
   int appliedBehavior_ = -1;

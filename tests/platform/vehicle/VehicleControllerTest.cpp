@@ -82,6 +82,16 @@ TEST_F(VehicleControllerTest, SteeringRightTurnsTheCarRight) {
   Seconds(2);
   EXPECT_GT(Yaw(car), 30.0f);
   EXPECT_GT(car.transform().position().x, 1.0f);
+  // The front wheel models are steered off the car's axle line; the rear ones stay on it.
+  const engine::Vector3 carRight = car.transform().rotation() * engine::Vector3{1, 0, 0};
+  auto alongAxle = [&](const engine::Ref<vehicle::VehicleWheel>& w) {
+    const engine::Vector3 axle = w->wheelModel->transform().rotation() * engine::Vector3{1, 0, 0};
+    return std::fabs(axle.x * carRight.x + axle.y * carRight.y + axle.z * carRight.z);
+  };
+  EXPECT_LT(alongAxle(car.FrontLeftWheel), 0.98f);
+  EXPECT_GT(alongAxle(car.RearLeftWheel), 0.99f);
+  EXPECT_LT(engine::Vector3::Distance(car.FrontLeftWheel->wheelModel->transform().position(),
+                                      car.FrontLeftWheel->transform().position()), 0.5f);
 }
 
 TEST_F(VehicleControllerTest, TheDriftPresetSlidesFurtherOnTheHandbrake) {

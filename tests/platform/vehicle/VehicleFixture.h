@@ -49,7 +49,9 @@ class VehicleFixture : public ::testing::Test {
       auto& collider = w.AddComponent<physics::WheelCollider>();
       collider.radius = 0.35f;
       collider.suspensionDistance = 0.2f;
-      car.*(c.slot) = &w.AddComponent<vehicle::VehicleWheel>();
+      auto& wheel = w.AddComponent<vehicle::VehicleWheel>();
+      wheel.wheelModel = &world().CreateObject("WheelModel", &root.transform());
+      car.*(c.slot) = &wheel;
     }
     car.canControl = true;
     car.StartEngine();
