@@ -100,7 +100,8 @@ void DailyRewardTimeManager::ReadDate(const std::string& date) {
     DayCount = PlayerPrefs::GetInt(DayCountText);
     // Dates "yyyy-MM-dd" order as texts. Only a later one is a new day: a reply of an earlier
     // day (a stale answer, another time zone's server) must not hand out a reward again.
-    if (DateTime > saved) {
+    // A stored text that is no date (never written by this clock) gives way to the real one.
+    if (!IsDate(saved) || DateTime > saved) {
       PlayerPrefs::SetString(DaySaveText, DateTime);
       PlayerPrefs::SetString(GetDailyRewardText, CheckName(DailyRewardCheck::Yes));
       DailyRewardActive = DayCount <= kLastClaimableCount;
@@ -126,7 +127,8 @@ void DailyRewardTimeManager::StartNewStoreVideoDay() { PurchaserIAPStore::StartN
 
 void DailyRewardTimeManager::SaveTime() {
   // The stored day never goes back, or the day after it would count as new a second time.
-  if (DateTime > PlayerPrefs::GetString(DaySaveText)) PlayerPrefs::SetString(DaySaveText, DateTime);
+  const std::string saved = PlayerPrefs::GetString(DaySaveText);
+  if (!IsDate(saved) || DateTime > saved) PlayerPrefs::SetString(DaySaveText, DateTime);
 }
 
 void DailyRewardTimeManager::SetDayCount() {

@@ -94,6 +94,7 @@ TEST_F(DailyClockTest, StoredStateAndTheDateDecideWhetherARewardIsDue) {
       {"2026-12-19", 3, "No", false, "No", "2026-12-19"},
       {"2027-01-02", 3, "No", false, "No", "2027-01-02"},
       {"2026-12-19", 3, "Yes", true, "Yes", "2026-12-19"},
+      {"zz-not-a-date", 3, "No", true, "Yes"},  // a stored text that is no date is replaced
   };
   Start();
   for (const Case& c : cases) {
