@@ -1,0 +1,290 @@
+#include "content/CityBuilder.h"
+
+#include <string>
+
+#include "content/NotificationTemplates.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/vehicle/VehicleCamera.h"
+
+namespace content {
+namespace {
+
+constexpr float kSlab = 0.5f;           // thickness of road and lot surfaces under height 0
+constexpr float kPavementHeight = 0.15f;
+constexpr float kKerbWidth = 0.3f;
+constexpr float kKerbHeight = 0.25f;
+constexpr float kBlockHeight = 8;
+constexpr float kWallHeight = 3;
+constexpr float kWallThickness = 1;
+constexpr float kBorderDepth = 1;
+// A parking bay: a car's footprint with room around it.
+constexpr engine::Vector3 kBaySize{3, 2, 5.5f};
+
+bool IsRoad(char c) { return c == '.' || c == 'G' || c == 'L' || c == 'Z' || c == 'C' || c == '@'; }
+bool IsLot(char c) { return c == 'P' || c == 'b' || c == 'S'; }
+bool IsPavement(char c) { return c == '=' || c == 'k'; }
+
+// What one surface run is made of.
+enum class Surface { None, Road, Lot, Pavement, Block };
+Surface SurfaceOf(char c) {
+  if (IsRoad(c)) return Surface::Road;
+  if (IsLot(c)) return Surface::Lot;
+  if (IsPavement(c)) return Surface::Pavement;
+  if (c == '#') return Surface::Block;
+  return Surface::None;
+}
+
+engine::GameObject& Make(engine::World& world, std::string name, engine::GameObject& parent, engine::Vector3 at) {
+  engine::GameObject& object = world.CreateObject(std::move(name), &parent.transform());
+  object.transform().localPosition = at;
+  return object;
+}
+
+physics::BoxCollider& Box(engine::GameObject& object, engine::Vector3 size, bool trigger = false,
+                          engine::Vector3 center = {}) {
+  auto& box = object.AddComponent<physics::BoxCollider>();
+  box.size = size;
+  box.center = center;
+  box.isTrigger = trigger;
+  return box;
+}
+
+// Whether the road at a cell runs along x (its left or right neighbour is a road too).
+bool RunsAlongX(const CityLayout& layout, int col, int row) {
+  return IsRoad(layout.At(col - 1, row)) || IsRoad(layout.At(col + 1, row));
+}
+
+class Builder {
+ public:
+  Builder(engine::World& world, const CityLayout& layout) : world_(world), layout_(layout) {}
+
+  City Build() {
+    engine::GameObject& root = world_.CreateObject("CityScenery");
+    city_.root = &root;
+    roads_ = &Make(world_, "CityRoads", root, {});
+    lots_ = &Make(world_, "CityLots", root, {});
+    pavements_ = &Make(world_, "CityPavements", root, {});
+    blocks_ = &Make(world_, "CityBlocks", root, {});
+    features_ = &Make(world_, "CityFeatures", root, {});
+    city_.surfaces = {roads_, lots_};
+    engine::GameObject& points = Make(world_, kCityTargetPointsName, root, {});
+    city_.targetPoints = &points;
+    engine::GameObject& people = Make(world_, "CityPedestrians", root, {});
+    city_.pedestrians = &people;
+
+    for (int row = 0; row < layout_.height(); ++row) Surfaces(row);
+    for (int row = 0; row < layout_.height(); ++row) {
+      for (int col = 0; col < layout_.width(); ++col) Feature(col, row, points, people);
+    }
+    Edges(root);
+    Paths(root);
+
+    engine::GameObject& camera = world_.CreateObject("CityCamera");
+    camera.tag = "MainCamera";
+    city_.camera = &camera.AddComponent<vehicle::VehicleCamera>();
+    AddNotificationManagers(world_);
+    return city_;
+  }
+
+ private:
+  engine::Vector3 Centre(int col, int row) const { return CellCentre(layout_, col, row); }
+  float cell() const { return layout_.cellSize; }
+
+  // One box per run of equal surface cells along a row keeps the static world small.
+  void Surfaces(int row) {
+    int col = 0;
+    while (col < layout_.width()) {
+      const Surface kind = SurfaceOf(layout_.At(col, row));
+      int end = col + 1;
+      while (end < layout_.width() && SurfaceOf(layout_.At(end, row)) == kind) ++end;
+      const float length = static_cast<float>(end - col) * cell();
+      engine::Vector3 at = Centre(col, row);
+      at.x += (length - cell()) / 2;
+      switch (kind) {
+        case Surface::Road:
+          Box(Make(world_, "CityRoad", *roads_, {at.x, -kSlab / 2, at.z}), {length, kSlab, cell()});
+          break;
+        case Surface::Lot:
+          Box(Make(world_, "CityLot", *lots_, {at.x, -kSlab / 2, at.z}), {length, kSlab, cell()});
+          break;
+        case Surface::Pavement: {
+          const float h = kSlab + kPavementHeight;
+          Box(Make(world_, "CityPavement", *pavements_, {at.x, kPavementHeight - h / 2, at.z}), {length, h, cell()});
+          break;
+        }
+        case Surface::Block: {
+          Box(Make(world_, "CityBlock", *blocks_, {at.x, kBlockHeight / 2 - kSlab, at.z}),
+              {length, kBlockHeight + kSlab, cell()});
+          break;
+        }
+        case Surface::None: break;
+      }
+      col = end;
+    }
+  }
+
+  // A kerb along each side of a pavement cell that meets a road or a lot.
+  void Kerbs(int col, int row) {
+    const struct {
+      int dc, dr;
+    } sides[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    const engine::Vector3 c = Centre(col, row);
+    for (const auto& s : sides) {
+      const char next = layout_.At(col + s.dc, row + s.dr);
+      if (!IsRoad(next) && !IsLot(next)) continue;
+      const float edge = cell() / 2 - kKerbWidth / 2;
+      const engine::Vector3 at{c.x + edge * static_cast<float>(s.dc), kKerbHeight / 2,
+                               c.z + edge * static_cast<float>(s.dr)};
+      const engine::Vector3 size = s.dc != 0 ? engine::Vector3{kKerbWidth, kKerbHeight, cell()}
+                                             : engine::Vector3{cell(), kKerbHeight, kKerbWidth};
+      Box(Make(world_, "CityKerb", *pavements_, at), size);
+    }
+  }
+
+  void Feature(int col, int row, engine::GameObject& points, engine::GameObject& people) {
+    const char c = layout_.At(col, row);
+    const engine::Vector3 at = Centre(col, row);
+    const bool alongX = RunsAlongX(layout_, col, row);
+    // Volumes laid across the road: thin along it, as wide as the cell.
+    const engine::Vector3 across = alongX ? engine::Vector3{2, 3, cell()} : engine::Vector3{cell(), 3, 2};
+    switch (c) {
+      case '=':
+      case 'k':
+        Kerbs(col, row);
+        if (c == 'k') Pedestrian(people, {at.x, kPavementHeight, at.z});
+        break;
+      case 'b': {
+        Make(world_, "CityTargetPoint", points, at);
+        engine::GameObject& bay = Make(world_, "CityBay", *features_, at);
+        Make(world_, "CityBayLineLeft", bay, {-kBaySize.x / 2, 0.01f, 0});
+        Make(world_, "CityBayLineRight", bay, {kBaySize.x / 2, 0.01f, 0});
+        city_.bays.push_back(&bay);
+        break;
+      }
+      case 'S': {
+        engine::GameObject& spot = Make(world_, "CityStartSpot", *features_, at);
+        Box(spot, kBaySize, true, {0, kBaySize.y / 2, 0});
+        city_.startSpots.push_back(&spot);
+        break;
+      }
+      case 'G': {
+        engine::GameObject& gate = Make(world_, "CityGate", *features_, at);
+        // The volume reaches out in front of the barrier so it opens before the car is there.
+        const engine::Vector3 reach = alongX ? engine::Vector3{8, 3, cell()} : engine::Vector3{cell(), 3, 8};
+        Box(Make(world_, "CityGateVolume", gate, {}), reach, true, {0, 1.5f, 0});
+        Make(world_, "CityGateBarrier", gate, {0, 1, 0});
+        city_.gates.push_back(&gate);
+        break;
+      }
+      case 'L': TrafficLight(col, row, alongX, across); break;
+      case 'Z': {
+        engine::GameObject& zone = Make(world_, "CityNoEntryZone", *features_, at);
+        Box(zone, across, true, {0, 1.5f, 0});
+        city_.zones.push_back(&zone);
+        break;
+      }
+      case 'C': {
+        engine::GameObject& check = Make(world_, "CityCheckpoint", *features_, at);
+        Box(check, across, true, {0, 1.5f, 0});
+        city_.checkpoints.push_back(&check);
+        break;
+      }
+      case '@': {
+        engine::GameObject& spawn = world_.CreateObject("VehicleSpawnPoint");
+        spawn.transform().localPosition = {at.x, 0.3f, at.z};
+        spawn.transform().localRotation = engine::Quaternion::Euler(0, layout_.spawnYaw, 0);
+        city_.spawnPoint = &spawn;
+        break;
+      }
+      default: break;
+    }
+  }
+
+  // A pole at the roadside with the lamp holder (red, yellow, green); the red lamp carries a
+  // trigger across the lane, so whatever lives on it acts only while red shows.
+  void TrafficLight(int col, int row, bool alongX, engine::Vector3 across) {
+    const engine::Vector3 at = Centre(col, row);
+    const float side = cell() / 2 - 0.5f;
+    const engine::Vector3 pole = alongX ? engine::Vector3{at.x, 0, at.z + side} : engine::Vector3{at.x + side, 0, at.z};
+    engine::GameObject& light = Make(world_, "CityTrafficLight", *features_, pole);
+    engine::GameObject& model = Make(world_, "CityTrafficLightModel", light, {0, 4, 0});
+    const char* lamps[] = {"CityLampRed", "CityLampYellow", "CityLampGreen"};
+    for (int i = 0; i < 3; ++i) Make(world_, lamps[i], model, {0, -0.4f * static_cast<float>(i), 0});
+    engine::GameObject& red = model.transform().GetChild(0)->gameObject();
+    const engine::Vector3 toLane{at.x - pole.x, -4, at.z - pole.z};
+    Box(Make(world_, "CityRedLightTrigger", red, toLane), across, true, {0, 1.5f, 0});
+    city_.trafficLights.push_back(&light);
+  }
+
+  void Pedestrian(engine::GameObject& people, engine::Vector3 at) {
+    engine::GameObject& person = Make(world_, "CityPedestrian", people, at);
+    engine::GameObject& figure = Make(world_, "CityPedestrianFigure", person, {});
+    auto& capsule = figure.AddComponent<physics::CapsuleCollider>();
+    capsule.radius = 0.3f;
+    capsule.height = 1.8f;
+    capsule.center = {0, 0.9f, 0};
+    capsule.isTrigger = true;
+  }
+
+  // Walls round the grid, and border volumes along their inner faces.
+  void Edges(engine::GameObject& root) {
+    engine::GameObject& walls = Make(world_, "CityWalls", root, {});
+    engine::GameObject& borders = Make(world_, "CityBorders", root, {});
+    const float w = static_cast<float>(layout_.width()) * cell();
+    const float d = static_cast<float>(layout_.height()) * cell();
+    const float t = kWallThickness;
+    const struct {
+      engine::Vector3 wall, border, size, borderSize;
+    } sides[] = {
+        {{w / 2, 0, -t / 2}, {w / 2, 0, kBorderDepth / 2}, {w + 2 * t, kWallHeight, t}, {w, kWallHeight, kBorderDepth}},
+        {{w / 2, 0, d + t / 2}, {w / 2, 0, d - kBorderDepth / 2}, {w + 2 * t, kWallHeight, t}, {w, kWallHeight, kBorderDepth}},
+        {{-t / 2, 0, d / 2}, {kBorderDepth / 2, 0, d / 2}, {t, kWallHeight, d}, {kBorderDepth, kWallHeight, d}},
+        {{w + t / 2, 0, d / 2}, {w - kBorderDepth / 2, 0, d / 2}, {t, kWallHeight, d}, {kBorderDepth, kWallHeight, d}},
+    };
+    for (const auto& s : sides) {
+      Box(Make(world_, "CityWall", walls, s.wall), s.size, false, {0, kWallHeight / 2, 0});
+      engine::GameObject& border = Make(world_, "CityBorder", borders, s.border);
+      Box(border, s.borderSize, true, {0, kWallHeight / 2, 0});
+      city_.borders.push_back(&border);
+    }
+  }
+
+  void Paths(engine::GameObject& root) {
+    engine::GameObject& paths = Make(world_, kCityTrafficPathsName, root, {});
+    city_.trafficPaths = &paths;
+    int index = 0;
+    for (const auto& cells : layout_.paths) {
+      engine::GameObject& path = Make(world_, "CityPath" + std::to_string(index++), paths, {});
+      int n = 0;
+      for (const CityLayout::Cell& c : cells) Make(world_, "CityWaypoint" + std::to_string(n++), path, Centre(c.col, c.row));
+    }
+  }
+
+  engine::World& world_;
+  const CityLayout& layout_;
+  City city_;
+  engine::GameObject* roads_ = nullptr;
+  engine::GameObject* lots_ = nullptr;
+  engine::GameObject* pavements_ = nullptr;
+  engine::GameObject* blocks_ = nullptr;
+  engine::GameObject* features_ = nullptr;
+};
+
+}  // namespace
+
+engine::Vector3 CellCentre(const CityLayout& layout, int col, int row) {
+  return {(static_cast<float>(col) + 0.5f) * layout.cellSize, 0, (static_cast<float>(row) + 0.5f) * layout.cellSize};
+}
+
+City BuildCity(engine::World& world, const CityLayout& layout) { return Builder(world, layout).Build(); }
+
+std::optional<City> BuildCity(engine::World& world, std::string_view layoutName) {
+  const auto layout = LoadCityLayout(layoutName);
+  if (!layout) return std::nullopt;
+  return BuildCity(world, *layout);
+}
+
+}  // namespace content
