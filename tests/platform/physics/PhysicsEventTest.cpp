@@ -154,6 +154,26 @@ TEST_F(PhysicsEventTest, RaysAndSpheresFindTheNearestSolidColliderOnTheMask) {
   EXPECT_FALSE(physics::SphereCast(world(), {0, 3, 0}, NAN, {0, -1, 0}, 10));
 }
 
+TEST_F(PhysicsEventTest, ARayNamesTheChildColliderOfABodyItHitsAndMasksEachChildByItsLayer) {
+  auto& car = world().CreateObject("Car");
+  car.AddComponent<physics::Rigidbody>().useGravity = false;
+  auto& shell = world().CreateObject("Shell", &car.transform());
+  shell.transform().localPosition = {0, 0, 2};
+  shell.AddComponent<physics::BoxCollider>();
+  shell.layer = physics::LayerMask::kVehicle;
+  auto& bumper = world().CreateObject("Bumper", &car.transform());
+  bumper.transform().localPosition = {0, 0, 4};
+  bumper.AddComponent<physics::BoxCollider>();
+  Steps(1);
+  physics::RaycastHit hit;
+  ASSERT_TRUE(physics::Raycast(world(), {0, 0, -5}, {0, 0, 1}, 20, &hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "Shell");
+  ASSERT_TRUE(physics::Raycast(world(), {0, 0, -5}, {0, 0, 1}, 20, &hit, ~physics::LayerMask::Bit(physics::LayerMask::kVehicle)));
+  EXPECT_EQ(hit.collider->gameObject().name, "Bumper");
+  EXPECT_NEAR(hit.distance, 8.5f, 1e-3f);
+  EXPECT_FALSE(physics::Raycast(world(), {0, 0, -5}, {0, 0, 1}, 20, &hit, physics::kAllLayers, &car.transform()));
+}
+
 TEST_F(PhysicsEventTest, MeshesAndCapsulesCollide) {
   auto& floor = world().CreateObject("Floor");
   auto mesh = std::make_shared<physics::Mesh>();
