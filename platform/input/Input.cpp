@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -14,6 +15,7 @@ struct State {
   std::map<std::string, float, std::less<>> axes;
   std::array<bool, 2> keys{};
   std::vector<Touch> touches;
+  engine::Vector3 acceleration{0, 0, -1};
 };
 
 State& Current() {
@@ -75,6 +77,14 @@ bool Input::PointerHeld() { return GetMouseButton(0) || touchCount() > 0; }
 
 engine::Vector2 Input::PointerPosition() {
   return touchCount() > 0 ? Current().touches.front().position : Current().mouse;
+}
+
+engine::Vector3 Input::acceleration() { return Current().acceleration; }
+
+bool Input::SetAcceleration(engine::Vector3 value) {
+  if (!std::isfinite(value.x) || !std::isfinite(value.y) || !std::isfinite(value.z)) return false;
+  Current().acceleration = value;
+  return true;
 }
 
 }  // namespace input

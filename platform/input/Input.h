@@ -58,6 +58,12 @@ class Input {
   static bool PointerHeld();
   // The first touch's position while a finger touches, else the mouse position.
   static engine::Vector2 PointerPosition();
+
+  // The device's accelerometer in g: x to the right of the screen, y to its top, z out of it.
+  // A device lying flat reads (0, 0, -1); tilting it right raises x. A reading with a
+  // non-finite axis is refused and the last one kept.
+  static engine::Vector3 acceleration();
+  static bool SetAcceleration(engine::Vector3 value);
 };
 
 }  // namespace input

@@ -9,7 +9,8 @@
 namespace ui {
 
 // A list of listeners called in the order they were added. Widgets raise their events
-// through it, and the design binds the operations of screens to it.
+// through it. The design's bindings (what a screen's layout wires to a control) are kept
+// apart from listeners added by code: they run first, and RemoveAllListeners leaves them.
 template <class... Args>
 class Event {
  public:
@@ -26,13 +27,21 @@ class Event {
   void RemoveAllListeners() { listeners_.clear(); }
   int ListenerCount() const { return static_cast<int>(listeners_.size()); }
 
+  void AddDesignBinding(const engine::Object& target, Listener listener) {
+    if (listener) bindings_.push_back({target.AliveCell(), std::move(listener), true});
+  }
+  int DesignBindingCount() const { return static_cast<int>(bindings_.size()); }
+
   // Listeners may add or remove listeners while it runs; those changes take effect from
   // the next call.
   void Invoke(Args... args) const {
+    const auto bindings = bindings_;
     const auto snapshot = listeners_;
-    for (const auto& entry : snapshot) {
-      if (entry.bound && !(entry.target && *entry.target)) continue;
-      entry.call(args...);
+    for (const auto* list : {&bindings, &snapshot}) {
+      for (const auto& entry : *list) {
+        if (entry.bound && !(entry.target && *entry.target)) continue;
+        entry.call(args...);
+      }
     }
   }
 
@@ -42,6 +51,7 @@ class Event {
     Listener call;
     bool bound = false;
   };
+  std::vector<Entry> bindings_;
   std::vector<Entry> listeners_;
 };
 
