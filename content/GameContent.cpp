@@ -20,6 +20,7 @@
 #include "content/UIManagerTemplate.h"
 #include "content/VehicleTemplates.h"
 #include "driving/HudNavigationSystemController.h"
+#include "platform/hud/NavigationSystem.h"
 #include "frame/AppStartActivityManager.h"
 #include "frame/AppValueController.h"
 #include "frame/AutoQualityDetect.h"
@@ -68,10 +69,20 @@ const std::vector<std::string_view>& PhotonPaths() {
 void BuildMenuScene(engine::World& world) {
   auto load = [&world](std::string_view path) { return world.resources().LoadTemplate(path); };
 
-  // The minimap layer waits inactive until the start-up wakes it.
-  auto& hud = world.CreateObject("HudNavigationSystem");
-  hud.AddComponent<HudNavigationSystemController>();
-  hud.SetActive(false);
+  // The minimap layer is built once, kept across loads, and waits inactive until the
+  // start-up wakes it; a later menu load finds it alive and builds none.
+  engine::GameObject* hud = HudNavigationSystemController::Instance
+                                ? &HudNavigationSystemController::Instance->gameObject()
+                                : nullptr;
+  if (!hud) {
+    hud = &world.CreateObject("HudNavigationSystem");
+    world.DontDestroyOnLoad(*hud);
+    hud->AddComponent<hud::NavigationSystem>();
+    auto& canvas = world.CreateObject("HUDNavigationCanvas", &hud->transform());
+    canvas.SetActive(false);
+    hud->AddComponent<HudNavigationSystemController>().HUDNavigatioCanvas = &canvas;
+    hud->SetActive(false);
+  }
 
   auto& garage = world.CreateObject("GarageManager");
   auto& garageManager = garage.AddComponent<GarageManager>();
@@ -102,7 +113,7 @@ void BuildMenuScene(engine::World& world) {
   startup.RateUsManagerPrefab = load(paths::RateUsManager);
   startup.AchievementManagerPrefab = load(paths::AchievementManager);
   startup.UIManagerPrefab = load(paths::UIManager);
-  startup.HudNavigationSystemControllerPrefab = &hud;
+  startup.HudNavigationSystemControllerPrefab = hud;
 }
 
 }  // namespace

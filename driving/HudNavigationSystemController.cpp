@@ -1,0 +1,31 @@
+#include "driving/HudNavigationSystemController.h"
+
+#include "platform/engine/World.h"
+
+void HudNavigationSystemController::Awake() {
+  if (!Instance) Instance = this;
+}
+
+void HudNavigationSystemController::Start() {
+  navigationSystem = gameObject().GetComponent<hud::NavigationSystem>();
+  HUDNavigatioCanvasActive = false;
+}
+
+void HudNavigationSystemController::Update() {
+  if (world().scenes().activeSceneBuildIndex() == 0) {
+    HUDNavigatioCanvasActive = false;
+  } else if (HUDNavigatioCanvas) {
+    HUDNavigatioCanvas->SetActive(HUDNavigatioCanvasActive);
+  }
+}
+
+void HudNavigationSystemController::SetMinimapScale(bool increase) {
+  hud::NavigationSystem* layer = navigationSystem.get();
+  if (!layer) return;
+  float& s = layer->minimapScale;
+  if (increase) {
+    s = s < 1 ? s + minimapScaleRate : 1;
+  } else {
+    s = s > 0.3f ? s - minimapScaleRate : 0.3f;
+  }
+}
