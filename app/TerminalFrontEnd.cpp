@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/TerminalText.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/ScreenReader.h"
 #include "platform/ui/Text.h"
 
@@ -238,9 +239,10 @@ void TerminalFrontEnd::Press(const std::string& key) {
       if (v.button.get() == b) found = &v;
     }
   } else {
-    // The name the list shows for a button without a label.
+    // The name the list shows: a label as drawn, without its tags, or the name of a button
+    // without a label.
     for (const auto& v : buttons) {
-      if (!found && SameIgnoringCase(Shown(v), key)) found = &v;
+      if (!found && SameIgnoringCase(ui::StripRichText(Shown(v)), key)) found = &v;
     }
   }
   const std::string quoted = n > 0 ? key : Joined({"\"", EscapeControls(key), "\""});

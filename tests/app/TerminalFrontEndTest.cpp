@@ -180,8 +180,12 @@ TEST_F(ScreenStateTest, BareNumbersArePrintedBesideTheirPictureAndButtonsBesideT
   EXPECT_EQ(Line("Day1"), "  [1] Day 2 | 1,000 (Day1)");
   EXPECT_EQ(Line("LuckyWheelButton"), "  [2] Lucky wheel (LuckyWheelButton)");
   EXPECT_EQ(Line("GiftButton"), "  [3] GiftBox (GiftButton)");
-  ui.Apply(app::ParseCommand("press lucky wheel"));
-  EXPECT_EQ(out.str(), "");  // pressed by the name the list shows
+  int spins = 0;
+  screen.transform().GetChild(2)->gameObject().GetComponent<ui::Button>()->onClick.AddListener([&] { ++spins; });
+  AddButton(screen, "GoButton", "<color=red>GO</color>");
+  for (const char* press : {"press lucky wheel", "press GO"}) ui.Apply(app::ParseCommand(press));
+  EXPECT_EQ(spins, 1);
+  EXPECT_EQ(out.str(), "");  // both pressed by the name the list shows
 }
 
 TEST_F(ScreenStateTest, SlidersShowValueAndRangeAndSlideMovesThem) {
