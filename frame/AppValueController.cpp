@@ -131,6 +131,8 @@ void AppValueController::PlayfabGetPlayerData(std::string dataJSON) {
                          r.error);
     return;
   }
+  // Whether this session is logged in is the session's, not the stored record's.
+  read.LoginActive = playerData.LoginActive;
   playerData = std::move(read);
   PlayerDataSave(false);
 }

@@ -101,6 +101,8 @@ void LoginGameCenterManager::SuccessfulAuthentication(std::string UserID, std::s
     values->playerData.ID = UserID;
     values->playerData.name = std::move(UserName);
     values->PlayerDataSave(false);
+    // The platform's id and name, not the player's progress: a record on the backend still wins.
+    if (PlayfabManager* backend = PlayfabManager::Instance.get()) backend->ForgetLocalChange(values->PlayfabPlayerDataText);
   }
   if (PlayfabManager* backend = PlayfabManager::Instance.get()) backend->StartPlayfabManager(UserID);
   if (AdsManager* ads = AdsManager::Instance.get()) ads->AdmostSetUserID(UserID);

@@ -1,6 +1,8 @@
 #include "services/PlayfabManager.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "frame/AppValueController.h"
 #include "frame/GameSettings.h"
@@ -38,6 +40,20 @@ PlayfabManager::PlayfabManager() : PlayfabTitleID(GameSettings::Get("PlayfabTitl
 
 void PlayfabManager::Awake() { ClaimPersistentInstance(Instance, *this); }
 
+void PlayfabManager::Update() {
+  if (Instance.get() != this || MyPlayfabID.empty() || downloadPending_ || pending_.empty()) return;
+  const std::uint64_t frame = world().time().frameCount;
+  std::vector<std::pair<std::uint64_t, std::string>> due;
+  for (const auto& [key, upload] : pending_) {
+    if (upload.frame < frame && !inFlight_.contains(key)) due.emplace_back(upload.order, key);
+  }
+  std::sort(due.begin(), due.end());
+  for (const auto& [order, key] : due) {
+    auto node = pending_.extract(key);
+    Send(key, std::move(node.mapped().data));
+  }
+}
+
 void PlayfabManager::StartPlayfabManager(std::string userID) {
   backend::BackendClient& client = backend::BackendClient::Get();
   if (!client.HasTitleId()) client.SetTitleId(PlayfabTitleID);
@@ -50,6 +66,8 @@ void PlayfabManager::OnLoginSuccess(backend::LoginResult result) {
   // The player id identifies the account: it stays out of the log.
   engine::Log::Info("PlayfabManager->OnLoginSuccess->[player id withheld]");
   MyPlayfabID = std::move(result.PlayFabId);
+  // The uploads wait for the download, so its reply is measured against what this run changed.
+  downloadPending_ = true;
   AppValueController* values = AppValueController::Instance.get();
   if (values) values->playerData.LoginActive = true;
   if (values) {
@@ -86,18 +104,41 @@ void PlayfabManager::StartPhotonManager(std::string nicname) {
 }
 
 engine::Routine PlayfabManager::SetUserData(std::string keyID, std::string data) {
-  while (!Instance || Instance->MyPlayfabID.empty()) co_await engine::NextFrame{};
-  Instance->Send(std::move(keyID), std::move(data));
+  while (!Instance) co_await engine::NextFrame{};
+  Instance->Queue(std::move(keyID), std::move(data));
+}
+
+void PlayfabManager::Queue(std::string keyID, std::string data) {
+  changedThisRun_.insert(keyID);
+  PendingUpload& upload = pending_[std::move(keyID)];
+  upload.data = std::move(data);
+  upload.order = ++nextOrder_;
+  upload.frame = world().time().frameCount;
 }
 
 void PlayfabManager::Send(std::string keyID, std::string data) {
   sentUserData.push_back({keyID, data});
+  inFlight_.insert(keyID);
   std::map<std::string, std::string> pair;
-  pair.emplace(std::move(keyID), std::move(data));
-  backend::BackendClient::Get().UpdateUserData(std::move(pair),
-                                               To<backend::UpdateUserDataResult>(*this, &PlayfabManager::SetDataSuccess),
-                                               ToError(*this, &PlayfabManager::ErrorPlayfab));
+  pair.emplace(keyID, std::move(data));
+  engine::Ref<PlayfabManager> self(*this);
+  backend::BackendClient::Get().UpdateUserData(
+      std::move(pair),
+      [self, keyID](const backend::UpdateUserDataResult& result) {
+        if (PlayfabManager* live = self.get()) {
+          live->Sent(keyID);
+          live->SetDataSuccess(result);
+        }
+      },
+      [self, keyID](const backend::BackendError& error) {
+        if (PlayfabManager* live = self.get()) {
+          live->Sent(keyID);
+          live->ErrorPlayfab(error);
+        }
+      });
 }
+
+void PlayfabManager::Sent(const std::string& keyID) { inFlight_.erase(keyID); }
 
 void PlayfabManager::SetDataSuccess(backend::UpdateUserDataResult result) {
   engine::Log::Info("PlayfabManager->SetDataSuccess->" + std::to_string(result.DataVersion));
@@ -111,7 +152,18 @@ engine::Routine PlayfabManager::GetPlayerData() {
 void PlayfabManager::RequestUserData() {
   backend::BackendClient::Get().GetUserData(MyPlayfabID,
                                             To<backend::GetUserDataResult>(*this, &PlayfabManager::GetUserDataSuccess),
-                                            ToError(*this, &PlayfabManager::ErrorPlayfab));
+                                            ToError(*this, &PlayfabManager::OnDownloadFailed));
+}
+
+void PlayfabManager::OnDownloadFailed(backend::BackendError error) {
+  downloadPending_ = false;
+  ErrorPlayfab(std::move(error));
+}
+
+bool PlayfabManager::KeepsLocal(const std::string& keyID) const {
+  if (!changedThisRun_.contains(keyID)) return false;
+  engine::Log::Info("PlayfabManager->UserDataSuccess->" + keyID + " changed on this device; the local value is kept");
+  return true;
 }
 
 void PlayfabManager::GetUserDataSuccess(std::optional<std::map<std::string, std::string>> data) {
@@ -124,6 +176,7 @@ void PlayfabManager::GetUserDataSuccess(std::optional<std::map<std::string, std:
 }
 
 void PlayfabManager::GetUserDataSuccess(backend::GetUserDataResult result) {
+  downloadPending_ = false;
   if (!result.Data) {
     engine::Log::Info("PlayfabManager->UserDataSuccess->DATA YOK");
     return;
@@ -160,9 +213,17 @@ void PlayfabManager::GetUserDataSuccess(backend::GetUserDataResult result) {
   }
   AppValueController* values = AppValueController::Instance.get();
   if (!values) return;
-  if (const std::string* text = find(values->PlayfabPlayerGoldText)) values->PlayfabGetData(*text, true);
-  if (const std::string* text = find(values->PlayfabPlayerMoneyText)) values->PlayfabGetData(*text, false);
-  if (const std::string* text = find(values->PlayfabPlayerDataText)) values->PlayfabGetPlayerData(*text);
+  // What this run changed before the reply stays: its upload follows the download.
+  if (const std::string* text = find(values->PlayfabPlayerGoldText); text && !KeepsLocal(values->PlayfabPlayerGoldText)) {
+    values->PlayfabGetData(*text, true);
+  }
+  if (const std::string* text = find(values->PlayfabPlayerMoneyText);
+      text && !KeepsLocal(values->PlayfabPlayerMoneyText)) {
+    values->PlayfabGetData(*text, false);
+  }
+  if (const std::string* text = find(values->PlayfabPlayerDataText); text && !KeepsLocal(values->PlayfabPlayerDataText)) {
+    values->PlayfabGetPlayerData(*text);
+  }
 }
 
 void PlayfabManager::ErrorPlayfab(backend::BackendError error) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,13 +35,18 @@ class PlayfabManager : public engine::Component {
   PlayfabManager();
 
   void Awake() override;
+  // Sends the pending uploads that may go: after the login and its download, stored in an
+  // earlier frame, one in flight per key.
+  void Update() override;
 
   // Logs in with the platform's player id as custom id, making the account when missing.
   void StartPlayfabManager(std::string userID);
 
-  // Waits frame by frame until the login has given a player id, then sends the single pair
-  // once. The caller runs it on its own object, so a pending upload ends with that object.
+  // Queues the pair as the key's newest value (replacing one not yet sent); it goes out once
+  // the login and its download are done, in the order asked, one request per key at a time.
   static engine::Routine SetUserData(std::string keyID, std::string data);
+  // The sign-in's own write of the player record is not a change the download must keep.
+  void ForgetLocalChange(const std::string& keyID) { changedThisRun_.erase(keyID); }
   // The one download of all user data; waits for the login like an upload.
   engine::Routine GetPlayerData();
 
@@ -59,6 +66,21 @@ class PlayfabManager : public engine::Component {
   void StartPhotonManager(std::string nicname);
 
  private:
+  struct PendingUpload {
+    std::string data;
+    std::uint64_t order = 0;
+    std::uint64_t frame = 0;  // the frame that asked; its store commits at that frame's end
+  };
+  void Queue(std::string keyID, std::string data);
   void Send(std::string keyID, std::string data);
+  void Sent(const std::string& keyID);
   void RequestUserData();
+  void OnDownloadFailed(backend::BackendError error);
+  bool KeepsLocal(const std::string& keyID) const;
+
+  std::map<std::string, PendingUpload> pending_;
+  std::set<std::string> inFlight_;
+  std::set<std::string> changedThisRun_;
+  std::uint64_t nextOrder_ = 0;
+  bool downloadPending_ = false;
 };

@@ -56,6 +56,7 @@ TEST_F(PlayerRecordTest, AFirstStartStoresTheRecordWithThisDeviceAndUploadsItOnc
   game.RunFrames(5);
   EXPECT_TRUE(PlayfabManager::Instance->sentUserData.empty());
   Login();
+  game.RunFrames(4);  // after the download's answer
   ASSERT_EQ(UploadsOf("PlayerData").size(), 1u);
   EXPECT_EQ(UploadsOf("PlayerData")[0], PlayerPrefs::GetString("PlayerData"));
   game.RunFrames(5);
@@ -74,14 +75,14 @@ TEST_F(PlayerRecordTest, ARecordWithoutAvatarComesBackWithZeroStoredAndUploaded)
   EXPECT_EQ(held.DeviceID, "device-under-test");
   EXPECT_EQ(Stored(), held);
   Login();
-  // The corrected copy, then the save of the start step.
+  game.RunFrames(4);
+  // The corrected copy and the save of the start step wait as one: the newest, as stored.
   const auto uploads = UploadsOf("PlayerData");
-  ASSERT_EQ(uploads.size(), 2u);
+  ASSERT_EQ(uploads.size(), 1u);
   Record corrected;
   ASSERT_TRUE(json::Read(uploads[0], corrected));
   EXPECT_EQ(corrected.AvatarIndex, "0");
-  EXPECT_EQ(corrected.DeviceID, "old");
-  EXPECT_EQ(uploads[1], PlayerPrefs::GetString("PlayerData"));
+  EXPECT_EQ(uploads[0], PlayerPrefs::GetString("PlayerData"));
 }
 
 TEST_F(PlayerRecordTest, AStoredRecordThatDoesNotParseKeepsTheHeldRecordAndIsLogged) {
@@ -142,6 +143,8 @@ TEST_F(PlayerRecordTest, TheSignInFillsTheRecordAndSavesIt) {
 
 TEST_F(PlayerRecordTest, TheDownloadHandsEachKeyToItsOwnerAndSkipsBadBalances) {
   Start();
+  // What a platform sign-in does before the login: its record write is no player change.
+  PlayfabManager::Instance->ForgetLocalChange("PlayerData");
   Login();
   PlayfabManager::Instance->GetUserDataSuccess(std::map<std::string, std::string>{
       {"PelkMoney", "5000"},
@@ -160,13 +163,14 @@ TEST_F(PlayerRecordTest, TheDownloadHandsEachKeyToItsOwnerAndSkipsBadBalances) {
   EXPECT_TRUE(game.log().Contains("PlayfabManager->UserDataSuccess->DATA YOK"));
 }
 
-TEST_F(PlayerRecordTest, UploadsWaitForTheLoginAndEachIsSentOnce) {
+TEST_F(PlayerRecordTest, UploadsWaitForTheLoginAndOnlyTheNewestIsSentOnce) {
   Start();
   for (const char* money : {"100", "200", "300"}) AppValueController::Instance->PlayfabSaveData("PelkMoney", money);
   game.RunFrames(3);
   EXPECT_TRUE(UploadsOf("PelkMoney").empty());
   Login();
-  EXPECT_EQ(UploadsOf("PelkMoney"), (std::vector<std::string>{"100", "200", "300"}));
+  game.RunFrames(4);
+  EXPECT_EQ(UploadsOf("PelkMoney"), (std::vector<std::string>{"300"}));
 }
 
 }  // namespace

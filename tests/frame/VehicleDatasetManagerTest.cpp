@@ -42,6 +42,7 @@ TEST_F(VehicleDatasetManagerTest, StartWithVersionSevenStoresAndUploadsEightThen
   Store(StoredAt(7, "SortedVehicles"));
   Login();
   auto& m = Make();
+  h.RunFrames(3);  // uploads leave after the frame that stored them
   ASSERT_EQ(UploadedVersions(), std::vector<int>{8});
   EXPECT_EQ(Uploads()[0].VehicleDatasetName, "SortedVehicles");
   EXPECT_EQ(Stored().VehicleDatasetVersion, 8);
@@ -50,6 +51,7 @@ TEST_F(VehicleDatasetManagerTest, StartWithVersionSevenStoresAndUploadsEightThen
   EXPECT_EQ(m.currentVehicleDataset.VehicleDatasetVersion, 8);
 
   m.SaveModificationTuning(Name(kFirstCar), 2, 3, 0.2f, 0.3f);
+  h.RunFrames(2);
   EXPECT_EQ(UploadedVersions(), (std::vector<int>{8, 9}));
   EXPECT_EQ(Stored().VehicleDatasetVersion, 9);
   EXPECT_EQ(Stored().VehicleDatasetName, "SortedVehicles");
@@ -155,6 +157,7 @@ TEST_F(VehicleDatasetManagerTest, BackendCopyIsMergedByVersion) {
     car.modification.BuyedSpoilerList = {"Spoiler_4"};
     remote.VehicleData.erase(remote.VehicleData.begin() + 3);  // a car the remote copy lacks
     m.PlayfabGetData(json::Write(remote));
+    h.RunFrames(2);  // the upload leaves after the frame that stored it
 
     EXPECT_EQ(UploadedVersions(), std::vector<int>{c.storedVersion});
     EXPECT_EQ(Stored().VehicleDatasetVersion, c.storedVersion);
@@ -404,9 +407,9 @@ TEST_F(VehicleDatasetManagerTest, ALaterCopyStoresOnceMoreAndUploadsOnlyAfterThe
     EXPECT_EQ(h.world().FindObjectsOfType<VehicleDatasetManager>().size(), 1u);
     if (!loggedIn) Login();
     h.RunFrames(3);
-    // The copy's upload is sent only when the login was already done; the live manager's
-    // own first upload (version 4) waited for the login and goes now.
-    EXPECT_EQ(UploadedVersions(), loggedIn ? std::vector<int>{5} : std::vector<int>{4});
+    // One upload per key waits, with the newest text: the copy's store (version 5), which is
+    // also what the store now holds, goes once the login is there.
+    EXPECT_EQ(UploadedVersions(), std::vector<int>{5});
     // The live collection is untouched; its next store writes its own version plus one.
     EXPECT_EQ(live->currentVehicleDataset.VehicleDatasetVersion, 4);
     live->SaveModificationTuning(Name(kFirstCar), 0, 0, 0.1f, 0.1f);

@@ -167,6 +167,7 @@ TEST_F(VehicleDatasetSavesTest, NoFlagLeavesTheRecordButStillStores) {
   const std::string before = json::Write(Car());
   m->SaveModificationColorAdvanced(car, false, false, false, "GoldColor7Paint", {1, 2}, "x");
   EXPECT_EQ(json::Write(Car()), before);
+  h.RunFrames(2);  // uploads leave after the frame that stored them
   EXPECT_EQ(UploadedVersions().size(), 1u);
 }
 
@@ -199,7 +200,9 @@ TEST_F(VehicleDatasetSavesTest, EverySaveStepsTheVersionAndUploadsEvenForAnUnkno
   m->SaveModificationSpoiler("NO_SUCH_CAR", "Spoiler_2", 0);
   m->SaveModificationColor("", "FreeColorRedPaint");
   EXPECT_EQ(json::Write(m->currentVehicleDataset.VehicleData), before);
-  EXPECT_EQ(UploadedVersions(), (std::vector<int>{start + 1, start + 2}));
+  h.RunFrames(2);
+  // Two saves in one frame: only the newest collection waits to be sent.
+  EXPECT_EQ(UploadedVersions(), (std::vector<int>{start + 2}));
   EXPECT_EQ(Stored().VehicleDatasetVersion, start + 2);
   EXPECT_TRUE(h.log().Contains("SaveModificationSpoiler -> VehicleDatasetManager -> unknown car \"NO_SUCH_CAR\""));
   EXPECT_FALSE(m->CheckModificationSpoilerBuyed("NO_SUCH_CAR", "Spoiler_2"));

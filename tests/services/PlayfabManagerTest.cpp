@@ -37,7 +37,7 @@ struct PlayfabManagerTest : testing_support::SignInFixture {
   void SignedInStart(const std::string& id = "g-1", const std::string& name = "Deniz") {
     SignInAs(id, name);
     Start();
-    game.RunFrames(3);
+    game.RunFrames(8);
   }
 };
 
@@ -102,12 +102,13 @@ TEST_F(PlayfabManagerTest, ALoginFailureStopsTheChainAndUploadsWaitForALaterSign
   // The menu's sign-in button, once the backend answers again.
   backend->Succeed(Call::Login);
   LoginGameCenterManager::Instance->AuthenticateGooglePlay();
-  game.RunFrames(3);
-  EXPECT_EQ(Uploaded("PelkMoney"), (std::vector<std::string>{"100", "200"}));
+  game.RunFrames(8);
+  // Only the newest value of a key waits.
+  EXPECT_EQ(Uploaded("PelkMoney"), (std::vector<std::string>{"200"}));
   EXPECT_EQ(PhotonMultiplayerManager::Instance->connectRequests.size(), 1u);
 }
 
-TEST_F(PlayfabManagerTest, MoneyChangedThreeTimesBeforeTheLoginIsUploadedThreeTimes) {
+TEST_F(PlayfabManagerTest, MoneyChangedThreeTimesBeforeTheLoginIsUploadedOnceWithTheNewestValue) {
   backend->Fail(Call::Login);
   SignedInStart();
   AppValueController& v = values();
@@ -117,11 +118,12 @@ TEST_F(PlayfabManagerTest, MoneyChangedThreeTimesBeforeTheLoginIsUploadedThreeTi
   EXPECT_TRUE(Uploaded("PelkMoney").empty());
   backend->Succeed(Call::Login);
   manager().StartPlayfabManager("g-1");
+  game.RunFrames(6);
+  EXPECT_EQ(Uploaded("PelkMoney"), (std::vector<std::string>{std::to_string(start + 120)}));
+  // The download did not overwrite the balance changed on this device.
+  EXPECT_EQ(v.MONEY, start + 120);
   game.RunFrames(3);
-  EXPECT_EQ(Uploaded("PelkMoney"), (std::vector<std::string>{std::to_string(start + 100), std::to_string(start + 150),
-                                                              std::to_string(start + 120)}));
-  game.RunFrames(3);
-  EXPECT_EQ(Uploaded("PelkMoney").size(), 3u);  // nothing is retried or sent twice
+  EXPECT_EQ(Uploaded("PelkMoney").size(), 1u);  // nothing is retried or sent twice
 }
 
 TEST_F(PlayfabManagerTest, TheDownloadReplacesOnlyWhatTheBackendHolds) {
@@ -232,6 +234,42 @@ TEST_F(PlayfabManagerTest, AnAnswerArrivingAfterTheManagerIsGoneIsDropped) {
   EXPECT_EQ(Count(Call::Login), 1u);
   EXPECT_FALSE(PlayfabManager::Instance);
   EXPECT_FALSE(game.log().Contains("PlayfabManager->OnLoginSuccess->"));
+}
+
+TEST_F(PlayfabManagerTest, AnOfflineChangeSurvivesTheDownloadAndTheSessionStaysLoggedIn) {
+  backend->SetTitleId(GameSettings::Get("PlayfabTitleID"));
+  auto& account = backend->AccountOf("g-1");
+  account.UserData["PelkMoney"] = "777";
+  account.UserData["PlayerData"] =
+      R"({"ID":"g-1","name":"Remote","DeviceID":"other","LoginActive":false,"AvatarIndex":"4"})";
+  backend->Fail(Call::Login);
+  SignedInStart();
+  AppValueController& v = values();
+  ASSERT_TRUE(v.GameMoneyEconomy(50));  // offline
+  const int local = v.MONEY;
+  backend->Succeed(Call::Login);
+  manager().StartPlayfabManager("g-1");
+  game.RunFrames(8);
+
+  EXPECT_EQ(v.MONEY, local);                    // kept, and sent after the download
+  EXPECT_EQ(account.UserData["PelkMoney"], std::to_string(local));
+  EXPECT_EQ(v.playerData.name, "Remote");        // unchanged here: the download applies
+  EXPECT_TRUE(v.playerData.LoginActive);        // the session's, not the stored false
+  const auto& requests = backend->Requests();
+  std::size_t download = requests.size(), firstUpload = requests.size();
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    if (requests[i].call == Call::GetUserData && download == requests.size()) download = i;
+    if (requests[i].call == Call::UpdateUserData && firstUpload == requests.size()) firstUpload = i;
+  }
+  EXPECT_LT(download, firstUpload);
+
+  // A later save goes out in a later frame than the one that stored it, once.
+  const std::size_t before = Uploaded("PelkMoney").size();
+  ASSERT_TRUE(v.GameMoneyEconomy(1));
+  EXPECT_EQ(Uploaded("PelkMoney").size(), before);
+  game.RunFrames(3);
+  EXPECT_EQ(Uploaded("PelkMoney").size(), before + 1);
+  EXPECT_EQ(Uploaded("PelkMoney").back(), std::to_string(local + 1));
 }
 
 }  // namespace
