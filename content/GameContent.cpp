@@ -38,6 +38,7 @@
 #include "multiplayer/PhotonPlayerNetwork.h"
 #include "multiplayer/PhotonUIManager.h"
 #include "platform/engine/EnumName.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/AchievementManager.h"
@@ -88,6 +89,11 @@ void BuildMenuScene(engine::World& world) {
   auto& garageManager = garage.AddComponent<GarageManager>();
   auto& spawn = world.CreateObject("VehicleSpawnPoint", &garage.transform());
   garageManager.VehicleSpawnPoint = &spawn;
+  // The showroom floor the shown car stands on; its body would fall without it.
+  auto& floor = world.CreateObject("GarageFloor", &garage.transform());
+  auto& floorBox = floor.AddComponent<physics::BoxCollider>();
+  floorBox.center = {0, -0.5f, 0};
+  floorBox.size = {40, 1, 40};
   AddGarageCamera(world, garageManager);
 
   AddNotificationManagers(world);

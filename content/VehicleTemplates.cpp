@@ -22,8 +22,11 @@
 #include "platform/paint/MeshRenderer.h"
 #include "platform/paint/SpriteRenderer.h"
 #include "platform/paint/Texture.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/Layers.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleWheel.h"
@@ -42,6 +45,10 @@ constexpr const char* kWheels = "ModificationWheels/";
 constexpr float kWheelRadius = 0.35f;
 // High enough that a wheel on its lowest suspension still reaches the road.
 constexpr float kWheelColliderHeight = 0.38f;
+constexpr float kCarMass = 1350;
+// The body's box: the car's footprint, from just above the wheels' axles to the roof line.
+constexpr engine::Vector3 kBodySize{1.8f, 0.9f, 4.2f};
+constexpr engine::Vector3 kBodyCenter{0, 0.85f, 0};
 
 const ColorShaderProperties& Shader() {
   return BuiltInVehicleCatalogue().defaultModifications.colorSystem.currentColorShaderProperties;
@@ -150,6 +157,11 @@ engine::GameObject& Child(engine::GameObject& parent, std::string name, engine::
   return child;
 }
 
+void SetLayer(engine::Transform& t, int layer) {
+  t.gameObject().layer = layer;
+  for (engine::Transform* child : t.Children()) SetLayer(*child, layer);
+}
+
 const std::shared_ptr<const hud::NavigationElementSettings>& CarMarker() {
   static const std::shared_ptr<const hud::NavigationElementSettings> settings = [] {
     auto s = std::make_shared<hud::NavigationElementSettings>();
@@ -168,6 +180,9 @@ void BuildCar(engine::GameObject& root, const VehicleData& record) {
   auto& car = root.AddComponent<VehicleManager>();
   car.vehicleID = record.vehicleID;
   car.HUDNavigationElementSettings = CarMarker();
+  auto& rigidbody = root.AddComponent<physics::Rigidbody>();
+  rigidbody.mass = kCarMass;
+  rigidbody.angularDrag = 0.5f;
   auto& controller = root.AddComponent<vehicle::VehicleController>();
 
   engine::GameObject& body = Child(root, "Body");
@@ -176,6 +191,11 @@ void BuildCar(engine::GameObject& root, const VehicleData& record) {
       PlainMaterial(carName + "_Trim", {0.1f, 0.1f, 0.1f, 1}),
       PaintMaterial(carName + "_Paint", m.defaultColorMainColor, m.defaultColorOuterColor, m.defaultColorReflectionValue)};
   body.AddComponent<physics::MeshCollider>().sharedMesh = carName + "_Body";
+  // The one object tagged as the player: what crashes, gates and borders recognise.
+  body.tag = "Player";
+  auto& shell = body.AddComponent<physics::BoxCollider>();
+  shell.size = kBodySize;
+  shell.center = kBodyCenter;
   car.CarPaintMeshsExt = &bodyRenderer;
   car.CarPaintMeshsExtIndex = 1;
 
@@ -225,6 +245,21 @@ void BuildCar(engine::GameObject& root, const VehicleData& record) {
   Child(root, "ParkingSensor").AddComponent<VehicleSensorSystem>();
   Child(root, "ContactSparkle").AddComponent<ContactSparkle>();
   Child(root, "ChassisJoint(Clone)").AddComponent<physics::ConfigurableJoint>();
+
+  // Corner sensors: parking spots and start spots count the corners inside them by these names.
+  const struct {
+    const char* name;
+    float x, z;
+  } sensors[] = {{"FrontLeftTrigger", -0.85f, 2.0f},
+                 {"FrontRightTrigger", 0.85f, 2.0f},
+                 {"BackLeftTrigger", -0.85f, -2.0f},
+                 {"BackRightTrigger", 0.85f, -2.0f}};
+  for (const auto& s : sensors) {
+    auto& sensor = Child(root, s.name, {s.x, 0.6f, s.z}).AddComponent<physics::BoxCollider>();
+    sensor.size = {0.1f, 0.1f, 0.1f};
+    sensor.isTrigger = true;
+  }
+  SetLayer(root.transform(), physics::LayerMask::kVehicle);
 }
 
 void RegisterCars(engine::ResourceStore& store) {

@@ -9,6 +9,7 @@
 #include "platform/hud/NavigationPlayerCamera.h"
 #include "platform/hud/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/MeshCollider.h"
 #include "tests/frame/VehicleManagerFixture.h"
@@ -160,6 +161,8 @@ TEST_F(VehicleManagerPreviewTest, InACityTheShadowFollowsGroundContactEveryHalfS
   EXPECT_TRUE(car.CarShadowPrefab->activeSelf());
   ASSERT_EQ(car.wheelColliders.size(), 4u);
 
+  // Held up in the air, as the set-up holds a car it moves.
+  car.gameObject().GetComponent<physics::Rigidbody>()->isKinematic = true;
   car.transform().localPosition = {0, 3, 0};
   EXPECT_TRUE(h.RunUntil([&] { return !car.CarShadowPrefab->activeSelf(); }, 0.5));
   h.RunFor(1);

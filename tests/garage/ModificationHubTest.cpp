@@ -47,7 +47,11 @@ TEST_F(HubTest, BackFromThePartsPanelTheCameraReturnsToTheMenuPreset) {
   ASSERT_NE(orbit, nullptr);
   // The parts panel opens on the spoilers and aims at the car's spoiler mount.
   EXPECT_FLOAT_EQ(orbit->targetMaxDistance, 5);
-  EXPECT_EQ(orbit->targetPos, Car().SpoilerParent->transform().position());
+  // The car rests on its springs, so the mount may have moved a hair since the camera aimed.
+  const engine::Vector3 mount = Car().SpoilerParent->transform().position();
+  EXPECT_NEAR(orbit->targetPos.x, mount.x, 0.01f);
+  EXPECT_NEAR(orbit->targetPos.y, mount.y, 0.01f);
+  EXPECT_NEAR(orbit->targetPos.z, mount.z, 0.01f);
   ASSERT_TRUE(Press("BackButton"));
   game.RunFor(1);
   EXPECT_FLOAT_EQ(orbit->targetMaxDistance, 14);
