@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -126,5 +127,27 @@ void BM_EngineOverRawBullet(benchmark::State& state) {
   state.counters["engine_step_ms"] = engineSeconds * 1000 / (50.0 * static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_EngineOverRawBullet)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// One ray among many static boxes; every query first brings Bullet up to date with the poses.
+void BM_RaycastAmongStaticBoxes(benchmark::State& state) {
+  testing_support::HeadlessWorld h{5};
+  const int count = static_cast<int>(state.range(0));
+  for (int i = 0; i < count; ++i) {
+    auto& o = h.world().CreateObject("Block");
+    o.transform().localPosition = {static_cast<float>(i % 20) * 3.0f, 0.5f, static_cast<float>(i / 20) * 3.0f};
+    o.AddComponent<physics::BoxCollider>();
+  }
+  physics::RaycastHit hit;
+  float x = 0;
+  for (auto _ : state) {
+    x = x > 57 ? 0 : x + 0.37f;
+    benchmark::DoNotOptimize(physics::Raycast(h.world(), {x, 5, 10}, {0, -1, 0}, 10, &hit));
+  }
+}
+BENCHMARK(BM_RaycastAmongStaticBoxes)->Arg(50)->Arg(500);
 
 }  // namespace

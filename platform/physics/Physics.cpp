@@ -28,6 +28,10 @@ bool Prepare(engine::World& world, const engine::Vector3& origin, const engine::
 
 }  // namespace
 
+void SyncTransforms(engine::World& world) {
+  if (PhysicsScene* scene = PhysicsScene::Find(world)) scene->Sync(true);
+}
+
 engine::Vector3 LossyScale(const engine::Transform& transform) {
   engine::Vector3 s{1, 1, 1};
   for (const engine::Transform* t = &transform; t; t = t->parent()) {

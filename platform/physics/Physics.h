@@ -33,6 +33,10 @@ bool SphereCast(engine::World& world, const engine::Vector3& origin, float radiu
                 float maxDistance, RaycastHit* hit = nullptr, int layerMask = kAllLayers,
                 const engine::Transform* ignoreRoot = nullptr);
 
+// Queries see the poses as they stood at the frame's first query or the last physics step;
+// this takes in poses that code changed since then.
+void SyncTransforms(engine::World& world);
+
 // The object's scale in the world: its own scale times that of every parent.
 engine::Vector3 LossyScale(const engine::Transform& transform);
 

@@ -133,12 +133,14 @@ void PhysicsScene::Add(Collider& c) {
   if (std::find(colliders_.begin(), colliders_.end(), &c) != colliders_.end()) return;
   if (c.state_->id == 0) c.state_->id = nextId_++;
   colliders_.push_back(&c);
+  dirty_ = true;
 }
 
 void PhysicsScene::Remove(Collider& c, bool notify) {
   auto it = std::find(colliders_.begin(), colliders_.end(), &c);
   if (it == colliders_.end()) return;
   colliders_.erase(it);
+  dirty_ = true;
   TakeOutOwnObject(c);
   TakeOutOfCompound(c);
   // Its touches end now: the other side hears the exit while this collider still exists.
@@ -159,6 +161,7 @@ void PhysicsScene::Remove(Collider& c, bool notify) {
 void PhysicsScene::Add(Rigidbody& b) {
   if (std::find(bodies_.begin(), bodies_.end(), &b) != bodies_.end()) return;
   bodies_.push_back(&b);
+  dirty_ = true;
   b.state_->rebuild = true;
   b.state_->written = false;
   for (Collider* c : colliders_) {
@@ -170,6 +173,7 @@ void PhysicsScene::Remove(Rigidbody& b) {
   auto it = std::find(bodies_.begin(), bodies_.end(), &b);
   if (it == bodies_.end()) return;
   bodies_.erase(it);
+  dirty_ = true;
   for (ConfigurableJoint* j : joints_) {
     if (j->state_->constraint && (j->state_->a == b.state_->body.get() || j->state_->b == b.state_->body.get())) {
       dynamics_->removeConstraint(j->state_->constraint.get());
@@ -210,8 +214,14 @@ void PhysicsScene::RemoveStepListener(int id) {
   std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
-void PhysicsScene::Sync() {
-  if (!stepping_) SyncAll(0, false);
+void PhysicsScene::Sync(bool force) {
+  if (stepping_) return;
+  const std::uint64_t frame = world_->time().frameCount;
+  if (!force && !dirty_ && frame == syncedFrame_ && steps_ == syncedStep_) return;
+  SyncAll(0, false);
+  dirty_ = false;
+  syncedFrame_ = frame;
+  syncedStep_ = steps_;
 }
 
 void PhysicsScene::SyncAll(float dt, bool stepping) {
@@ -533,6 +543,7 @@ void PhysicsScene::SyncJoint(ConfigurableJoint& j) {
 void PhysicsScene::Step(float dt) {
   if (!(dt > 0)) return;
   SyncAll(dt, true);
+  ++steps_;
   for (Rigidbody* b : bodies_) {
     b->state_->velocityBefore = b->state_->body->getLinearVelocity();
     b->state_->spinBefore = b->state_->body->getAngularVelocity();

@@ -122,8 +122,9 @@ class PhysicsScene {
   int AddStepListener(std::function<void(float)> listener);
   void RemoveStepListener(int id);
 
-  // Brings Bullet up to date with the objects' poses and shapes (before a query).
-  void Sync();
+  // Brings Bullet up to date with the objects' poses and shapes before a query: once a frame
+  // and after each step, or at once after colliders or bodies came or went; always when forced.
+  void Sync(bool force = false);
   void Step(float dt);
 
   // Queries on the world as it stands, without a sync (inside a step).
@@ -183,6 +184,10 @@ class PhysicsScene {
   std::vector<Touch> touching_;  // sorted by key, without contacts
   std::vector<Touch> now_;
   bool stepping_ = false;
+  bool dirty_ = true;
+  std::uint64_t syncedFrame_ = 0;
+  std::uint64_t steps_ = 0;
+  std::uint64_t syncedStep_ = 0;
 };
 
 }  // namespace physics

@@ -146,6 +146,14 @@ TEST_F(PhysicsEventTest, RaysAndSpheresFindTheNearestSolidColliderOnTheMask) {
   EXPECT_EQ(hit.collider->gameObject().name, "Ground");
   EXPECT_NEAR(hit.distance, 2.5f, 0.01f);
 
+  // A box moved by code is found where it went from the next frame on, or at once when asked.
+  car.transform().localPosition = {0, 0.5f, -8};
+  ASSERT_TRUE(physics::Raycast(world(), {0, 0.5f, 0}, {0, 0, -1}, 20, &hit));
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+  physics::SyncTransforms(world());
+  ASSERT_TRUE(physics::Raycast(world(), {0, 0.5f, 0}, {0, 0, -1}, 20, &hit));
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+
   // Bad queries find nothing.
   EXPECT_FALSE(physics::Raycast(world(), {NAN, 1, 0}, {0, -1, 0}, 10));
   EXPECT_FALSE(physics::Raycast(world(), {0, 1, 0}, {0, INFINITY, 0}, 10));
