@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/GameObject.h"
@@ -65,7 +66,9 @@ class Component : public Object {
   bool started_ = false;
   bool live_ = false;  // OnEnable delivered and no OnDisable since
   bool pendingDestroy_ = false;
+  std::uint8_t phases_ = kEveryFramePhase;  // the per-frame hooks its class overrides
   int liveIndex_ = -1;
+  int phaseIndex_[kFramePhases] = {-1, -1, -1};
 };
 
 }  // namespace engine

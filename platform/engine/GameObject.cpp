@@ -42,9 +42,10 @@ bool GameObject::IsPersistent() const {
   return t->gameObject().persistent_;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t phases) {
   Component& c = *component;
   c.owner_ = this;
+  c.phases_ = phases;
   components_.push_back(std::move(component));
   if (world_->constructing_ > 0) {
     // Added by a template or scene builder: wakes when the construction ends.

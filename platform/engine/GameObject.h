@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +14,10 @@ namespace engine {
 
 class Component;
 class World;
+
+// The per-frame hooks, as bits: a frame visits a component only in the ones its class overrides.
+enum FramePhase : std::uint8_t { kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4, kEveryFramePhase = 7 };
+inline constexpr int kFramePhases = 3;
 
 // An object's layer: 0..31, so a layer always has a bit in a 32-bit mask. Values outside are
 // clamped where they are set.
@@ -60,7 +66,7 @@ class GameObject final : public Object {
   T& AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
-    Attach(std::move(owned));
+    Attach(std::move(owned), PhasesOf<T>());
     return ref;
   }
 
@@ -128,7 +134,16 @@ class GameObject final : public Object {
   friend class World;
   friend class Transform;
   friend class Component;
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, std::uint8_t phases);
+  // The per-frame hooks T overrides: one it does not declare anywhere below Component still
+  // names Component's own.
+  template <class T>
+  static constexpr std::uint8_t PhasesOf() {
+    using Hook = void (Component::*)();
+    return static_cast<std::uint8_t>((std::is_same_v<decltype(&T::FixedUpdate), Hook> ? 0 : kFixedUpdatePhase) |
+                                     (std::is_same_v<decltype(&T::Update), Hook> ? 0 : kUpdatePhase) |
+                                     (std::is_same_v<decltype(&T::LateUpdate), Hook> ? 0 : kLateUpdatePhase));
+  }
 
   World* world_;
   Transform transform_;

@@ -97,9 +97,11 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   handle.promise().slot = slot.get();
   RoutineSlot& ref = *slot;
   slots_.push_back(std::move(slot));
+  byOwner_[&owner].push_back(&ref);
   const RoutineHandle result{ref.id};
   Resume(ref);
-  if (depth_ == 0) Sweep();
+  if (ref.done) ++ended_;
+  SweepIfWorth();
   return result;
 }
 
@@ -121,30 +123,38 @@ void RoutineScheduler::Kill(RoutineSlot& slot) {
   slot.done = true;
 }
 
+void RoutineScheduler::Cancel(RoutineSlot& slot) {
+  if (slot.done || slot.cancelled) return;
+  slot.cancelled = true;
+  if (!slot.running) Kill(slot);
+  ++ended_;
+}
+
+RoutineSlot* RoutineScheduler::Find(int id) const {
+  auto it = std::lower_bound(slots_.begin(), slots_.end(), id, [](const auto& s, int v) { return s->id < v; });
+  return it != slots_.end() && (*it)->id == id ? it->get() : nullptr;
+}
+
 void RoutineScheduler::Stop(RoutineHandle handle) {
-  for (auto& slot : slots_) {
-    if (slot->id == handle.id && !slot->done) {
-      slot->cancelled = true;
-      if (!slot->running) Kill(*slot);
-    }
-  }
-  if (depth_ == 0) Sweep();
+  if (RoutineSlot* slot = Find(handle.id)) Cancel(*slot);
+  SweepIfWorth();
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
-  for (auto& slot : slots_) {
-    if (slot->owner == owner && !slot->done) {
-      slot->cancelled = true;
-      if (!slot->running) Kill(*slot);
-    }
-  }
-  if (depth_ == 0) Sweep();
+  auto it = byOwner_.find(owner);
+  if (it == byOwner_.end()) return;
+  // A dying routine's locals may start or stop routines: no sweep meanwhile, and by index, as
+  // the list may grow.
+  ++holding_;
+  auto& list = it->second;
+  for (size_t i = 0; i < list.size(); ++i) Cancel(*list[i]);
+  --holding_;
+  SweepIfWorth();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-  return std::any_of(slots_.begin(), slots_.end(), [&](const auto& s) {
-    return s->id == handle.id && !s->done && !s->cancelled;
-  });
+  const RoutineSlot* s = Find(handle.id);
+  return s && !s->done && !s->cancelled;
 }
 
 int RoutineScheduler::Count() const {
@@ -198,9 +208,21 @@ void RoutineScheduler::StepEndOfFrame() {
   Sweep();
 }
 
+void RoutineScheduler::SweepIfWorth() {
+  if (depth_ == 0 && holding_ == 0 && ended_ * 2 > slots_.size()) Sweep();
+}
+
 void RoutineScheduler::Sweep() {
+  ended_ = 0;
   for (auto& slot : slots_) {
     if ((slot->done || slot->cancelled) && !slot->running) Kill(*slot);
+  }
+  for (const auto& slot : slots_) {
+    if (!slot->done || slot->running) continue;
+    auto it = byOwner_.find(slot->owner);
+    if (it == byOwner_.end()) continue;
+    std::erase(it->second, slot.get());
+    if (it->second.empty()) byOwner_.erase(it);
   }
   std::erase_if(slots_, [](const auto& s) { return s->done && !s->running; });
 }

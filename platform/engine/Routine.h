@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -172,13 +173,21 @@ class RoutineScheduler {
 
  private:
   void Resume(RoutineSlot& slot);
+  void Cancel(RoutineSlot& slot);
+  RoutineSlot* Find(int id) const;
+  // Ended slots stay until a frame step, or until they are half of all: stopping one
+  // component's routines costs those routines, not every slot of the world.
+  void SweepIfWorth();
   void Sweep();
   static void Kill(RoutineSlot& slot);
 
   const TimeState& time_;
-  std::vector<std::unique_ptr<RoutineSlot>> slots_;
+  std::vector<std::unique_ptr<RoutineSlot>> slots_;  // in start order, so by rising id
+  std::unordered_map<const Component*, std::vector<RoutineSlot*>> byOwner_;
+  size_t ended_ = 0;  // slots ended outside a frame step since the last sweep
   int nextId_ = 1;
   int depth_ = 0;
+  int holding_ = 0;
 };
 
 }  // namespace engine

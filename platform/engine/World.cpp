@@ -39,6 +39,7 @@ World::~World() {
     for (auto& c : o->components_) routines_.StopAll(c.get());
   }
   live_.clear();
+  for (auto& list : phaseLive_) list.clear();
   for (auto& o : objects_) o->dead_ = true;
   objects_.clear();
   auto& worlds = LiveWorlds();
@@ -116,6 +117,11 @@ void World::GoLive(Component& c) {
   c.live_ = true;
   c.liveIndex_ = static_cast<int>(live_.size());
   live_.push_back(&c);
+  for (int p = 0; p < kFramePhases; ++p) {
+    if (!(c.phases_ & (1 << p))) continue;
+    c.phaseIndex_[p] = static_cast<int>(phaseLive_[p].size());
+    phaseLive_[p].push_back(&c);
+  }
   if (!c.started_) pendingStarts_.emplace_back(&c);
   c.OnEnable();
 }
@@ -123,11 +129,26 @@ void World::GoLive(Component& c) {
 void World::GoDormant(Component& c) {
   CallbackScope scope(*this);
   c.live_ = false;
-  if (c.liveIndex_ >= 0 && c.liveIndex_ < static_cast<int>(live_.size()) && live_[c.liveIndex_] == &c) {
-    live_[c.liveIndex_] = nullptr;
-  }
-  c.liveIndex_ = -1;
+  Unlist(c);
   c.OnDisable();
+}
+
+void World::Unlist(Component& c) {
+  auto clear = [&](std::vector<Component*>& list, int& index) {
+    if (index >= 0 && index < static_cast<int>(list.size()) && list[index] == &c) {
+      list[index] = nullptr;
+      listHoles_ = true;
+    }
+    index = -1;
+  };
+  clear(live_, c.liveIndex_);
+  for (int p = 0; p < kFramePhases; ++p) clear(phaseLive_[p], c.phaseIndex_[p]);
+}
+
+void World::MarkPendingDestroy(GameObject& object) {
+  if (object.pendingDestroy_ || object.dead_) return;
+  object.pendingDestroy_ = true;
+  ++pendingObjects_;
 }
 
 void World::ActivateTree(GameObject& root) {
@@ -157,7 +178,7 @@ void World::DeactivateTree(GameObject& root) {
 
 void World::Destroy(GameObject* object, double delaySeconds) {
   if (!object || object->dead_) return;
-  if (delaySeconds <= 0) object->pendingDestroy_ = true;
+  if (delaySeconds <= 0) MarkPendingDestroy(*object);
   destroys_.push_back({object->AliveCell(), true, delaySeconds > 0 ? time_.time + delaySeconds : 0});
 }
 
@@ -169,7 +190,7 @@ void World::Destroy(Component* component) {
 
 void World::RemoveAtOnce(GameObject* object) {
   if (!object || object->dead_) return;
-  object->pendingDestroy_ = true;
+  MarkPendingDestroy(*object);
   object->transform_.Detach();
   destroys_.push_back({object->AliveCell(), true, 0});
 }
@@ -239,11 +260,19 @@ void World::ApplicationQuit() {
 
 template <class F>
 void World::ForEachLive(F&& call) {
+  ForEachIn(live_, std::forward<F>(call));
+}
+
+template <class F>
+void World::ForEachIn(std::vector<Component*>& list, F&& call) {
   ++iterating_;
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n && i < live_.size(); ++i) {
-    Component* c = live_[i];
-    if (!c || !c->started_ || c->pendingDestroy_ || c->owner_->IsPendingDestroy()) continue;
+  // Those that go live meanwhile wait for the next pass.
+  const size_t n = list.size();
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c || !c->started_ || c->pendingDestroy_) continue;
+    // The walk up the parents only while some object waits to be destroyed.
+    if (pendingObjects_ > 0 && c->owner_->IsPendingDestroy()) continue;
     call(*c);
   }
   --iterating_;
@@ -286,15 +315,15 @@ void World::Frame() {
   time_.inFixedStep = true;
   while (time_.fixedTime + time_.fixedDeltaTime <= time_.time + 1e-9) {
     time_.fixedTime += time_.fixedDeltaTime;
-    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    ForEachIn(phaseLive_[0], [](Component& c) { c.FixedUpdate(); });
     for (auto hooks = fixedHooks_; auto& [id, hook] : hooks) hook(static_cast<float>(time_.fixedDeltaTime));
   }
   time_.inFixedStep = false;
 
   RunPendingStarts();
-  ForEachLive([](Component& c) { c.Update(); });
+  ForEachIn(phaseLive_[1], [](Component& c) { c.Update(); });
   routines_.StepFrame();
-  ForEachLive([](Component& c) { c.LateUpdate(); });
+  ForEachIn(phaseLive_[2], [](Component& c) { c.LateUpdate(); });
   ++time_.endOfFrameSerial;
   routines_.StepEndOfFrame();
   RunDestroys();
@@ -323,7 +352,10 @@ void World::RunDestroys() {
       }
     }
   }
-  std::erase_if(objects_, [](const auto& o) { return o->dead_; });
+  if (objectsDied_) {
+    objectsDied_ = false;
+    std::erase_if(objects_, [](const auto& o) { return o->dead_; });
+  }
 }
 
 void World::DestroyNow(GameObject& object) {
@@ -354,7 +386,7 @@ void World::DestroyNow(GameObject& object) {
     std::vector<GameObject*> wasActive;
     for (GameObject* o : batch) {
       if (o->activeInHierarchy()) wasActive.push_back(o);
-      o->pendingDestroy_ = true;
+      MarkPendingDestroy(*o);
     }
     if (callbacks) {
       for (GameObject* o : wasActive) {
@@ -379,13 +411,12 @@ void World::DestroyNow(GameObject& object) {
   }
   object.transform_.Detach();
   for (GameObject* o : tree) {
+    if (o->pendingDestroy_) --pendingObjects_;
     o->dead_ = true;
+    objectsDied_ = true;
     for (auto& c : o->components_) {
       c->live_ = false;
-      if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(live_.size()) && live_[c->liveIndex_] == c.get()) {
-        live_[c->liveIndex_] = nullptr;
-      }
-      c->liveIndex_ = -1;
+      Unlist(*c);
     }
   }
   // One moved under a live parent while dying leaves it; then drop every link of the tree.
@@ -407,9 +438,7 @@ void World::DestroyComponentNow(Component& component) {
   if (component.live_) GoDormant(component);
   if (component.awoken_) component.OnDestroy();
   routines_.StopAll(&component);
-  if (component.liveIndex_ >= 0 && component.liveIndex_ < static_cast<int>(live_.size())) {
-    live_[component.liveIndex_] = nullptr;
-  }
+  Unlist(component);
   std::erase_if(list, [&](const auto& c) { return c.get() == &component; });
 }
 
@@ -438,15 +467,22 @@ void World::DestroySceneObjects() {
 }
 
 void World::Compact() {
-  if (iterating_ > 0) return;
-  size_t j = 0;
-  for (size_t i = 0; i < live_.size(); ++i) {
-    if (live_[i]) {
-      live_[i]->liveIndex_ = static_cast<int>(j);
-      live_[j++] = live_[i];
+  if (iterating_ > 0 || !listHoles_) return;
+  listHoles_ = false;
+  auto compact = [](std::vector<Component*>& list, auto index) {
+    size_t j = 0;
+    for (Component* c : list) {
+      if (c) {
+        index(*c) = static_cast<int>(j);
+        list[j++] = c;
+      }
     }
+    list.resize(j);
+  };
+  compact(live_, [](Component& c) -> int& { return c.liveIndex_; });
+  for (int p = 0; p < kFramePhases; ++p) {
+    compact(phaseLive_[p], [p](Component& c) -> int& { return c.phaseIndex_[p]; });
   }
-  live_.resize(j);
 }
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) { return World::Current().Instantiate(prefab, parent); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -131,6 +132,9 @@ class World {
   void ActivateComponent(Component& c);
   void GoLive(Component& c);
   void GoDormant(Component& c);
+  // Off every list of live components (the holes go at the next compaction).
+  void Unlist(Component& c);
+  void MarkPendingDestroy(GameObject& object);
   void RunPendingStarts();
   void RunDestroys();
   void DestroyNow(GameObject& object);
@@ -138,6 +142,8 @@ class World {
   void Compact();
   template <class F>
   void ForEachLive(F&& call);
+  template <class F>
+  void ForEachIn(std::vector<Component*>& list, F&& call);
 
   std::shared_ptr<Clock> clock_;
   double lastClock_ = 0;
@@ -150,6 +156,11 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> live_;
+  // The live components whose class overrides FixedUpdate, Update, LateUpdate, in that order.
+  std::array<std::vector<Component*>, kFramePhases> phaseLive_;
+  bool listHoles_ = false;
+  bool objectsDied_ = false;
+  int pendingObjects_ = 0;  // objects asked to be destroyed that are not gone yet
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<std::shared_ptr<Object*>> constructed_;  // objects made while constructing
   struct DestroyRequest {

@@ -196,6 +196,24 @@ TEST_F(LifecycleTest, WorldPositionFollowsParents) {
   EXPECT_NEAR(child.transform().position().x, 11, 1e-4);
 }
 
+// A frame calls only the hooks a class overrides, wherever in its bases the override sits.
+TEST_F(LifecycleTest, EachPerFrameHookReachesTheClassesThatOverrideIt) {
+  struct LateBase : Component {
+    void LateUpdate() override { g_calls->push_back("base.LateUpdate"); }
+  };
+  struct Derived : LateBase {
+    void Update() override { g_calls->push_back("derived.Update"); }
+  };
+  struct FixedOnly : Component {
+    void FixedUpdate() override { g_calls->push_back("fixed.FixedUpdate"); }
+  };
+  GameObject& o = h.world().CreateObject("o");
+  o.AddComponent<Derived>();
+  o.AddComponent<FixedOnly>();
+  h.RunFrame(0.02);
+  EXPECT_EQ(calls, (std::vector<std::string>{"fixed.FixedUpdate", "derived.Update", "base.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, PauseResumeAndQuitReachLiveComponentsAfterTheHooks) {
   GameObject& a = h.world().CreateObject("a");
   a.AddComponent<Recorder>().id = "a";
