@@ -30,6 +30,7 @@
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/files/DataFolderLock.h"
 #include "platform/files/Files.h"
 #include "platform/http/NetworkHttpClient.h"
 #include "platform/prefs/FrameCommit.h"
@@ -202,6 +203,14 @@ int main(int argc, char** argv) {
     if (verbose) std::cerr << line << "\n";
   });
   if (options.dataDir) files::SetPersistentDataPath(*options.dataDir);
+  // One game per data folder: a second one would lose the first one's purchases.
+  files::DataFolderLock::Refusal refusal = files::DataFolderLock::Refusal::None;
+  std::string lockError;
+  const auto folderLock = files::DataFolderLock::Acquire(files::PersistentDataPath(), refusal, lockError);
+  if (!folderLock) {
+    std::cerr << "carpark: " << lockError << "\n";
+    return refusal == files::DataFolderLock::Refusal::InUse ? 3 : 1;
+  }
   auto opened = prefs::PreferenceStore::OpenInDataFolder();
   if (!opened.store) {
     std::cerr << "cannot open the preference store in " << files::PersistentDataPath().string() << ": "

@@ -218,8 +218,8 @@ void AppStartActivityManager::FirstRunApp() {
   vehicle::VehicleControllerSettings::SetBehavior(0);
   vehicle::VehicleControllerSettings::SetMobileControllerEnabled(true);
   if (AppValueController* values = AppValueController::Instance.get()) {
-    values->MONEY = prefs::PlayerPrefs::GetInt(keys.money);
-    values->GOLD = prefs::PlayerPrefs::GetInt(keys.gold);
+    values->MONEY = AppValueController::StoredBalance(keys.money);
+    values->GOLD = AppValueController::StoredBalance(keys.gold);
     values->ScreenWidth = prefs::PlayerPrefs::GetInt(keys.screenWidth);
     values->ScreenHeight = prefs::PlayerPrefs::GetInt(keys.screenHeight);
   }

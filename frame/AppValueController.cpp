@@ -60,7 +60,7 @@ bool ChangeBalance(AppValueController& values, Currency currency, int fee) {
     analytics->AnalyticBalanceVirtualEconomy(fee >= 0, currency.analyticsName, static_cast<float>(fee),
                                              GameAnalyticsManager::EconomyItemType::Default, "default");
   }
-  currency.held = ClampToBalance(static_cast<long long>(prefs::PlayerPrefs::GetInt(currency.storeKey)) + fee);
+  currency.held = ClampToBalance(static_cast<long long>(AppValueController::StoredBalance(currency.storeKey)) + fee);
   prefs::PlayerPrefs::SetInt(currency.storeKey, currency.held);
   if (UIManager* ui = UIManager::Instance.get()) ui->UIUpdateForGoldAndMoney();
   values.PlayfabSaveData(currency.backendKey, std::to_string(currency.held));
@@ -68,7 +68,7 @@ bool ChangeBalance(AppValueController& values, Currency currency, int fee) {
 }
 
 bool IsEnough(Currency currency, int fee, bool AutomaticQuery) {
-  currency.held = prefs::PlayerPrefs::GetInt(currency.storeKey);
+  currency.held = AppValueController::StoredBalance(currency.storeKey);
   if (static_cast<long long>(currency.held) + fee >= 0) return true;
   if (!AutomaticQuery) OpenInsufficientBalancePopup();
   return false;
@@ -89,9 +89,22 @@ void AppValueController::Awake() { ClaimPersistentInstance(Instance, *this); }
 
 void AppValueController::Start() { PlayerDataSave(true); }
 
+int AppValueController::StoredBalance(const std::string& key) {
+  const int stored = prefs::PlayerPrefs::GetInt(key);
+  if (stored >= 0) return stored;
+  engine::Log::Error("StoredBalance -> AppValueController -> " + key + " stored as " + std::to_string(stored) +
+                     " reads as 0");
+  return 0;
+}
+
 void AppValueController::PlayerDataGet() {
   const std::string stored = prefs::PlayerPrefs::GetString(PlayerDataText);
   if (stored.empty()) return;
+  if (stored.size() > kMaxPlayerDataBytes) {
+    engine::Log::Warning("PlayerDataGet -> AppValueController -> stored player record ignored: " +
+                         std::to_string(stored.size()) + " bytes is longer than any player record");
+    return;
+  }
   PlayerData read;
   if (const json::ReadResult r = json::Read(stored, read); !r) {
     engine::Log::Warning("PlayerDataGet -> AppValueController -> stored player record ignored: " + r.error);

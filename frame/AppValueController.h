@@ -131,6 +131,10 @@ class AppValueController : public engine::Component {
 
   // Loads the held record from the store; a text that does not parse keeps the held record.
   void PlayerDataGet();
+  // A stored balance; one below 0 cannot be right and reads as 0 (logged).
+  static int StoredBalance(const std::string& key);
+  // Far beyond any player record.
+  static constexpr size_t kMaxPlayerDataBytes = 64u << 10;
   // Reloads first when asked, stamps this device's id, stores and uploads the record.
   void PlayerDataSave(bool update);
   // The backend's copy after the login's download replaces the held record.

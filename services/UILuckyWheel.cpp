@@ -28,6 +28,19 @@ int Share(int steps, float f) { return static_cast<int>(std::nearbyint(static_ca
 
 void UILuckyWheel::Start() { UIUpdate(); }
 
+void UILuckyWheel::OnApplicationPause(bool paused) {
+  if (paused) PayDecidedPrizeNow();
+}
+
+void UILuckyWheel::OnApplicationQuit() { PayDecidedPrizeNow(); }
+
+void UILuckyWheel::PayDecidedPrizeNow() {
+  if (SpinWheelActive || paidEarly_ || !spinHold_) return;
+  paidEarly_ = true;
+  if (decidedSlice_ >= 0) PayPrize(rewards[static_cast<std::size_t>(decidedSlice_)].Id);
+  spinHold_.reset();
+}
+
 void UILuckyWheel::UIUpdate() {
   if (UIManager* manager = UIManager::Instance.get()) {
     for (const ImageLists& group : gUISkin.imageLists) manager->SetColorPalette(group.colorPalette, group.images);
@@ -87,6 +100,11 @@ void UILuckyWheel::SpinStart(bool ADSActive) {
   engine::Log::Info("SpinStart()");
   SpinWheelActive = false;
   ++SpinCount;
+  spinHold_.emplace();
+  // The spin's length, and so its prize, is drawn now.
+  randVal = engine::Random::Range(100, 175);
+  decidedSlice_ = SliceAt(StopAngleAfter(randVal));
+  paidEarly_ = false;
   if (!ADSActive) values->GameMoneyEconomy(-PriceMoneySpinLuckyWheel);
   UICheck();
   if (ui::Text* info = InfoText.get()) {
@@ -112,8 +130,32 @@ void UILuckyWheel::TurnHalfSlice() {
   t.localRotation = t.localRotation * engine::Quaternion::Euler(0, 0, totalAngle * 0.5f);
 }
 
+int UILuckyWheel::SliceAt(int angle) const {
+  const int count = static_cast<int>(rewards.size());
+  if (count == 0 || totalAngle <= 0) return -1;
+  // The slice nearest the pointer, so every stop pays one slice.
+  return static_cast<int>(std::nearbyint(static_cast<float>(angle) / totalAngle)) % count;
+}
+
+int UILuckyWheel::StopAngleAfter(int steps) const {
+  const engine::GameObject* pivot = LuckyWheelPivot.get();
+  if (!pivot) return 0;
+  // The same turns as the routine makes, on a copy of the wheel's rotation.
+  const engine::Quaternion half = engine::Quaternion::Euler(0, 0, totalAngle * 0.5f);
+  engine::Quaternion q = pivot->transform().localRotation;
+  auto degrees = [](const engine::Quaternion& r) {
+    float d = std::fmod(2.0f * std::atan2(r.z, r.w) * 180.0f / kPi, 360.0f);
+    return d < 0 ? d + 360.0f : d;
+  };
+  for (int i = 0; i < steps; ++i) q = q * half;
+  if (totalAngle > 0) {
+    const float off = std::fmod(std::round(degrees(q)), totalAngle);
+    if (std::min(off, totalAngle - off) > 0.5f) q = q * half;
+  }
+  return static_cast<int>(std::round(degrees(q))) % 360;
+}
+
 engine::Routine UILuckyWheel::SpinRoutine() {
-  randVal = engine::Random::Range(100, 175);
   timeInterval = engine::Time::deltaTime() * 0.0001f;
   for (int i = 0; i < randVal; ++i) {
     TurnHalfSlice();
@@ -132,26 +174,37 @@ engine::Routine UILuckyWheel::SpinRoutine() {
     if (std::min(off, totalAngle - off) > 0.5f) TurnHalfSlice();
   }
   finalAngle = static_cast<int>(std::round(PivotAngle())) % 360;
-  const int count = static_cast<int>(rewards.size());
-  if (count == 0 || totalAngle <= 0) {
+  // The wheel stops where the spin's start decided.
+  if (decidedSlice_ < 0) {
     engine::Log::Error("ID-> no slices");
+    paidEarly_ = false;
+    spinHold_.reset();
     UIWaitTime(5);
     co_return;
   }
-  // The slice nearest the pointer, so every stop pays one slice (and Reward ends idle).
-  const int j = static_cast<int>(std::nearbyint(static_cast<float>(finalAngle) / totalAngle)) % count;
-  const Rewards& slice = rewards[static_cast<std::size_t>(j)];
+  const Rewards& slice = rewards[static_cast<std::size_t>(decidedSlice_)];
   if (ui::Text* info = InfoText.get()) {
     const LanguageManager* texts = LanguageManager::Instance.get();
     info->text = (texts ? texts->InfoCongratulation : std::string()) + "\n" + std::to_string(slice.Price) +
                  (slice.PriceGoldActive ? " ROZOZIRU" : " ZIRODEZA");
   }
   Reward(slice.Id);
+  paidEarly_ = false;
+  spinHold_.reset();
 }
 
 void UILuckyWheel::Reward(int id) {
   engine::Log::Info("ID->" + std::to_string(id));
   if (SoundManager* sound = SoundManager::Instance.get()) sound->CreateSoundPrefab(SoundID::GUNLUK_ODULLER_CARK);
+  // Paid already when the game went to the background during the spin.
+  if (!paidEarly_) PayPrize(id);
+  paidEarly_ = false;
+  UICheck();
+  if (UIManager* manager = UIManager::Instance.get()) manager->UIUpdateForGoldAndMoney();
+  UIWaitTime(5);
+}
+
+void UILuckyWheel::PayPrize(int id) {
   if (id >= 0 && id < static_cast<int>(rewards.size())) {
     const Rewards& slice = rewards[static_cast<std::size_t>(id)];
     if (AppValueController* values = AppValueController::Instance.get()) {
@@ -171,9 +224,6 @@ void UILuckyWheel::Reward(int id) {
   } else {
     engine::Log::Error("ID-> no slice " + std::to_string(id));
   }
-  UICheck();
-  if (UIManager* manager = UIManager::Instance.get()) manager->UIUpdateForGoldAndMoney();
-  UIWaitTime(5);
 }
 
 void UILuckyWheel::WatchRewardedVideoForLuckWheel() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 
 // The lucky wheel popup: a paid, video or gift spin turns the wheel in half-slice steps that
@@ -42,6 +44,10 @@ class UILuckyWheel : public engine::Component {
   int SpinCount = 0;
 
   void Start() override;
+  // The game going to the background or ending while the wheel turns pays the prize the spin
+  // was decided on at once, so the price is never taken without it.
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
 
   void UIUpdate();
   void SetLanguage();
@@ -57,8 +63,24 @@ class UILuckyWheel : public engine::Component {
 
   // The pivot's angle about z in degrees, 0 to 360.
   float PivotAngle() const;
+  // The slice a spin pays, decided when it starts (-1: none); valid while the wheel turns.
+  int DecidedSlice() const { return decidedSlice_; }
 
  private:
+  // The slice under the pointer at a stop angle, -1 when none matches.
+  int SliceAt(int angle) const;
+  // The stop angle a spin of `steps` half slices reaches from the wheel's angle now.
+  int StopAngleAfter(int steps) const;
+  // The prize of a slice in the balance and the analytics, without the wheel's show.
+  void PayPrize(int id);
+  void PayDecidedPrizeNow();
+
+  int decidedSlice_ = -1;
+  // The prize went out early, at a pause or quit notice during the spin.
+  bool paidEarly_ = false;
+  // The price and the prize are one action: committed together when the prize is paid.
+  std::optional<prefs::CommitHold> spinHold_;
+
   engine::Routine SpinRoutine();
   engine::Routine InfoTextAfter(float time);
   void TurnHalfSlice();

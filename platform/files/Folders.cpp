@@ -1,29 +1,28 @@
 #include "platform/files/Folders.h"
 
-#include <filesystem>
+#include <cstring>
 #include <string>
-#include <system_error>
 
 #include "platform/engine/Log.h"
 
 namespace files {
 
 Status CreateFolder(std::string_view relativePath) {
-  const auto path = ResolveDataPath(relativePath);
-  if (!path) return Status::BadPath;
-  std::error_code ec;
-  std::filesystem::create_directories(*path, ec);
-  if (!ec && std::filesystem::is_directory(*path, ec)) return Status::Ok;
-  engine::Log::Error("Files: creating folder \"" + std::string(relativePath) +
-                     "\" failed: " + (ec ? ec.message() : std::string("a file of that name is in the way")));
+  if (!ResolveDataPath(relativePath)) return Status::BadPath;
+  int error = 0;
+  if (ReachFolder(relativePath, /*create=*/true, error)) return Status::Ok;
+  std::string line = "Files: creating folder \"";
+  line.append(relativePath).append("\" failed: ");
+  line.append(error == ENOTDIR ? "a file of that name is in the way"
+                               : error == ELOOP ? "a symbolic link is in the way" : std::strerror(error));
+  engine::Log::Error(line);
   return Status::Failed;
 }
 
 bool FolderExists(std::string_view relativePath) {
-  const auto path = ResolveDataPath(relativePath);
-  if (!path) return false;
-  std::error_code ec;
-  return std::filesystem::is_directory(*path, ec);
+  if (!ResolveDataPath(relativePath)) return false;
+  int error = 0;
+  return ReachFolder(relativePath, /*create=*/false, error);
 }
 
 }  // namespace files
