@@ -1,0 +1,92 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Clock.h"
+#include "platform/rooms/RoomTransport.h"
+
+namespace rooms {
+
+// The room service: lobbies (one per game version), rooms, actors, properties, calls and
+// streams, on an injected clock behind a transport. The server stamps every sender; passwords
+// stay here and are never sent or logged. Call Update once per tick.
+class RoomServer {
+ public:
+  using LogSink = std::function<void(std::string_view)>;
+
+  RoomServer(ServerTransport& transport, const engine::Clock& clock, LogSink log = {});
+  ~RoomServer();
+  RoomServer(const RoomServer&) = delete;
+  RoomServer& operator=(const RoomServer&) = delete;
+
+  void Update();
+
+  int ConnectionCount() const { return static_cast<int>(peers_.size()); }
+  int RoomCount() const { return static_cast<int>(rooms_.size()); }
+  // Messages dropped as malformed, unknown, over a limit or not allowed.
+  int DroppedCount() const { return dropped_; }
+  // Milliseconds, wrapping at 32 bits.
+  std::int32_t ServerTime() const;
+
+ private:
+  struct Peer;
+  struct Room;
+  struct Actor;
+  // Times of the accepted messages of the last second.
+  struct Rate {
+    std::deque<std::int64_t> times;
+  };
+
+  void OnMessage(PeerId id, Peer& peer, Channel channel, const Bytes& data);
+  bool Handle(PeerId id, Peer& peer, Channel channel, const Bytes& data);
+  bool HandleHello(PeerId id, Peer& peer, WireReader& in);
+  bool HandleCreate(PeerId id, Peer& peer, WireReader& in);
+  bool HandleJoin(PeerId id, Peer& peer, WireReader& in);
+  bool HandleRoomProperties(Peer& peer, WireReader& in);
+  bool HandlePlayerProperties(Peer& peer, WireReader& in);
+  bool HandleOption(Peer& peer, WireReader& in);
+  bool HandlePassword(Peer& peer, WireReader& in);
+  bool HandleCall(Peer& peer, WireReader& in, std::size_t size);
+  bool HandleInstantiate(Peer& peer, WireReader& in);
+  bool HandleDestroy(Peer& peer, WireReader& in);
+  bool HandleStream(Peer& peer, WireReader& in);
+  bool HandleLoadLevel(Peer& peer, WireReader& in);
+
+  void Refuse(PeerId id, std::string_view reason);
+  void Drop(PeerId id, Peer& peer, std::string_view why);
+  void EnterRoom(PeerId id, Peer& peer, Room& room);
+  void LeaveRoom(PeerId id, Peer& peer, bool keepSeat);
+  void RemoveActorContent(Room& room, int actor);
+  void PickMaster(Room& room);
+  void SendJoined(PeerId id, Room& room, int actor);
+  void SendToRoom(Room& room, Channel channel, const Bytes& data, int exceptActor = 0);
+  void Send(PeerId id, Channel channel, const Bytes& data) { transport_.Send(id, channel, data); }
+  void ListChanged(Room& room) { listDirty_ = true; (void)room; }
+  void SendRoomLists();
+  void Expire();
+  bool Allow(Rate& rate, int perSecond);
+  std::int64_t NowMs() const;
+  void Log(std::string_view line) const;
+  Room* RoomOf(const Peer& peer);
+  bool IsMaster(const Peer& peer);
+
+  ServerTransport& transport_;
+  const engine::Clock& clock_;
+  LogSink log_;
+  std::map<PeerId, Peer> peers_;
+  std::map<std::string, Room> rooms_;
+  std::map<std::string, std::vector<std::string>> removedRooms_;  // version -> names to list once as removed
+  std::uint64_t nextRoom_ = 1;
+  int dropped_ = 0;
+  bool listDirty_ = false;
+  std::vector<TransportEvent> events_;
+};
+
+}  // namespace rooms

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/rooms/RoomProtocol.h"
+#include "platform/rooms/RoomValue.h"
+
+namespace rooms {
+
+using PeerId = std::uint32_t;
+
+struct TransportEvent {
+  enum class Kind { Connected, Received, Disconnected };
+  Kind kind = Kind::Received;
+  PeerId peer = 0;
+  Channel channel = Channel::Reliable;
+  Bytes data;
+};
+
+// The server's side of a transport: many peers.
+class ServerTransport {
+ public:
+  virtual ~ServerTransport() = default;
+  virtual void Send(PeerId peer, Channel channel, const Bytes& data) = 0;
+  virtual void Disconnect(PeerId peer) = 0;
+  // Appends what arrived since the last poll.
+  virtual void Poll(std::vector<TransportEvent>& out) = 0;
+};
+
+// A client's side: one server at a time.
+class ClientTransport {
+ public:
+  virtual ~ClientTransport() = default;
+  // Starts connecting; the answer is a Connected or Disconnected event of a later poll.
+  virtual bool Connect(const std::string& address) = 0;
+  virtual void Send(Channel channel, const Bytes& data) = 0;
+  virtual void Disconnect() = 0;
+  virtual void Poll(std::vector<TransportEvent>& out) = 0;
+};
+
+}  // namespace rooms
