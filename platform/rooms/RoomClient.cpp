@@ -52,11 +52,14 @@ void RoomClient::Connect(const std::string& address, const std::string& nickname
 void RoomClient::Disconnect() {
   if (state_ == ClientState::Disconnected) return;
   transport_.Disconnect();
-  state_ = ClientState::Disconnected;
-  Later([this] { Lost(DisconnectCause::Requested); });
+  // The state goes now, so a connect may follow at once; the listeners hear it in the next pump.
+  const bool wasInRoom = Reset(DisconnectCause::Requested);
+  Later([this, wasInRoom] { NotifyLost(DisconnectCause::Requested, wasInRoom); });
 }
 
-void RoomClient::Lost(DisconnectCause cause) {
+void RoomClient::Lost(DisconnectCause cause) { NotifyLost(cause, Reset(cause)); }
+
+bool RoomClient::Reset(DisconnectCause cause) {
   const bool wasInRoom = !room_.name.empty();
   state_ = ClientState::Disconnected;
   cause_ = cause;
@@ -66,6 +69,10 @@ void RoomClient::Lost(DisconnectCause cause) {
   room_ = {};
   localActor_ = 0;
   timeKnown_ = false;
+  return wasInRoom;
+}
+
+void RoomClient::NotifyLost(DisconnectCause cause, bool wasInRoom) {
   if (wasInRoom) Notify([](RoomListener& l) { l.OnLeftRoom(); });
   Notify([cause](RoomListener& l) { l.OnDisconnected(cause); });
 }

@@ -131,6 +131,8 @@ class RoomClient {
   const CurrentRoom& Room() const { return room_; }
   const RoomPlayer* Player(int actor) const;
   int Ping() const { return ping_; }
+  // A round trip was measured on this connection.
+  bool PingKnown() const { return timeKnown_; }
   int CountOfPlayers() const { return connections_; }
   DisconnectCause LastCause() const { return cause_; }
   const std::string& RefusalReason() const { return refusal_; }
@@ -144,6 +146,9 @@ class RoomClient {
   void Handle(const Bytes& data);
   void Dispatch(const Bytes& data);
   void Lost(DisconnectCause cause);
+  // Back to disconnected; true when it was in a room.
+  bool Reset(DisconnectCause cause);
+  void NotifyLost(DisconnectCause cause, bool wasInRoom);
   template <class F>
   void Notify(F&& f) {
     const auto copy = listeners_;

@@ -1,0 +1,193 @@
+#include "platform/rooms/EnetTransport.h"
+
+#include <enet/enet.h>
+
+#include <charconv>
+#include <cstdint>
+#include <map>
+#include <mutex>
+
+namespace rooms {
+
+namespace {
+
+// ENet wants one initialisation per process.
+void InitialiseOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (enet_initialize() == 0) std::atexit(enet_deinitialize);
+  });
+}
+
+ENetPacket* MakePacket(Channel channel, const Bytes& data) {
+  enet_uint32 flags = 0;
+  if (channel == Channel::Reliable) flags = ENET_PACKET_FLAG_RELIABLE;
+  if (channel == Channel::Unreliable) flags = ENET_PACKET_FLAG_UNSEQUENCED;
+  return enet_packet_create(data.data(), data.size(), flags);
+}
+
+Channel ChannelOf(enet_uint8 id) {
+  return id == 1 ? Channel::Sequenced : id == 2 ? Channel::Unreliable : Channel::Reliable;
+}
+
+bool ResolveAddress(const std::string& host, int port, ENetAddress& out) {
+  out.port = static_cast<enet_uint16>(port);
+  return enet_address_set_host(&out, host.c_str()) == 0;
+}
+
+}  // namespace
+
+bool SplitAddress(const std::string& address, std::string& host, int& port) {
+  const auto colon = address.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  const char* begin = address.data() + colon + 1;
+  const char* end = address.data() + address.size();
+  int value = -1;
+  const auto [p, ec] = std::from_chars(begin, end, value);
+  if (ec != std::errc() || p != end || value < 1 || value > 65535) return false;
+  host = address.substr(0, colon);
+  port = value;
+  return true;
+}
+
+struct EnetServerTransport::State {
+  ENetHost* host = nullptr;
+  std::map<PeerId, ENetPeer*> peers;
+  PeerId next = 1;
+};
+
+EnetServerTransport::EnetServerTransport(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+std::unique_ptr<EnetServerTransport> EnetServerTransport::Listen(const std::string& bind, int port, std::size_t maxPeers) {
+  InitialiseOnce();
+  ENetAddress address{};
+  if (!ResolveAddress(bind, port, address)) return nullptr;
+  auto state = std::make_unique<State>();
+  state->host = enet_host_create(&address, std::min<std::size_t>(maxPeers, ENET_PROTOCOL_MAXIMUM_PEER_ID), kChannelCount, 0, 0);
+  if (!state->host) return nullptr;
+  state->host->maximumPacketSize = RoomLimits::kMessageBytes;
+  ENetAddress bound{};
+  enet_socket_get_address(state->host->socket, &bound);
+  std::unique_ptr<EnetServerTransport> transport(new EnetServerTransport(std::move(state)));
+  transport->port_ = bound.port;
+  return transport;
+}
+
+EnetServerTransport::~EnetServerTransport() {
+  for (auto& [id, peer] : state_->peers) enet_peer_disconnect_now(peer, 0);
+  enet_host_flush(state_->host);
+  enet_host_destroy(state_->host);
+}
+
+void EnetServerTransport::Send(PeerId peer, Channel channel, const Bytes& data) {
+  auto it = state_->peers.find(peer);
+  if (it == state_->peers.end()) return;
+  enet_peer_send(it->second, static_cast<enet_uint8>(channel), MakePacket(channel, data));
+}
+
+void EnetServerTransport::Disconnect(PeerId peer) {
+  auto it = state_->peers.find(peer);
+  if (it == state_->peers.end()) return;
+  // Later: what was queued for it (a refusal's reason) still goes out first.
+  enet_peer_disconnect_later(it->second, 0);
+  it->second->data = nullptr;
+  state_->peers.erase(it);
+}
+
+void EnetServerTransport::Poll(std::vector<TransportEvent>& out) {
+  ENetEvent event;
+  int wait = waitMs_;
+  while (enet_host_service(state_->host, &event, static_cast<enet_uint32>(wait)) > 0) {
+    wait = 0;
+    switch (event.type) {
+      case ENET_EVENT_TYPE_CONNECT: {
+        const PeerId id = state_->next++;
+        state_->peers[id] = event.peer;
+        event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
+        out.push_back({TransportEvent::Kind::Connected, id, Channel::Reliable, {}});
+        break;
+      }
+      case ENET_EVENT_TYPE_RECEIVE: {
+        const auto id = static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(event.peer->data));
+        if (id != 0) {
+          out.push_back({TransportEvent::Kind::Received, id, ChannelOf(event.channelID),
+                         Bytes(event.packet->data, event.packet->data + event.packet->dataLength)});
+        }
+        enet_packet_destroy(event.packet);
+        break;
+      }
+      case ENET_EVENT_TYPE_DISCONNECT: {
+        const auto id = static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(event.peer->data));
+        event.peer->data = nullptr;
+        if (id != 0 && state_->peers.erase(id)) out.push_back({TransportEvent::Kind::Disconnected, id, Channel::Reliable, {}});
+        break;
+      }
+      default: break;
+    }
+  }
+  enet_host_flush(state_->host);
+}
+
+struct EnetClientTransport::State {
+  ENetHost* host = nullptr;
+  ENetPeer* peer = nullptr;
+  bool failed = false;
+};
+
+EnetClientTransport::EnetClientTransport() : state_(std::make_unique<State>()) {
+  InitialiseOnce();
+  state_->host = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+  if (state_->host) state_->host->maximumPacketSize = RoomLimits::kMessageBytes;
+}
+
+EnetClientTransport::~EnetClientTransport() {
+  Disconnect();
+  if (state_->host) enet_host_destroy(state_->host);
+}
+
+bool EnetClientTransport::Connect(const std::string& address) {
+  Disconnect();
+  std::string host;
+  int port = 0;
+  ENetAddress target{};
+  if (!state_->host || !SplitAddress(address, host, port) || !ResolveAddress(host, port, target)) return false;
+  state_->peer = enet_host_connect(state_->host, &target, kChannelCount, 0);
+  return state_->peer != nullptr;
+}
+
+void EnetClientTransport::Send(Channel channel, const Bytes& data) {
+  if (!state_->peer || state_->peer->state != ENET_PEER_STATE_CONNECTED) return;
+  enet_peer_send(state_->peer, static_cast<enet_uint8>(channel), MakePacket(channel, data));
+}
+
+void EnetClientTransport::Disconnect() {
+  if (!state_->peer) return;
+  enet_peer_disconnect_now(state_->peer, 0);
+  enet_host_flush(state_->host);
+  state_->peer = nullptr;
+}
+
+void EnetClientTransport::Poll(std::vector<TransportEvent>& out) {
+  if (!state_->host) return;
+  ENetEvent event;
+  while (enet_host_service(state_->host, &event, 0) > 0) {
+    switch (event.type) {
+      case ENET_EVENT_TYPE_CONNECT: out.push_back({TransportEvent::Kind::Connected, 0, Channel::Reliable, {}}); break;
+      case ENET_EVENT_TYPE_RECEIVE:
+        out.push_back({TransportEvent::Kind::Received, 0, ChannelOf(event.channelID),
+                       Bytes(event.packet->data, event.packet->data + event.packet->dataLength)});
+        enet_packet_destroy(event.packet);
+        break;
+      case ENET_EVENT_TYPE_DISCONNECT:
+        if (event.peer == state_->peer) {
+          state_->peer = nullptr;
+          out.push_back({TransportEvent::Kind::Disconnected, 0, Channel::Reliable, {}});
+        }
+        break;
+      default: break;
+    }
+  }
+  enet_host_flush(state_->host);
+}
+
+}  // namespace rooms

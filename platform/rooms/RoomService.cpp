@@ -1,0 +1,107 @@
+#include "platform/rooms/RoomService.h"
+
+#include <sstream>
+
+namespace rooms {
+
+namespace {
+std::shared_ptr<RoomService>& Slot() {
+  static std::shared_ptr<RoomService> service;
+  return service;
+}
+}  // namespace
+
+std::vector<RegionServer> ParseRoomServers(std::string_view text) {
+  std::vector<RegionServer> out;
+  std::istringstream words{std::string(text)};
+  std::string word;
+  while (words >> word) {
+    const auto eq = word.find('=');
+    if (eq == std::string::npos || eq == 0 || eq + 1 == word.size()) continue;
+    RegionServer r{word.substr(0, eq), word.substr(eq + 1)};
+    bool repeated = false;
+    for (const auto& o : out) repeated = repeated || o.code == r.code;
+    if (!repeated) out.push_back(std::move(r));
+  }
+  return out;
+}
+
+struct RoomService::Probe {
+  std::string code;
+  std::unique_ptr<ClientTransport> transport;
+  std::unique_ptr<RoomClient> client;
+  bool done = false;
+  int ping = -1;
+};
+
+RoomService::RoomService(TransportFactory factory, std::shared_ptr<const engine::Clock> clock,
+                         std::vector<RegionServer> regions)
+    : factory_(std::move(factory)), clock_(std::move(clock)), regions_(std::move(regions)) {
+  transport_ = factory_();
+  client_ = std::make_unique<RoomClient>(*transport_, *clock_);
+}
+
+RoomService::~RoomService() {
+  probes_.clear();
+  client_.reset();
+}
+
+void RoomService::Install(std::shared_ptr<RoomService> service) { Slot() = std::move(service); }
+RoomService* RoomService::Installed() { return Slot().get(); }
+
+std::string RoomService::AddressOf(std::string_view code) const {
+  for (const auto& r : regions_) {
+    if (r.code == code) return r.address;
+  }
+  return {};
+}
+
+void RoomService::PingRegions() {
+  if (pinging_ || regionData_) return;
+  pinging_ = true;
+  pingStarted_ = clock_->Now();
+  for (const auto& r : regions_) {
+    auto probe = std::make_unique<Probe>();
+    probe->code = r.code;
+    probe->transport = factory_();
+    probe->client = std::make_unique<RoomClient>(*probe->transport, *clock_);
+    probe->client->Connect(r.address, "ping", "", "ping");
+    probes_.push_back(std::move(probe));
+  }
+}
+
+void RoomService::Pump() {
+  client_->Pump();
+  if (!pinging_) return;
+  const bool late = clock_->Now() - pingStarted_ >= kPingTimeout;
+  bool all = true;
+  for (auto& p : probes_) {
+    if (p->done) continue;
+    p->client->Pump();
+    if (p->client->PingKnown()) {
+      p->ping = p->client->Ping();
+      p->done = true;
+      p->client->Disconnect();
+    } else if (p->client->State() == ClientState::Disconnected || late) {
+      p->done = true;
+    } else {
+      all = false;
+    }
+  }
+  if (!all) return;
+  RegionData data;
+  int bestPing = 0;
+  for (const auto& p : probes_) {
+    if (p->ping < 0) continue;
+    data.codes.push_back(p->code);
+    if (data.best.empty() || p->ping < bestPing) {
+      data.best = p->code;
+      bestPing = p->ping;
+    }
+  }
+  regionData_ = std::move(data);
+  pinging_ = false;
+  probes_.clear();
+}
+
+}  // namespace rooms
