@@ -5,6 +5,8 @@
 #include "content/NotificationTemplates.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/vehicle/VehicleCamera.h"
@@ -70,6 +72,9 @@ class Builder {
     blocks_ = &Make(world_, "CityBlocks", root, {});
     features_ = &Make(world_, "CityFeatures", root, {});
     city_.surfaces = {roads_, lots_};
+    for (engine::GameObject* surface : {roads_, lots_}) {
+      surface->AddComponent<navigation::NavMeshSource>().area = navigation::NavMesh::GetAreaFromName("Walkable");
+    }
     engine::GameObject& points = Make(world_, kCityTargetPointsName, root, {});
     city_.targetPoints = &points;
     engine::GameObject& people = Make(world_, "CityPedestrians", root, {});

@@ -46,9 +46,6 @@ constexpr float kWheelRadius = 0.35f;
 // High enough that a wheel on its lowest suspension still reaches the road.
 constexpr float kWheelColliderHeight = 0.38f;
 constexpr float kCarMass = 1350;
-// The body's box: the car's footprint, from just above the wheels' axles to the roof line.
-constexpr engine::Vector3 kBodySize{1.8f, 0.9f, 4.2f};
-constexpr engine::Vector3 kBodyCenter{0, 0.85f, 0};
 
 const ColorShaderProperties& Shader() {
   return BuiltInVehicleCatalogue().defaultModifications.colorSystem.currentColorShaderProperties;
@@ -194,8 +191,8 @@ void BuildCar(engine::GameObject& root, const VehicleData& record) {
   // The one object tagged as the player: what crashes, gates and borders recognise.
   body.tag = "Player";
   auto& shell = body.AddComponent<physics::BoxCollider>();
-  shell.size = kBodySize;
-  shell.center = kBodyCenter;
+  shell.size = kCarBodySize;
+  shell.center = kCarBodyCenter;
   car.CarPaintMeshsExt = &bodyRenderer;
   car.CarPaintMeshsExtIndex = 1;
 
