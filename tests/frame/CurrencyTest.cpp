@@ -173,6 +173,22 @@ TEST_F(CurrencyTest, AffordabilityReadsTheStoredBalanceAndOpensThePopupOnlyWhenA
   }
 }
 
+TEST_F(CurrencyTest, AStoredNegativeBalanceReadsAsZero) {
+  for (Kind kind : {Kind::Money, Kind::Gold}) {
+    SCOPED_TRACE(kind == Kind::Money ? "money" : "gold");
+    PlayerPrefs::SetInt(kind == Kind::Money ? "MONEY" : "GOLD", -5000);
+    h.log().Clear();
+    const bool enough = kind == Kind::Money ? values->GameMoneyEconomyIsEnoughMoneyForBuy(-1, true)
+                                            : values->GameGoldEconomyIsEnoughGoldForBuy(-1, true);
+    EXPECT_FALSE(enough);
+    EXPECT_EQ(Held(kind), 0);
+    EXPECT_TRUE(h.log().Contains("stored as -5000 reads as 0"));
+    // A reward counts from 0, not from the debt.
+    EXPECT_TRUE(Change(kind, 300));
+    EXPECT_EQ(Held(kind), 300);
+  }
+}
+
 TEST_F(CurrencyTest, AChangeRefreshesEveryMenuBarOnScreen) {
   struct Bar {
     UITemplateTopBottom* bar;
