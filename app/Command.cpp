@@ -71,6 +71,48 @@ Command Wait(std::string_view rest) {
   return c;
 }
 
+Command Hold(std::string_view rest) {
+  const auto [name, number] = Split(rest);
+  const auto v = Number(number);
+  if (name.empty() || !v || *v < 0 || *v > kMaxWaitSeconds) {
+    return Invalid("hold needs a control name and a number of seconds from 0 to 3600");
+  }
+  Command c;
+  c.kind = CommandKind::Hold;
+  c.target = std::string(name);
+  c.seconds = *v;
+  return c;
+}
+
+// The range depends on the control, so the front end checks it.
+Command Set(std::string_view rest) {
+  const auto [name, number] = Split(rest);
+  const auto v = Number(number);
+  if (name.empty() || !v) return Invalid("set needs a control name and a number");
+  Command c;
+  c.kind = CommandKind::Set;
+  c.target = std::string(name);
+  c.value = *v;
+  return c;
+}
+
+Command Release(std::string_view rest) {
+  if (rest.empty() || rest.find_first_of(" \t") != std::string_view::npos) return Invalid("release needs a control name");
+  Command c;
+  c.kind = CommandKind::Release;
+  c.target = std::string(rest);
+  return c;
+}
+
+Command Tilt(std::string_view rest) {
+  const auto v = Number(rest);
+  if (!v || *v < -1 || *v > 1) return Invalid("tilt needs a number from -1 to 1");
+  Command c;
+  c.kind = CommandKind::Tilt;
+  c.value = *v;
+  return c;
+}
+
 Command Of(CommandKind kind) {
   Command c;
   c.kind = kind;
@@ -87,6 +129,10 @@ constexpr Verb kVerbs[] = {
     {"type", Type},
     {"slide", Slide},
     {"wait", Wait},
+    {"hold", Hold},
+    {"set", Set},
+    {"release", Release},
+    {"tilt", Tilt},
     {"screen", [](std::string_view) { return Of(CommandKind::Screen); }},
     {"quit", [](std::string_view) { return Of(CommandKind::Quit); }},
     {"exit", [](std::string_view) { return Of(CommandKind::Quit); }},

@@ -4,14 +4,16 @@
 
 namespace app {
 
-enum class CommandKind { Press, Type, Slide, Wait, Screen, Quit, Empty, Invalid };
+enum class CommandKind { Press, Type, Slide, Wait, Hold, Set, Release, Tilt, Screen, Quit, Empty, Invalid };
 
 struct Command {
   CommandKind kind = CommandKind::Empty;
-  std::string target;  // press: number, name or label; type: field name ("" lists the fields); slide: slider name
+  // press: number, name or label; type: field name ("" lists the fields); slide: slider name;
+  // hold, set, release: the control's name
+  std::string target;
   std::string text;    // type: the text
-  double seconds = 0;  // wait
-  double value = 0;    // slide
+  double seconds = 0;  // wait, hold
+  double value = 0;    // slide, set, tilt
   std::string error;
 };
 

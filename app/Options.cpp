@@ -50,7 +50,8 @@ std::string ReadScript(const std::string& path, std::vector<std::string>& lines)
 const char* Usage() {
   return "usage: carpark [--script FILE] [--fast] [--data-dir DIR] [--verbose]\n"
          "commands: press <number|name|label>, type <field> <text> (type alone lists the fields),\n"
-         "          slide <slider> <value>, wait <seconds>, screen, quit\n";
+         "          slide <slider> <value>, wait <seconds>, screen, quit\n"
+         "driving:  hold <pedal> <seconds>, set <control> <value>, release <control>, tilt <x>\n";
 }
 
 }  // namespace app

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/DrivingStatus.h"
 #include "app/TerminalText.h"
+#include "platform/input/Input.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/ScreenReader.h"
 #include "platform/ui/Text.h"
@@ -96,6 +98,7 @@ std::string TerminalFrontEnd::Render() const {
       for (const ui::ScreenItem& item : view.items) {
         switch (item.kind) {
           case ui::ScreenItem::Kind::Text: {
+            if (IsLive(item.source)) break;
             // A bare number is printed after the picture it is shown beside.
             const std::string beside = item.beside.empty() ? std::string() : Joined({EscapeControls(item.beside), ": "});
             s << Indented(Joined({beside, draw(item.text)})) << "\n";
@@ -147,7 +150,7 @@ std::string TerminalFrontEnd::Render() const {
     for (engine::GameObject* root : overlays_()) {
       s << "-- " << EscapeControls(root->name) << " --\n";
       for (const ui::Text* t : root->GetComponentsInChildren<ui::Text>()) {
-        if (t == progress || !t->isActiveAndEnabled() || t->text.empty()) continue;
+        if (t == progress || !t->isActiveAndEnabled() || t->text.empty() || IsLive(t)) continue;
         if (ui::VisibleTexts(const_cast<engine::GameObject&>(t->gameObject())).empty()) continue;
         s << Indented(draw(t->text)) << "\n";
       }
@@ -177,6 +180,8 @@ std::string TerminalFrontEnd::StructureKey() const {
 bool TerminalFrontEnd::Settled() const { return stableFrames_ >= kSettleFrames && !(busy_ && busy_()); }
 
 void TerminalFrontEnd::AfterFrame() {
+  controls_.AfterFrame();
+  TrackLiveTexts();
   std::string key = StructureKey();
   if (key != frameKey_) {
     frameKey_ = std::move(key);
@@ -269,6 +274,14 @@ void TerminalFrontEnd::Apply(const Command& command) {
       case ui::ActionResult::NotFound: Message(Joined({"(no field ", target, ")"})); break;
       case ui::ActionResult::NotInteractable: Message(Joined({"(field ", target, " is disabled)"})); break;
     }
+  } else if (command.kind == CommandKind::Set) {
+    if (const std::string error = controls_.Set(roots, command.target, command.value); !error.empty()) Message(error);
+  } else if (command.kind == CommandKind::Release) {
+    if (const std::string error = controls_.Release(command.target); !error.empty()) Message(error);
+  } else if (command.kind == CommandKind::Tilt) {
+    engine::Vector3 a = input::Input::acceleration();
+    a.x = static_cast<float>(command.value);
+    input::Input::SetAcceleration(a);
   } else if (command.kind == CommandKind::Slide) {
     switch (ui::DragSlider(roots, command.target, static_cast<float>(command.value))) {
       case ui::ActionResult::Done: break;
@@ -276,6 +289,73 @@ void TerminalFrontEnd::Apply(const Command& command) {
       case ui::ActionResult::NotInteractable: Message(Joined({"(slider ", target, " is disabled)"})); break;
     }
   }
+}
+
+void TerminalFrontEnd::RunTimed(const Command& command, double frameSeconds, const std::function<bool()>& frame) {
+  if (command.kind == CommandKind::Hold) {
+    if (const std::string error = controls_.Hold(ReachableRoots(), command.target); !error.empty()) {
+      return Message(error);
+    }
+  }
+  // The command has checked the range, so the counts fit.
+  const long frames = std::lround(command.seconds / frameSeconds);
+  const long perSecond = std::max(1L, std::lround(1.0 / frameSeconds));
+  for (long i = 1; i <= frames; ++i) {
+    if (!frame()) break;
+    // The last second's status is the command's own, printed after it.
+    if (i % perSecond == 0 && i != frames) PrintStatus();
+  }
+  if (command.kind == CommandKind::Hold) controls_.Release(command.target);
+}
+
+bool TerminalFrontEnd::IsLive(const ui::Text* text) const {
+  if (!text) return false;
+  for (const auto& w : watched_) {
+    if (w.text.get() == text) return w.changes >= kLiveChanges;
+  }
+  return false;
+}
+
+void TerminalFrontEnd::TrackLiveTexts() {
+  std::erase_if(watched_, [](const WatchedText& w) { return !w.text; });
+  std::vector<engine::GameObject*> roots = AllRoots();
+  if (overlays_) {
+    for (engine::GameObject* o : overlays_()) roots.push_back(o);
+  }
+  const ui::Text* progress = Progress();
+  for (engine::GameObject* root : roots) {
+    for (ui::Text* t : root->GetComponentsInChildren<ui::Text>()) {
+      if (t == progress || !t->isActiveAndEnabled()) continue;
+      auto it = std::find_if(watched_.begin(), watched_.end(), [t](const WatchedText& w) { return w.text.get() == t; });
+      if (it == watched_.end()) {
+        watched_.push_back({t, t->text, 0, 0});
+        continue;
+      }
+      if (it->last != t->text) {
+        it->last = t->text;
+        ++it->changes;
+        it->still = 0;
+      } else if (++it->still >= kLiveStillFrames) {
+        it->changes = 0;
+      }
+    }
+  }
+}
+
+std::string TerminalFrontEnd::Status() const {
+  std::vector<std::pair<std::string, std::string>> live;
+  for (const auto& w : watched_) {
+    const ui::Text* t = w.text.get();
+    if (t && w.changes >= kLiveChanges && t->isActiveAndEnabled()) live.emplace_back(t->gameObject().name, t->text);
+  }
+  return DrivingStatus(live);
+}
+
+void TerminalFrontEnd::PrintStatus() {
+  const std::string block = Status();
+  if (block.empty()) return;
+  EndProgressLine();
+  out_ << block << std::flush;
 }
 
 }  // namespace app

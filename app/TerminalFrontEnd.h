@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Command.h"
+#include "app/TouchControls.h"
 #include "platform/engine/GameObject.h"
 
 namespace ui {
@@ -53,6 +54,17 @@ class TerminalFrontEnd {
   // A line of its own, e.g. an answer to a command.
   void Message(const std::string& line);
 
+  // Wait, or hold a pedal at full travel, for that long: `frame` runs one frame of
+  // `frameSeconds` and says whether to go on; the driving status is printed after each game
+  // second. A hold lets go at the end.
+  void RunTimed(const Command& command, double frameSeconds, const std::function<bool()>& frame);
+  // With a player car, its status block (DrivingStatus) with the texts that change every
+  // frame, which are left out of the screen so they do not force a reprint.
+  std::string Status() const;
+  void PrintStatus();
+  // Lets go of every held control (before the game ends).
+  void ReleaseControls() { controls_.ReleaseAll(); }
+
  private:
   std::vector<engine::GameObject*> AllRoots() const;
   // Screens and popups that a press can reach: none under the topmost blocking popup.
@@ -61,6 +73,8 @@ class TerminalFrontEnd {
   std::string ProgressLine() const;
   void EndProgressLine();
   void Press(const std::string& key);
+  void TrackLiveTexts();
+  bool IsLive(const ui::Text* text) const;
 
   std::ostream& out_;
   RootsSource screens_;
@@ -76,6 +90,18 @@ class TerminalFrontEnd {
   bool pending_ = false;
   bool progressOpen_ = false;  // the live percentage line is the last, unfinished line
   std::string progressShown_;
+  TouchControls controls_;
+  // Texts watched for changing every frame: changed in this many frames in a row they count
+  // as live, and stop counting after holding still for kLiveStillFrames.
+  static constexpr int kLiveChanges = 2;
+  static constexpr int kLiveStillFrames = 30;
+  struct WatchedText {
+    engine::Ref<ui::Text> text;
+    std::string last;
+    int changes = 0;
+    int still = 0;
+  };
+  std::vector<WatchedText> watched_;
 };
 
 }  // namespace app

@@ -116,11 +116,6 @@ class Loop {
     device::Device::ApplyPendingResolution();
     ui_.AfterFrame();
   }
-  void RunFor(double seconds) {
-    // The command has checked the range, so the count fits.
-    const long n = std::lround(seconds / kFrame);
-    for (long i = 0; i < n && Running(); ++i) Frame();
-  }
   // After a command: the screen printed once what it shows has settled.
   void Done() {
     if (!settle_) {
@@ -138,15 +133,25 @@ class Loop {
       case app::CommandKind::Invalid: ui_.Message(app::Joined({"(", c.error, ")"})); return true;
       case app::CommandKind::Screen: ui_.PrintIfChanged(true); return true;
       case app::CommandKind::Wait:
-        RunFor(c.seconds);
+      case app::CommandKind::Hold:
+        ui_.RunTimed(c, kFrame, [this] {
+          if (!Running()) return false;
+          Frame();
+          return true;
+        });
         Done();
+        ui_.PrintStatus();
         return true;
       case app::CommandKind::Press:
       case app::CommandKind::Type:
       case app::CommandKind::Slide:
+      case app::CommandKind::Set:
+      case app::CommandKind::Release:
+      case app::CommandKind::Tilt:
         ui_.Apply(c);
         Frame();
         Done();
+        ui_.PrintStatus();
         return true;
     }
     return true;

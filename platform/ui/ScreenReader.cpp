@@ -192,7 +192,7 @@ struct Reader {
           }
           continue;
         }
-        ScreenItem item{ScreenItem::Kind::Text, t->text, {}, 0};
+        ScreenItem item{ScreenItem::Kind::Text, t->text, {}, 0, t};
         if (IsBareNumber(t->text)) item.beside = Beside(o);
         view.items.push_back(std::move(item));
       }

@@ -11,6 +11,8 @@
 
 namespace ui {
 
+class Text;
+
 // What a front end shows of an object tree and how it acts on it; the tests use the same
 // calls. Visible means active in the hierarchy and not hidden by a finished outro
 // (UIAnimation::isHidden); walks are depth first in hierarchy order.
@@ -54,6 +56,7 @@ struct ScreenItem {
   std::string text;    // Text: the text as written
   std::string beside;  // Text of a bare number: the picture or object it is shown beside
   size_t index = 0;    // Button, Field, Slider: the position in the view's list
+  const Text* source = nullptr;  // Text: the component shown
 };
 
 struct ScreenView {

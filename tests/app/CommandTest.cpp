@@ -43,20 +43,36 @@ TEST(CommandTest, ParsesEachCommand) {
       {"# a comment", CommandKind::Empty, "", "", 0},
       {"", CommandKind::Empty, "", "", 0},
       {"dance", CommandKind::Invalid, "", "", 0},
+      {"hold GasPedal 2.5", CommandKind::Hold, "GasPedal", "", 2.5},
+      {"hold GasPedal", CommandKind::Invalid, "", "", 0},
+      {"hold GasPedal -1", CommandKind::Invalid, "", "", 0},
+      {"hold GasPedal 4000", CommandKind::Invalid, "", "", 0},
+      {"set Steer -0.5", CommandKind::Set, "Steer", "", -0.5},
+      {"set Steer 7", CommandKind::Set, "Steer", "", 7},  // the control checks its own range
+      {"set Steer nan", CommandKind::Invalid, "", "", 0},
+      {"set Steer inf", CommandKind::Invalid, "", "", 0},
+      {"set Steer", CommandKind::Invalid, "", "", 0},
+      {"set", CommandKind::Invalid, "", "", 0},
+      {"release Steer", CommandKind::Release, "Steer", "", 0},
+      {"release", CommandKind::Invalid, "", "", 0},
+      {"tilt -0.25", CommandKind::Tilt, "", "", -0.25},
+      {"tilt 1.5", CommandKind::Invalid, "", "", 0},
+      {"tilt left", CommandKind::Invalid, "", "", 0},
   };
   for (const auto& c : cases) {
     const auto cmd = app::ParseCommand(c.line);
     EXPECT_EQ(cmd.kind, c.kind) << c.line;
-    if (cmd.kind == CommandKind::Press || cmd.kind == CommandKind::Type || cmd.kind == CommandKind::Slide) {
+    if (cmd.kind == CommandKind::Press || cmd.kind == CommandKind::Type || cmd.kind == CommandKind::Slide ||
+        cmd.kind == CommandKind::Hold || cmd.kind == CommandKind::Set || cmd.kind == CommandKind::Release) {
       EXPECT_EQ(cmd.target, c.target) << c.line;
     }
     if (cmd.kind == CommandKind::Type) {
       EXPECT_EQ(cmd.text, c.text) << c.line;
     }
-    if (cmd.kind == CommandKind::Wait) {
+    if (cmd.kind == CommandKind::Wait || cmd.kind == CommandKind::Hold) {
       EXPECT_DOUBLE_EQ(cmd.seconds, c.number) << c.line;
     }
-    if (cmd.kind == CommandKind::Slide) {
+    if (cmd.kind == CommandKind::Slide || cmd.kind == CommandKind::Set || cmd.kind == CommandKind::Tilt) {
       EXPECT_DOUBLE_EQ(cmd.value, c.number) << c.line;
     }
     if (cmd.kind == CommandKind::Invalid) {

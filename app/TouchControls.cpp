@@ -1,0 +1,168 @@
+#include "app/TouchControls.h"
+
+#include <cmath>
+
+#include "app/TerminalText.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Slider.h"
+#include "platform/vehicle/MyRCC_UIController.h"
+
+namespace app {
+namespace {
+
+engine::GameObject* FindShown(engine::Transform& t, const std::string& name) {
+  engine::GameObject& o = t.gameObject();
+  if (!o.activeInHierarchy()) return nullptr;
+  if (o.name == name) return &o;
+  for (engine::Transform* child : t.Children()) {
+    if (engine::GameObject* found = FindShown(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+engine::GameObject* FindControl(const TouchControls::Roots& roots, const std::string& name) {
+  for (engine::GameObject* root : roots) {
+    if (engine::GameObject* found = FindShown(root->transform(), name)) return found;
+  }
+  return nullptr;
+}
+
+bool HasPointerHandler(const engine::GameObject& o) {
+  for (const auto& c : o.Components()) {
+    if (dynamic_cast<const ui::PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return true;
+  }
+  return false;
+}
+
+engine::Vector2 Centre(engine::GameObject& o) {
+  if (const auto* rect = o.GetComponent<ui::RectTransform>()) return rect->ScreenCenter();
+  const engine::Vector3 p = o.transform().position();
+  return {p.x, p.y};
+}
+
+float HalfWidth(engine::GameObject& o) {
+  const auto* rect = o.GetComponent<ui::RectTransform>();
+  return rect ? rect->width() / 2 : 50.0f;
+}
+
+void Send(engine::GameObject& o, ui::EventTriggerType type, engine::Vector2 point) {
+  ui::PointerEventData data{point};
+  ui::SendPointerEvent(o, type, data);
+}
+
+std::string Quoted(const std::string& name) { return Joined({"\"", EscapeControls(name), "\""}); }
+
+std::string OutOfRange(const std::string& name, const char* range) {
+  return Joined({"(", Quoted(name), " takes a value from ", range, ")"});
+}
+
+}  // namespace
+
+std::string TouchControls::Hold(const Roots& roots, const std::string& name) { return Press(roots, name, 1, true); }
+
+std::string TouchControls::Set(const Roots& roots, const std::string& name, double value) {
+  return Press(roots, name, value, false);
+}
+
+std::string TouchControls::Press(const Roots& roots, const std::string& name, double value, bool fullTravel) {
+  engine::GameObject* o = FindControl(roots, name);
+  if (!o) return Joined({"(no control ", Quoted(name), ")"});
+  auto* slider = o->GetComponent<ui::Slider>();
+  auto* scrollbar = o->GetComponent<ui::Scrollbar>();
+  const bool pedal = o->GetComponent<vehicle::MyRCC_UIController>() != nullptr;
+  Kind kind = Kind::Drag;
+  if (pedal) {
+    kind = slider ? Kind::SliderPedal : Kind::Pedal;
+  } else if (scrollbar) {
+    kind = Kind::Lever;
+  } else if (!HasPointerHandler(*o)) {
+    return Joined({"(", Quoted(name), " is not a control)"});
+  }
+  if (fullTravel && !pedal) return Joined({"(", Quoted(name), " is not a pedal)"});
+
+  // Checked before anything is touched, so a bad value changes nothing.
+  float target = static_cast<float>(value);
+  switch (kind) {
+    case Kind::Pedal:
+      if (!fullTravel) return Joined({"(", Quoted(name), " is a pedal without travel: hold it)"});
+      break;
+    case Kind::SliderPedal:
+      if (fullTravel) target = slider->maxValue();
+      if (target < slider->minValue() || target > slider->maxValue()) return OutOfRange(name, "its slider's range");
+      break;
+    case Kind::Lever:
+      if (value < 0 || value > 1) return OutOfRange(name, "0 to 1");
+      break;
+    case Kind::Drag:
+      if (value < -1 || value > 1) return OutOfRange(name, "-1 to 1");
+      break;
+  }
+
+  auto [it, fresh] = fingers_.try_emplace(name);
+  Finger& f = it->second;
+  if (!fresh && f.object.get() != o) {
+    Lift(f);
+    fresh = true;
+  }
+  if (fresh) {
+    f = Finger{o, kind, Centre(*o), {}};
+    Send(*o, ui::EventTriggerType::PointerDown, f.point);
+  }
+  switch (kind) {
+    case Kind::Pedal: break;
+    case Kind::SliderPedal: slider->Drag(target); break;
+    case Kind::Lever: scrollbar->SetValue(target); break;
+    case Kind::Drag: {
+      // Straight sideways from the centre: 1 at the right edge. The finger moves there over
+      // a few frames, as a thumb would.
+      const engine::Vector2 c = Centre(*o);
+      const engine::Vector2 end{c.x + target * HalfWidth(*o), c.y};
+      constexpr int kSteps = 4;
+      f.path.clear();
+      const engine::Vector2 from = f.point;
+      for (int i = 1; i <= kSteps; ++i) {
+        const float t = static_cast<float>(i) / kSteps;
+        f.path.push_back({from.x + (end.x - from.x) * t, from.y + (end.y - from.y) * t});
+      }
+      AfterFrame();
+      break;
+    }
+  }
+  return {};
+}
+
+void TouchControls::AfterFrame() {
+  for (auto& [name, f] : fingers_) {
+    engine::GameObject* o = f.object.get();
+    if (!o || f.path.empty()) continue;
+    f.point = f.path.front();
+    f.path.pop_front();
+    Send(*o, ui::EventTriggerType::Drag, f.point);
+  }
+}
+
+void TouchControls::Lift(Finger& f) {
+  engine::GameObject* o = f.object.get();
+  if (!o) return;
+  if (f.kind == Kind::Drag) Send(*o, ui::EventTriggerType::EndDrag, f.point);
+  Send(*o, ui::EventTriggerType::PointerUp, f.point);
+}
+
+std::string TouchControls::Release(const std::string& name) {
+  const auto it = fingers_.find(name);
+  if (it == fingers_.end()) return Joined({"(", Quoted(name), " is not held)"});
+  Lift(it->second);
+  fingers_.erase(it);
+  return {};
+}
+
+void TouchControls::ReleaseAll() {
+  for (auto& [name, f] : fingers_) Lift(f);
+  fingers_.clear();
+}
+
+}  // namespace app

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "app/Command.h"
+#include "app/TerminalFrontEnd.h"
+#include "platform/hud/NavigationElement.h"
+#include "platform/input/Input.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/MyRCC_UIController.h"
+#include "tests/platform/vehicle/VehicleFixture.h"
+
+namespace {
+
+// A joystick as the driving screen has one: the drag's offset from the centre over half the
+// width, back to 0 when the finger lifts.
+class StickWidget : public engine::Component, public ui::PointerHandler {
+ public:
+  float value = 0;
+  void OnDrag(ui::PointerEventData& e) override {
+    const auto& rect = *gameObject().GetComponent<ui::RectTransform>();
+    value = std::clamp((e.position.x - rect.ScreenCenter().x) / (rect.width() / 2), -1.0f, 1.0f);
+  }
+  void OnPointerUp(ui::PointerEventData&) override { value = 0; }
+};
+
+// Stands in for the driving screen: pedal and stick to the car, the speed into a text.
+class Bridge : public engine::Component {
+ public:
+  engine::Ref<vehicle::MyRCC_UIController> gas;
+  engine::Ref<StickWidget> stick;
+  engine::Ref<vehicle::VehicleController> car;
+  engine::Ref<ui::Text> speed;
+  void Update() override {
+    car->gasInput = gas->input;
+    car->steerInput = stick->value;
+    speed->text = std::to_string(static_cast<int>(car->speed * 10));
+  }
+};
+
+// A small lot: ground, the player's car, a parking spot's marker ahead, and the touch widgets.
+class DrivingCommandsTest : public vehicle_test::VehicleFixture {
+ protected:
+  std::ostringstream out;
+  engine::GameObject* screen = nullptr;
+  app::TerminalFrontEnd ui{out, [this] { return std::vector<engine::GameObject*>{screen}; }, [] {
+                             return std::vector<engine::GameObject*>{};
+                           }};
+  vehicle::VehicleController* car = nullptr;
+  vehicle::MyRCC_UIController* gas = nullptr;
+  StickWidget* stick = nullptr;
+
+  void SetUp() override {
+    VehicleFixture::SetUp();
+    input::Input::Reset();
+    car = &Car();
+    car->gameObject().AddComponent<hud::NavigationElement>();  // the car's own marker
+    auto& spot = world().CreateObject("ParkingSpot");
+    spot.transform().localPosition = {0, 0, 30};
+    spot.AddComponent<hud::NavigationElement>();
+    auto& hidden = world().CreateObject("OtherSpot");
+    hidden.AddComponent<hud::NavigationElement>().SetEnabled(false);
+
+    screen = &world().CreateObject("DrivingScreen");
+    auto& pedal = world().CreateObject("GasPedal", &screen->transform());
+    pedal.AddComponent<ui::RectTransform>();
+    pedal.AddComponent<ui::Slider>();
+    gas = &pedal.AddComponent<vehicle::MyRCC_UIController>();
+    auto& stickObject = world().CreateObject("Steer", &screen->transform());
+    stickObject.transform().localPosition = {200, 100, 0};
+    stickObject.AddComponent<ui::RectTransform>().sizeDelta = {160, 160};
+    stick = &stickObject.AddComponent<StickWidget>();
+    auto& speed = world().CreateObject("SpeedText", &screen->transform());
+    auto& bridge = world().CreateObject("Bridge").AddComponent<Bridge>();
+    bridge.gas = gas;
+    bridge.stick = stick;
+    bridge.car = car;
+    bridge.speed = &speed.AddComponent<ui::Text>();
+    Steps(5);
+  }
+  void Run(const std::string& line) {
+    const app::Command c = app::ParseCommand(line);
+    if (c.kind == app::CommandKind::Invalid) {
+      return ui.Message(c.error);  // as the game prints it, with no status
+    }
+    if (c.kind == app::CommandKind::Hold || c.kind == app::CommandKind::Wait) {
+      ui.RunTimed(c, 0.02, [this] {
+        Frames(1);
+        return true;
+      });
+    } else {
+      ui.Apply(c);
+      Frames(1);
+    }
+    ui.PrintStatus();
+  }
+  // Frames as the game runs them: the front end looks after each.
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      Steps(1);
+      ui.AfterFrame();
+    }
+  }
+  static int Count(const std::string& s, const std::string& what) {
+    int n = 0;
+    for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(DrivingCommandsTest, HoldAndSetDriveTheCarAndTheStatusFollows) {
+  Run("hold GasPedal 3");
+  const std::string held = out.str();
+  EXPECT_EQ(Count(held, "-- car: "), 3) << held;  // each game second, the last after the command
+  EXPECT_FALSE(gas->pressing);                    // let go at the end
+  EXPECT_GT(car->speed, 5);
+  EXPECT_NE(held.find("gear 1"), std::string::npos) << held;
+  EXPECT_NE(held.find("rpm, engine on --"), std::string::npos) << held;
+  // The spot ahead, neither the car's own marker nor a switched-off one.
+  EXPECT_NE(held.find("  ParkingSpot: "), std::string::npos) << held;
+  EXPECT_NE(held.find(" m, "), std::string::npos) << held;
+  EXPECT_EQ(held.find("OtherSpot"), std::string::npos) << held;
+  EXPECT_EQ(held.find("  Car: "), std::string::npos) << held;
+  // The speed changes every frame: it is in the status, not on the screen.
+  EXPECT_NE(held.find("  SpeedText: "), std::string::npos) << held;
+  Frames(1);  // the pedal's slider falls back once let go
+  const std::string screenNow = ui.Render();
+  Frames(1);
+  EXPECT_EQ(ui.Render(), screenNow);
+
+  Run("set GasPedal 0.5");
+  Frames(10);
+  EXPECT_TRUE(gas->pressing);
+  EXPECT_FLOAT_EQ(gas->input, 0.5f);
+  Run("set Steer -1");
+  Frames(5);
+  EXPECT_FLOAT_EQ(stick->value, -1);
+  Run("set Steer 0.5");
+  Frames(5);
+  EXPECT_FLOAT_EQ(stick->value, 0.5f);
+  Run("release Steer");
+  Run("release GasPedal");
+  EXPECT_EQ(stick->value, 0);
+  EXPECT_FALSE(gas->pressing);
+
+  Run("tilt 0.4");
+  EXPECT_FLOAT_EQ(input::Input::acceleration().x, 0.4f);
+}
+
+TEST_F(DrivingCommandsTest, BadInputSaysSoInOneLineAndChangesNothing) {
+  Run("set Steer 0.25");
+  Frames(5);
+  const float before = stick->value;
+  const char* lines[] = {"set Nowhere 1",   "set Steer 2",  "set Steer nan",  "set Steer",
+                         "set GasPedal 1.5", "hold Steer 1", "hold Nowhere 1", "set SpeedText 1",
+                         "release GasPedal", "tilt 3",       "hold GasPedal soon"};
+  for (const char* line : lines) {
+    out.str("");
+    Run(line);
+    const std::string said = out.str();
+    EXPECT_EQ(Count(said.substr(0, said.find("-- car: ")), "\n"), 1) << line << ": " << said;
+    EXPECT_FLOAT_EQ(stick->value, before) << line;
+    EXPECT_FALSE(gas->pressing) << line;
+    EXPECT_FLOAT_EQ(input::Input::acceleration().x, 0) << line;
+  }
+}
+
+}  // namespace
