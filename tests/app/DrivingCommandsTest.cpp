@@ -6,6 +6,7 @@
 
 #include "app/Command.h"
 #include "app/TerminalFrontEnd.h"
+#include "content/CityBuilder.h"
 #include "platform/hud/NavigationElement.h"
 #include "platform/input/Input.h"
 #include "platform/ui/PointerEvents.h"
@@ -43,7 +44,7 @@ class Bridge : public engine::Component {
   }
 };
 
-// A small lot: ground, the player's car, a parking spot's marker ahead, and the touch widgets.
+// The test lot with the player's car on its spawn pose, a marker on a bay, and the touch widgets.
 class DrivingCommandsTest : public vehicle_test::VehicleFixture {
  protected:
   std::ostringstream out;
@@ -56,12 +57,15 @@ class DrivingCommandsTest : public vehicle_test::VehicleFixture {
   StickWidget* stick = nullptr;
 
   void SetUp() override {
-    VehicleFixture::SetUp();
     input::Input::Reset();
-    car = &Car();
+    const auto city = content::BuildCity(world(), content::kTestLotLayout);
+    ASSERT_TRUE(city);
+    const engine::Transform& spawn = city->spawnPoint->transform();
+    car = &Car("Car", spawn.position(), spawn.rotation());
     car->gameObject().AddComponent<hud::NavigationElement>();  // the car's own marker
     auto& spot = world().CreateObject("ParkingSpot");
-    spot.transform().localPosition = {0, 0, 30};
+    // On the road ahead of the spawn, a few cells on.
+    spot.transform().localPosition = spawn.position() + spawn.rotation() * engine::Vector3{0, 0, 40};
     spot.AddComponent<hud::NavigationElement>();
     auto& hidden = world().CreateObject("OtherSpot");
     hidden.AddComponent<hud::NavigationElement>().SetEnabled(false);

@@ -25,9 +25,11 @@ class VehicleFixture : public ::testing::Test {
     ground.AddComponent<physics::BoxCollider>().size = {2000, 1, 2000};
   }
 
-  vehicle::VehicleController& Car(const char* name = "Car", engine::Vector3 at = {0, 0.2f, 0}) {
+  vehicle::VehicleController& Car(const char* name = "Car", engine::Vector3 at = {0, 0.2f, 0},
+                                  engine::Quaternion facing = {}) {
     auto& root = world().CreateObject(name);
     root.transform().localPosition = at;
+    root.transform().localRotation = facing;
     auto& body = root.AddComponent<physics::Rigidbody>();
     body.mass = 1200;
     body.angularDrag = 0.5f;
