@@ -36,6 +36,8 @@
 #include "platform/prefs/FrameCommit.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/rooms/EnetTransport.h"
+#include "platform/rooms/RoomService.h"
 
 namespace {
 
@@ -239,6 +241,11 @@ int main(int argc, char** argv) {
   // The real game talks to the time service; tests keep the local client that sends nothing.
   http::HttpClient::Install(std::make_shared<http::NetworkHttpClient>());
   InstallOnlineServices();
+  // The room service only when servers are configured: without them the game opens no port.
+  if (auto regions = rooms::ParseRoomServers(GameSettings::Get("RoomServers")); !regions.empty()) {
+    rooms::RoomService::Install(std::make_shared<rooms::RoomService>(
+        [] { return std::make_unique<rooms::EnetClientTransport>(); }, clock, std::move(regions)));
+  }
   auto world = std::make_unique<engine::World>(clock, static_cast<std::uint32_t>(std::random_device{}()));
   content::RegisterAll(*world);
   prefs::CommitAtFrameEnd(*world);
@@ -293,6 +300,7 @@ int main(int argc, char** argv) {
   world->ApplicationQuit();
   http::HttpClient::Install(nullptr);
   backend::BackendClient::Install(nullptr);
+  rooms::RoomService::Install(nullptr);
   gameservice::GameService::Install(nullptr);
   world.reset();
   // What the last frame and the quit notice wrote.

@@ -148,7 +148,10 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   RegisterSoundTemplates(store);
   RegisterManager<AutoQualityDetect>(store, paths::AutoQualityManager);
   RegisterManager<AdsManager>(store, paths::AdsManager);
-  RegisterManager<PhotonMultiplayerManager>(store, paths::PhotonMultiplayerManager);
+  store.RegisterTemplate(std::string(paths::PhotonMultiplayerManager), [](engine::GameObject& root) {
+    root.AddComponent<PhotonMultiplayerManager>().regionsDataClasses = {
+        {"eu", "Europe"}, {"us", "America"}, {"asia", "Asia"}};
+  });
   RegisterManager<PhotonUIManager>(store, paths::PhotonUIManager);
   RegisterManager<PhotonOnJoined>(store, paths::PhotonOnJoined);
   RegisterManager<PhotonPlayerNetwork>(store, paths::PhotonPlayerNetwork);
