@@ -1,3 +1,361 @@
 #include "driving/UIGamePlay.h"
 
+#include <cmath>
+#include <string>
+
+#include "frame/AppValueController.h"
+#include "frame/SoundManager.h"
+#include "frame/UIManager.h"
+#include "modes/CityManager.h"
+#include "modes/CityModeManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleControllerSettings.h"
+#include "services/GameAnalyticsManager.h"
+
+namespace {
+
+using vehicle::MobileControllerType;
+using vehicle::VehicleController;
+using vehicle::VehicleControllerSettings;
+
+template <class T>
+void Show(const engine::Ref<T>& widget, bool shown) {
+  if (T* w = widget.get()) w->gameObject().SetActive(shown);
+}
+void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (engine::GameObject* o = object.get()) o->SetActive(shown);
+}
+void Paint(const engine::Ref<ui::Image>& image, engine::Color color) {
+  if (ui::Image* i = image.get()) i->color = color;
+}
+void SetText(const engine::Ref<ui::Text>& label, std::string text) {
+  if (ui::Text* t = label.get()) t->text = std::move(text);
+}
+
+bool CityAlive() { return CityManager::Instance || CityModeManager::Instance; }
+
+// The car of the loaded city: the parking city's spawned car. The mission city's car comes
+// with its own set-up.
+VehicleController* SceneCar() {
+  if (CityManager* city = CityManager::Instance.get()) {
+    if (engine::GameObject* car = city->currentVehicleData.VehiclePrefab.get()) {
+      return car->GetComponent<VehicleController>();
+    }
+  }
+  return nullptr;
+}
+
+bool PhotoModeActive() {
+  const AppValueController* values = AppValueController::Instance.get();
+  return values && values->GamePlayPhotoModeActive;
+}
+
+bool SoundSwitchOn() { return prefs::PlayerPrefs::GetString("SoundIndex").find('0') == std::string::npos; }
+
+std::string TwoDecimals(float value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(value));
+  return buffer;
+}
+
+}  // namespace
+
+void UIGamePlay::OnEnable() {
+  AppValueController* values = AppValueController::Instance.get();
+  if (CityAlive() && values && values->GAMEPAUSEACTIVE) {
+    SetSafetyBeltButton();
+    SetStartEngineButton();
+    if (VehicleController* car = SceneCar()) {
+      if (auto* body = car->gameObject().GetComponent<physics::Rigidbody>()) body->isKinematic = false;
+    }
+    return;
+  }
+  StartCoroutine(CheckSafetyButtonSound());
+  if (VehicleController* car = VehicleController::ActivePlayerVehicle()) {
+    car->indicatorsOn = vehicle::IndicatorsOn::Off;
+    car->lowBeamHeadlightsOn = false;
+    car->highBeamHeadlightsOn = false;
+  }
+  if (!CityAlive()) return;
+  if (VehicleController* car = SceneCar()) {
+    if (auto* body = car->gameObject().GetComponent<physics::Rigidbody>()) body->isKinematic = false;
+  }
+  Paint(SafetyBeltIcon, ColorLightDeactive);
+  Paint(StartEngineIcon, ColorLightDeactive);
+  Paint(HazardLightIcon, ColorLightDeactive);
+  Show(SafetyBeltIconAnimation, true);
+  Show(StartEngineIconAnimation, false);
+}
+
+void UIGamePlay::Start() {
+  UIUpdate();
+  if (CityAlive()) {
+    if (AppValueController* values = AppValueController::Instance.get()) values->GAMEPAUSEACTIVE = false;
+  }
+}
+
+void UIGamePlay::OnDisable() {
+  const AppValueController* values = AppValueController::Instance.get();
+  const bool paused = values && values->GAMEPAUSEACTIVE;
+  if (!CityAlive()) return;
+  if (VehicleController* car = SceneCar()) {
+    if (auto* body = car->gameObject().GetComponent<physics::Rigidbody>()) body->isKinematic = true;
+    if (!paused) car->KillEngine();
+  }
+  if (!paused) {
+    if (CityManager* city = CityManager::Instance.get()) city->DamageActiveFromStartEngine = false;
+  }
+}
+
+void UIGamePlay::UIUpdate() {
+  if (UIManager* manager = UIManager::Instance.get()) {
+    for (const ImageLists& list : gUISkin.imageLists) manager->SetColorPalette(list.colorPalette, list.images);
+  }
+  CheckPhotoMode();
+  CheckMobileUIControllers();
+  if (ui::Scrollbar* lever = GearScrollbar.get()) {
+    // Code listeners only: the design's bindings on the lever (the gear panel's) stay.
+    lever->onValueChanged.RemoveAllListeners();
+    lever->onValueChanged.AddListener(*this, [this](float) { SetChangeGear(); });
+  }
+  StartCoroutine(GearActive());
+  Show(TopBG, CityManager::Instance.get() != nullptr);
+  Show(ModeAcceptBG, false);
+  Show(ModeStories, false);
+  SetText(ModeGameFinishText, "");
+}
+
+void UIGamePlay::CheckPhotoMode() { Show(NormalMode, !PhotoModeActive()); }
+
+void UIGamePlay::CheckMobileUIControllers() {
+  const bool gradual = prefs::PlayerPrefs::GetString("AcceleratorSensitivity").find('1') != std::string::npos;
+  Show(GasNormalButton, !gradual);
+  Show(GasGradualButton, gradual);
+
+  struct Layout {
+    MobileControllerType scheme;
+    bool arrows, wheel, joystick, brake, tiltBrake;
+  };
+  static constexpr Layout kLayouts[] = {
+      {MobileControllerType::TouchScreen, true, false, false, true, false},
+      {MobileControllerType::Joystick, false, false, true, true, false},
+      {MobileControllerType::SteeringWheel, false, true, false, true, false},
+      {MobileControllerType::Gyro, false, false, false, false, true},
+  };
+  const int setting = prefs::PlayerPrefs::GetInt("MobileController", 0);
+  if (setting < 0 || setting > 3) return;
+  const Layout& layout = kLayouts[setting];
+  VehicleControllerSettings::SetMobileController(layout.scheme);
+  Show(RightButton, layout.arrows);
+  Show(LeftButton, layout.arrows);
+  Show(SteeringWheel, layout.wheel);
+  Show(Joystick, layout.joystick);
+  Show(BrakeButton, layout.brake);
+  Show(BrakeTiltButton, layout.tiltBrake);
+}
+
+float UIGamePlay::GetInput(const engine::Ref<vehicle::MyRCC_UIController>& widget) {
+  const vehicle::MyRCC_UIController* pedal = widget.get();
+  return pedal ? pedal->input : 0.0f;
+}
+
+void UIGamePlay::SetChangeGear() {
+  VehicleController* car = VehicleController::ActivePlayerVehicle();
+  const ui::Scrollbar* lever = GearScrollbar.get();
+  if (!car || !lever) return;
+  const int position = ParkGearControl::LeverPosition(lever->value());
+  if (position == gearDirection) return;
+  // The position is kept in photo mode too, so the first move after it is not mistaken for
+  // no move; only the commands wait.
+  gearDirection = position;
+  if (PhotoModeActive()) return;
+  car->semiAutomaticGear = true;
+  if (position == 2) {
+    car->StartShiftGear(-1);
+    car->neutralGear = false;
+  } else if (position == 1) {
+    car->neutralGear = true;
+  } else {
+    car->StartShiftGear(0);
+    car->neutralGear = false;
+  }
+}
+
+engine::Routine UIGamePlay::GearActive() {
+  co_await engine::WaitForSeconds(0.25f);
+  if (ui::Scrollbar* lever = GearScrollbar.get()) lever->SetValue(0.41f);
+  SetChangeGear();
+}
+
+void UIGamePlay::Update() {
+  CountFrame();
+  const bool tilt = VehicleControllerSettings::MobileController() == MobileControllerType::Gyro;
+  const float tiltX = input::Input::acceleration().x;
+  gyroInput = tilt ? (std::isfinite(tiltX) ? tiltX : 0.0f) * VehicleControllerSettings::TiltSensitivity() : 0.0f;
+  gasInput = GetInput(GasNormalButton) + GetInput(GasGradualButton);
+  brakeInput = GetInput(BrakeButton) + GetInput(BrakeTiltButton);
+  handbrakeInput = GetInput(handbrakeButton);
+  rightInput = GetInput(RightButton);
+  leftInput = GetInput(LeftButton);
+  steeringWheelInput = SteeringWheel ? SteeringWheel->input : 0.0f;
+  joystickInput = Joystick ? Joystick->inputHorizontal() : 0.0f;
+
+  VehicleController* car = VehicleController::ActivePlayerVehicle();
+  if (!car) return;
+  if (car->canControl && !car->externalController) {
+    car->gasInput = gasInput;
+    car->brakeInput = brakeInput;
+    car->steerInput = gyroInput + (joystickInput + (steeringWheelInput + (rightInput - leftInput)));
+    car->handbrakeInput = handbrakeInput;
+  }
+  Readouts(*car);
+  VehicleController* sceneCar = SceneCar();
+  if (!sceneCar || !parkGearControl) return;
+  SetGearLetter(*sceneCar);
+  CreepBrake();
+}
+
+void UIGamePlay::CountFrame() {
+  if (m_timeCounter < m_refreshTime) {
+    m_timeCounter += static_cast<float>(world().time().deltaTime);
+    ++m_frameCounter;
+    return;
+  }
+  m_lastFramerate = m_timeCounter > 0 ? static_cast<float>(m_frameCounter) / m_timeCounter : 0.0f;
+  m_frameCounter = 0;
+  m_timeCounter = 0;
+  SetText(FPSText, std::to_string(engine::Mathf::RoundToInt(m_lastFramerate)) + " FPS");
+}
+
+void UIGamePlay::Readouts(VehicleController& car) {
+  SetText(SpeedKMText, std::to_string(engine::Mathf::RoundToInt(car.speed)));
+  RPMNeedleRotation = car.engineRPM / 150;
+  if (engine::GameObject* needle = RPMNeedle.get()) {
+    needle->transform().localRotation = engine::Quaternion::Euler(0, 0, -RPMNeedleRotation);
+  }
+  if (Distance < 1) Distance = 0;
+  SetText(TargetDistanceMetreText, TwoDecimals(Distance) + " mt");
+  if (CityManager* city = CityManager::Instance.get()) {
+    SetText(CrashCountText, std::to_string(city->CarCrashCount) + "/" + std::to_string(city->CarCrashCountMax));
+  }
+}
+
+void UIGamePlay::SetGearLetter(VehicleController& car) {
+  ui::Text* letter = GearCurrentText.get();
+  if (!letter || car.currentGear == -1) return;
+  if (!VehicleControllerSettings::AutomaticGear()) {
+    letter->text = car.direction == -1 ? "R" : std::to_string(car.currentGear + 1);
+  } else if (car.neutralGear) {
+    letter->text = "P";
+  } else if (car.direction == -1) {
+    if (parkGearControl->GearRActive) letter->text = "R";
+  } else if (car.direction == 0) {
+    letter->text = "P";
+  } else if (car.direction == 1) {
+    if (parkGearControl->GearDActive) letter->text = std::to_string(car.currentGear + 1);
+  }
+}
+
+void UIGamePlay::CreepBrake() {
+  VehicleController* car = SceneCar();
+  if (!car) return;
+  if (car->gasInput <= 0.05f && car->speed > 0 && car->speed <= 3 && car->brakeInput <= 0.05f && car->engineRunning) {
+    car->brakeInput = 0.01f;
+  }
+}
+
+void UIGamePlay::SetBeltSound(bool enabled) {
+  if (engine::GameObject* button = SafetyBeltButton.get()) {
+    if (auto* source = button->GetComponent<audio::AudioSource>()) source->SetEnabled(enabled);
+  }
+}
+
+void UIGamePlay::SetSafetyBeltButton() {
+  if (CheckSafeltBeltActive) return;
+  CheckSafeltBeltActive = true;
+  Show(SafetyBeltIconAnimation, false);
+  Show(StartEngineIconAnimation, true);
+  SetBeltSound(false);
+  Paint(SafetyBeltIcon, ColorSaftybeltActive);
+}
+
+void UIGamePlay::SetStartEngineButton() {
+  if (!CheckSafeltBeltActive) return;
+  if (VehicleController* car = SceneCar()) car->StartEngine();
+  Show(StartEngineIconAnimation, false);
+  Paint(StartEngineIcon, ColorIndicatorActive);
+  if (CityManager* city = CityManager::Instance.get()) city->DamageActiveFromStartEngine = true;
+}
+
+engine::Routine UIGamePlay::CheckSafetyButtonSound() {
+  SetBeltSound(false);
+  co_await engine::WaitForSeconds(3);
+  // A belt fastened meanwhile keeps its warning silent.
+  if (!CheckSafeltBeltActive) SetBeltSound(SoundSwitchOn());
+}
+
+void UIGamePlay::SetHeadlights() {
+  if (VehicleController* car = VehicleController::ActivePlayerVehicle()) {
+    if (!car->lowBeamHeadlightsOn) {
+      car->lowBeamHeadlightsOn = true;
+      car->highBeamHeadlightsOn = true;
+    } else if (car->highBeamHeadlightsOn) {
+      car->lowBeamHeadlightsOn = false;
+      car->highBeamHeadlightsOn = false;
+    }
+  }
+  CheckUI();
+}
+
+void UIGamePlay::CheckUI() {
+  const VehicleController* car = VehicleController::ActivePlayerVehicle();
+  const bool on = car && (car->lowBeamHeadlightsOn || car->highBeamHeadlightsOn);
+  Paint(LightBG, on ? engine::Color{0, 0, 1, 1} : engine::Color::White());
+}
+
+void UIGamePlay::SetIndicators(int index) {
+  using vehicle::IndicatorsOn;
+  VehicleController* car = VehicleController::ActivePlayerVehicle();
+  if (!car || index < 0 || index > 2) return;
+  const IndicatorsOn own = index == 0 ? IndicatorsOn::Left : index == 1 ? IndicatorsOn::Right : IndicatorsOn::All;
+  if (car->indicatorsOn == own) {
+    car->indicatorsOn = IndicatorsOn::Off;
+    if (index != 1) Paint(LeftLightIcon, ColorLightDeactive);
+    if (index != 0) Paint(RightLightIcon, ColorLightDeactive);
+    if (index == 2) Paint(HazardLightIcon, ColorLightDeactive);
+    return;
+  }
+  car->indicatorsOn = own;
+  Paint(LeftLightIcon, index != 1 ? ColorIndicatorActive : ColorLightDeactive);
+  Paint(RightLightIcon, index != 0 ? ColorIndicatorActive : ColorLightDeactive);
+  Paint(HazardLightIcon, index == 2 ? ColorHazardLight : ColorLightDeactive);
+}
+
+void UIGamePlay::SetPauseButton() {
+  AppValueController* values = AppValueController::Instance.get();
+  UIManager* manager = UIManager::Instance.get();
+  // The flag must stand while the switch closes this screen, but only for a switch the
+  // manager took: a dropped request would leave it set and the next close would keep the
+  // engine running.
+  const bool pausedBefore = values && values->GAMEPAUSEACTIVE;
+  if (values && CityAlive()) values->GAMEPAUSEACTIVE = true;
+  const bool busyBefore = !manager || manager->UIAnimationActive;
+  if (manager) manager->UICreatePrefabs(UIPrefabNames::GamePause);
+  const bool accepted = !busyBefore && manager && manager->UIAnimationActive;
+  if (!accepted) {
+    if (values) values->GAMEPAUSEACTIVE = pausedBefore;
+    return;
+  }
+  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance.get()) {
+    analytics->AnalyticDiscover("Counter_Button_GamePause:");
+  }
+}
+
+void UIGamePlay::SetAcceptModeStart(bool) { Show(ModeAcceptBG, false); }
+
 engine::Routine UIGamePlay::UIAnimationStop() { co_return; }

@@ -17,6 +17,9 @@ class CityManager : public engine::Component {
   int TotalReward = 0;                     // money of the current attempt's end
   bool GameEndRewardedVideoWatch = false;  // the triple-reward video was watched on this end
   int CarCrashCount = 0;
+  int CarCrashCountMax = 3;  // counted crashes that end the attempt
+  // Crashes count only once the engine button was pressed.
+  bool DamageActiveFromStartEngine = false;
   bool GameEndActive = false;  // the attempt has ended and the car is frozen
   CurrentVehicleData currentVehicleData;
 
