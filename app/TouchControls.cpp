@@ -31,6 +31,13 @@ engine::GameObject* FindControl(const TouchControls::Roots& roots, const std::st
   return nullptr;
 }
 
+const ui::DragTarget* DragTargetOf(const engine::GameObject& o) {
+  for (const auto& c : o.Components()) {
+    if (const auto* t = dynamic_cast<const ui::DragTarget*>(c.get()); t && c->isActiveAndEnabled()) return t;
+  }
+  return nullptr;
+}
+
 bool HasPointerHandler(const engine::GameObject& o) {
   for (const auto& c : o.Components()) {
     if (dynamic_cast<const ui::PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return true;
@@ -102,15 +109,27 @@ std::string TouchControls::Press(const Roots& roots, const std::string& name, do
       break;
   }
 
+  // A widget with its own drag shape is pressed anew along its path each time.
+  const ui::DragTarget* shaped = kind == Kind::Drag ? DragTargetOf(*o) : nullptr;
+  std::vector<engine::Vector2> path;
+  if (shaped) {
+    path = shaped->DragPath(target);
+    if (path.empty()) return Joined({"(", Quoted(name), " cannot be dragged there)"});
+  }
   auto [it, fresh] = fingers_.try_emplace(name);
   Finger& f = it->second;
-  if (!fresh && f.object.get() != o) {
+  if (!fresh && (f.object.get() != o || shaped)) {
     Lift(f);
     fresh = true;
   }
   if (fresh) {
-    f = Finger{o, kind, Centre(*o), {}};
+    f = Finger{o, kind, shaped ? path.front() : Centre(*o), {}};
     Send(*o, ui::EventTriggerType::PointerDown, f.point);
+  }
+  if (shaped) {
+    f.path.assign(path.begin() + 1, path.end());
+    AfterFrame();
+    return {};
   }
   switch (kind) {
     case Kind::Pedal: break;

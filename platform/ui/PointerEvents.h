@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 
@@ -22,6 +24,15 @@ class PointerHandler {
   virtual void OnPointerUp(PointerEventData&) {}
   virtual void OnDrag(PointerEventData&) {}
   virtual void OnEndDrag(PointerEventData&) {}
+};
+
+// A widget that a front end sets to a value by a drag of its own shape (a steering wheel
+// turns along an arc): the screen points the finger passes, the first where it presses, the
+// others one a frame. Widgets without it are dragged straight sideways from their centre.
+class DragTarget {
+ public:
+  virtual ~DragTarget() = default;
+  virtual std::vector<engine::Vector2> DragPath(float value) const = 0;
 };
 
 // Hands the event to every active and enabled handler on the object, in component order.

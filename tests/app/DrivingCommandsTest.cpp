@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <sstream>
 #include <string>
 
@@ -30,6 +31,40 @@ class StickWidget : public engine::Component, public ui::PointerHandler {
   void OnPointerUp(ui::PointerEventData&) override { value = 0; }
 };
 
+// A wheel that turns by the finger's angle round its centre, and says how to drag it: press
+// at the top, then round in steps of 30 degrees, 270 degrees for a value of 1.
+class WheelWidget : public engine::Component, public ui::PointerHandler, public ui::DragTarget {
+ public:
+  float angle = 0;
+  bool held = false;
+  std::vector<engine::Vector2> DragPath(float value) const override {
+    std::vector<engine::Vector2> points;
+    const int steps = static_cast<int>(std::lround(std::abs(value) * 9));
+    for (int i = 0; i <= steps; ++i) {
+      const double a = (value < 0 ? -1 : 1) * i * 30 * std::numbers::pi / 180;
+      points.push_back({static_cast<float>(100 * std::sin(a)), static_cast<float>(100 * std::cos(a))});
+    }
+    return points;
+  }
+  void OnPointerDown(ui::PointerEventData& e) override {
+    held = true;
+    last_ = Angle(e.position);
+  }
+  void OnDrag(ui::PointerEventData& e) override {
+    const double now = Angle(e.position);
+    double step = now - last_;
+    if (step > 180) step -= 360;
+    if (step < -180) step += 360;
+    angle += static_cast<float>(step);
+    last_ = now;
+  }
+  void OnEndDrag(ui::PointerEventData&) override { held = false; }
+
+ private:
+  static double Angle(engine::Vector2 p) { return std::atan2(p.x, p.y) * 180 / std::numbers::pi; }
+  double last_ = 0;
+};
+
 // Stands in for the driving screen: pedal and stick to the car, the speed into a text.
 class Bridge : public engine::Component {
  public:
@@ -55,6 +90,7 @@ class DrivingCommandsTest : public vehicle_test::VehicleFixture {
   vehicle::VehicleController* car = nullptr;
   vehicle::MyRCC_UIController* gas = nullptr;
   StickWidget* stick = nullptr;
+  WheelWidget* wheel = nullptr;
 
   void SetUp() override {
     input::Input::Reset();
@@ -79,6 +115,7 @@ class DrivingCommandsTest : public vehicle_test::VehicleFixture {
     stickObject.transform().localPosition = {200, 100, 0};
     stickObject.AddComponent<ui::RectTransform>().sizeDelta = {160, 160};
     stick = &stickObject.AddComponent<StickWidget>();
+    wheel = &world().CreateObject("SteeringWheel", &screen->transform()).AddComponent<WheelWidget>();
     auto& speed = world().CreateObject("SpeedText", &screen->transform());
     auto& bridge = world().CreateObject("Bridge").AddComponent<Bridge>();
     bridge.gas = gas;
@@ -147,6 +184,16 @@ TEST_F(DrivingCommandsTest, HoldAndSetDriveTheCarAndTheStatusFollows) {
   Run("set Steer 0.5");
   Frames(5);
   EXPECT_FLOAT_EQ(stick->value, 0.5f);
+  // A widget with its own drag shape is turned along it.
+  Run("set SteeringWheel 1");
+  Frames(12);
+  EXPECT_NEAR(wheel->angle, 270, 0.01);
+  Run("set SteeringWheel -0.5");
+  Frames(12);
+  EXPECT_NEAR(wheel->angle, 270 - 150, 0.01);  // pressed anew at the top: 5 steps back
+  Run("release SteeringWheel");
+  EXPECT_FALSE(wheel->held);
+
   Run("release Steer");
   Run("release GasPedal");
   EXPECT_EQ(stick->value, 0);
