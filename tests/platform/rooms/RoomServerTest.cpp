@@ -88,7 +88,7 @@ class RoomServerTest : public ::testing::Test {
     Run(0.3);
     const std::string name = out[0]->client->Room().name;
     for (int i = 0; i < others; ++i) {
-      Peer& p = Lobby("P" + std::to_string(i + 2));
+      Peer& p = Lobby(std::string("P").append(std::to_string(i + 2)));
       p.client->JoinRoom(name, password);
       Run(0.3);
       out.push_back(&p);
