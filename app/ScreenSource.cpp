@@ -4,6 +4,7 @@
 #include "frame/UIManager.h"
 #include "frame/UINotificationPrefab.h"
 #include "frame/UIToastPrefab.h"
+#include "platform/ads/HouseAdClient.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIAnimation.h"
@@ -46,6 +47,7 @@ std::vector<engine::GameObject*> CurrentOverlays() {
   if (!world) return out;
   for (auto* n : world->FindObjectsOfType<UINotificationPrefab>()) out.push_back(&n->gameObject());
   for (auto* t : world->FindObjectsOfType<UIToastPrefab>()) out.push_back(&t->gameObject());
+  for (auto* ad : world->FindObjectsOfType<ads::HouseAdOverlay>()) out.push_back(&ad->gameObject());
   return out;
 }
 

@@ -25,7 +25,9 @@
 #include "content/GameContent.h"
 #include "frame/GameSettings.h"
 #include "platform/backend/ServiceBackendClient.h"
+#include "platform/ads/HouseAdClient.h"
 #include "platform/gameservice/DesktopGameService.h"
+#include "platform/review/ReviewClient.h"
 #include "frame/SaveFailureToast.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
@@ -178,6 +180,12 @@ void InstallOnlineServices() {
   backend::BackendClient::Install(backend::ServiceBackendClient::ForSettings(GameSettings::Get("BackendHost"), data));
   gameservice::GameService::Install(std::make_shared<gameservice::DesktopGameService>(
       data / gameservice::DesktopGameService::kFileName, GameSettings::Get("PlayerName")));
+  // House ads unless switched off ("none": nothing is ever ready).
+  if (GameSettings::Get("Ads") != "none") ads::AdClient::Install(std::make_shared<ads::HouseAdClient>());
+  // The desktop has no store review flow.
+  auto review = std::make_shared<review::LocalReviewClient>();
+  review->requestError = review::ReviewErrorCode::PlayStoreNotFound;
+  review::ReviewClient::Install(review);
 }
 
 }  // namespace
@@ -302,6 +310,7 @@ int main(int argc, char** argv) {
   backend::BackendClient::Install(nullptr);
   rooms::RoomService::Install(nullptr);
   gameservice::GameService::Install(nullptr);
+  ads::AdClient::Install(nullptr);
   world.reset();
   // What the last frame and the quit notice wrote.
   (void)prefs::PlayerPrefs::Flush(true);

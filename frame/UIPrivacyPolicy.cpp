@@ -5,6 +5,7 @@
 #include "frame/AppStartActivityManager.h"
 #include "frame/AppValueController.h"
 #include "frame/UIManager.h"
+#include "platform/ads/AdClient.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -51,6 +52,7 @@ void UIPrivacyPolicy::AcceptButton() {
   const AppValueController* values = AppValueController::Instance.get();
   const std::string key = values ? values->PrivacyConfirmText : std::string("PrivacyConfirm");
   prefs::PlayerPrefs::SetString(key, "Accepted");
+  ads::AdClient::Get().SetUserConsent(true);
   if (AppStartActivityManager* startup = AppStartActivityManager::Instance.get()) {
     startup->UIStart();
   } else {

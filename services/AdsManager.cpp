@@ -45,6 +45,10 @@ void AdsManager::Start() {
   ads::AdClient& client = ads::AdClient::Get();
   client.Start({{AndroidAppId, AndroidInterstitialZoneId, AndroidRewardedZoneId},
                 {IosAppId, IosInterstitialZoneId, IosRewardedZoneId}});
+  // A consent given in an earlier run holds; a new one comes from the privacy screen.
+  const AppValueController* values = AppValueController::Instance.get();
+  const std::string consentKey = values ? values->PrivacyConfirmText : std::string("PrivacyConfirm");
+  client.SetUserConsent(prefs::PlayerPrefs::GetString(consentKey) == "Accepted");
 
   // Each answer finds this manager through a weak handle: one that arrives after it is gone
   // is dropped.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "frame/UIPrivacyPolicy.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -314,6 +316,24 @@ TEST_F(AdsManagerTest, TheClientsNoticesAreLoggedAndThePlayersIdReachesAdsAndAtt
   Ads().AdmostSetUserID("platform-player-7");
   EXPECT_EQ(client->UserId(), "platform-player-7");
   EXPECT_EQ(client->AttributionUserId(), "platform-player-7");
+}
+
+TEST(AdsConsentTest, TheAdClientHearsThePrivacyConsentStoredOrGiven) {
+  for (const bool acceptedBefore : {true, false}) {
+    GameFixture game;
+    auto client = std::make_shared<ads::LocalAdClient>();
+    ads::AdClient::Install(client);
+    if (acceptedBefore) PlayerPrefs::SetString("PrivacyConfirm", "Accepted");
+    game.LoadMenu();
+    game.RunFrames(2);
+    EXPECT_EQ(client->UserConsent(), std::optional<bool>(acceptedBefore));
+    if (!acceptedBefore) {
+      UIPrivacyPolicy screen;
+      screen.AcceptButton();
+      EXPECT_EQ(client->UserConsent(), std::optional<bool>(true));
+    }
+    ads::AdClient::Install(nullptr);
+  }
 }
 
 }  // namespace
