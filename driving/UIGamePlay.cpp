@@ -229,7 +229,8 @@ void UIGamePlay::CountFrame() {
   m_lastFramerate = m_timeCounter > 0 ? static_cast<float>(m_frameCounter) / m_timeCounter : 0.0f;
   m_frameCounter = 0;
   m_timeCounter = 0;
-  SetText(FPSText, std::to_string(engine::Mathf::RoundToInt(m_lastFramerate)) + " FPS");
+  std::string rate = std::to_string(engine::Mathf::RoundToInt(m_lastFramerate));
+  SetText(FPSText, rate.append(" FPS"));
 }
 
 void UIGamePlay::Readouts(VehicleController& car) {
@@ -239,25 +240,32 @@ void UIGamePlay::Readouts(VehicleController& car) {
     needle->transform().localRotation = engine::Quaternion::Euler(0, 0, -RPMNeedleRotation);
   }
   if (Distance < 1) Distance = 0;
-  SetText(TargetDistanceMetreText, TwoDecimals(Distance) + " mt");
+  SetText(TargetDistanceMetreText, TwoDecimals(Distance).append(" mt"));
   if (CityManager* city = CityManager::Instance.get()) {
-    SetText(CrashCountText, std::to_string(city->CarCrashCount) + "/" + std::to_string(city->CarCrashCountMax));
+    std::string count = std::to_string(city->CarCrashCount);
+    SetText(CrashCountText, count.append("/").append(std::to_string(city->CarCrashCountMax)));
   }
 }
 
 void UIGamePlay::SetGearLetter(VehicleController& car) {
   ui::Text* letter = GearCurrentText.get();
   if (!letter || car.currentGear == -1) return;
+  const std::string number = std::to_string(car.currentGear + 1);
+  char shown = 0;  // 0: the number; '-': unchanged
   if (!VehicleControllerSettings::AutomaticGear()) {
-    letter->text = car.direction == -1 ? "R" : std::to_string(car.currentGear + 1);
-  } else if (car.neutralGear) {
-    letter->text = "P";
+    shown = car.direction == -1 ? 'R' : 0;
+  } else if (car.neutralGear || car.direction == 0) {
+    shown = 'P';
   } else if (car.direction == -1) {
-    if (parkGearControl->GearRActive) letter->text = "R";
-  } else if (car.direction == 0) {
-    letter->text = "P";
-  } else if (car.direction == 1) {
-    if (parkGearControl->GearDActive) letter->text = std::to_string(car.currentGear + 1);
+    shown = parkGearControl->GearRActive ? 'R' : '-';
+  } else {
+    shown = car.direction == 1 && parkGearControl->GearDActive ? 0 : '-';
+  }
+  if (shown == '-') return;
+  if (shown == 0) {
+    letter->text = number;
+  } else {
+    letter->text.assign(1, shown);
   }
 }
 
