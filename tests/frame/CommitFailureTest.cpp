@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,9 +17,15 @@
 #include "frame/VehicleDatasetManager.h"
 #include "frame/VehicleDatasetText.h"
 #include "garage/GarageManager.h"
+#include "garage/UIModificationPartPrefab.h"
+#include "garage/UIModificationParts.h"
+#include "platform/http/HttpClient.h"
+#include "platform/http/LocalHttpClient.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "services/AchievementManager.h"
+#include "services/DailyRewardTimeManager.h"
+#include "services/UIDailyReward.h"
 #include "services/UILuckyWheel.h"
 #include "tests/frame/MainMenuFixture.h"
 
@@ -32,6 +40,11 @@ struct Progress {
   int gold = 0;
   std::set<int> cars;
   std::set<int> badges;
+  // Per owned car: its bought parts and the fitted ones.
+  std::map<int, std::string> parts;
+  int dayCount = 0;
+  std::string dailyReward;
+  std::string daySave;
   friend bool operator==(const Progress&, const Progress&) = default;
 };
 
@@ -40,6 +53,23 @@ std::ostream& operator<<(std::ostream& out, const Progress& p) {
   for (int c : p.cars) out << ' ' << c;
   out << ", badges";
   for (int b : p.badges) out << ' ' << b;
+  out << ", parts";
+  for (const auto& [car, parts] : p.parts) out << "\n  " << car << ": " << parts;
+  out << "\nday " << p.dayCount << ' ' << p.dailyReward << ' ' << p.daySave;
+  return out;
+}
+
+std::string PartsOf(const Modification& m) {
+  std::string out;
+  auto add = [&out](const char* kind, const std::vector<std::string>& bought, const std::string& fitted) {
+    out.append(kind).append(" [");
+    for (const std::string& id : bought) out.append(id).append(" ");
+    out.append("] ").append(fitted).append("; ");
+  };
+  add("spoiler", m.BuyedSpoilerList, m.CurrentSpoilerName);
+  add("roof", m.BuyedRoofList, m.CurrentRoofName);
+  add("wheel", m.BuyedWheelList, m.CurrentWheelName);
+  add("neon", m.BuyedNeonList, m.CurrentNeonName);
   return out;
 }
 
@@ -49,7 +79,9 @@ Progress Read(const PreferenceStore& store) {
   p.gold = store.GetInt("GOLD");
   if (const auto cars = VehicleDatasetText::Read(store.GetString("VehicleDataset")); cars.dataset) {
     for (const VehicleData& car : cars.dataset->VehicleData) {
-      if (car.isBuy) p.cars.insert(static_cast<int>(car.vehicleID));
+      if (!car.isBuy) continue;
+      p.cars.insert(static_cast<int>(car.vehicleID));
+      p.parts[static_cast<int>(car.vehicleID)] = PartsOf(car.modification);
     }
   }
   AchievementDataset list;
@@ -60,6 +92,9 @@ Progress Read(const PreferenceStore& store) {
       if (badge.isCompleted) p.badges.insert(static_cast<int>(badge.achievementsID));
     }
   }
+  p.dayCount = store.GetInt("DayCount");
+  p.dailyReward = store.GetString("GetDailyReward");
+  p.daySave = store.GetString("DaySave");
   return p;
 }
 
@@ -72,6 +107,8 @@ class CommitFailureTest : public testing_support::MainMenuFixture {
     store_->DeferCommits(true);
     PlayerPrefs::Use(store_);
     SaveFailureToast::Install();
+    // The time service answers only when a test says so.
+    http::HttpClient::Install(std::make_shared<http::LocalHttpClient>());
     MainMenuFixture::SetUp();
     // Enough of both for any purchase, committed before the action.
     for (const char* key : {"MONEY", "GOLD"}) PlayerPrefs::SetInt(key, 5'000'000);
@@ -151,17 +188,77 @@ void CompleteBadge(testing_support::MainMenuFixture&, testing_support::GameFixtu
   game.RunFrame();
 }
 
+void BuyPart(testing_support::MainMenuFixture&, testing_support::GameFixture& game) {
+  const GarageManager& garage = *GarageManager::Instance;
+  ASSERT_TRUE(garage.VehicleDataList.at(static_cast<std::size_t>(garage.VehicleIndex)).vehicleData.isBuy);
+  UIManager::Instance->UICreatePrefabs(UIPrefabNames::UIModificationParts);
+  game.RunFor(1);
+  UIModificationParts* panel = engine::FindObjectOfType<UIModificationParts>();
+  ASSERT_NE(panel, nullptr);
+  // The first part of the list not owned yet.
+  bool bought = false;
+  for (engine::Transform* child : panel->PartsListScrollViewContent->transform().Children()) {
+    const UIModificationPartPrefab* entry = child->gameObject().GetComponent<UIModificationPartPrefab>();
+    if (!entry || child->gameObject().IsPendingDestroy() || entry->OwnedText->gameObject().activeSelf()) continue;
+    ASSERT_TRUE(game.harness().Press(child->gameObject().name));
+    if (game.harness().Press("BuyButton")) {
+      bought = true;
+      break;
+    }
+  }
+  ASSERT_TRUE(bought) << "no part for sale";
+  game.RunFrames(2);
+}
+
+// Not part of the action: the time service tells of the day after the stored one.
+void ReadNextDay(testing_support::MainMenuFixture&, testing_support::GameFixture& game) {
+  auto time = std::dynamic_pointer_cast<http::LocalHttpClient>(http::HttpClient::Get());
+  ASSERT_TRUE(time);
+  if (PlayerPrefs::GetString("DaySave").empty()) PlayerPrefs::SetString("DaySave", "2026-12-01");
+  const std::string saved = PlayerPrefs::GetString("DaySave");
+  ASSERT_EQ(saved.rfind("2026-12-", 0), 0u) << saved;
+  const int day = std::stoi(saved.substr(8)) + 1;
+  const std::string date = std::string("2026-12-").append(day < 10 ? "0" : "").append(std::to_string(day));
+  DailyRewardTimeManager& clock = *DailyRewardTimeManager::Instance;
+  if (time->Pending() == 0) clock.StartCoroutine(clock.GetTime());
+  game.RunFrame();
+  ASSERT_TRUE(time->Answer(http::HttpResponse::Success(std::string(R"({"datetime":")").append(date).append(R"(T09:00:00-05:00"})"))));
+  game.RunFrames(2);
+  ASSERT_EQ(clock.DateTime, date);
+  ASSERT_TRUE(clock.DailyRewardActive);
+}
+
+void ClaimDailyReward(testing_support::MainMenuFixture&, testing_support::GameFixture& game) {
+  UIManager::Instance->UIPopupCreatePrefabs(UIPrefabNames::DailyReward);
+  game.RunFor(0.5);
+  UIDailyReward* popup = engine::FindObjectOfType<UIDailyReward>();
+  ASSERT_NE(popup, nullptr);
+  const auto claimable = static_cast<std::size_t>(DailyRewardTimeManager::Instance->DayCount + 1);
+  ASSERT_LT(claimable, popup->daySettings.size());
+  ASSERT_TRUE(popup->daySettings[claimable].DayButton->Press());
+  game.RunFrame();
+  UIManager::Instance->UIPopupDestroyPrefabTransform();
+  game.RunFrame();
+}
+
 struct Action {
   const char* name;
   void (*play)(testing_support::MainMenuFixture&, testing_support::GameFixture&);
+  // What must hold before the action, stored before it starts.
+  void (*prepare)(testing_support::MainMenuFixture&, testing_support::GameFixture&) = nullptr;
 };
 
-const Action kActions[] = {{"car purchase", BuyCar}, {"wheel spin", SpinWheel}, {"badge reward", CompleteBadge}};
+const Action kActions[] = {{"car purchase", BuyCar},
+                           {"wheel spin", SpinWheel},
+                           {"badge reward", CompleteBadge},
+                           {"part purchase", BuyPart},
+                           {"daily reward claim", ClaimDailyReward, ReadNextDay}};
 
 TEST_F(CommitFailureTest, AFullDiskAtAnyCommitLeavesTheFileBeforeOrAfterTheWholeAction) {
   for (const Action& action : kActions) {
     for (int n = 1; n <= 3; ++n) {
       SCOPED_TRACE(std::string(action.name) + ", failing from commit " + std::to_string(n));
+      if (action.prepare) action.prepare(*this, game);
       const Progress before = OnFile();
       ASSERT_EQ(before, InMemory());
       FailAt(n, SQLITE_FULL, /*lasting=*/true);
@@ -183,6 +280,7 @@ TEST_F(CommitFailureTest, AFailingFileAtAnyCommitIsHealedWithTheWholeAction) {
   for (const Action& action : kActions) {
     for (int n = 1; n <= 2; ++n) {
       SCOPED_TRACE(std::string(action.name) + ", failing at commit " + std::to_string(n));
+      if (action.prepare) action.prepare(*this, game);
       FailAt(n, SQLITE_IOERR, /*lasting=*/false);
       action.play(*this, game);
       game.RunFrame();
