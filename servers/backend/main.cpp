@@ -4,7 +4,6 @@
 #include <httplib.h>
 #include <signal.h>
 
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -13,65 +12,21 @@
 #include <vector>
 
 #include "platform/backend/BackendCore.h"
+#include "servers/ServerArguments.h"
 
 namespace {
 
-struct Options {
-  std::string bind = "127.0.0.1";
-  int port = 7430;
-  std::string data = "carpark-backend.sqlite";
-};
-
 constexpr const char* kUsage = "usage: carpark-backend [--bind ADDRESS] [--port N] [--data FILE]\n";
-
-bool Parse(const std::vector<std::string>& args, Options& out, std::string& error) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      error.clear();
-      return false;
-    }
-    if (a != "--bind" && a != "--port" && a != "--data") {
-      error = "unknown argument " + a;
-      return false;
-    }
-    if (i + 1 >= args.size()) {
-      error = a + " needs a value";
-      return false;
-    }
-    const std::string& v = args[++i];
-    if (a == "--bind") {
-      out.bind = v;
-    } else if (a == "--data") {
-      out.data = v;
-    } else {
-      int port = -1;
-      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), port);
-      if (ec != std::errc() || end != v.data() + v.size() || port < 0 || port > 65535) {
-        error = "--port needs a number from 0 to 65535";
-        return false;
-      }
-      out.port = port;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  std::string error = "x";
-  if (!Parse(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-    if (error.empty()) {
-      std::cout << kUsage;
-      return 0;
-    }
-    std::cerr << error << "\n" << kUsage;
-    return 2;
-  }
+  servers::ServerArguments options;
+  options.port = 7430;
+  options.values["--data"] = "carpark-backend.sqlite";
+  if (const auto exit = servers::ReadServerArguments(argc, argv, kUsage, {"--data"}, options)) return *exit;
   std::string openError;
-  std::unique_ptr<backend::BackendCore> core = backend::BackendCore::Open(options.data, openError);
+  std::unique_ptr<backend::BackendCore> core = backend::BackendCore::Open(options.values["--data"], openError);
   if (!core) {
     std::cerr << "carpark-backend: " << openError << "\n";
     return 1;
@@ -118,7 +73,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (options.port == 0) std::cout << port << std::endl;
-  std::cerr << "carpark-backend: listening on " << options.bind << ":" << port << ", data in " << options.data << "\n";
+  std::cerr << "carpark-backend: listening on " << options.bind << ":" << port << ", data in " << options.values["--data"] << "\n";
 
   std::thread stopper([&server, stops] {
     int signal = 0;
