@@ -181,8 +181,11 @@ void CompleteBadge(testing_support::MainMenuFixture&, testing_support::GameFixtu
   for (const Achievements& badge : badges.currentAchievementDataset.achievements) {
     const int id = static_cast<int>(badge.achievementsID);
     if (badge.isCompleted || (id >= 10 && id <= 14) || id >= 25 || badge.AchievementTargetCounter > 100) continue;
+    // Each step stores the list anew, so the counters are read before the first one.
     const AchievementsID which = badge.achievementsID;
-    for (int i = badge.AchievementCurrentCounter; i < badge.AchievementTargetCounter; ++i) badges.SetAchievement(which);
+    const int from = badge.AchievementCurrentCounter;
+    const int to = badge.AchievementTargetCounter;
+    for (int i = from; i < to; ++i) badges.SetAchievement(which);
     break;
   }
   game.RunFrame();
