@@ -80,18 +80,10 @@ CoreReply Unavailable(std::string why) { return {0, std::move(why)}; }
 }  // namespace
 
 ServiceBackendClient::ServiceBackendClient(Transport transport, bool onWorker) : transport_(std::move(transport)) {
-  if (onWorker) worker_ = std::thread([this] { Run(); });
+  if (onWorker) worker_ = std::make_unique<engine::WorkerQueue>();
 }
 
-ServiceBackendClient::~ServiceBackendClient() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    jobs_.clear();
-  }
-  wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
-}
+ServiceBackendClient::~ServiceBackendClient() = default;
 
 std::shared_ptr<ServiceBackendClient> ServiceBackendClient::OverHttp(std::string host,
                                                                      std::chrono::milliseconds timeout) {
@@ -167,48 +159,22 @@ void ServiceBackendClient::Send(std::string operation, std::string body, Reader 
     return;
   }
   Job job{std::move(operation), *ticket_, std::move(body), std::move(read), world->mainThread().Poster()};
-  if (!worker_.joinable()) {
+  if (!worker_) {
     CoreReply reply = transport_(job.operation, job.ticket, job.body);
     Finish(std::move(job), std::move(reply));
     return;
   }
-  {
-    std::lock_guard lock(mutex_);
-    if (stopping_) return;
-    jobs_.push_back(std::move(job));
-  }
-  wake_.notify_one();
+  worker_->Push([this, job = std::move(job)]() mutable {
+    CoreReply reply = transport_(job.operation, job.ticket, job.body);
+    Finish(std::move(job), std::move(reply));
+  });
 }
 
 void ServiceBackendClient::Finish(Job job, CoreReply reply) {
   job.poster.Post([read = std::move(job.read), reply = std::move(reply)] { read(reply); });
 }
 
-void ServiceBackendClient::Run() {
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (stopping_) return;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
-      busy_ = true;
-    }
-    CoreReply reply = transport_(job.operation, job.ticket, job.body);
-    Finish(std::move(job), std::move(reply));
-    {
-      std::lock_guard lock(mutex_);
-      busy_ = false;
-    }
-    idle_.notify_all();
-  }
-}
-
-bool ServiceBackendClient::WaitIdle(std::chrono::milliseconds limit) {
-  std::unique_lock lock(mutex_);
-  return idle_.wait_for(lock, limit, [this] { return !busy_ && jobs_.empty(); });
-}
+bool ServiceBackendClient::WaitIdle(std::chrono::milliseconds limit) { return !worker_ || worker_->WaitIdle(limit); }
 
 void ServiceBackendClient::LoginWithCustomID(std::string customId, std::string secret, bool createAccount,
                                              Success<LoginResult> onSuccess, Failure onError) {

@@ -1,17 +1,14 @@
 #pragma once
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/backend/BackendClient.h"
 #include "platform/backend/BackendCore.h"
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/WorkerQueue.h"
 
 namespace backend {
 
@@ -70,19 +67,13 @@ class ServiceBackendClient : public BackendClient {
     engine::MainThreadPoster poster;
   };
   void Send(std::string operation, std::string body, Reader read);
-  void Run();
-  void Finish(Job job, CoreReply reply);
+  static void Finish(Job job, CoreReply reply);
 
   Transport transport_;
   std::string titleId_;
   std::shared_ptr<std::string> ticket_ = std::make_shared<std::string>();  // main thread only
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable idle_;
-  std::deque<Job> jobs_;
-  bool busy_ = false;
-  bool stopping_ = false;
-  std::thread worker_;
+  // Last, so it stops before the transport its jobs call goes; none runs the calls in place.
+  std::unique_ptr<engine::WorkerQueue> worker_;
 };
 
 }  // namespace backend

@@ -52,19 +52,9 @@ void LogRefused(const std::string& why) { engine::Log::Warning("NetworkHttpClien
 
 }  // namespace
 
-NetworkHttpClient::NetworkHttpClient(std::chrono::milliseconds timeout) : timeout_(timeout) {
-  worker_ = std::thread([this] { Run(); });
-}
+NetworkHttpClient::NetworkHttpClient(std::chrono::milliseconds timeout) : timeout_(timeout) {}
 
-NetworkHttpClient::~NetworkHttpClient() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    jobs_.clear();
-  }
-  wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
-}
+NetworkHttpClient::~NetworkHttpClient() = default;
 
 void NetworkHttpClient::SendGet(std::string url, ResponseCallback done) {
   engine::World* world = engine::World::CurrentOrNull();
@@ -77,48 +67,20 @@ void NetworkHttpClient::SendGet(std::string url, ResponseCallback done) {
     }
     return;
   }
-  {
-    std::lock_guard lock(mutex_);
-    if (stopping_) return;
-    jobs_.push_back({std::move(url), std::move(done), std::move(poster)});
-  }
-  wake_.notify_one();
-}
-
-void NetworkHttpClient::Run() {
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (stopping_) return;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
-      busy_ = true;
-    }
+  worker_.Push([url = std::move(url), done = std::move(done), poster = std::move(poster), timeout = timeout_]() mutable {
     std::string refusal;
-    HttpResponse response = Request(job.url, timeout_, refusal);
-    if (job.done) {
-      // Dropped when the asking world has gone meanwhile. A refusal is logged on the main
-      // thread, where the log is read.
-      job.poster.Post([done = std::move(job.done), response = std::move(response),
-                       refusal = std::move(refusal)]() mutable {
-        if (!refusal.empty()) LogRefused(refusal);
-        done(std::move(response));
-      });
-    }
-    {
-      std::lock_guard lock(mutex_);
-      busy_ = false;
-    }
-    idle_.notify_all();
-  }
+    HttpResponse response = Request(url, timeout, refusal);
+    if (!done) return;
+    // Dropped when the asking world has gone meanwhile. A refusal is logged on the main
+    // thread, where the log is read.
+    poster.Post([done = std::move(done), response = std::move(response), refusal = std::move(refusal)]() mutable {
+      if (!refusal.empty()) LogRefused(refusal);
+      done(std::move(response));
+    });
+  });
 }
 
-bool NetworkHttpClient::WaitIdle(std::chrono::milliseconds limit) {
-  std::unique_lock lock(mutex_);
-  return idle_.wait_for(lock, limit, [this] { return !busy_ && jobs_.empty(); });
-}
+bool NetworkHttpClient::WaitIdle(std::chrono::milliseconds limit) { return worker_.WaitIdle(limit); }
 
 HttpResponse NetworkHttpClient::Fetch(const std::string& url, std::chrono::milliseconds timeout) {
   std::string refusal;

@@ -1,12 +1,9 @@
 #pragma once
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/WorkerQueue.h"
 #include "platform/http/HttpClient.h"
 
 namespace http {
@@ -36,23 +33,11 @@ class NetworkHttpClient : public HttpClient {
   static HttpResponse Fetch(const std::string& url, std::chrono::milliseconds timeout);
 
  private:
-  struct Job {
-    std::string url;
-    ResponseCallback done;
-    engine::MainThreadPoster poster;
-  };
-  void Run();
   // Fetch without the log line: why the URL or the reply was refused lands in `refusal`.
   static HttpResponse Request(const std::string& url, std::chrono::milliseconds timeout, std::string& refusal);
 
   std::chrono::milliseconds timeout_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable idle_;
-  bool busy_ = false;
-  std::deque<Job> jobs_;
-  bool stopping_ = false;
-  std::thread worker_;
+  engine::WorkerQueue worker_;
 };
 
 }  // namespace http
