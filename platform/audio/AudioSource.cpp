@@ -48,6 +48,14 @@ float AudioSource::time() const {
   return static_cast<float>(loop ? std::fmod(elapsed, static_cast<double>(clip->length)) : elapsed);
 }
 
+void AudioSource::PlayStreamFrame(const std::vector<std::int16_t>& samples) {
+  if (!isActiveAndEnabled() || samples.empty()) return;
+  double sum = 0;
+  for (std::int16_t s : samples) sum += static_cast<double>(s) * s;
+  streamLevel_ = static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())) / 32768.0);
+  ++streamFrames_;
+}
+
 void AudioSource::OnEnable() {
   if (playOnAwake) Play();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,12 @@ class AudioSource : public engine::Component {
   // Seconds into the clip; 0 when it is not playing.
   float time() const;
 
+  // Plays a frame of streamed 16-bit mono samples (a voice): nothing while switched off.
+  void PlayStreamFrame(const std::vector<std::int16_t>& samples);
+  // Stream frames played so far, and the RMS level of the last one (0..1).
+  int StreamFrames() const { return streamFrames_; }
+  float StreamLevel() const { return streamLevel_; }
+
   void OnEnable() override;
   void OnDisable() override;
 
@@ -45,6 +52,8 @@ class AudioSource : public engine::Component {
   bool playing_ = false;
   double startedAt_ = 0;
   std::vector<double> oneShotEnds_;
+  int streamFrames_ = 0;
+  float streamLevel_ = 0;
 };
 
 }  // namespace audio

@@ -126,6 +126,8 @@ void RoomClient::Handle(const Bytes& data) {
   // While the game loads a scene, room traffic waits so that it reaches the loaded scene in order.
   const bool roomTraffic = op != ServerOp::Pong && op != ServerOp::RoomList && op != ServerOp::Refused;
   if (loadingLevel_ && roomTraffic) {
+    // Voice is live: a frame held through a load would only play late.
+    if (op == ServerOp::Voice) return;
     heldBack_.push_back(data);
     return;
   }
@@ -347,6 +349,13 @@ void RoomClient::Dispatch(const Bytes& data) {
       Notify([&](RoomListener& l) { l.OnStream(sender, view, time, state, arrival); });
       return;
     }
+    case ServerOp::Voice: {
+      const int sender = in.I32();
+      const Bytes frame = in.Blob(RoomLimits::kVoiceFrameBytes);
+      if (!in.Done() || !InRoom()) return;
+      Notify([&](RoomListener& l) { l.OnVoice(sender, frame); });
+      return;
+    }
     case ServerOp::LoadLevel: {
       const int scene = in.I32();
       if (!in.Done() || room_.name.empty()) return;
@@ -468,6 +477,13 @@ void RoomClient::SendStream(int view, const Bytes& data) {
   w.I32(view);
   w.Blob(data);
   Send(ClientOp::Stream, w, Channel::Sequenced);
+}
+
+void RoomClient::SendVoice(const Bytes& frame) {
+  if (!InRoom() || frame.empty() || frame.size() > RoomLimits::kVoiceFrameBytes) return;
+  WireWriter w;
+  w.Blob(frame);
+  Send(ClientOp::Voice, w, Channel::Unreliable);
 }
 
 void RoomClient::LoadLevelForAll(int scene) {

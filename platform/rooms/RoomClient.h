@@ -80,6 +80,8 @@ class RoomListener {
   virtual void OnDestroyed(int /*view*/) {}
   // A view's state; `arrival` is the local clock in seconds.
   virtual void OnStream(int /*sender*/, int /*view*/, std::int32_t /*serverTime*/, const Bytes&, double /*arrival*/) {}
+  // One encoded voice frame of another player, stamped by the server.
+  virtual void OnVoice(int /*sender*/, const Bytes& /*frame*/) {}
   // The game loads this scene, then calls LevelLoaded; what arrives meanwhile waits.
   virtual void OnLoadLevel(int /*scene*/) {}
 };
@@ -118,6 +120,8 @@ class RoomClient {
   void Instantiate(const std::string& path, const Arguments& pose);
   void Destroy(int view);
   void SendStream(int view, const Bytes& data);
+  // One encoded voice frame to the other players of the room, unreliably.
+  void SendVoice(const Bytes& frame);
   // Master only: every player, and every later joiner, loads the scene.
   void LoadLevelForAll(int scene);
   void LevelLoaded();

@@ -27,6 +27,7 @@ enum class ClientOp : std::uint8_t {
   Destroy = 14,        // view
   Stream = 15,         // view, data
   LoadLevel = 16,      // scene index
+  Voice = 17,          // one encoded frame
 };
 
 // Server to client.
@@ -51,6 +52,7 @@ enum class ServerOp : std::uint8_t {
   Stream = 18,     // sender, view, server time, data
   LoadLevel = 19,  // scene index
   RoomOptions = 20,  // open, visible, max players
+  Voice = 21,        // sender, one encoded frame
 };
 
 enum class CallTarget : std::uint8_t { All = 0, AllBuffered = 1, OthersBuffered = 2, Master = 3 };
@@ -88,6 +90,9 @@ struct RoomLimits {
   static constexpr int kWritesPerSecond = 20;
   static constexpr std::size_t kStreamBytes = 512;
   static constexpr int kStreamsPerSecondPerView = 20;
+  // An encoded voice frame of 20 ms at most, 50 a second plus jitter.
+  static constexpr std::size_t kVoiceFrameBytes = 1275;
+  static constexpr int kVoiceFramesPerSecond = 60;
   static constexpr std::size_t kBufferedBytesPerRoom = 8 * 1024 * 1024;
   static constexpr std::size_t kMessageBytes = kDecalCallBytes + 4096;
   static constexpr int kBadMessagesBeforeCut = 20;

@@ -20,6 +20,7 @@ struct RoomServer::Peer {
   Rate writes;
   Rate chat;
   std::map<int, Rate> streams;
+  Rate voice;
 };
 
 struct RoomServer::Actor {
@@ -186,8 +187,11 @@ bool RoomServer::Handle(PeerId id, Peer& peer, Channel channel, const Bytes& dat
   const auto op = static_cast<ClientOp>(data[0]);
   if (op == ClientOp::Hello) return HandleHello(id, peer, in);
   if (!peer.hello) return false;
-  // Only streams travel unreliably.
-  if ((op == ClientOp::Stream) != (channel != Channel::Reliable)) return false;
+  // Streams travel sequenced, voice unreliably, everything else reliably.
+  const Channel expected = op == ClientOp::Stream ? Channel::Sequenced
+                           : op == ClientOp::Voice ? Channel::Unreliable
+                                                   : Channel::Reliable;
+  if (channel != expected) return false;
   switch (op) {
     case ClientOp::Ping: {
       const std::uint32_t clientTime = in.U32();
@@ -226,6 +230,7 @@ bool RoomServer::Handle(PeerId id, Peer& peer, Channel channel, const Bytes& dat
     case ClientOp::Instantiate: return HandleInstantiate(peer, in);
     case ClientOp::Destroy: return HandleDestroy(peer, in);
     case ClientOp::Stream: return HandleStream(peer, in);
+    case ClientOp::Voice: return HandleVoice(peer, in);
     case ClientOp::LoadLevel: return HandleLoadLevel(peer, in);
     default: return false;
   }
@@ -675,6 +680,22 @@ bool RoomServer::HandleStream(Peer& peer, WireReader& in) {
   w.I32(ServerTime());
   w.Blob(data);
   SendToRoom(*room, Channel::Sequenced, w.Data(), peer.actor);
+  return true;
+}
+
+bool RoomServer::HandleVoice(Peer& peer, WireReader& in) {
+  Bytes frame = in.Blob(RoomLimits::kVoiceFrameBytes);
+  if (!in.Done() || frame.empty()) return false;
+  Room* room = RoomOf(peer);
+  if (!room) return true;
+  if (!Allow(peer.voice, RoomLimits::kVoiceFramesPerSecond)) {
+    ++dropped_;
+    return true;
+  }
+  WireWriter w = Writer(ServerOp::Voice);
+  w.I32(peer.actor);
+  w.Blob(frame);
+  SendToRoom(*room, Channel::Unreliable, w.Data(), peer.actor);
   return true;
 }
 

@@ -57,6 +57,7 @@ class RoomServer {
   bool HandleInstantiate(Peer& peer, WireReader& in);
   bool HandleDestroy(Peer& peer, WireReader& in);
   bool HandleStream(Peer& peer, WireReader& in);
+  bool HandleVoice(Peer& peer, WireReader& in);
   bool HandleLoadLevel(Peer& peer, WireReader& in);
 
   void Refuse(PeerId id, std::string_view reason);

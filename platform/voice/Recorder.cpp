@@ -1,0 +1,48 @@
+#include "platform/voice/Recorder.h"
+
+#include <algorithm>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/rooms/RoomService.h"
+
+namespace voice {
+
+namespace {
+// After a long frame the recorder catches up this far at most, not with a burst of old sound.
+constexpr double kMaxBacklogSeconds = 0.1;
+}  // namespace
+
+void Recorder::SetInput(std::string_view setting) {
+  input_ = VoiceInput(setting);
+  if (!input_.Error().empty()) {
+    std::string line = "voice input: ";
+    line.append(input_.Error());
+    engine::Log::Warning(line);
+  }
+}
+
+rooms::RoomClient* Recorder::Client() const {
+  if (client) return client;
+  rooms::RoomService* service = rooms::RoomService::Installed();
+  return service ? &service->Client() : nullptr;
+}
+
+void Recorder::Update() {
+  if (!input_.HasSound()) return;
+  pending_ = std::min(pending_ + world().time().deltaTime, kMaxBacklogSeconds + kFrameSeconds);
+  while (pending_ >= kFrameSeconds - 1e-9) {
+    pending_ -= kFrameSeconds;
+    Samples frame = input_.NextFrame();
+    ++captured_;
+    rooms::RoomClient* room = Client();
+    if (!TransmitEnabled || !room || !room->InRoom()) continue;
+    if (!encoder_) encoder_ = std::make_unique<VoiceEncoder>();
+    auto bytes = encoder_->Encode(frame);
+    if (bytes.empty()) continue;
+    room->SendVoice(bytes);
+    ++sent_;
+  }
+}
+
+}  // namespace voice

@@ -1,0 +1,35 @@
+#pragma once
+#include <map>
+#include <memory>
+
+#include "platform/engine/Component.h"
+#include "platform/rooms/RoomClient.h"
+#include "platform/voice/OpusCodec.h"
+
+namespace voice {
+
+// Plays the room's voices: one decoder per speaking player, made at its first frame and
+// dropped when it leaves; each decoded frame goes to the audio source of every VoiceSpeaker
+// of that player (silent while that source is switched off). Undecodable frames are dropped.
+class VoicePlayer : public engine::Component, private rooms::RoomListener {
+ public:
+  rooms::RoomClient* client = nullptr;  // the installed room service's when none is set
+
+  bool HasDecoder(int actor) const { return decoders_.count(actor) > 0; }
+  int DroppedFrames() const { return dropped_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void OnVoice(int sender, const rooms::Bytes& frame) override;
+  void OnPlayerLeft(const rooms::RoomPlayer& player) override { decoders_.erase(player.actor); }
+  void OnLeftRoom() override { decoders_.clear(); }
+  void OnDisconnected(rooms::DisconnectCause) override { decoders_.clear(); }
+
+  rooms::RoomClient* listening_ = nullptr;
+  std::map<int, std::unique_ptr<VoiceDecoder>> decoders_;
+  int dropped_ = 0;
+};
+
+}  // namespace voice
