@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/NotificationTemplates.h"
+#include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/navigation/NavMesh.h"
@@ -54,8 +55,21 @@ physics::BoxCollider& Box(engine::GameObject& object, engine::Vector3 size, bool
   return box;
 }
 
-// Whether the road at a cell runs along x (its left or right neighbour is a road too).
+// Road cells in a straight line through a cell, along one axis.
+int RoadRun(const CityLayout& layout, int col, int row, int dc, int dr) {
+  int run = 1;
+  for (int step : {-1, 1}) {
+    for (int c = col + step * dc, r = row + step * dr; IsRoad(layout.At(c, r)); c += step * dc, r += step * dr) ++run;
+  }
+  return run;
+}
+
+// Whether the road at a cell runs along x: its straight run is longer that way (a road two
+// cells wide runs along its length); at a crossing, whether a neighbour left or right is road.
 bool RunsAlongX(const CityLayout& layout, int col, int row) {
+  const int alongX = RoadRun(layout, col, row, 1, 0);
+  const int alongZ = RoadRun(layout, col, row, 0, 1);
+  if (alongX != alongZ) return alongX > alongZ;
   return IsRoad(layout.At(col - 1, row)) || IsRoad(layout.At(col + 1, row));
 }
 
@@ -110,14 +124,14 @@ class Builder {
       at.x += (length - cell()) / 2;
       switch (kind) {
         case Surface::Road:
-          Box(Make(world_, "CityRoad", *roads_, {at.x, -kSlab / 2, at.z}), {length, kSlab, cell()});
+          Ground(Make(world_, "CityRoad", *roads_, {at.x, -kSlab / 2, at.z}), {length, kSlab, cell()});
           break;
         case Surface::Lot:
-          Box(Make(world_, "CityLot", *lots_, {at.x, -kSlab / 2, at.z}), {length, kSlab, cell()});
+          Ground(Make(world_, "CityLot", *lots_, {at.x, -kSlab / 2, at.z}), {length, kSlab, cell()});
           break;
         case Surface::Pavement: {
           const float h = kSlab + kPavementHeight;
-          Box(Make(world_, "CityPavement", *pavements_, {at.x, kPavementHeight - h / 2, at.z}), {length, h, cell()});
+          Ground(Make(world_, "CityPavement", *pavements_, {at.x, kPavementHeight - h / 2, at.z}), {length, h, cell()});
           break;
         }
         case Surface::Block: {
@@ -129,6 +143,12 @@ class Builder {
       }
       col = end;
     }
+  }
+
+  // The ground a car stands on is no obstacle: touching it never counts as a crash.
+  void Ground(engine::GameObject& slab, engine::Vector3 size) {
+    slab.tag = kNonObstacleTag;
+    Box(slab, size);
   }
 
   // A kerb along each side of a pavement cell that meets a road or a lot.
@@ -180,7 +200,8 @@ class Builder {
         // The volume reaches out in front of the barrier so it opens before the car is there.
         const engine::Vector3 reach = alongX ? engine::Vector3{8, 3, cell()} : engine::Vector3{cell(), 3, 8};
         Box(Make(world_, "CityGateVolume", gate, {}), reach, true, {0, 1.5f, 0});
-        Make(world_, "CityGateBarrier", gate, {0, 1, 0});
+        // The barrier only swings: it carries no solid collider, so a closed one never stops a car.
+        Make(world_, "CityGateBarrier", gate, {0, 1, 0}).AddComponent<animation::Animator>();
         city_.gates.push_back(&gate);
         break;
       }
@@ -238,6 +259,8 @@ class Builder {
   void Edges(engine::GameObject& root) {
     engine::GameObject& walls = Make(world_, "CityWalls", root, {});
     engine::GameObject& borders = Make(world_, "CityBorders", root, {});
+    const float x0 = layout_.originX;
+    const float z0 = layout_.originZ;
     const float w = static_cast<float>(layout_.width()) * cell();
     const float d = static_cast<float>(layout_.height()) * cell();
     const float t = kWallThickness;
@@ -249,9 +272,10 @@ class Builder {
         {{-t / 2, 0, d / 2}, {kBorderDepth / 2, 0, d / 2}, {t, kWallHeight, d}, {kBorderDepth, kWallHeight, d}},
         {{w + t / 2, 0, d / 2}, {w - kBorderDepth / 2, 0, d / 2}, {t, kWallHeight, d}, {kBorderDepth, kWallHeight, d}},
     };
+    const engine::Vector3 origin{x0, 0, z0};
     for (const auto& s : sides) {
-      Box(Make(world_, "CityWall", walls, s.wall), s.size, false, {0, kWallHeight / 2, 0});
-      engine::GameObject& border = Make(world_, "CityBorder", borders, s.border);
+      Box(Make(world_, "CityWall", walls, origin + s.wall), s.size, false, {0, kWallHeight / 2, 0});
+      engine::GameObject& border = Make(world_, "CityBorder", borders, origin + s.border);
       Box(border, s.borderSize, true, {0, kWallHeight / 2, 0});
       city_.borders.push_back(&border);
     }
@@ -281,7 +305,8 @@ class Builder {
 }  // namespace
 
 engine::Vector3 CellCentre(const CityLayout& layout, int col, int row) {
-  return {(static_cast<float>(col) + 0.5f) * layout.cellSize, 0, (static_cast<float>(row) + 0.5f) * layout.cellSize};
+  return {layout.originX + (static_cast<float>(col) + 0.5f) * layout.cellSize, 0,
+          layout.originZ + (static_cast<float>(row) + 0.5f) * layout.cellSize};
 }
 
 City BuildCity(engine::World& world, const CityLayout& layout) { return Builder(world, layout).Build(); }
@@ -291,5 +316,7 @@ std::optional<City> BuildCity(engine::World& world, std::string_view layoutName)
   if (!layout) return std::nullopt;
   return BuildCity(world, *layout);
 }
+
+std::optional<City> BuildParkingCity(engine::World& world) { return BuildCity(world, kParkingCityLayout); }
 
 }  // namespace content

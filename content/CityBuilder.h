@@ -40,8 +40,12 @@ struct City {
 // Names a city's objects use.
 inline constexpr const char* kCityTargetPointsName = "CityTargetPoints";
 inline constexpr const char* kCityTrafficPathsName = "CityTrafficPaths";
+// The tag of what a car may touch without a crash (the ground).
+inline constexpr const char* kNonObstacleTag = "NonObstacle";
 // The compiled-in layout other tests drive on.
 inline constexpr std::string_view kTestLotLayout = "TestLot";
+// The parking city of the career, free drive and test drive.
+inline constexpr std::string_view kParkingCityLayout = "ParkingCity";
 
 // The centre of a cell on the ground (height 0).
 engine::Vector3 CellCentre(const CityLayout& layout, int col, int row);
@@ -51,5 +55,7 @@ engine::Vector3 CellCentre(const CityLayout& layout, int col, int row);
 City BuildCity(engine::World& world, const CityLayout& layout);
 // The same from a compiled-in layout; nothing (logged) when it does not load.
 std::optional<City> BuildCity(engine::World& world, std::string_view layoutName);
+// The parking city's scenery, built into the scene that hosts the career.
+std::optional<City> BuildParkingCity(engine::World& world);
 
 }  // namespace content

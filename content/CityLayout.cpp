@@ -88,6 +88,13 @@ std::optional<CityLayout> ParseCityLayout(std::string_view text, std::string* er
       const auto size = Number(rest);
       if (!size || *size < 1) return Fail(error, lineNumber, "cell size must be at least 1");
       layout.cellSize = *size;
+    } else if (key == "origin") {
+      const size_t gap = rest.find(' ');
+      const auto x = gap == std::string_view::npos ? std::nullopt : Number(rest.substr(0, gap));
+      const auto z = gap == std::string_view::npos ? std::nullopt : Number(rest.substr(gap + 1));
+      if (!x || !z) return Fail(error, lineNumber, "origin needs two numbers");
+      layout.originX = *x;
+      layout.originZ = *z;
     } else if (key == "spawn-yaw") {
       const auto yaw = Number(rest);
       if (!yaw) return Fail(error, lineNumber, "spawn yaw is not a number");

@@ -16,7 +16,8 @@ namespace content {
 //   L  road with a traffic light              Z  road with a no-entry zone
 //   C  road with an indicator checkpoint      @  road with the spawn pose
 //
-// Lines outside the grid: "name <text>", "cell <metres>", "spawn-yaw <degrees>", "grid" (the
+// Lines outside the grid: "name <text>", "cell <metres>", "origin <x> <z>" (the corner of cell
+// 0,0 in metres), "spawn-yaw <degrees>", "grid" (the
 // rows follow up to "end"), "path <col>,<row> <col>,<row> ..." (a traffic path, waypoints
 // at cell centres in driving order), "# ..." comments.
 struct CityLayout {
@@ -28,6 +29,8 @@ struct CityLayout {
 
   std::string name;
   float cellSize = 10;
+  float originX = 0;
+  float originZ = 0;
   float spawnYaw = 0;
   std::vector<std::string> rows;
   std::vector<std::vector<Cell>> paths;

@@ -12,6 +12,7 @@
 #include "content/MainMenuTemplates.h"
 #include "content/ModeStoriesTemplates.h"
 #include "content/ModificationTemplates.h"
+#include "content/ObstacleCarTemplates.h"
 #include "content/NotificationTemplates.h"
 #include "content/PaintPanelTemplates.h"
 #include "content/SoundTemplates.h"
@@ -176,6 +177,7 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   RegisterGarageTemplates(store);
   RegisterDailyRewardAndWheelTemplates(store);
   RegisterVehicleTemplates(store);
+  RegisterObstacleCarTemplates(store);
   RegisterPaintPanelTemplates(store);
   RegisterModificationTemplates(store);
 }

@@ -19,7 +19,7 @@ using content::CityLayout;
 
 TEST(CityLayoutTest, ReadsTheGridPathsAndSettings) {
   const auto layout = content::ParseCityLayout(
-      "name Small\ncell 12\nspawn-yaw 90\n# note\ngrid\n#..\n@.b\nend\npath 1,0 2,0 1,1\n");
+      "name Small\ncell 12\norigin -30 6\nspawn-yaw 90\n# note\ngrid\n#..\n@.b\nend\npath 1,0 2,0 1,1\n");
   ASSERT_TRUE(layout);
   EXPECT_EQ(layout->name, "Small");
   EXPECT_EQ(layout->cellSize, 12);
@@ -30,7 +30,8 @@ TEST(CityLayoutTest, ReadsTheGridPathsAndSettings) {
   EXPECT_EQ(layout->At(3, 1), '\0');
   ASSERT_EQ(layout->paths.size(), 1u);
   EXPECT_EQ(layout->paths[0].back(), (CityLayout::Cell{1, 1}));
-  EXPECT_EQ(content::CellCentre(*layout, 1, 0).x, 18);
+  EXPECT_EQ(content::CellCentre(*layout, 1, 0).x, -12);
+  EXPECT_EQ(content::CellCentre(*layout, 1, 0).z, 12);
 }
 
 TEST(CityLayoutTest, RefusesBrokenLayouts) {
@@ -46,6 +47,8 @@ TEST(CityLayoutTest, RefusesBrokenLayouts) {
       {"cell 0\ngrid\n@.\nend\n", "cell size"},
       {"cell nan\ngrid\n@.\nend\n", "cell size"},
       {"spawn-yaw x\ngrid\n@.\nend\n", "not a number"},
+      {"origin 5\ngrid\n@.\nend\n", "origin needs two numbers"},
+      {"origin 5 inf\ngrid\n@.\nend\n", "origin needs two numbers"},
       {"grid\n@#\nend\npath 0,0 1,0\n", "not on a road"},
       {"grid\n@.\nend\npath 0,0 5,0\n", "not on a road"},
       {"grid\n@.\nend\npath 0,0\n", "two waypoints"},
