@@ -1,0 +1,38 @@
+#include "tests/support/ScriptedRoomPeer.h"
+
+namespace testing_rooms {
+
+class ScriptedRoomPeer::Objects final : public rooms::RoomListener {
+ public:
+  explicit Objects(ScriptedRoomPeer& peer) : peer_(peer) {}
+  void OnInstantiated(int owner, int view, const std::string&, const rooms::Arguments&) override {
+    if (owner == peer_.actor()) peer_.lastView_ = view;
+  }
+
+ private:
+  ScriptedRoomPeer& peer_;
+};
+
+ScriptedRoomPeer::ScriptedRoomPeer(rooms::InProcessNetwork& net, const engine::Clock& clock, const std::string& address,
+                                   const std::string& nickname)
+    : transport_(net.NewClient()), client_(std::make_unique<rooms::RoomClient>(*transport_, clock)) {
+  objects_ = std::make_unique<Objects>(*this);
+  client_->AddListener(&events_);
+  client_->AddListener(objects_.get());
+  client_->Connect(address, nickname, "id-" + nickname, "3.00");
+}
+
+ScriptedRoomPeer::~ScriptedRoomPeer() {
+  client_->RemoveListener(objects_.get());
+  client_->RemoveListener(&events_);
+}
+
+void ScriptedRoomPeer::Create(int maxPlayers, rooms::PropertyTable properties) {
+  rooms::CreateOptions options;
+  options.maxPlayers = maxPlayers;
+  options.properties = std::move(properties);
+  options.lobbyKeys = {"rm", "pw", "map", "gm"};
+  client_->CreateRoom(options);
+}
+
+}  // namespace testing_rooms
