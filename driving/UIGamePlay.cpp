@@ -4,18 +4,24 @@
 #include <string>
 
 #include "frame/AppValueController.h"
+#include "frame/NumberText.h"
 #include "frame/SoundManager.h"
 #include "frame/UIManager.h"
+#include "frame/VehicleManager.h"
+#include "garage/CarShopShared.h"
 #include "modes/CityManager.h"
 #include "modes/CityModeManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/RandomSource.h"
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleControllerSettings.h"
+#include "modes/ParkLevelController.h"
 #include "services/GameAnalyticsManager.h"
+#include "texts/LanguageManager.h"
 
 namespace {
 
@@ -39,15 +45,30 @@ void SetText(const engine::Ref<ui::Text>& label, std::string text) {
 
 bool CityAlive() { return CityManager::Instance || CityModeManager::Instance; }
 
-// The car of the loaded city: the parking city's spawned car. The mission city's car comes
-// with its own set-up.
-VehicleController* SceneCar() {
-  if (CityManager* city = CityManager::Instance.get()) {
-    if (engine::GameObject* car = city->currentVehicleData.VehiclePrefab.get()) {
-      return car->GetComponent<VehicleController>();
-    }
-  }
+// The car object of the loaded city: the parking city's when it is alive, else the mission
+// city's.
+engine::GameObject* SceneCarObject() {
+  if (CityManager* city = CityManager::Instance.get()) return city->currentVehicleData.VehiclePrefab.get();
+  if (CityModeManager* city = CityModeManager::Instance.get()) return city->currentVehicleData.VehiclePrefab.get();
   return nullptr;
+}
+
+VehicleController* SceneCar() {
+  engine::GameObject* car = SceneCarObject();
+  return car ? car->GetComponent<VehicleController>() : nullptr;
+}
+
+void SetKinematic(VehicleController* car, bool kinematic) {
+  if (!car) return;
+  if (auto* body = car->gameObject().GetComponent<physics::Rigidbody>()) body->isKinematic = kinematic;
+}
+
+const LanguageManager* Texts() { return LanguageManager::Instance.get(); }
+
+engine::Color Blend(engine::Color from, engine::Color to, float t) {
+  using engine::Mathf::Lerp;
+  t = engine::Mathf::Clamp01(t);
+  return {Lerp(from.r, to.r, t), Lerp(from.g, to.g, t), Lerp(from.b, to.b, t), Lerp(from.a, to.a, t)};
 }
 
 bool PhotoModeActive() {
@@ -66,14 +87,23 @@ std::string TwoDecimals(float value) {
 }  // namespace
 
 void UIGamePlay::OnEnable() {
+  CarShopShared::SetMusicLevel(CarShopShared::MusicLevel::Low);
   AppValueController* values = AppValueController::Instance.get();
   if (CityAlive() && values && values->GAMEPAUSEACTIVE) {
     SetSafetyBeltButton();
     SetStartEngineButton();
-    if (VehicleController* car = SceneCar()) {
-      if (auto* body = car->gameObject().GetComponent<physics::Rigidbody>()) body->isKinematic = false;
-    }
+    SetKinematic(SceneCar(), false);
     return;
+  }
+  if (engine::GameObject* carObject = SceneCarObject()) {
+    if (engine::Transform* holder = carObject->transform().Find("All Audio Sources")) {
+      const bool sound = SoundSwitchOn();
+      for (engine::Transform* child : holder->Children()) {
+        for (audio::AudioSource* source : child->gameObject().GetComponents<audio::AudioSource>()) {
+          source->SetEnabled(sound);
+        }
+      }
+    }
   }
   StartCoroutine(CheckSafetyButtonSound());
   if (VehicleController* car = VehicleController::ActivePlayerVehicle()) {
@@ -82,9 +112,7 @@ void UIGamePlay::OnEnable() {
     car->highBeamHeadlightsOn = false;
   }
   if (!CityAlive()) return;
-  if (VehicleController* car = SceneCar()) {
-    if (auto* body = car->gameObject().GetComponent<physics::Rigidbody>()) body->isKinematic = false;
-  }
+  SetKinematic(SceneCar(), false);
   Paint(SafetyBeltIcon, ColorLightDeactive);
   Paint(StartEngineIcon, ColorLightDeactive);
   Paint(HazardLightIcon, ColorLightDeactive);
@@ -100,16 +128,15 @@ void UIGamePlay::Start() {
 }
 
 void UIGamePlay::OnDisable() {
+  CarShopShared::SetMusicLevel(CarShopShared::MusicLevel::Normal);
   const AppValueController* values = AppValueController::Instance.get();
   const bool paused = values && values->GAMEPAUSEACTIVE;
   if (!CityAlive()) return;
-  if (VehicleController* car = SceneCar()) {
-    if (auto* body = car->gameObject().GetComponent<physics::Rigidbody>()) body->isKinematic = true;
-    if (!paused) car->KillEngine();
-  }
-  if (!paused) {
-    if (CityManager* city = CityManager::Instance.get()) city->DamageActiveFromStartEngine = false;
-  }
+  VehicleController* car = SceneCar();
+  SetKinematic(car, true);
+  if (paused) return;
+  if (car) car->KillEngine();
+  if (CityManager* city = CityManager::Instance.get()) city->DamageActiveFromStartEngine = false;
 }
 
 void UIGamePlay::UIUpdate() {
@@ -117,6 +144,7 @@ void UIGamePlay::UIUpdate() {
     for (const ImageLists& list : gUISkin.imageLists) manager->SetColorPalette(list.colorPalette, list.images);
   }
   CheckPhotoMode();
+  SetLanguage();
   CheckMobileUIControllers();
   if (ui::Scrollbar* lever = GearScrollbar.get()) {
     // Code listeners only: the design's bindings on the lever (the gear panel's) stay.
@@ -124,10 +152,35 @@ void UIGamePlay::UIUpdate() {
     lever->onValueChanged.AddListener(*this, [this](float) { SetChangeGear(); });
   }
   StartCoroutine(GearActive());
-  Show(TopBG, CityManager::Instance.get() != nullptr);
+  const CityManager* city = CityManager::Instance.get();
+  const LanguageManager* texts = Texts();
+  if (city) {
+    std::string season = texts ? texts->SeasonText : std::string();
+    SetText(SeasonText, season.append(" ").append(std::to_string(city->seasonIndex + 1)));
+  }
+  const ParkLevelController* career = ParkLevelController::Instance.get();
+  std::string progress = "%";
+  SetText(SeasonProgressText, progress.append(NumberText::General(career ? career->SeasonPercentiles : 0.0f)));
+  Show(TopBG, city && !city->ImmortalActive);
   Show(ModeAcceptBG, false);
   Show(ModeStories, false);
   SetText(ModeGameFinishText, "");
+  SetText(AcceptText, texts ? texts->AcceptText : std::string());
+  SetText(RejectText, texts ? texts->DeclineText : std::string());
+  Show(LowDeviceFadeBG, true);
+  StartCoroutine(FadeImage(true));
+  const AppValueController* values = AppValueController::Instance.get();
+  const bool parkingCity = values && world().scenes().activeSceneBuildIndex() == values->SceneCityIndex;
+  Show(TargetDistanceText, parkingCity);
+  Show(TargetDistanceMetreText, parkingCity);
+}
+
+void UIGamePlay::SetLanguage() {
+  const LanguageManager* texts = Texts();
+  if (!texts) return;
+  SetText(TargetDistanceText, texts->TargetDistanceText);
+  SetText(KMText, texts->KMText);
+  SetText(PhotoZoomText, texts->PhotoZoomText);
 }
 
 void UIGamePlay::CheckPhotoMode() { Show(NormalMode, !PhotoModeActive()); }
@@ -239,6 +292,12 @@ void UIGamePlay::Readouts(VehicleController& car) {
   if (engine::GameObject* needle = RPMNeedle.get()) {
     needle->transform().localRotation = engine::Quaternion::Euler(0, 0, -RPMNeedleRotation);
   }
+  if (CityManager* city = CityManager::Instance.get()) {
+    const engine::GameObject* spot = city->ParkTriggerControllerInScene.get();
+    const engine::GameObject* carObject = SceneCarObject();
+    Distance = spot && carObject ? engine::Vector3::Distance(carObject->transform().position(), spot->transform().position())
+                                 : 0.0f;
+  }
   if (Distance < 1) Distance = 0;
   SetText(TargetDistanceMetreText, TwoDecimals(Distance).append(" mt"));
   if (CityManager* city = CityManager::Instance.get()) {
@@ -294,6 +353,7 @@ void UIGamePlay::SetSafetyBeltButton() {
 
 void UIGamePlay::SetStartEngineButton() {
   if (!CheckSafeltBeltActive) return;
+  StartCoroutine(DelaySoundActive());
   if (VehicleController* car = SceneCar()) car->StartEngine();
   Show(StartEngineIconAnimation, false);
   Paint(StartEngineIcon, ColorIndicatorActive);
@@ -305,6 +365,11 @@ engine::Routine UIGamePlay::CheckSafetyButtonSound() {
   co_await engine::WaitForSeconds(3);
   // A belt fastened meanwhile keeps its warning silent.
   if (!CheckSafeltBeltActive) SetBeltSound(SoundSwitchOn());
+}
+
+engine::Routine UIGamePlay::DelaySoundActive() {
+  co_await engine::WaitForSeconds(1);
+  CarShopShared::SetMusicLevel(CarShopShared::MusicLevel::Normal);
 }
 
 void UIGamePlay::SetHeadlights() {
@@ -344,6 +409,19 @@ void UIGamePlay::SetIndicators(int index) {
   Paint(HazardLightIcon, index == 2 ? ColorHazardLight : ColorLightDeactive);
 }
 
+void UIGamePlay::SetHornButton(bool active) {
+  if (engine::GameObject* car = SceneCarObject()) {
+    if (auto* manager = car->GetComponent<VehicleManager>()) manager->SetHorn(active);
+  }
+}
+
+void UIGamePlay::SetNextPlayMusic() {
+  if (SoundManager* sound = SoundManager::Instance.get()) {
+    sound->NextPlayMusic();
+    sound->CheckRadioButton();
+  }
+}
+
 void UIGamePlay::SetPauseButton() {
   AppValueController* values = AppValueController::Instance.get();
   UIManager* manager = UIManager::Instance.get();
@@ -364,6 +442,61 @@ void UIGamePlay::SetPauseButton() {
   }
 }
 
-void UIGamePlay::SetAcceptModeStart(bool) { Show(ModeAcceptBG, false); }
+void UIGamePlay::SetAcceptModeStart(bool accept) {
+  Show(ModeAcceptBG, false);
+  if (!accept) return;
+  // On this screen's object: the mission starts only while the screen lives.
+  if (CityModeManager* city = CityModeManager::Instance.get()) {
+    StartCoroutine(city->ModeStart(city->selectedModeStoriesList));
+  }
+}
 
-engine::Routine UIGamePlay::UIAnimationStop() { co_return; }
+engine::Routine UIGamePlay::FadeImage(bool fadeAway) {
+  // The blocker only marks the fade's start; touches stay free while the picture fades.
+  Show(LowDeviceDonClickAnything, true);
+  Show(LowDeviceDonClickAnything, false);
+  float alpha = fadeAway ? 1.0f : 0.0f;
+  if (ui::Image* overlay = LowDeviceFadeBG.get()) overlay->color = {0, 0, 0, alpha};
+  while (true) {
+    co_await engine::NextFrame{};
+    const float step = static_cast<float>(world().time().deltaTime);
+    alpha += fadeAway ? -0.3f * step : step;
+    if (fadeAway ? alpha < 0 : alpha > 1) break;
+    if (ui::Image* overlay = LowDeviceFadeBG.get()) overlay->color.a = alpha;
+  }
+  Show(LowDeviceDonClickAnything, false);
+}
+
+engine::Routine UIGamePlay::UIAnimationStop() {
+  float counter = 0;
+  constexpr float kTotal = 0.5f;
+  const engine::Color red{1, 0, 0, 1};
+  AnimationCrashTargetColor = red;
+  AnimationCrashTargetScale = {1.5f, 1.5f, 1.5f};
+  if (!CrashCountText) co_return;
+  // Grows to the target, shaking and turning red, then shrinks back to white.
+  for (int phase = 0; phase < 2; ++phase) {
+    const engine::Color from = phase == 0 ? engine::Color::White() : red;
+    while (true) {
+      ui::Text* text = CrashCountText.get();
+      if (!text) co_return;
+      engine::Transform& t = text->transform();
+      if (phase == 0 ? t.localScale.x > 1.45f : t.localScale.x < 1.05f) break;
+      const float step = static_cast<float>(world().time().deltaTime);
+      counter += step;
+      const float k = engine::Mathf::Clamp01(step * AnimationCrashCountSpeed);
+      t.localScale = t.localScale + (AnimationCrashTargetScale - t.localScale) * k;
+      t.localRotation = engine::Quaternion::Euler(0, 0, engine::Random::Range(-10.0f, 10.0f));
+      text->color = Blend(from, AnimationCrashTargetColor, counter / kTotal);
+      co_await engine::NextFrame{};
+    }
+    counter = 0;
+    AnimationCrashTargetColor = engine::Color::White();
+    AnimationCrashTargetScale = {1, 1, 1};
+  }
+  if (ui::Text* text = CrashCountText.get()) {
+    text->transform().localScale = {1, 1, 1};
+    text->transform().localRotation = engine::Quaternion::Identity();
+    text->color = engine::Color::White();
+  }
+}

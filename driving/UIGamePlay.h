@@ -25,6 +25,24 @@ class VehicleController;
 // horn, music and pause buttons. A new one is made for every opening.
 class UIGamePlay : public engine::Component {
  public:
+  // A chase camera preset of the camera button; each value goes to the chase parameter of
+  // the same meaning.
+  struct CameraMode {
+    std::string CameraModeName;
+    float TPSDistance = 0;
+    float TPSHeight = 0;
+    float TPSHeightDamping = 0;
+    float TPSRotationDamping = 0;
+    float TPSMinimumFOV = 0;
+    float TPSMaximumFOV = 0;
+    float TPSTiltMaximum = 0;
+    float TPSTiltMultiplier = 0;
+    float TPSYawAngle = 0;
+    float TPSPitchAngle = 0;
+    float TPSOffsetX = 0;
+    float TPSOffsetY = 0;
+  };
+
   GUISkin gUISkin;
   engine::Ref<ui::Text> TargetDistanceText;
   engine::Ref<ui::Text> KMText;
@@ -81,9 +99,18 @@ class UIGamePlay : public engine::Component {
   engine::Ref<engine::GameObject> TopModeBG;
   engine::Ref<engine::GameObject> ModeAcceptBG;
   engine::Ref<engine::GameObject> ModeStories;
-  engine::Ref<ui::Text> ModeGameFinishText;
+  engine::Ref<engine::GameObject> ModeTarget1BG;
+  engine::Ref<engine::GameObject> ModeCurrent1BG;
+  engine::Ref<engine::GameObject> ModeTarget2BG;
+  engine::Ref<engine::GameObject> ModeCurrent2BG;
+  engine::Ref<engine::GameObject> ModeInfoBG;
+  engine::Ref<ui::Text> StoryDescriptionText;
   engine::Ref<ui::Text> RejectText;
   engine::Ref<ui::Text> AcceptText;
+  engine::Ref<ui::Text> ModeNameText;
+  engine::Ref<ui::Text> ModeDescriptionText;
+  engine::Ref<ui::Text> ModeStoryDescriptionText;
+  engine::Ref<ui::Text> ModeGameFinishText;
   engine::Color ColorIndicatorActive{1, 0.6f, 0, 1};
   engine::Color ColorSaftybeltActive{0, 0.8f, 0, 1};
   engine::Color ColorHeadLight{0, 0.5f, 1, 1};
@@ -95,10 +122,14 @@ class UIGamePlay : public engine::Component {
   engine::Color AnimationCrashTargetColor = engine::Color::White();
   engine::Vector3 AnimationCrashTargetScale{1, 1, 1};
   bool CheckSafeltBeltActive = false;
+  std::vector<CameraMode> cameraMode;
   int m_frameCounter = 0;
   float m_timeCounter = 0;
   float m_lastFramerate = 0;
   float m_refreshTime = 0.5f;
+  bool PhotoModeHideActive = false;
+  float extraDistanceForCamera = 0;
+  float extraDistanceForCameraAnimationSpeed = 1;
   engine::Ref<ParkGearControl> parkGearControl;
 
   void OnEnable() override;
@@ -108,6 +139,7 @@ class UIGamePlay : public engine::Component {
 
   void UIUpdate();
   void CheckPhotoMode();
+  void SetLanguage();
   void CheckMobileUIControllers();
   static float GetInput(const engine::Ref<vehicle::MyRCC_UIController>& widget);
   void SetChangeGear();
@@ -116,14 +148,19 @@ class UIGamePlay : public engine::Component {
   void SetSafetyBeltButton();
   void SetStartEngineButton();
   engine::Routine CheckSafetyButtonSound();
+  engine::Routine DelaySoundActive();
   void SetHeadlights();
   void CheckUI();
   void SetIndicators(int index);
+  void SetHornButton(bool active);
+  void SetNextPlayMusic();
   void SetPauseButton();
   void SetAcceptModeStart(bool accept);
+  // The black overlay: fading away from black (true) over about 3.3 s, or in to black over 1 s.
+  engine::Routine FadeImage(bool fadeAway);
 
-  // Plays the crash counter's pulse when an attempt's crash is counted. UIManager runs it as
-  // a routine of its own, so it may outlive this screen: hold a Ref to this across every wait.
+  // Plays the crash counter's pulse when an attempt's crash is counted. UIManager runs it; it
+  // ends with this screen.
   engine::Routine UIAnimationStop();
 
  private:

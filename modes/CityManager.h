@@ -14,6 +14,17 @@ class CityManager : public engine::Component {
   // Alive only while the parking city is loaded.
   static inline engine::Ref<CityManager> Instance;
 
+  // Copies of the career values taken at set-up.
+  int gameModeCategoryIndex = 0;
+  int levelIndex = 0;
+  int seasonIndex = 0;
+  // The parking spot of the current career level, or none.
+  engine::Ref<engine::GameObject> ParkTriggerControllerInScene;
+  // Collisions do not count (free drive, drift, test drive).
+  bool ImmortalActive = false;
+  // The chase camera preset chosen on the driving screen; kept across its re-creation.
+  int CameraModeIndex = 0;
+
   int TotalReward = 0;                     // money of the current attempt's end
   bool GameEndRewardedVideoWatch = false;  // the triple-reward video was watched on this end
   int CarCrashCount = 0;

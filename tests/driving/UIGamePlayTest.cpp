@@ -213,13 +213,18 @@ TEST_F(UIGamePlayTest, ReadoutsRoundSpeedAndDistanceAndTheFrameRateWaitsHalfASec
   UIGamePlay& screen = Screen();
   // A car without a body reads speed 0 after each physics step: run the screen's frame alone.
   car->speed = 42.5f;
-  screen.Distance = 0.6f;
+  auto& spot = World().CreateObject("ParkingSpot");
+  city->ParkTriggerControllerInScene = spot;
+  spot.transform().localPosition = {0, 0, 0.6f};
   screen.Update();
   EXPECT_EQ(screen.SpeedKMText->text, "42");
   EXPECT_EQ(screen.TargetDistanceMetreText->text, "0.00 mt");
-  screen.Distance = 12.346f;
+  spot.transform().localPosition = {0, 0, 12.346f};
   screen.Update();
   EXPECT_EQ(screen.TargetDistanceMetreText->text, "12.35 mt");
+  city->ParkTriggerControllerInScene = nullptr;  // no spot on this level
+  screen.Update();
+  EXPECT_EQ(screen.TargetDistanceMetreText->text, "0.00 mt");
 
   screen.FPSText->text = "";
   int changes = 0;
