@@ -7,6 +7,7 @@
 #include "content/CareerModeTemplates.h"
 #include "content/DailyRewardAndWheelTemplates.h"
 #include "content/GamePauseTemplates.h"
+#include "content/GamePlayTemplates.h"
 #include "content/GarageTemplates.h"
 #include "content/LoadingScreenTemplate.h"
 #include "content/MainMenuTemplates.h"
@@ -165,6 +166,7 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   RegisterCareerModeTemplates(store);
   RegisterModeStoriesTemplates(store);
   RegisterGamePauseTemplates(store);
+  RegisterGamePlayTemplates(store);
   RegisterManager<DailyRewardTimeManager>(store, paths::DailyRewardTimeManager);
   RegisterManager<VehicleDatasetManager>(store, paths::VehicleDatasetManager);
   // The social service's object carries no game code.

@@ -63,6 +63,28 @@ void MyRCC_UISteeringWheelController::OnWheelDrag(ui::PointerEventData& data) {
 
 void MyRCC_UISteeringWheelController::OnWheelRelease(ui::PointerEventData&) { steeringWheelPressed = false; }
 
+std::vector<engine::Vector2> MyRCC_UISteeringWheelController::DragPath(float value) const {
+  if (!std::isfinite(value)) return {};
+  const ui::RectTransform* rect = steeringWheelRect.get();
+  const float radius = std::max(rect ? rect->width() / 2 : 0.0f, steeringWheelCenterDeadZoneRadius * 4);
+  const float total = std::clamp(value, -1.0f, 1.0f) * steeringWheelMaximumsteerAngle;
+  const float side = total < 0 ? -1.0f : 1.0f;
+  std::vector<float> angles{0};
+  constexpr float kStep = 30;
+  for (float a = kStep; a < std::fabs(total); a += kStep) angles.push_back(a);
+  if (std::fabs(total) > 0) angles.push_back(std::fabs(total));
+  std::vector<engine::Vector2> points;
+  for (float a : angles) {
+    const double rad = a * std::numbers::pi / 180;
+    float x = static_cast<float>(std::sin(rad)) * radius;
+    // The touch angle is unsigned: at the very bottom the finger must still be on the side it
+    // came round, or that step would count the other way.
+    if (std::fabs(a - 180) < 1e-3f) x = 0.01f;
+    points.push_back({steeringWheelCenter.x + side * x, steeringWheelCenter.y + static_cast<float>(std::cos(rad)) * radius});
+  }
+  return points;
+}
+
 float MyRCC_UISteeringWheelController::TouchAngle(engine::Vector2 point) const {
   const float dx = point.x - steeringWheelCenter.x;
   const float dy = point.y - steeringWheelCenter.y;

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -6,12 +8,13 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 
 // The on-screen steering wheel, on the wheel's image. A held touch turns it by the change of
 // the touch angle, up to the maximum either way; let go, it returns a fixed step per frame.
 // Lifting the finger releases it as well as ending a drag, so a tap never leaves it held.
-class MyRCC_UISteeringWheelController : public engine::Component {
+class MyRCC_UISteeringWheelController : public engine::Component, public ui::DragTarget {
  public:
   engine::Ref<engine::GameObject> steeringWheelGameObject;
   engine::Ref<ui::Image> steeringWheelTexture;
@@ -39,6 +42,10 @@ class MyRCC_UISteeringWheelController : public engine::Component {
   void SteeringWheelEventsInit();
   void SteeringWheelControlling();
   float GetSteeringWheelInput() const;
+
+  // A finger's way to a value: pressed at the top, then round the centre a step per frame,
+  // clockwise for a positive value.
+  std::vector<engine::Vector2> DragPath(float value) const override;
 
   // The unsigned angle in degrees between up and the point's offset from the centre.
   float TouchAngle(engine::Vector2 point) const;

@@ -183,8 +183,6 @@ void UIGamePlay::SetLanguage() {
   SetText(PhotoZoomText, texts->PhotoZoomText);
 }
 
-void UIGamePlay::CheckPhotoMode() { Show(NormalMode, !PhotoModeActive()); }
-
 void UIGamePlay::CheckMobileUIControllers() {
   const bool gradual = prefs::PlayerPrefs::GetString("AcceleratorSensitivity").find('1') != std::string::npos;
   Show(GasNormalButton, !gradual);

@@ -138,8 +138,17 @@ class UIGamePlay : public engine::Component {
   void OnDisable() override;
 
   void UIUpdate();
-  void CheckPhotoMode();
   void SetLanguage();
+
+  // Camera presets and photo mode (UIGamePlayCamera.cpp).
+  void SetCamera();
+  void CheckPhotoMode();
+  void SetPhotoModeBackButton();
+  void SetPhotoHide();
+  void SetPhotoCameraCinematicMode();
+  void SetPhotoCameraFixedMode();
+  void SetPhotoZoomSlider();
+
   void CheckMobileUIControllers();
   static float GetInput(const engine::Ref<vehicle::MyRCC_UIController>& widget);
   void SetChangeGear();
