@@ -4,11 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "content/CarExtrasTemplates.h"
 #include "content/PaintPictures.h"
 #include "content/VehicleCatalogue.h"
-#include "driving/ContactSparkle.h"
-#include "driving/DriverInVehicleController.h"
-#include "driving/VehicleSensorSystem.h"
 #include "frame/ModificationColorID.h"
 #include "frame/ModificationRoofID.h"
 #include "frame/ModificationSpoilerID.h"
@@ -236,11 +234,7 @@ void BuildCar(engine::GameObject& root, const VehicleData& record) {
     controller.*(c.slot) = &wheel;
   }
 
-  engine::GameObject& driver = Child(root, "Driver", {-0.4f, 0.6f, 0.1f});
-  auto& seated = driver.AddComponent<DriverInVehicleController>();
-  seated.DriverParent = &Child(driver, "DriverBody");
-  Child(root, "ParkingSensor").AddComponent<VehicleSensorSystem>();
-  Child(root, "ContactSparkle").AddComponent<ContactSparkle>();
+  BuildCarExtras(root, record, shadow);
   Child(root, "ChassisJoint(Clone)").AddComponent<physics::ConfigurableJoint>();
 
   // Corner sensors: parking spots and start spots count the corners inside them by these names.
