@@ -3,17 +3,52 @@
 #include "frame/GameSettings.h"
 #include "frame/PersistentManager.h"
 #include "frame/ToastType.h"
+#include "frame/UIManager.h"
 #include "frame/UIToastMessageController.h"
+#include "multiplayer/PhotonChatManager.h"
+#include "multiplayer/PhotonOnJoined.h"
+#include "multiplayer/PhotonUIManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/rooms/CountdownTimer.h"
+#include "platform/rooms/PlayerNumbering.h"
 #include "platform/rooms/RoomService.h"
 #include "texts/LanguageManager.h"
 
 engine::Ref<PhotonMultiplayerManager> PhotonMultiplayerManager::Instance;
 
-void PhotonMultiplayerManager::Awake() { ClaimPersistentInstance(Instance, *this); }
+namespace {
+
+rooms::RoomClient* Client() {
+  rooms::RoomService* service = rooms::RoomService::Installed();
+  return service ? &service->Client() : nullptr;
+}
+
+void Toast(ToastType type, std::string text) {
+  if (UIToastMessageController* toasts = UIToastMessageController::Instance.get()) {
+    toasts->ShowToast(type, std::move(text), engine::Color::Black());
+  }
+}
+
+std::string Text(std::string LanguageManager::*field) {
+  const LanguageManager* texts = LanguageManager::Instance.get();
+  return texts ? texts->*field : std::string();
+}
+
+void OpenScreen(UIPrefabNames screen) {
+  if (UIManager* ui = UIManager::Instance.get()) ui->UICreatePrefabs(screen);
+}
+
+}  // namespace
+
+void PhotonMultiplayerManager::Awake() {
+  if (!ClaimPersistentInstance(Instance, *this)) return;
+  if (!gameObject().GetComponent<rooms::CountdownTimer>()) gameObject().AddComponent<rooms::CountdownTimer>();
+  if (!gameObject().GetComponent<rooms::PlayerNumbering>()) gameObject().AddComponent<rooms::PlayerNumbering>();
+}
 
 void PhotonMultiplayerManager::Start() {
+  cachedRoomList.clear();
   gameVersion = "3.00";
   StartCoroutine(FakeAddPlayerCount());
   if (rooms::RoomService* service = rooms::RoomService::Installed()) {
@@ -114,11 +149,12 @@ void PhotonMultiplayerManager::ConnectTo(const std::string& regionCode) {
 }
 
 void PhotonMultiplayerManager::ConnectToRegionMaster(std::string userID, std::string nickName) {
-  connectRequests.push_back({userID, nickName});
+  engine::Log::Info("ConnectToRegionMaster -> En iyi bölge seçimi");
   rooms::RoomService* service = rooms::RoomService::Installed();
-  if (!service || service->Client().IsConnectedAndReady()) return;
+  if (service && service->Client().IsConnectedAndReady()) return;
   userId_ = std::move(userID);
   nickName_ = std::move(nickName);
+  if (!service) return;
   if (EnabledRegionCodes) {
     const std::string fixed = GameSettings::Get("RoomRegion");
     ConnectTo(fixed.empty() ? bestRegionCode_ : fixed);
@@ -128,10 +164,149 @@ void PhotonMultiplayerManager::ConnectToRegionMaster(std::string userID, std::st
   }
 }
 
+engine::Color PhotonMultiplayerManager::PlayerGetColor(int number) {
+  switch (number) {
+    case 0: return {1, 0, 0, 1};
+    case 1: return {0, 1, 0, 1};
+    case 2: return {0, 0, 1, 1};
+    case 3: return {1, 0.92f, 0.016f, 1};
+    case 4: return {0, 1, 1, 1};
+    case 5: return {0.5f, 0.5f, 0.5f, 1};
+    case 6: return {1, 0, 1, 1};
+    case 7: return engine::Color::White();
+    default: return engine::Color::Black();
+  }
+}
+
+std::string PhotonMultiplayerManager::PlayerGetColorSprite(int number) const {
+  if (number < 0 || number >= static_cast<int>(PlayerSortSprites.size())) return {};
+  return PlayerSortSprites[static_cast<std::size_t>(number)];
+}
+
+void PhotonMultiplayerManager::SetCreateRoom(const std::string& firstRoomName, const std::string& password) {
+  rooms::RoomClient* client = Client();
+  if (client && client->InRoom()) {
+    SetLeftRoomInMenu();
+    return;
+  }
+  rooms::CreateOptions options;
+  options.maxPlayers = 4;
+  // Open even with a password: the server checks it at the join, and keeps it to itself.
+  options.password = password;
+  options.properties = {{ROOM_NAME_PROP_KEY, firstRoomName}, {GAME_STARTED, false}};
+  options.lobbyKeys = {ROOM_NAME_PROP_KEY, PASSWORD_PROP_KEY, MAP_PROP_KEY, GAME_MODE_PROP_KEY};
+  if (!client) {
+    engine::Log::Info("Creat Room Failed");
+    SetLeftRoomInMenu();
+    Toast(ToastType::Short, Text(&LanguageManager::ToastFailCreateRoom));
+    return;
+  }
+  // A refusal comes back as the create-failed notification.
+  client->CreateRoom(options);
+  if (client->State() == rooms::ClientState::Joining) engine::Log::Info("Creat Room Successfully");
+}
+
+void PhotonMultiplayerManager::UpdateRoomCustomProperties(const std::string& roomName, const std::string& password,
+                                                          int mapIndex, const std::string& GameMode, int MaxPlayers,
+                                                          bool keepPassword) {
+  rooms::RoomClient* client = Client();
+  if (!client || !client->InRoom()) return;
+  client->SetRoomOption(rooms::RoomOption::MaxPlayers, MaxPlayers);
+  client->SetRoomProperties({{ROOM_NAME_PROP_KEY, roomName},
+                             {MAP_PROP_KEY, static_cast<std::int32_t>(mapIndex)},
+                             {GAME_MODE_PROP_KEY, GameMode}});
+  // The server writes "pw" from the password it keeps.
+  client->SetPassword(password, keepPassword);
+  client->SetLobbyKeys({ROOM_NAME_PROP_KEY, PASSWORD_PROP_KEY, MAP_PROP_KEY, GAME_MODE_PROP_KEY});
+}
+
+void PhotonMultiplayerManager::SetJoinRoom(const std::string& roomName, const std::string& password) {
+  rooms::RoomClient* client = Client();
+  if (roomName.empty() || !client || client->InRoom()) return;
+  client->JoinRoom(roomName, password);
+}
+
+bool PhotonMultiplayerManager::SetJoinRandomRoom() {
+  rooms::RoomClient* client = Client();
+  if (!client || !client->IsConnectedAndReady() || client->InRoom()) return false;
+  std::vector<const rooms::RoomInfo*> candidates;
+  for (const rooms::RoomInfo& room : cachedRoomList) {
+    // Only what the browser would list: open, visible and not removed.
+    if (!room.open || !room.visible || room.removed) continue;
+    const std::string* lock = rooms::Find<std::string>(room.properties, PASSWORD_PROP_KEY);
+    const bool locked = room.properties.count(PASSWORD_PROP_KEY) && !(lock && lock->empty());
+    if (room.playerCount < room.maxPlayers && !locked) candidates.push_back(&room);
+  }
+  if (candidates.empty()) {
+    Toast(ToastType::Short, Text(&LanguageManager::ToastFailRandomRoom));
+    engine::Log::Info("RANDOM ODA SEÇİLEMEDİ");
+    return false;
+  }
+  const int pick = engine::Random::Range(0, static_cast<int>(candidates.size()));
+  SetJoinRoom(candidates[static_cast<std::size_t>(pick)]->name, "");
+  return true;
+}
+
+void PhotonMultiplayerManager::SetLeftRoomInMenu() {
+  if (PhotonOnJoined* joined = PhotonOnJoined::Instance.get()) {
+    joined->MuteVoicePlayers.clear();
+    joined->MuteChatPlayers.clear();
+  }
+  rooms::RoomClient* client = Client();
+  if (client && client->IsConnectedAndReady()) {
+    if (client->InRoom()) client->LeaveRoom();
+    OpenScreen(UIPrefabNames::UIPhotonShowRoom);
+  } else {
+    Toast(ToastType::Medium, Text(&LanguageManager::ToastPhotonDisconnet));
+    OpenScreen(UIPrefabNames::MainMenu);
+  }
+}
+
+void PhotonMultiplayerManager::SetLeaveRoom() {
+  rooms::RoomClient* client = Client();
+  if (!client || !client->InRoom()) return;
+  client->SetLocalPlayerProperties({{PLAYER_LEAVE, true}});
+}
+
 void PhotonMultiplayerManager::ServiceListener::OnConnectedToMaster() {
   owner_.PhotonNetworkActive = true;
   engine::Log::Info("room service region: " + owner_.CurrentRegionCode);
-  if (rooms::RoomService* service = rooms::RoomService::Installed()) service->Client().JoinLobby();
+  if (PhotonChatManager* chat = PhotonChatManager::Instance.get()) chat->ChatConnect(owner_.userId_);
+  if (rooms::RoomClient* client = Client()) client->JoinLobby();
+}
+
+void PhotonMultiplayerManager::ServiceListener::OnRoomListUpdate(const std::vector<rooms::RoomInfo>& list) {
+  owner_.cachedRoomList = list;
+  if (PhotonUIManager* ui = PhotonUIManager::Instance.get()) ui->UpdateCachedRoomList(list);
+}
+
+void PhotonMultiplayerManager::ServiceListener::OnCreateRoomFailed(rooms::RoomError, const std::string& reason) {
+  engine::Log::Info("Creat Room Failed -> " + reason);
+  owner_.SetLeftRoomInMenu();
+  Toast(ToastType::Short, Text(&LanguageManager::ToastFailCreateRoom));
+}
+
+void PhotonMultiplayerManager::ServiceListener::OnLeftRoom() {
+  // The next room starts with a fresh countdown.
+  if (auto* countdown = owner_.gameObject().GetComponent<rooms::CountdownTimer>()) countdown->SetEnabled(true);
+}
+
+void PhotonMultiplayerManager::ServiceListener::OnPlayerEntered(const rooms::RoomPlayer& player) {
+  rooms::RoomClient* client = Client();
+  PhotonChatManager* chat = PhotonChatManager::Instance.get();
+  if (!client || !client->IsMaster() || !chat) return;
+  std::string line = player.nickname;
+  line.append(" ").append(Text(&LanguageManager::ToastPlayerJoindedTheRoom));
+  chat->ChatSendAutomatical(line, true, "1");
+}
+
+void PhotonMultiplayerManager::ServiceListener::OnPlayerLeft(const rooms::RoomPlayer& player) {
+  rooms::RoomClient* client = Client();
+  PhotonChatManager* chat = PhotonChatManager::Instance.get();
+  if (!client || !client->IsMaster() || !chat) return;
+  std::string line = player.nickname;
+  line.append(" ").append(Text(&LanguageManager::ToastPlayerLeavedTheRoom));
+  chat->ChatSendAutomatical(line, true, "2");
 }
 
 void PhotonMultiplayerManager::ServiceListener::OnDisconnected(rooms::DisconnectCause cause) {

@@ -4,14 +4,16 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/rooms/RoomClient.h"
 
 // The game's door to the room service: the connection under the backend player id and the
-// display name, the network status the screens read, the regions and the switch between them.
-// It owns the region switch, so closing the screen that asked for it never leaves the player
-// offline.
+// display name, the network status the screens read, the regions and the switch between them,
+// and the room operations of the browser and the lobby. It owns the region switch, so closing
+// the screen that asked for it never leaves the player offline. The start countdown and the
+// player numbering run on its object.
 class PhotonMultiplayerManager : public engine::Component {
  public:
   struct RegionsDataClass {
@@ -21,8 +23,21 @@ class PhotonMultiplayerManager : public engine::Component {
 
   static engine::Ref<PhotonMultiplayerManager> Instance;
 
+  static constexpr const char* ROOM_NAME_PROP_KEY = "rm";
+  static constexpr const char* PASSWORD_PROP_KEY = "pw";
+  static constexpr const char* MAP_PROP_KEY = "map";
+  static constexpr const char* GAME_MODE_PROP_KEY = "gm";
+  static constexpr const char* PLAYER_READY = "IsPlayerReady";
+  static constexpr const char* PLAYER_LOADED_LEVEL = "PlayerLoadedLevel";
+  static constexpr const char* PLAYER_LEAVE = "PlayerLeave";
+  static constexpr const char* GAME_STARTED = "GameStarted";
+
+  // One sprite name per player number.
+  std::vector<std::string> PlayerSortSprites;
   std::string gameVersion;
   std::vector<RegionsDataClass> regionsDataClasses;
+  // The entries of the latest room-list update.
+  std::vector<rooms::RoomInfo> cachedRoomList;
   bool PhotonNetworkActive = false;
   int CountOfPlayers = 0;
   int Ping = 0;
@@ -35,14 +50,6 @@ class PhotonMultiplayerManager : public engine::Component {
   // The last region change asked for; the room service client takes it over.
   std::string RequestedRegionCode;
   bool RequestedBestRegion = false;
-  // The connection the backend sign-in asked for, each time it asked; the room service client
-  // takes it over.
-  struct ConnectRequest {
-    std::string userID;
-    std::string nickName;
-    friend bool operator==(const ConnectRequest&, const ConnectRequest&) = default;
-  };
-  std::vector<ConnectRequest> connectRequests;
 
   void Awake() override;
   void Start() override;
@@ -62,6 +69,30 @@ class PhotonMultiplayerManager : public engine::Component {
   const std::string& BestRegionCode() const { return bestRegionCode_; }
   // Called by the backend sign-in with the backend player id and the display name.
   void ConnectToRegionMaster(std::string userID, std::string nickName);
+  // What the service connection goes under: the user id (a label only) and the nickname.
+  const std::string& UserID() const { return userId_; }
+  const std::string& NickName() const { return nickName_; }
+
+  // The engine's colour of a player number: red, green, blue, yellow, cyan, grey, magenta,
+  // white, then black.
+  static engine::Color PlayerGetColor(int number);
+  // The sprite of a player number; "" for a number without one.
+  std::string PlayerGetColorSprite(int number) const;
+
+  // A new open room named `firstRoomName`; with a password the server lets in only those who
+  // give it. In a room already: leaves it for the browser instead.
+  void SetCreateRoom(const std::string& firstRoomName, const std::string& password);
+  // The owner's settings save. With keepPassword the room keeps the password it has.
+  void UpdateRoomCustomProperties(const std::string& roomName, const std::string& password, int mapIndex,
+                                  const std::string& GameMode, int MaxPlayers, bool keepPassword = false);
+  // Joins by the service's room name; the password travels with the join only.
+  void SetJoinRoom(const std::string& roomName, const std::string& password);
+  // Joins a random open, visible, unlocked room with a free seat; true when a join was asked.
+  bool SetJoinRandomRoom();
+  // Leaves the room from a menu screen for the browser, or the main menu when disconnected.
+  void SetLeftRoomInMenu();
+  // The in-match leave: the player says it leaves; the cars act on it.
+  void SetLeaveRoom();
 
  private:
   class ServiceListener final : public rooms::RoomListener {
@@ -69,6 +100,14 @@ class PhotonMultiplayerManager : public engine::Component {
     explicit ServiceListener(PhotonMultiplayerManager& owner) : owner_(owner) {}
     void OnConnectedToMaster() override;
     void OnDisconnected(rooms::DisconnectCause cause) override;
+    void OnJoinedLobby() override { owner_.cachedRoomList.clear(); }
+    void OnLeftLobby() override { owner_.cachedRoomList.clear(); }
+    void OnRoomListUpdate(const std::vector<rooms::RoomInfo>& list) override;
+    void OnJoinedRoom() override { owner_.cachedRoomList.clear(); }
+    void OnCreateRoomFailed(rooms::RoomError error, const std::string& reason) override;
+    void OnLeftRoom() override;
+    void OnPlayerEntered(const rooms::RoomPlayer& player) override;
+    void OnPlayerLeft(const rooms::RoomPlayer& player) override;
 
    private:
     PhotonMultiplayerManager& owner_;

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "frame/PersistentManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -7,6 +9,10 @@
 class PhotonOnJoined : public engine::Component {
  public:
   static inline engine::Ref<PhotonOnJoined> Instance;
+
+  // Actor numbers this player has muted; emptied by every leave.
+  std::vector<int> MuteVoicePlayers;
+  std::vector<int> MuteChatPlayers;
 
   void Awake() override { ClaimPersistentInstance(Instance, *this); }
 };

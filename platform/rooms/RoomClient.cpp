@@ -438,6 +438,14 @@ void RoomClient::SetRoomOption(RoomOption option, int value) {
   Send(ClientOp::SetRoomOption, w);
 }
 
+void RoomClient::SetLobbyKeys(const std::vector<std::string>& keys) {
+  if (!InRoom()) return;
+  WireWriter w;
+  w.U32(static_cast<std::uint32_t>(keys.size()));
+  for (const auto& k : keys) w.Text(k);
+  Send(ClientOp::SetLobbyKeys, w);
+}
+
 void RoomClient::SetPassword(const std::string& password, bool keep) {
   if (!InRoom()) return;
   WireWriter w;

@@ -114,6 +114,8 @@ class RoomClient {
   void SetRoomProperties(const PropertyTable& changes);
   void SetLocalPlayerProperties(const PropertyTable& changes);
   void SetRoomOption(RoomOption option, int value);
+  // Master only: the room property keys the lobby lists.
+  void SetLobbyKeys(const std::vector<std::string>& keys);
   // Master only; with keep the password stays as it is.
   void SetPassword(const std::string& password, bool keep);
   void Call(int view, const std::string& name, CallTarget target, const Arguments& args);

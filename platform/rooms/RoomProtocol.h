@@ -28,6 +28,7 @@ enum class ClientOp : std::uint8_t {
   Stream = 15,         // view, data
   LoadLevel = 16,      // scene index
   Voice = 17,          // one encoded frame
+  SetLobbyKeys = 18,   // the room property keys the lobby lists
 };
 
 // Server to client.

@@ -232,6 +232,7 @@ bool RoomServer::Handle(PeerId id, Peer& peer, Channel channel, const Bytes& dat
     case ClientOp::Stream: return HandleStream(peer, in);
     case ClientOp::Voice: return HandleVoice(peer, in);
     case ClientOp::LoadLevel: return HandleLoadLevel(peer, in);
+    case ClientOp::SetLobbyKeys: return HandleLobbyKeys(peer, in);
     default: return false;
   }
 }
@@ -712,6 +713,23 @@ bool RoomServer::HandleLoadLevel(Peer& peer, WireReader& in) {
   WireWriter w = Writer(ServerOp::LoadLevel);
   w.I32(level);
   SendToRoom(*room, Channel::Reliable, w.Data(), peer.actor);
+  return true;
+}
+
+bool RoomServer::HandleLobbyKeys(Peer& peer, WireReader& in) {
+  const std::uint32_t count = in.U32();
+  std::vector<std::string> keys;
+  if (count > RoomLimits::kKeysPerTable) in.Fail();
+  for (std::uint32_t i = 0; in.Ok() && i < count; ++i) keys.push_back(in.Text(RoomLimits::kKeyBytes));
+  if (!in.Done()) return false;
+  Room* room = RoomOf(peer);
+  if (!room || room->master != peer.actor) {
+    ++dropped_;
+    Log("refused lobby keys from " + peer.nickname + ": not the master");
+    return true;
+  }
+  room->lobbyKeys = std::move(keys);
+  listDirty_ = true;
   return true;
 }
 

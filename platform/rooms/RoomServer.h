@@ -59,6 +59,7 @@ class RoomServer {
   bool HandleStream(Peer& peer, WireReader& in);
   bool HandleVoice(Peer& peer, WireReader& in);
   bool HandleLoadLevel(Peer& peer, WireReader& in);
+  bool HandleLobbyKeys(Peer& peer, WireReader& in);
 
   void Refuse(PeerId id, std::string_view reason);
   void Drop(PeerId id, Peer& peer, std::string_view why);

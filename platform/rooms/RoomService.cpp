@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "platform/rooms/NetworkView.h"
+
 namespace rooms {
 
 namespace {
@@ -34,16 +36,26 @@ struct RoomService::Probe {
   int ping = -1;
 };
 
+class RoomService::ViewRouter final : public RoomListener {
+ public:
+  void OnCall(int sender, int view, const std::string& name, const Arguments& args) override {
+    NetworkView::Deliver(sender, view, name, args);
+  }
+};
+
 RoomService::RoomService(TransportFactory factory, std::shared_ptr<const engine::Clock> clock,
                          std::vector<RegionServer> regions)
     : factory_(std::move(factory)), clock_(std::move(clock)), regions_(std::move(regions)) {
   transport_ = factory_();
   client_ = std::make_unique<RoomClient>(*transport_, *clock_);
+  router_ = std::make_unique<ViewRouter>();
+  client_->AddListener(router_.get());
 }
 
 RoomService::~RoomService() {
   probes_.clear();
   client_.reset();
+  router_.reset();
 }
 
 void RoomService::Install(std::shared_ptr<RoomService> service) { Slot() = std::move(service); }

@@ -29,7 +29,7 @@ struct RegionData {
 };
 
 // The process's one room client with its region servers. Installed by the front end; the game
-// pumps it once per frame.
+// pumps it once per frame. Its first listener hands every call to the network view of its number.
 class RoomService {
  public:
   using TransportFactory = std::function<std::unique_ptr<ClientTransport>()>;
@@ -55,11 +55,13 @@ class RoomService {
 
  private:
   struct Probe;
+  class ViewRouter;
   TransportFactory factory_;
   std::shared_ptr<const engine::Clock> clock_;
   std::vector<RegionServer> regions_;
   std::unique_ptr<ClientTransport> transport_;
   std::unique_ptr<RoomClient> client_;
+  std::unique_ptr<ViewRouter> router_;
   std::vector<std::unique_ptr<Probe>> probes_;
   double pingStarted_ = 0;
   bool pinging_ = false;

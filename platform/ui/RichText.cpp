@@ -151,4 +151,17 @@ std::string StripRichText(std::string_view text) {
   return out;
 }
 
+std::string NeutralizeRichText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '<') {
+      out.append("\u2039");
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace ui

@@ -22,5 +22,8 @@ struct RichSpan {
 std::vector<RichSpan> ParseRichText(std::string_view text);
 // The text as a front end without styles prints it.
 std::string StripRichText(std::string_view text);
+// A peer's text (a nickname, a chat line, a room name) made safe to put into rich text: each
+// "<" becomes "‹" (U+2039), so it shows as typed and can open no tag.
+std::string NeutralizeRichText(std::string_view text);
 
 }  // namespace ui

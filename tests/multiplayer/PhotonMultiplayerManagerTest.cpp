@@ -98,6 +98,7 @@ TEST_F(PhotonMultiplayerManagerTest, ConnectsToTheBestAnsweringRegionOnce) {
   Frames(30);
   EXPECT_EQ(us_->ConnectionCount(), 1);
   EXPECT_EQ(eu_->ConnectionCount(), 0);
+  EXPECT_EQ(photon().NickName(), "Deniz");
 }
 
 TEST_F(PhotonMultiplayerManagerTest, ARegionSwitchEndsAfterItsScreenClosedAndTheLastPickWins) {

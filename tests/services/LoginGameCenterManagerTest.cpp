@@ -84,7 +84,7 @@ TEST_F(LoginGameCenterManagerTest, TwoFailedStartAttemptsFiveSecondsApartLeaveAG
   EXPECT_EQ(LastCustomUserId(), "device-under-test-" + name);
   // Offline: no backend login, no room connection.
   EXPECT_TRUE(backend->Requests().empty());
-  EXPECT_TRUE(PhotonMultiplayerManager::Instance->connectRequests.empty());
+  EXPECT_EQ(game.log().Count("ConnectToRegionMaster -> En iyi bölge seçimi"), 0);
 }
 
 TEST_F(LoginGameCenterManagerTest, AFailedAttemptKeepsANameTheRecordAlreadyHas) {
@@ -111,9 +111,8 @@ TEST_F(LoginGameCenterManagerTest, TheMenuButtonSignsInAfterFailuresAtStart) {
   const auto logins = backend->RequestsOf(Call::Login);
   ASSERT_EQ(logins.size(), 1u);
   EXPECT_EQ(logins[0].customId, "g-7");
-  const auto& connects = PhotonMultiplayerManager::Instance->connectRequests;
-  ASSERT_EQ(connects.size(), 1u);
-  EXPECT_EQ(connects[0].nickName, "Mert");
+  EXPECT_EQ(game.log().Count("ConnectToRegionMaster -> En iyi bölge seçimi"), 1);
+  EXPECT_EQ(PhotonMultiplayerManager::Instance->NickName(), "Mert");
   EXPECT_EQ(LastCustomUserId(), "device-under-test-Mert");
   // The ad client takes the platform's id as its user id.
   const auto adClient = std::dynamic_pointer_cast<ads::LocalAdClient>(ads::AdClient::Installed());
@@ -141,7 +140,7 @@ TEST_F(LoginGameCenterManagerTest, ASlowFirstAnswerGivesOneAttemptAndOneChain) {
   EXPECT_TRUE(login().loginSuccessful);
   EXPECT_EQ(backend->RequestsOf(Call::Login).size(), 1u);
   EXPECT_EQ(backend->RequestsOf(Call::GetUserData).size(), 1u);
-  EXPECT_EQ(PhotonMultiplayerManager::Instance->connectRequests.size(), 1u);
+  EXPECT_EQ(game.log().Count("ConnectToRegionMaster -> En iyi bölge seçimi"), 1);
   // Once answered, the button may try again.
   login().AuthenticateGooglePlay();
   EXPECT_EQ(platform->Authentications(), 2);

@@ -92,7 +92,7 @@ TEST(OnlineChainTest, AFirstStartRunsTheWholeChainOnTheEmbeddedBackendAndEachSav
   EXPECT_EQ(log.Count("PlayfabManager->OnDisplayName->"), 1);
   EXPECT_FALSE(log.Contains("OnLoginFailure"));
   EXPECT_FALSE(log.Contains("ErrorPlayfab"));
-  EXPECT_EQ(PhotonMultiplayerManager::Instance->connectRequests.size(), 1u);
+  EXPECT_EQ(log.Count("ConnectToRegionMaster -> En iyi bölge seçimi"), 1);
   const std::string identity = online.Identity();
   const auto file = online.game.harness().dataFolder() / "backend.sqlite";
   EXPECT_EQ(BackendData(file, identity)["PlayerData"]["Value"], prefs::PlayerPrefs::GetString("PlayerData"));

@@ -23,7 +23,6 @@ namespace {
 
 using prefs::PlayerPrefs;
 using Record = AppValueController::PlayerData;
-using Connect = PhotonMultiplayerManager::ConnectRequest;
 
 struct PlayfabManagerTest : testing_support::SignInFixture {
   PlayfabManager& manager() { return *PlayfabManager::Instance; }
@@ -59,7 +58,9 @@ TEST_F(PlayfabManagerTest, ASignInLogsInNamesDownloadsConnectsAndRaisesTheOnline
   ASSERT_EQ(downloads.size(), 1u);
   EXPECT_EQ(downloads[0].playFabId, id);
 
-  EXPECT_EQ(PhotonMultiplayerManager::Instance->connectRequests, (std::vector<Connect>{{id, "Deniz"}}));
+  EXPECT_EQ(game.log().Count("ConnectToRegionMaster -> En iyi bölge seçimi"), 1);
+  EXPECT_EQ(PhotonMultiplayerManager::Instance->UserID(), id);
+  EXPECT_EQ(PhotonMultiplayerManager::Instance->NickName(), "Deniz");
   EXPECT_EQ(OnlineBadges(), 1);
   // The record the sign-in stored reached the backend once the login was there.
   EXPECT_EQ(backend->AccountOf("g-1").UserData["PlayerData"], PlayerPrefs::GetString("PlayerData"));
@@ -96,7 +97,7 @@ TEST_F(PlayfabManagerTest, ALoginFailureStopsTheChainAndUploadsWaitForALaterSign
   EXPECT_EQ(Count(Call::UpdateDisplayName), 0u);
   EXPECT_EQ(Count(Call::GetUserData), 0u);
   EXPECT_EQ(Count(Call::UpdateUserData), 0u);
-  EXPECT_TRUE(PhotonMultiplayerManager::Instance->connectRequests.empty());
+  EXPECT_EQ(game.log().Count("ConnectToRegionMaster -> En iyi bölge seçimi"), 0);
   EXPECT_EQ(OnlineBadges(), 0);
 
   // The menu's sign-in button, once the backend answers again.
@@ -105,7 +106,7 @@ TEST_F(PlayfabManagerTest, ALoginFailureStopsTheChainAndUploadsWaitForALaterSign
   game.RunFrames(8);
   // Only the newest value of a key waits.
   EXPECT_EQ(Uploaded("PelkMoney"), (std::vector<std::string>{"200"}));
-  EXPECT_EQ(PhotonMultiplayerManager::Instance->connectRequests.size(), 1u);
+  EXPECT_EQ(game.log().Count("ConnectToRegionMaster -> En iyi bölge seçimi"), 1);
 }
 
 TEST_F(PlayfabManagerTest, MoneyChangedThreeTimesBeforeTheLoginIsUploadedOnceWithTheNewestValue) {
@@ -190,7 +191,7 @@ TEST_F(PlayfabManagerTest, FailuresAfterTheLoginAreLoggedAndNotRetried) {
   EXPECT_EQ(game.log().Count(error), 1);
   EXPECT_TRUE(values().playerData.LoginActive);
   EXPECT_EQ(Count(Call::GetUserData), 1u);
-  EXPECT_TRUE(PhotonMultiplayerManager::Instance->connectRequests.empty());
+  EXPECT_EQ(game.log().Count("ConnectToRegionMaster -> En iyi bölge seçimi"), 0);
   EXPECT_EQ(OnlineBadges(), 0);
 
   // A failed download applies nothing; the display name and what follows it still go ahead.
@@ -200,7 +201,7 @@ TEST_F(PlayfabManagerTest, FailuresAfterTheLoginAreLoggedAndNotRetried) {
   game.RunFrames(3);
   EXPECT_EQ(game.log().Count(error), 2);
   EXPECT_EQ(Count(Call::GetUserData), 2u);
-  EXPECT_EQ(PhotonMultiplayerManager::Instance->connectRequests.size(), 1u);
+  EXPECT_EQ(game.log().Count("ConnectToRegionMaster -> En iyi bölge seçimi"), 1);
 
   // A failed upload is sent once only.
   backend->Fail(Call::UpdateUserData, {"Overloaded", "try later"});
@@ -218,7 +219,7 @@ TEST_F(PlayfabManagerTest, ASecondSignInRunsTheWholeChainAgain) {
   EXPECT_EQ(Count(Call::Login), 2u);
   EXPECT_EQ(Count(Call::UpdateDisplayName), 2u);
   EXPECT_EQ(Count(Call::GetUserData), 2u);
-  EXPECT_EQ(PhotonMultiplayerManager::Instance->connectRequests.size(), 2u);
+  EXPECT_EQ(game.log().Count("ConnectToRegionMaster -> En iyi bölge seçimi"), 2);
 }
 
 TEST_F(PlayfabManagerTest, AnAnswerArrivingAfterTheManagerIsGoneIsDropped) {

@@ -224,6 +224,8 @@ TEST_F(RoomServerTest, WritesReachEveryoneWriterIncludedInOneOrder) {
 TEST_F(RoomServerTest, MasterOnlyOperationsAreRefusedFromOthers) {
   auto ps = Room(1);
   Peer& other = *ps[1];
+  Peer& watcher = Lobby("Watcher");
+  other.client->SetLobbyKeys({});
   other.client->SetRoomProperties({{"map", 5}});
   other.client->SetRoomProperties({{"GameStarted", false}});
   other.client->SetRoomProperties({{"pw", std::string("")}});
@@ -240,7 +242,16 @@ TEST_F(RoomServerTest, MasterOnlyOperationsAreRefusedFromOthers) {
   EXPECT_TRUE(ps[0]->client->Room().open);
   EXPECT_EQ(other.client->Room().maxPlayers, 6);
   EXPECT_TRUE(ps[0]->events.loads.empty());
-  EXPECT_GE(server_->DroppedCount(), 5);
+  EXPECT_GE(server_->DroppedCount(), 6);
+  // The lobby lists the keys the master names, and only those.
+  ASSERT_EQ(watcher.events.lastList.size(), 1u);
+  EXPECT_EQ(watcher.events.lastList[0].properties.count("rm"), 1u);
+  ps[0]->client->SetRoomProperties({{"map", 3}, {"secret", std::string("x")}});
+  ps[0]->client->SetLobbyKeys({"rm", "map"});
+  Run(0.5);
+  ASSERT_EQ(watcher.events.lastList.size(), 1u);
+  EXPECT_EQ(watcher.events.lastList[0].properties,
+            (PropertyTable{{"rm", std::string("Host Room")}, {"map", 3}}));
 }
 
 TEST_F(RoomServerTest, CallsCarryTheServerStampedSenderAndBufferedOnesReachJoiners) {

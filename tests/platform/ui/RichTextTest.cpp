@@ -33,6 +33,17 @@ TEST(RichTextTest, TagsAreTakenOutAndStyleTheirRuns) {
   EXPECT_EQ(ui::ParseRichText("<color=#F00>r</color>")[0].color, (engine::Color{1, 0, 0, 1}));
 }
 
+TEST(RichTextTest, PeerTextCannotOpenATag) {
+  const std::string neutral = ui::NeutralizeRichText("<color=red>Ali</color> <b>x");
+  EXPECT_EQ(neutral, "\u2039color=red>Ali\u2039/color> \u2039b>x");
+  // Put inside the game's own markup it stays one plain run, shown as typed but for the mark.
+  const auto spans = ui::ParseRichText("<color=white>" + neutral + "</color>");
+  ASSERT_EQ(spans.size(), 1u);
+  EXPECT_EQ(spans[0].text, neutral);
+  EXPECT_FALSE(spans[0].bold);
+  EXPECT_EQ(ui::NeutralizeRichText("Çağrı > 3"), "Çağrı > 3");
+}
+
 TEST(ReadableNameTest, ObjectNamesReadAsWords) {
   struct Case {
     const char* name;

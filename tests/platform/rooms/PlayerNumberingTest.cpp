@@ -1,4 +1,5 @@
-#include "multiplayer/PlayerNumbering.h"
+#include "platform/rooms/PlayerNumbering.h"
+#include "platform/rooms/CountdownTimer.h"
 
 #include <gtest/gtest.h>
 
