@@ -305,8 +305,10 @@ void UIGamePlay::Readouts(VehicleController& car) {
 }
 
 void UIGamePlay::SetGearLetter(VehicleController& car) {
+  // Our controller's reverse gear reads -1: it takes the reverse letters below, never
+  // "unchanged", or a backing car would keep showing its last forward gear.
   ui::Text* letter = GearCurrentText.get();
-  if (!letter || car.currentGear == -1) return;
+  if (!letter) return;
   const std::string number = std::to_string(car.currentGear + 1);
   char shown = 0;  // 0: the number; '-': unchanged
   if (!VehicleControllerSettings::AutomaticGear()) {

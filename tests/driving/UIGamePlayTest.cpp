@@ -237,6 +237,39 @@ TEST_F(UIGamePlayTest, ReadoutsRoundSpeedAndDistanceAndTheFrameRateWaitsHalfASec
   EXPECT_EQ(last, "50 FPS");
 }
 
+TEST_F(UIGamePlayTest, TheGearLetterFollowsTheGearboxAndTheLeverPanel) {
+  struct Case {
+    const char* name;
+    bool automatic, neutral;
+    int direction, gear;
+    bool leverR, leverD;
+    const char* shown;  // "x": unchanged
+  };
+  const Case cases[] = {
+      {"manual, backing in reverse", false, false, -1, -1, false, false, "R"},
+      {"manual, third gear", false, false, 1, 2, false, false, "3"},
+      {"automatic, park", true, true, 1, 0, false, true, "P"},
+      {"automatic, no direction", true, false, 0, 0, false, true, "P"},
+      {"automatic, reverse at R", true, false, -1, -1, true, false, "R"},
+      {"automatic, reverse off R", true, false, -1, -1, false, true, "x"},
+      {"automatic, second gear at D", true, false, 1, 1, false, true, "2"},
+      {"automatic, forward off D", true, false, 1, 1, true, false, "x"},
+  };
+  UIGamePlay& screen = Screen();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VehicleControllerSettings::SetAutomaticGear(c.automatic);
+    car->neutralGear = c.neutral;
+    car->direction = c.direction;
+    car->currentGear = c.gear;
+    screen.parkGearControl->GearRActive = c.leverR;
+    screen.parkGearControl->GearDActive = c.leverD;
+    screen.GearCurrentText->text = "x";
+    screen.Update();
+    EXPECT_EQ(screen.GearCurrentText->text, c.shown);
+  }
+}
+
 TEST_F(UIGamePlayTest, BeltEngineAndTheBeltWarningSound) {
   prefs::PlayerPrefs::SetString("SoundIndex", "1");
   UIGamePlay& screen = Screen();
