@@ -37,11 +37,12 @@ const RoomPlayer* RoomClient::Player(int actor) const {
 }
 
 void RoomClient::Connect(const std::string& address, const std::string& nickname, const std::string& userId,
-                         const std::string& gameVersion) {
+                         const std::string& gameVersion, const std::string& gameMasterKey) {
   if (state_ != ClientState::Disconnected) return;
   nickname_ = nickname;
   userId_ = userId;
   version_ = gameVersion;
+  gameMasterKey_ = gameMasterKey;
   refusal_.clear();
   state_ = ClientState::Connecting;
   if (!transport_.Connect(address)) {
@@ -103,6 +104,7 @@ void RoomClient::Pump() {
       w.Text(nickname_);
       w.Text(userId_);
       w.Text(version_);
+      if (!gameMasterKey_.empty()) w.Text(gameMasterKey_);
       Send(ClientOp::Hello, w);
     } else if (e.kind == TransportEvent::Kind::Disconnected) {
       if (state_ == ClientState::Disconnected) continue;

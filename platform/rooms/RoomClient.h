@@ -101,8 +101,9 @@ class RoomClient {
   void RemoveListener(RoomListener* listener);
 
   // A repeated connect while connecting or connected does nothing.
+  // A game-master key, when given, travels with the connect only.
   void Connect(const std::string& address, const std::string& nickname, const std::string& userId,
-               const std::string& gameVersion);
+               const std::string& gameVersion, const std::string& gameMasterKey = {});
   void Disconnect();
   void Pump();
 
@@ -173,7 +174,7 @@ class RoomClient {
   ClientState state_ = ClientState::Disconnected;
   DisconnectCause cause_ = DisconnectCause::None;
   std::string refusal_;
-  std::string nickname_, userId_, version_;
+  std::string nickname_, userId_, version_, gameMasterKey_;
   bool inLobby_ = false;
   bool loadingLevel_ = false;
   bool creating_ = false;  // the room request in flight is a create

@@ -11,7 +11,7 @@ inline constexpr int kChannelCount = 3;
 
 // Client to server.
 enum class ClientOp : std::uint8_t {
-  Hello = 1,         // nickname, user id, game version
+  Hello = 1,         // nickname, user id, game version, optionally a game-master key
   Ping = 2,          // client time (echoed)
   JoinLobby = 3,
   LeaveLobby = 4,
@@ -118,5 +118,13 @@ inline constexpr const char* kDecalCall = "RPC_GetDecalTexture";
 inline constexpr const char* kPlayerDataKey = "pd";
 inline constexpr const char* kLockKey = "pw";
 inline constexpr const char* kGameStartedKey = "GameStarted";
+// The server's mark on an actor that presented a game-master key at connect; only the server
+// writes it.
+inline constexpr const char* kGameMasterKey = "GameMaster";
+// Calls on a car's view that only its owner may make, and the report that passes once per
+// sender and car in kDecalReportMs.
+inline constexpr const char* kHornCall = "RPC_ModicationHorn";
+inline constexpr const char* kDecalReportCall = "RPC_MasterDecalLoadingError";
+inline constexpr std::int64_t kDecalReportMs = 5000;
 
 }  // namespace rooms

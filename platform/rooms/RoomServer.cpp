@@ -21,6 +21,8 @@ struct RoomServer::Peer {
   Rate chat;
   std::map<int, Rate> streams;
   Rate voice;
+  bool gameMaster = false;
+  std::map<int, std::int64_t> decalReports;  // view -> time of the last report passed
 };
 
 struct RoomServer::Actor {
@@ -248,6 +250,8 @@ bool RoomServer::HandleHello(PeerId id, Peer& peer, WireReader& in) {
   std::string nickname = in.Text(RoomLimits::kNicknameCodePoints * 4);
   std::string userId = in.Text(RoomLimits::kUserIdBytes);
   std::string version = in.Text(RoomLimits::kVersionBytes);
+  std::string key;
+  if (in.Ok() && !in.Done()) key = in.Text(RoomLimits::kPasswordBytes);
   if (!in.Done()) return false;
   const auto length = engine::CleanTextLength(nickname);
   if (!length || *length == 0 || *length > RoomLimits::kNicknameCodePoints || version.empty()) {
@@ -261,6 +265,7 @@ bool RoomServer::HandleHello(PeerId id, Peer& peer, WireReader& in) {
   peer.nickname = std::move(nickname);
   peer.userId = std::move(userId);
   peer.version = std::move(version);
+  peer.gameMaster = !key.empty() && gameMasterKeys_.count(key) > 0;
   WireWriter w = Writer(ServerOp::Welcome);
   w.I32(ConnectionCount());
   Send(id, Channel::Reliable, w.Data());
@@ -345,6 +350,7 @@ void RoomServer::EnterRoom(PeerId id, Peer& peer, Room& room) {
   actor.peer = id;
   actor.nickname = peer.nickname;
   actor.userId = peer.userId;
+  if (peer.gameMaster) actor.properties[kGameMasterKey] = true;
   peer.room = room.name;
   peer.actor = number;
   peer.inLobby = false;
@@ -493,7 +499,7 @@ bool RoomServer::HandlePlayerProperties(Peer& peer, WireReader& in) {
   if (!room) return refuse("not in a room");
   if (target != peer.actor) return refuse("not its own player");
   if (!Allow(peer.writes, RoomLimits::kWritesPerSecond)) return refuse("too many writes");
-  if (changes.count("Password")) return refuse("server key");
+  if (changes.count("Password") || changes.count(kGameMasterKey)) return refuse("server key");
   Actor& actor = room->actors[peer.actor];
   PropertyTable merged = actor.properties;
   Merge(merged, changes);
@@ -589,6 +595,14 @@ bool RoomServer::HandleCall(Peer& peer, WireReader& in, std::size_t size) {
     if (system ? room->master != peer.actor : (!who || *who != peer.actor)) return refuse("forged chat sender");
     if (!Allow(peer.chat, RoomLimits::kChatPerSecond)) return refuse("too many chat lines");
   }
+  // A car's decal and horn come from its owner only.
+  if ((name == kDecalCall || name == kHornCall) && view / 1000 != peer.actor) return refuse("not the car's owner");
+  if (name == kDecalReportCall) {
+    const std::int64_t now = NowMs();
+    auto last = peer.decalReports.find(view);
+    if (last != peer.decalReports.end() && now - last->second < kDecalReportMs) return refuse("repeated report");
+    peer.decalReports[view] = now;
+  }
   WireWriter w = Writer(ServerOp::Call);
   w.I32(peer.actor);
   w.I32(view);
@@ -648,7 +662,7 @@ bool RoomServer::HandleDestroy(Peer& peer, WireReader& in) {
   if (!in.Done()) return false;
   Room* room = RoomOf(peer);
   if (!room) return true;
-  if (view / 1000 != peer.actor && room->master != peer.actor) {
+  if (view / 1000 != peer.actor) {
     ++dropped_;
     Log("refused a destroy from " + peer.nickname + ": not the owner");
     return true;

@@ -27,6 +27,8 @@ class RoomServer {
   RoomServer& operator=(const RoomServer&) = delete;
 
   void Update();
+  // The keys that mark their presenter as a game master; kept here, never logged or sent.
+  void SetGameMasterKeys(std::set<std::string> keys) { gameMasterKeys_ = std::move(keys); }
 
   int ConnectionCount() const { return static_cast<int>(peers_.size()); }
   int RoomCount() const { return static_cast<int>(rooms_.size()); }
@@ -89,6 +91,7 @@ class RoomServer {
   int dropped_ = 0;
   bool listDirty_ = false;
   std::vector<TransportEvent> events_;
+  std::set<std::string> gameMasterKeys_;
 };
 
 }  // namespace rooms

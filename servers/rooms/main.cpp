@@ -3,8 +3,10 @@
 #include <signal.h>
 
 #include <csignal>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: carpark-rooms [--bind ADDRESS] [--port N]\n";
+constexpr const char* kUsage = "usage: carpark-rooms [--bind ADDRESS] [--port N] [--game-masters FILE]\n";
 
 volatile std::sig_atomic_t stopRequested = 0;
 
@@ -26,7 +28,20 @@ void OnStop(int) { stopRequested = 1; }
 int main(int argc, char** argv) {
   servers::ServerArguments options;
   options.port = 7420;
-  if (const auto exit = servers::ReadServerArguments(argc, argv, kUsage, {}, options)) return *exit;
+  if (const auto exit = servers::ReadServerArguments(argc, argv, kUsage, {"--game-masters"}, options)) return *exit;
+  // One game-master key a line; the keys are never printed.
+  std::set<std::string> gameMasterKeys;
+  if (auto it = options.values.find("--game-masters"); it != options.values.end()) {
+    std::ifstream file(it->second);
+    if (!file) {
+      std::cerr << "carpark-rooms: cannot read the game-master key file\n";
+      return 2;
+    }
+    for (std::string line; std::getline(file, line);) {
+      while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+      if (!line.empty()) gameMasterKeys.insert(line);
+    }
+  }
   auto transport = rooms::EnetServerTransport::Listen(options.bind, options.port, rooms::RoomLimits::kConnections);
   if (!transport) {
     std::cerr << "carpark-rooms: cannot listen on " << options.bind << ":" << options.port << "\n";
@@ -43,6 +58,7 @@ int main(int argc, char** argv) {
 
   engine::SystemClock clock;
   rooms::RoomServer server(*transport, clock, [](std::string_view line) { std::cerr << "carpark-rooms: " << line << "\n"; });
+  server.SetGameMasterKeys(std::move(gameMasterKeys));
   // The wait of each poll paces the loop; traffic wakes it at once.
   transport->SetWait(5);
   while (!stopRequested) server.Update();
