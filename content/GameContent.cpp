@@ -1,4 +1,5 @@
 #include "content/GameContent.h"
+#include "content/TrafficTemplates.h"
 
 #include <string>
 
@@ -180,6 +181,7 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   RegisterDailyRewardAndWheelTemplates(store);
   RegisterVehicleTemplates(store);
   RegisterObstacleCarTemplates(store);
+  RegisterTrafficTemplates(store);
   RegisterPaintPanelTemplates(store);
   RegisterModificationTemplates(store);
 }

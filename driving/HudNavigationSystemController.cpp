@@ -14,6 +14,8 @@ void HudNavigationSystemController::Start() {
 void HudNavigationSystemController::Update() {
   if (world().scenes().activeSceneBuildIndex() == 0) {
     HUDNavigatioCanvasActive = false;
+    // A minimap left on when a driving scene gave way to the menu must not show over it.
+    if (HUDNavigatioCanvas) HUDNavigatioCanvas->SetActive(false);
   } else if (HUDNavigatioCanvas) {
     HUDNavigatioCanvas->SetActive(HUDNavigatioCanvasActive);
   }

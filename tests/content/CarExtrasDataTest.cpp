@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "content/TrafficTemplates.h"
 #include "content/VehicleCatalogue.h"
 #include "driving/ContactSparkle.h"
 #include "driving/DriverInVehicleController.h"
 #include "driving/ExhaustFlashController.h"
 #include "driving/VehicleRayController.h"
 #include "driving/VehicleSensorSystem.h"
+#include "modes/TrafficCarTrigger.h"
+#include "modes/TrafficWaypointController.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/World.h"
 #include "platform/paint/MeshRenderer.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -67,6 +72,47 @@ TEST(CarExtrasDataTest, EveryCarCarriesCompleteExtras) {
       ASSERT_NE(t->gameObject().GetComponent<VehicleRayController>(), nullptr) << corner;
       EXPECT_FALSE(t->gameObject().GetComponentsInChildren<VehicleRaySensor>(true).empty()) << corner;
     }
+  }
+}
+
+
+TEST(CarExtrasDataTest, TrafficCarsAreKinematicWithTheirBoxOnAChildAndTheVolumeAhead) {
+  testing_support::GameFixture game;
+  const auto& names = content::TrafficCarNames();
+  ASSERT_FALSE(names.empty());
+  bool bus = false;
+  for (const std::string& name : names) bus = bus || name.find("Bus") != std::string::npos;
+  if (bus) {
+    EXPECT_GE(names.size(), 8u) << "a bus may be swapped for positions 2 to 7";
+  }
+  for (size_t i = 2; i < 8 && i < names.size(); ++i) {
+    EXPECT_EQ(names[i].find("Bus"), std::string::npos) << "a swapped-in car is no bus";
+  }
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    engine::GameObject* car = game.world().Instantiate(
+        game.world().resources().LoadTemplate(std::string(content::kTrafficCarsFolder) + "/" + name));
+    ASSERT_NE(car, nullptr);
+    auto* body = car->GetComponent<physics::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->isKinematic);
+    auto* driver = car->GetComponent<TrafficWaypointController>();
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(driver->wheels.size(), 4u);
+    int boxes = 0, volumes = 0;
+    for (engine::Transform* child : car->transform().Children()) {
+      auto* box = child->gameObject().GetComponent<physics::BoxCollider>();
+      if (!box) continue;
+      if (box->isTrigger) {
+        ++volumes;
+        EXPECT_NE(child->gameObject().GetComponent<TrafficCarTrigger>(), nullptr);
+        EXPECT_NE(child->gameObject().name.find("Trigger"), std::string::npos) << "other cars' volumes ignore it";
+      } else {
+        ++boxes;
+      }
+    }
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(volumes, 1);
   }
 }
 

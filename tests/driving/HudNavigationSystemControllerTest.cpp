@@ -39,7 +39,12 @@ TEST_F(HudNavigationTest, OneLayerLivesAcrossLoadsAndTheCanvasFollowsTheWishOuts
   game.RunFrame();
   EXPECT_FALSE(hud->HUDNavigatioCanvas->activeSelf());
 
+  // Left on when the menu comes back (the end screen's garage button): hidden there.
+  hud->SetHUDNavigatioCanvas(true);
+  game.RunFrame();
+  ASSERT_TRUE(hud->HUDNavigatioCanvas->activeSelf());
   Load(0);
+  EXPECT_FALSE(hud->HUDNavigatioCanvas->activeSelf());
   EXPECT_EQ(HudNavigationSystemController::Instance.get(), hud);
   EXPECT_EQ(game.world().FindObjectsOfType<HudNavigationSystemController>(true).size(), 1u);
 }

@@ -1,0 +1,87 @@
+#include "modes/TrafficCarTrigger.h"
+
+#include "modes/TrafficWaypointController.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/MeshCollider.h"
+
+namespace {
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+}  // namespace
+
+void TrafficCarTrigger::Start() {
+  if (engine::Transform* parent = transform().parent()) {
+    trafficWaypointController = parent->gameObject().GetComponent<TrafficWaypointController>();
+  }
+  if (trafficWaypointController) movementSpeedTemp = trafficWaypointController->movementSpeed;
+  obstacles = {};
+}
+
+void TrafficCarTrigger::OnTriggerEnter(physics::Collider& other) {
+  engine::GameObject& object = other.gameObject();
+  if (Contains(object.name, "City")) return;
+  const bool mesh = object.GetComponent<physics::MeshCollider>() != nullptr;
+  if (!mesh && (Contains(object.name, "Trigger") || !accelerationActive)) return;
+  ObstacleName = object.name;
+  obstacles[0] = &object;
+  engine::Transform* parent = object.transform().parent();
+  if (object.GetComponent<physics::BoxCollider>()) {
+    obstacles[1] = parent ? &parent->gameObject() : nullptr;
+  } else if (mesh && parent && parent->parent()) {
+    obstacles[1] = &parent->parent()->gameObject();
+  }
+  accelerationActive = false;
+  StartChange(false);
+}
+
+void TrafficCarTrigger::OnTriggerExit(physics::Collider& other) {
+  const std::string& name = other.gameObject().name;
+  if (Contains(name, "City") || Contains(name, "Trigger")) return;
+  Release();
+}
+
+void TrafficCarTrigger::Update() {
+  if (accelerationActive) return;
+  for (const auto& slot : obstacles) {
+    engine::GameObject* o = slot.get();
+    if (!o || o->IsPendingDestroy() || !o->activeInHierarchy()) {
+      Release();
+      return;
+    }
+  }
+}
+
+void TrafficCarTrigger::Release() {
+  accelerationActive = true;
+  obstacles = {};
+  StartChange(true);
+}
+
+void TrafficCarTrigger::Reset() {
+  accelerationActive = false;
+  obstacles = {};
+}
+
+void TrafficCarTrigger::StartChange(bool accelerate) {
+  if (VehicleSpeedChangeTemp.valid()) StopCoroutine(VehicleSpeedChangeTemp);
+  VehicleSpeedChangeTemp = StartCoroutine(accelerate ? Accelerating() : Braking());
+}
+
+engine::Routine TrafficCarTrigger::Braking() {
+  for (int i = 0; i < smooth; ++i) {
+    if (TrafficWaypointController* car = trafficWaypointController.get()) car->movementSpeed -= car->movementSpeed / 30;
+    co_await engine::WaitForSeconds{acceleration};
+  }
+  if (TrafficWaypointController* car = trafficWaypointController.get()) car->movementSpeed = 0;
+}
+
+engine::Routine TrafficCarTrigger::Accelerating() {
+  ObstacleName.clear();
+  for (int i = 0; i < smooth; ++i) {
+    if (TrafficWaypointController* car = trafficWaypointController.get()) {
+      if (car->movementSpeed < movementSpeedTemp) car->movementSpeed += car->movementSpeed / 30;
+    }
+    co_await engine::WaitForSeconds{acceleration};
+  }
+  if (TrafficWaypointController* car = trafficWaypointController.get()) car->movementSpeed = movementSpeedTemp;
+}
