@@ -25,6 +25,12 @@ class CityManager : public engine::Component {
   // The chase camera preset chosen on the driving screen; kept across its re-creation.
   int CameraModeIndex = 0;
 
+  // The attempt's end, as the crash and win rules leave it.
+  bool SeasonUnlock = false;
+  bool GameWin = false;
+  int rewardGameWin = 0;
+  int rewardGameLost = 0;
+  int CarCrashReward = 0;
   int TotalReward = 0;                     // money of the current attempt's end
   bool GameEndRewardedVideoWatch = false;  // the triple-reward video was watched on this end
   int CarCrashCount = 0;
@@ -40,4 +46,10 @@ class CityManager : public engine::Component {
 
   void Awake() override { Instance = this; }
   void RestartGame() { ++RestartGameRuns; }
+  // A set-up was asked for; the set-up itself comes with the city.
+  bool GameSetupActive() const { return RestartGameRuns > 0; }
+  // So far only the win's mark; the crash and win rules come with the city.
+  void GameFinish(bool win) {
+    if (win && DamageActiveFromStartEngine && !GameEndActive) GameWin = true;
+  }
 };
