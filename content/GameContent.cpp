@@ -6,7 +6,9 @@
 #include "content/AttributionObjects.h"
 #include "content/CarShopTemplates.h"
 #include "content/CareerModeTemplates.h"
+#include "content/CityParkTemplates.h"
 #include "content/DailyRewardAndWheelTemplates.h"
+#include "content/GameEndTemplates.h"
 #include "content/GamePauseTemplates.h"
 #include "content/GamePlayTemplates.h"
 #include "content/GarageTemplates.h"
@@ -168,6 +170,8 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   RegisterModeStoriesTemplates(store);
   RegisterGamePauseTemplates(store);
   RegisterGamePlayTemplates(store);
+  RegisterGameEndTemplates(store);
+  RegisterCityParkTemplates(store);
   RegisterManager<DailyRewardTimeManager>(store, paths::DailyRewardTimeManager);
   RegisterManager<VehicleDatasetManager>(store, paths::VehicleDatasetManager);
   // The social service's object carries no game code.
