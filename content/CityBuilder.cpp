@@ -3,6 +3,8 @@
 #include <string>
 
 #include "content/NotificationTemplates.h"
+#include "modes/CityParkPointGizmos.h"
+#include "modes/ParkTriggerGate.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
@@ -182,7 +184,7 @@ class Builder {
         if (c == 'k') Pedestrian(people, {at.x, kPavementHeight, at.z});
         break;
       case 'b': {
-        Make(world_, "CityTargetPoint", points, at);
+        Make(world_, "CityTargetPoint", points, at).AddComponent<CityParkPointGizmos>();
         engine::GameObject& bay = Make(world_, "CityBay", *features_, at);
         Make(world_, "CityBayLineLeft", bay, {-kBaySize.x / 2, 0.01f, 0});
         Make(world_, "CityBayLineRight", bay, {kBaySize.x / 2, 0.01f, 0});
@@ -199,7 +201,9 @@ class Builder {
         engine::GameObject& gate = Make(world_, "CityGate", *features_, at);
         // The volume reaches out in front of the barrier so it opens before the car is there.
         const engine::Vector3 reach = alongX ? engine::Vector3{8, 3, cell()} : engine::Vector3{cell(), 3, 8};
-        Box(Make(world_, "CityGateVolume", gate, {}), reach, true, {0, 1.5f, 0});
+        engine::GameObject& volume = Make(world_, "CityGateVolume", gate, {});
+        Box(volume, reach, true, {0, 1.5f, 0});
+        volume.AddComponent<ParkTriggerGate>();
         // The barrier only swings: it carries no solid collider, so a closed one never stops a car.
         Make(world_, "CityGateBarrier", gate, {0, 1, 0}).AddComponent<animation::Animator>();
         city_.gates.push_back(&gate);

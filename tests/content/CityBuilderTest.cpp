@@ -6,6 +6,7 @@
 #include "content/CityBuilder.h"
 #include "frame/NotificationManager.h"
 #include "frame/UIToastMessageController.h"
+#include "modes/ParkTriggerGate.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -98,6 +99,7 @@ TEST_F(CityBuilderTest, TheTestLotHoldsEveryKindOfFeature) {
   const engine::Transform& gate = city.gates[0]->transform();
   EXPECT_NE(gate.GetChild(0)->gameObject().GetComponent<physics::BoxCollider>(), nullptr);
   EXPECT_EQ(gate.GetChild(1)->gameObject().name, "CityGateBarrier");
+  EXPECT_NE(gate.GetChild(0)->gameObject().GetComponent<ParkTriggerGate>(), nullptr);
   const engine::Transform& model = *city.trafficLights[0]->transform().GetChild(0);
   ASSERT_EQ(model.childCount(), 3);
   EXPECT_EQ(model.GetChild(0)->gameObject().name, "CityLampRed");
