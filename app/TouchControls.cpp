@@ -5,6 +5,8 @@
 #include "app/TerminalText.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventTrigger.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Scrollbar.h"
@@ -80,7 +82,9 @@ std::string TouchControls::Press(const Roots& roots, const std::string& name, do
   if (!o) return Joined({"(no control ", Quoted(name), ")"});
   auto* slider = o->GetComponent<ui::Slider>();
   auto* scrollbar = o->GetComponent<ui::Scrollbar>();
-  const bool pedal = o->GetComponent<vehicle::MyRCC_UIController>() != nullptr;
+  // A button that acts while a finger stays on it (the horn) is held like a pedal.
+  const bool heldButton = o->GetComponent<ui::Button>() && o->GetComponent<ui::EventTrigger>();
+  const bool pedal = o->GetComponent<vehicle::MyRCC_UIController>() != nullptr || (fullTravel && heldButton);
   Kind kind = Kind::Drag;
   if (pedal) {
     kind = slider ? Kind::SliderPedal : Kind::Pedal;

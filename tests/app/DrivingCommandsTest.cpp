@@ -10,6 +10,8 @@
 #include "content/CityBuilder.h"
 #include "platform/hud/NavigationElement.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventTrigger.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -91,6 +93,8 @@ class DrivingCommandsTest : public vehicle_test::VehicleFixture {
   vehicle::MyRCC_UIController* gas = nullptr;
   StickWidget* stick = nullptr;
   WheelWidget* wheel = nullptr;
+  ui::EventTrigger* horn = nullptr;
+  int hornDowns = 0;
 
   void SetUp() override {
     input::Input::Reset();
@@ -116,6 +120,11 @@ class DrivingCommandsTest : public vehicle_test::VehicleFixture {
     stickObject.AddComponent<ui::RectTransform>().sizeDelta = {160, 160};
     stick = &stickObject.AddComponent<StickWidget>();
     wheel = &world().CreateObject("SteeringWheel", &screen->transform()).AddComponent<WheelWidget>();
+    // A button that sounds while held.
+    auto& hornObject = world().CreateObject("HornButton", &screen->transform());
+    hornObject.AddComponent<ui::Button>();
+    horn = &hornObject.AddComponent<ui::EventTrigger>();
+    horn->onPointerDown.AddListener([this] { ++hornDowns; });
     auto& speed = world().CreateObject("SpeedText", &screen->transform());
     auto& bridge = world().CreateObject("Bridge").AddComponent<Bridge>();
     bridge.gas = gas;
@@ -201,6 +210,10 @@ TEST_F(DrivingCommandsTest, HoldAndSetDriveTheCarAndTheStatusFollows) {
 
   Run("tilt 0.4");
   EXPECT_FLOAT_EQ(input::Input::acceleration().x, 0.4f);
+
+  Run("hold HornButton 1");
+  EXPECT_EQ(hornDowns, 1);
+  EXPECT_FALSE(horn->isPressed());  // lifted at the end
 }
 
 TEST_F(DrivingCommandsTest, BadInputSaysSoInOneLineAndChangesNothing) {
