@@ -223,6 +223,15 @@ void BuildMissionPanels(engine::GameObject& root, UIGamePlay& screen, ImageLists
   screen.ModeGameFinishText = &AddText(root, "ModeGameFinishText", 0, 200, kTitleSize);
 }
 
+// The camera button's chase views: near, far and high, low and wide.
+std::vector<UIGamePlay::CameraMode> CameraPresets() {
+  return {
+      {"Near", 6, 2, 10, 3, 50, 70, 15, 1.5f, 0, 7, 0, 0.5f},
+      {"Far", 8.5f, 3, 8, 2.5f, 50, 72, 12, 1.2f, 0, 10, 0, 0.8f},
+      {"Low", 5, 1.2f, 12, 3.5f, 55, 78, 18, 1.8f, 0, 4, 0, 0.3f},
+  };
+}
+
 void BuildPhotoPanels(engine::GameObject& root, UIGamePlay& screen, ImageLists& look) {
   const engine::Object& owner = screen;
   UIGamePlay* s = &screen;
@@ -315,6 +324,7 @@ void BuildGamePlay(engine::GameObject& root) {
   screen.LowDeviceDonClickAnything = &blocker;
 
   screen.gUISkin.imageLists = {controls, buttons, panels};
+  screen.cameraMode = CameraPresets();
 }
 
 }  // namespace

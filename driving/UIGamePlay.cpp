@@ -265,6 +265,7 @@ void UIGamePlay::Update() {
     car->handbrakeInput = handbrakeInput;
   }
   Readouts(*car);
+  CameraFollow();
   VehicleController* sceneCar = SceneCar();
   if (!sceneCar || !parkGearControl) return;
   SetGearLetter(*sceneCar);

@@ -148,6 +148,8 @@ class UIGamePlay : public engine::Component {
   void SetPhotoCameraCinematicMode();
   void SetPhotoCameraFixedMode();
   void SetPhotoZoomSlider();
+  // Every frame after the readouts: the chase camera's pull-back with speed and gas.
+  void CameraFollow();
 
   void CheckMobileUIControllers();
   static float GetInput(const engine::Ref<vehicle::MyRCC_UIController>& widget);
