@@ -5,6 +5,7 @@
 
 #include "content/AttributionObjects.h"
 #include "content/CarShopTemplates.h"
+#include "content/MultiplayerContent.h"
 #include "content/CareerModeTemplates.h"
 #include "content/CityParkTemplates.h"
 #include "content/DailyRewardAndWheelTemplates.h"
@@ -154,14 +155,14 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   RegisterManager<AutoQualityDetect>(store, paths::AutoQualityManager);
   RegisterManager<AdsManager>(store, paths::AdsManager);
   store.RegisterTemplate(std::string(paths::PhotonMultiplayerManager), [](engine::GameObject& root) {
-    root.AddComponent<PhotonMultiplayerManager>().regionsDataClasses = {
-        {"eu", "Europe"}, {"us", "America"}, {"asia", "Asia"}};
+    auto& manager = root.AddComponent<PhotonMultiplayerManager>();
+    manager.regionsDataClasses = {{"eu", "Europe"}, {"us", "America"}, {"asia", "Asia"}};
+    manager.PlayerSortSprites = PlayerSortSpriteNames();
   });
   RegisterManager<PhotonUIManager>(store, paths::PhotonUIManager);
-  RegisterManager<PhotonOnJoined>(store, paths::PhotonOnJoined);
   RegisterManager<PhotonPlayerNetwork>(store, paths::PhotonPlayerNetwork);
   RegisterManager<PhotonChatManager>(store, paths::PhotonChatManager);
-  RegisterManager<PhotonMyVoiceManager>(store, paths::PhotonMyVoiceManager);
+  RegisterMultiplayerTemplates(store);
   RegisterManager<PhotonPlayerDataSynchronization>(store, paths::PhotonPlayerDataSynchronization);
   RegisterManager<PlayfabManager>(store, paths::PlayfabManager);
   RegisterManager<LoginGameCenterManager>(store, paths::LoginGameCenterManager);
@@ -194,9 +195,9 @@ void RegisterScenes(engine::World& world) {
   engine::SceneLoader& scenes = world.scenes();
   scenes.Register(0, "Menu", BuildMenuScene);
   scenes.Register(1, "City", nullptr);
-  scenes.Register(2, "MultiplayerMap1", nullptr);
-  scenes.Register(3, "MultiplayerMap2", nullptr);
-  scenes.Register(4, "MultiplayerMap3", nullptr);
+  for (int map = 2; map <= 4; ++map) {
+    scenes.Register(map, std::string(MultiplayerMapLayout(map)), [map](engine::World& w) { BuildMultiplayerMap(w, map); });
+  }
   scenes.Register(5, "ModeCity", nullptr);
 }
 

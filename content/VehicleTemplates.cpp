@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/CarExtrasTemplates.h"
+#include "content/NetworkCarTemplates.h"
 #include "content/PaintPictures.h"
 #include "content/VehicleCatalogue.h"
 #include "frame/ModificationColorID.h"
@@ -258,7 +259,10 @@ void RegisterCars(engine::ResourceStore& store) {
     auto build = [record](engine::GameObject& root) { BuildCar(root, record); };
     if (!record.VehicleResourcesName.empty()) store.RegisterTemplate(kCars + record.VehicleResourcesName, build);
     if (!record.VehiclePhotonResourcesName.empty()) {
-      store.RegisterTemplate(kNetworkCars + record.VehiclePhotonResourcesName, build);
+      store.RegisterTemplate(kNetworkCars + record.VehiclePhotonResourcesName, [record](engine::GameObject& root) {
+        BuildCar(root, record);
+        AddNetworkCarParts(root);
+      });
     }
   }
 }

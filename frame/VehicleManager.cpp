@@ -214,7 +214,7 @@ std::shared_ptr<paint::Material> VehicleManager::GetCurrentMaterial(const Vehicl
 }
 
 std::shared_ptr<const paint::Texture> VehicleManager::DecalTexture(const VehicleData& record) const {
-  if (!record.modification.ColorDecalActive) return nullptr;
+  if (!record.modification.ColorDecalActive || !UseLocalDecalFile) return nullptr;
   engine::Log::Info("PATHFILE->" + (files::PersistentDataPath() / kDecalFolder).string() + "/");
   if (!files::FolderExists(kDecalFolder)) (void)files::CreateFolder(kDecalFolder);
   const std::string_view carName = engine::EnumName(record.vehicleID);

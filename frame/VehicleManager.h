@@ -64,6 +64,9 @@ class VehicleManager : public engine::Component {
   engine::Ref<engine::GameObject> SensorParent;  // found when the car wakes
   // The car's own copy of its body material; spoiler and roof parts take it.
   std::shared_ptr<paint::Material> currentMat;
+  // A match copy of another player's car must not wear this device's decal file for the same
+  // model: it shows the bare decal material until the owner's image arrives.
+  bool UseLocalDecalFile = true;
   std::shared_ptr<const hud::NavigationElementSettings> HUDNavigationElementSettings;
   engine::Ref<DriverInVehicleController> driverInVehicleController;  // found when the car wakes
   bool driverActiveSpecialTime = false;

@@ -1,6 +1,8 @@
 #include "multiplayer/PhotonMultiplayerManager.h"
 
+#include "frame/AppValueController.h"
 #include "frame/GameSettings.h"
+#include "frame/UILoading.h"
 #include "frame/PersistentManager.h"
 #include "frame/ToastType.h"
 #include "frame/UIManager.h"
@@ -145,7 +147,8 @@ void PhotonMultiplayerManager::ConnectTo(const std::string& regionCode) {
     return;
   }
   CurrentRegionCode = regionCode;
-  service->Client().Connect(address, nickName_, userId_, gameVersion);
+  // A game-master key goes with the connect only; it is never logged.
+  service->Client().Connect(address, nickName_, userId_, gameVersion, GameSettings::Get("RoomGameMasterKey"));
 }
 
 void PhotonMultiplayerManager::ConnectToRegionMaster(std::string userID, std::string nickName) {
@@ -260,6 +263,33 @@ void PhotonMultiplayerManager::SetLeftRoomInMenu() {
     Toast(ToastType::Medium, Text(&LanguageManager::ToastPhotonDisconnet));
     OpenScreen(UIPrefabNames::MainMenu);
   }
+}
+
+engine::Routine PhotonMultiplayerManager::DisconnectAndLoad() {
+  co_await engine::WaitForSeconds(1.5);
+  rooms::RoomClient* client = Client();
+  if (!client || !client->InRoom()) co_return;
+  client->LeaveRoom();
+  engine::WaitUntil left([] {
+    rooms::RoomClient* c = Client();
+    return !c || !c->InRoom();
+  });
+  co_await left;
+  if (PhotonOnJoined* joined = PhotonOnJoined::Instance.get()) {
+    joined->MuteVoicePlayers.clear();
+    joined->MuteChatPlayers.clear();
+  }
+  if (AppValueController* app = AppValueController::Instance.get()) app->LoadScene(app->SceneMenuIndex);
+}
+
+void PhotonMultiplayerManager::DisconnectInternetLeaveGamePlay() {
+  Toast(ToastType::Medium, Text(&LanguageManager::ToastPhotonDisconnet));
+  if (PhotonOnJoined* joined = PhotonOnJoined::Instance.get()) {
+    joined->MuteVoicePlayers.clear();
+    joined->MuteChatPlayers.clear();
+  }
+  if (UILoading* loading = UILoading::Instance.get()) loading->LoadingActive();
+  if (AppValueController* app = AppValueController::Instance.get()) app->LoadScene(app->SceneMenuIndex);
 }
 
 void PhotonMultiplayerManager::SetLeaveRoom() {

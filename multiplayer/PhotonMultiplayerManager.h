@@ -93,6 +93,11 @@ class PhotonMultiplayerManager : public engine::Component {
   void SetLeftRoomInMenu();
   // The in-match leave: the player says it leaves; the cars act on it.
   void SetLeaveRoom();
+  // Run on this manager, which outlives the car that starts it: 1.5 s on, leaves the room and
+  // loads the menu scene, unless the room was already left.
+  engine::Routine DisconnectAndLoad();
+  // The return to the menu after a lost connection.
+  void DisconnectInternetLeaveGamePlay();
 
  private:
   class ServiceListener final : public rooms::RoomListener {

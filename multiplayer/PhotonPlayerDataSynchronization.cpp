@@ -7,23 +7,16 @@
 #include "platform/rooms/RoomService.h"
 
 namespace {
-rooms::RoomClient* Room() {
-  rooms::RoomService* service = rooms::RoomService::Installed();
-  return service ? &service->Client() : nullptr;
-}
+rooms::RoomClient* Room() { return rooms::InstalledClient(); }
 }  // namespace
 
 void PhotonPlayerDataSynchronization::OnEnable() {
   if (Instance.get() != this) return;
-  if (rooms::RoomClient* room = Room()) {
-    room->AddListener(this);
-    listening_ = room;
-  }
+  listening_.Start(*this);
 }
 
 void PhotonPlayerDataSynchronization::OnDisable() {
-  if (listening_) listening_->RemoveListener(this);
-  listening_ = nullptr;
+  listening_.Stop(*this);
 }
 
 std::string PhotonPlayerDataSynchronization::GetMyPlayerData() {

@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/rooms/RoomClient.h"
+#include "platform/rooms/RoomService.h"
 
 // A multiplayer manager made by the start-up: the players' records shared in a room. It
 // listens to the room before any car does, so a record is in the map before a car hears of
@@ -42,5 +43,5 @@ class PhotonPlayerDataSynchronization : public engine::Component, private rooms:
   void OnPlayerLeft(const rooms::RoomPlayer& player) override;
   void OnPlayerPropertiesChanged(const rooms::RoomPlayer& player, const rooms::PropertyTable& changes) override;
 
-  rooms::RoomClient* listening_ = nullptr;
+  rooms::RoomListening listening_;
 };

@@ -1,6 +1,7 @@
 #include "multiplayer/PhotonPlayerNetwork.h"
 
 #include "frame/ToastType.h"
+#include "frame/UILoading.h"
 #include "frame/UIToastMessageController.h"
 #include "multiplayer/PhotonMultiplayerManager.h"
 #include "platform/engine/World.h"
@@ -15,6 +16,8 @@ void PhotonPlayerNetwork::Update() {
   rooms::NetworkView& view = rooms::NetworkView::On(gameObject());
   view.SetViewID(rooms::kPlayerNetworkView);
   view.RegisterCall(rooms::kKickCall, [this](int sender, const rooms::Arguments& args) { KickPlayer(sender, args); });
+  view.RegisterCall(kLoadGameOthers, [this](int sender, const rooms::Arguments& args) { RPC_LoadGameOthers(sender, args); });
+  view.RegisterCall(kLoadedGameScene, [this](int sender, const rooms::Arguments& args) { RPC_LoadedGameScene(sender, args); });
   Actived = true;
 }
 
@@ -46,4 +49,67 @@ void PhotonPlayerNetwork::KickPlayer(int sender, const rooms::Arguments& args) {
     const LanguageManager* texts = LanguageManager::Instance.get();
     toasts->ShowToast(ToastType::Short, texts ? texts->ToastKickedRoom : std::string(), engine::Color::Black());
   }
+}
+
+void PhotonPlayerNetwork::Awake() {
+  if (!ClaimPersistentInstance(Instance, *this)) return;
+  engine::Ref<PhotonPlayerNetwork> self(this);
+  sceneHook_ = world().scenes().AddSceneLoaded([self](int index) {
+    if (PhotonPlayerNetwork* network = self.get()) network->OnSceneLoaded(index);
+  });
+  listening_.Start(listener_);
+}
+
+void PhotonPlayerNetwork::OnDestroy() {
+  if (sceneHook_) world().scenes().RemoveSceneLoaded(sceneHook_);
+  sceneHook_ = 0;
+  listening_.Stop(listener_);
+}
+
+void PhotonPlayerNetwork::LoadMap(int scene) {
+  if (UILoading* loading = UILoading::Instance.get()) {
+    loading->LoadingActive();
+    loading->TargetSliderValue = 0.5f;
+  }
+  // The map already shown or on its way is not loaded a second time.
+  if (loadingScene_ == scene || (loadingScene_ < 0 && world().scenes().activeSceneBuildIndex() == scene)) return;
+  loadingScene_ = scene;
+  engine::SceneManager::LoadSceneAsync(scene);
+}
+
+void PhotonPlayerNetwork::OnSceneLoaded(int index) {
+  loadingScene_ = -1;
+  rooms::RoomService* service = rooms::RoomService::Installed();
+  if (!service) return;
+  rooms::RoomClient& client = service->Client();
+  if (client.LoadingLevel()) client.LevelLoaded();
+  if (!client.IsConnectedAndReady() || !client.InRoom()) return;
+  const rooms::PropertyTable& props = client.Room().properties;
+  if (const std::int32_t* map = rooms::Find<std::int32_t>(props, PhotonMultiplayerManager::MAP_PROP_KEY)) SceneBuildIndex = *map;
+  if (index != SceneBuildIndex) return;
+  rooms::NetworkView* view = rooms::NetworkView::Find(rooms::kPlayerNetworkView);
+  if (client.IsMaster()) {
+    if (view) view->RPC(kLoadGameOthers, rooms::CallTarget::OthersBuffered, {static_cast<std::int32_t>(SceneBuildIndex)});
+  } else {
+    const bool* started = rooms::Find<bool>(props, PhotonMultiplayerManager::GAME_STARTED);
+    if (view && !(started && *started)) view->RPC(kLoadedGameScene, rooms::CallTarget::Master, {});
+  }
+  client.SetLocalPlayerProperties({{PhotonMultiplayerManager::PLAYER_LOADED_LEVEL, true}});
+}
+
+void PhotonPlayerNetwork::RPC_LoadGameOthers(int sender, const rooms::Arguments& args) {
+  rooms::RoomService* service = rooms::RoomService::Installed();
+  const std::int32_t* scene = args.size() == 1 ? rooms::ValueAs<std::int32_t>(args[0]) : nullptr;
+  if (!service || !scene) return;
+  const rooms::RoomClient& client = service->Client();
+  // Only the current master loads a map for the room, and only the room's own map.
+  const std::int32_t* map = rooms::Find<std::int32_t>(client.Room().properties, PhotonMultiplayerManager::MAP_PROP_KEY);
+  if (!client.InRoom() || sender != client.Room().master || !map || *map != *scene) return;
+  LoadMap(*scene);
+}
+
+void PhotonPlayerNetwork::RPC_LoadedGameScene(int, const rooms::Arguments&) {
+  rooms::RoomService* service = rooms::RoomService::Installed();
+  if (!service || !service->Client().IsMaster()) return;
+  service->Client().SetLocalPlayerProperties({{PhotonMultiplayerManager::PLAYER_LOADED_LEVEL, true}});
 }

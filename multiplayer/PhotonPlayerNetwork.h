@@ -2,6 +2,8 @@
 #include "frame/PersistentManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/rooms/RoomClient.h"
+#include "platform/rooms/RoomService.h"
 #include "platform/rooms/RoomValue.h"
 
 // A multiplayer manager made by the start-up, on the fixed network view 999: the load handshake
@@ -13,11 +15,42 @@ class PhotonPlayerNetwork : public engine::Component {
   // The view has its number (once per process, at the first frame with a connection).
   bool Actived = false;
 
-  void Awake() override { ClaimPersistentInstance(Instance, *this); }
+  static constexpr const char* kLoadGameOthers = "RPC_LoadGameOthers";
+  static constexpr const char* kLoadedGameScene = "RPC_LoadedGameScene";
+
+  // The room's "map" as last read.
+  int SceneBuildIndex = 0;
+
+  void Awake() override;
+  void OnDestroy() override;
   void Update() override;
+
+  // Shows the loading screen and loads the room's map, unless it is shown or on its way.
+  void LoadMap(int scene);
+  // "RPC_LoadGameOthers" as received: obeyed only from the current master and for the room's map.
+  void RPC_LoadGameOthers(int sender, const rooms::Arguments& args);
+  // "RPC_LoadedGameScene" as received on the master: its own loaded mark.
+  void RPC_LoadedGameScene(int sender, const rooms::Arguments& args);
 
   // Asks the player with this actor number to leave; nothing for a number not in the room.
   void SendKickPlayer(int actorNumber);
   // "KickPlayer" as received: obeyed only from the current master, by the named player.
   void KickPlayer(int sender, const rooms::Arguments& args);
+
+ private:
+  // The room service's load for all the players of the room.
+  class Loads final : public rooms::RoomListener {
+   public:
+    explicit Loads(PhotonPlayerNetwork& owner) : owner_(owner) {}
+    void OnLoadLevel(int scene) override { owner_.LoadMap(scene); }
+
+   private:
+    PhotonPlayerNetwork& owner_;
+  };
+  void OnSceneLoaded(int index);
+
+  Loads listener_{*this};
+  rooms::RoomListening listening_;
+  int sceneHook_ = 0;
+  int loadingScene_ = -1;  // the map being loaded now
 };

@@ -9,8 +9,17 @@ namespace physics {
 // wheel belongs to (its root object) never counts as ground.
 class WheelCollider final : public Collider {
  public:
+  // The suspension spring: stiffness, damping and the rest point as a share of the travel
+  // (0 fully extended, 1 fully compressed).
+  struct JointSpring {
+    float spring = 35000;
+    float damper = 4500;
+    float targetPosition = 0.5f;
+  };
+
   float radius = 0.35f;
   float suspensionDistance = 0.1f;
+  JointSpring suspensionSpring;
 
   bool isGrounded() const { return GetGroundHit(nullptr); }
   bool GetGroundHit(RaycastHit* hit) const;

@@ -61,6 +61,11 @@ RoomService::~RoomService() {
 void RoomService::Install(std::shared_ptr<RoomService> service) { Slot() = std::move(service); }
 RoomService* RoomService::Installed() { return Slot().get(); }
 
+RoomClient* InstalledClient() {
+  RoomService* service = RoomService::Installed();
+  return service ? &service->Client() : nullptr;
+}
+
 std::string RoomService::AddressOf(std::string_view code) const {
   for (const auto& r : regions_) {
     if (r.code == code) return r.address;

@@ -68,4 +68,26 @@ class RoomService {
   std::optional<RegionData> regionData_;
 };
 
+// The installed service's client, or null.
+RoomClient* InstalledClient();
+
+// A component's registration with the installed client: taken off again only while that same
+// client is still installed, so a component outliving the service never touches a freed client.
+class RoomListening {
+ public:
+  void Start(RoomListener& listener) {
+    Stop(listener);
+    client_ = InstalledClient();
+    if (client_) client_->AddListener(&listener);
+  }
+  void Stop(RoomListener& listener) {
+    if (client_ && client_ == InstalledClient()) client_->RemoveListener(&listener);
+    client_ = nullptr;
+  }
+  RoomClient* client() const { return client_ == InstalledClient() ? client_ : nullptr; }
+
+ private:
+  RoomClient* client_ = nullptr;
+};
+
 }  // namespace rooms

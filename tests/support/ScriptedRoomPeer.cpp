@@ -8,6 +8,7 @@ class ScriptedRoomPeer::Objects final : public rooms::RoomListener {
   void OnInstantiated(int owner, int view, const std::string&, const rooms::Arguments&) override {
     if (owner == peer_.actor()) peer_.lastView_ = view;
   }
+  void OnLoadLevel(int) override { peer_.loadPending_ = true; }
 
  private:
   ScriptedRoomPeer& peer_;
@@ -25,6 +26,14 @@ ScriptedRoomPeer::ScriptedRoomPeer(rooms::InProcessNetwork& net, const engine::C
 ScriptedRoomPeer::~ScriptedRoomPeer() {
   client_->RemoveListener(objects_.get());
   client_->RemoveListener(&events_);
+}
+
+void ScriptedRoomPeer::Pump() {
+  client_->Pump();
+  if (loadPending_ && !holdLoads) {
+    loadPending_ = false;
+    client_->LevelLoaded();
+  }
 }
 
 void ScriptedRoomPeer::Create(int maxPlayers, rooms::PropertyTable properties) {

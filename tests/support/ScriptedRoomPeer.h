@@ -20,7 +20,9 @@ class ScriptedRoomPeer {
   RecordingListener& events() { return events_; }
   int actor() const { return client_->LocalActor(); }
 
-  void Pump() { client_->Pump(); }
+  // A scene the room loads for all counts as loaded at the next pump, unless holdLoads is set.
+  void Pump();
+  bool holdLoads = false;
   void Create(int maxPlayers = 4, rooms::PropertyTable properties = {});
   void Join(const std::string& room) { client_->JoinRoom(room, ""); }
   void Publish(const rooms::PropertyTable& properties) { client_->SetLocalPlayerProperties(properties); }
@@ -40,6 +42,7 @@ class ScriptedRoomPeer {
   RecordingListener events_;
   std::unique_ptr<Objects> objects_;
   int lastView_ = 0;
+  bool loadPending_ = false;
 };
 
 }  // namespace testing_rooms

@@ -139,6 +139,11 @@ class VoiceRoomTest : public ::testing::Test {
     Run(0.3);
   }
 
+  // The world's voice parts let go of their clients before the clients go.
+  ~VoiceRoomTest() override {
+    for (engine::GameObject* root : harness_.world().Roots()) root->SetActive(false);
+  }
+
   void Run(double seconds) {
     const int frames = static_cast<int>(std::ceil(seconds / testing_support::HeadlessWorld::kStep));
     for (int i = 0; i < frames; ++i) {
