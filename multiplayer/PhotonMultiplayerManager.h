@@ -47,7 +47,7 @@ class PhotonMultiplayerManager : public engine::Component {
   std::string CurrentRegionCode;
   // The service's enabled region codes in its order; none until the service delivered them.
   std::optional<std::vector<std::string>> EnabledRegionCodes;
-  // The last region change asked for; the room service client takes it over.
+  // The last region change asked for.
   std::string RequestedRegionCode;
   bool RequestedBestRegion = false;
 

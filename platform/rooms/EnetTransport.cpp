@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <map>
@@ -28,6 +29,14 @@ ENetPacket* MakePacket(Channel channel, const Bytes& data) {
 
 Channel ChannelOf(enet_uint8 id) {
   return id == 1 ? Channel::Sequenced : id == 2 ? Channel::Unreliable : Channel::Reliable;
+}
+
+// A host that carries many peers gets socket buffers to match, so a burst to all of them is not
+// dropped by the kernel (which caps the sizes at its own limits).
+void SizeBuffers(ENetHost* host, std::size_t peers) {
+  const int bytes = static_cast<int>(std::clamp<std::size_t>(peers * 8 * 1024, 256 * 1024, 8 * 1024 * 1024));
+  enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, bytes);
+  enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, bytes);
 }
 
 bool ResolveAddress(const std::string& host, int port, ENetAddress& out) {
@@ -66,6 +75,7 @@ std::unique_ptr<EnetServerTransport> EnetServerTransport::Listen(const std::stri
   state->host = enet_host_create(&address, std::min<std::size_t>(maxPeers, ENET_PROTOCOL_MAXIMUM_PEER_ID), kChannelCount, 0, 0);
   if (!state->host) return nullptr;
   state->host->maximumPacketSize = RoomLimits::kMessageBytes;
+  SizeBuffers(state->host, maxPeers);
   ENetAddress bound{};
   enet_socket_get_address(state->host->socket, &bound);
   std::unique_ptr<EnetServerTransport> transport(new EnetServerTransport(std::move(state)));
@@ -189,5 +199,119 @@ void EnetClientTransport::Poll(std::vector<TransportEvent>& out) {
   }
   enet_host_flush(state_->host);
 }
+
+struct EnetClientHost::State {
+  struct Endpoint {
+    ENetPeer* peer = nullptr;
+    std::vector<TransportEvent> inbox;
+  };
+  ~State() {
+    if (host) enet_host_destroy(host);
+  }
+  ENetHost* host = nullptr;
+  std::map<std::uintptr_t, Endpoint> endpoints;
+  std::uintptr_t next = 1;
+};
+
+namespace {
+
+// One peer of a shared host; the host's Service fills its queue.
+class SharedClientTransport final : public ClientTransport {
+ public:
+  using State = EnetClientHost::State;
+  explicit SharedClientTransport(std::shared_ptr<State> state) : state_(std::move(state)), id_(state_->next++) {
+    state_->endpoints[id_];
+  }
+  ~SharedClientTransport() override {
+    Disconnect();
+    state_->endpoints.erase(id_);
+  }
+
+  bool Connect(const std::string& address) override {
+    Disconnect();
+    std::string host;
+    int port = 0;
+    ENetAddress target{};
+    if (!SplitAddress(address, host, port) || !ResolveAddress(host, port, target)) return false;
+    ENetPeer* peer = enet_host_connect(state_->host, &target, kChannelCount, 0);
+    if (!peer) return false;
+    peer->data = reinterpret_cast<void*>(id_);
+    Self().peer = peer;
+    return true;
+  }
+  void Send(Channel channel, const Bytes& data) override {
+    ENetPeer* peer = Self().peer;
+    if (!peer || peer->state != ENET_PEER_STATE_CONNECTED) return;
+    enet_peer_send(peer, static_cast<enet_uint8>(channel), MakePacket(channel, data));
+  }
+  void Disconnect() override {
+    ENetPeer* peer = Self().peer;
+    if (!peer) return;
+    peer->data = nullptr;
+    enet_peer_disconnect_now(peer, 0);
+    Self().peer = nullptr;
+  }
+  void Poll(std::vector<TransportEvent>& out) override {
+    auto& inbox = Self().inbox;
+    for (auto& e : inbox) out.push_back(std::move(e));
+    inbox.clear();
+  }
+
+ private:
+  State::Endpoint& Self() { return state_->endpoints[id_]; }
+  std::shared_ptr<State> state_;
+  std::uintptr_t id_;
+};
+
+}  // namespace
+
+EnetClientHost::EnetClientHost(std::shared_ptr<State> state) : state_(std::move(state)) {}
+EnetClientHost::~EnetClientHost() = default;
+
+std::shared_ptr<EnetClientHost> EnetClientHost::Create(std::size_t maxPeers) {
+  InitialiseOnce();
+  auto state = std::make_shared<State>();
+  state->host = enet_host_create(nullptr, std::min<std::size_t>(maxPeers, ENET_PROTOCOL_MAXIMUM_PEER_ID), kChannelCount, 0, 0);
+  if (!state->host) return nullptr;
+  state->host->maximumPacketSize = RoomLimits::kMessageBytes;
+  SizeBuffers(state->host, maxPeers);
+  return std::shared_ptr<EnetClientHost>(new EnetClientHost(std::move(state)));
+}
+
+std::unique_ptr<ClientTransport> EnetClientHost::NewClient() {
+  return std::make_unique<SharedClientTransport>(state_);
+}
+
+void EnetClientHost::Service() {
+  ENetEvent event;
+  while (enet_host_service(state_->host, &event, 0) > 0) {
+    const auto id = reinterpret_cast<std::uintptr_t>(event.peer->data);
+    auto it = state_->endpoints.find(id);
+    const bool known = id != 0 && it != state_->endpoints.end();
+    switch (event.type) {
+      case ENET_EVENT_TYPE_CONNECT:
+        if (known) it->second.inbox.push_back({TransportEvent::Kind::Connected, 0, Channel::Reliable, {}});
+        break;
+      case ENET_EVENT_TYPE_RECEIVE:
+        if (known) {
+          it->second.inbox.push_back({TransportEvent::Kind::Received, 0, ChannelOf(event.channelID),
+                                      Bytes(event.packet->data, event.packet->data + event.packet->dataLength)});
+        }
+        enet_packet_destroy(event.packet);
+        break;
+      case ENET_EVENT_TYPE_DISCONNECT:
+        if (known) {
+          it->second.peer = nullptr;
+          it->second.inbox.push_back({TransportEvent::Kind::Disconnected, 0, Channel::Reliable, {}});
+        }
+        break;
+      default: break;
+    }
+  }
+  enet_host_flush(state_->host);
+}
+
+std::uint64_t EnetClientHost::BytesSent() const { return state_->host->totalSentData; }
+std::uint64_t EnetClientHost::BytesReceived() const { return state_->host->totalReceivedData; }
 
 }  // namespace rooms

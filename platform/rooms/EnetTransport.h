@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,30 @@ class EnetClientTransport final : public ClientTransport {
 
  private:
   std::unique_ptr<State> state_;
+};
+
+// Many room clients on one ENet host, as a test rig or a benchmark runs them: each endpoint is
+// one peer of the shared host; Service moves the host's traffic into the endpoints' queues.
+class EnetClientHost {
+ public:
+  // Empty when no host could be made.
+  static std::shared_ptr<EnetClientHost> Create(std::size_t maxPeers);
+  ~EnetClientHost();
+  EnetClientHost(const EnetClientHost&) = delete;
+  EnetClientHost& operator=(const EnetClientHost&) = delete;
+
+  std::unique_ptr<ClientTransport> NewClient();
+  // Sends what is queued and takes in what arrived.
+  void Service();
+  // Bytes the host sent and received on its socket so far.
+  std::uint64_t BytesSent() const;
+  std::uint64_t BytesReceived() const;
+
+  struct State;
+
+ private:
+  explicit EnetClientHost(std::shared_ptr<State> state);
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace rooms

@@ -81,6 +81,49 @@ TEST_F(EnetLoopbackTest, TwoClientsMeetExchangePropertiesAndOneSeesTheOtherCutOf
   EXPECT_EQ(server_->ConnectionCount(), 1);
 }
 
+TEST_F(EnetLoopbackTest, ClientsOnOneSharedHostEachHaveTheirOwnConnection) {
+  auto host = EnetClientHost::Create(8);
+  ASSERT_TRUE(host);
+  struct Shared {
+    std::unique_ptr<ClientTransport> transport;
+    std::unique_ptr<RoomClient> client;
+    RecordingListener events;
+  };
+  std::vector<std::unique_ptr<Shared>> peers;
+  for (const char* name : {"A", "B", "C"}) {
+    auto p = std::make_unique<Shared>();
+    p->transport = host->NewClient();
+    p->client = std::make_unique<RoomClient>(*p->transport, clock_);
+    p->client->AddListener(&p->events);
+    p->client->Connect("127.0.0.1:" + std::to_string(serverTransport_->Port()), name, "u", "3.00");
+    peers.push_back(std::move(p));
+  }
+  auto run = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 3000; ++i) {
+      clock_.Advance(1.0 / 60.0);
+      server_->Update();
+      host->Service();
+      for (auto& p : peers) {
+        if (p->client) p->client->Pump();
+      }
+      if (done()) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(run([&] { return server_->ConnectionCount() == 3 && peers[2]->client->IsConnectedAndReady(); }));
+  peers[0]->client->CreateRoom({4, "", {{"rm", std::string("A Room")}}, {"rm"}});
+  ASSERT_TRUE(run([&] { return peers[0]->client->InRoom(); }));
+  for (int i : {1, 2}) peers[i]->client->JoinRoom(peers[0]->client->Room().name, "");
+  ASSERT_TRUE(run([&] { return peers[1]->client->InRoom() && peers[2]->client->InRoom(); }));
+  peers[1]->client->SendStream(2001, Bytes(200, 7));
+  ASSERT_TRUE(run([&] { return peers[0]->events.Has("stream 2001 from 2 200") && peers[2]->events.Has("stream 2001 from 2 200"); }));
+  EXPECT_FALSE(peers[1]->events.Has("stream 2001 from 2 200"));
+  peers[2]->client.reset();
+  peers[2]->transport.reset();
+  ASSERT_TRUE(run([&] { return peers[0]->events.Has("player left 3"); }));
+  EXPECT_EQ(server_->ConnectionCount(), 2);
+}
+
 TEST(EnetAddress, SplitsHostAndPort) {
   std::string host;
   int port = 0;
