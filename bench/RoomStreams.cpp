@@ -62,12 +62,12 @@ struct Rig {
     host = rooms::EnetClientHost::Create(kPlayers);
     if (!serverTransport || !host) return false;
     server = std::make_unique<rooms::RoomServer>(*serverTransport, clock);
-    const std::string address = "127.0.0.1:" + std::to_string(serverTransport->Port());
+    const std::string address = std::string("127.0.0.1:").append(std::to_string(serverTransport->Port()));
     for (int i = 0; i < kPlayers; ++i) {
       transports.push_back(host->NewClient());
       clients.push_back(std::make_unique<rooms::RoomClient>(*transports.back(), clock));
       clients.back()->AddListener(&streams);
-      clients.back()->Connect(address, "P" + std::to_string(i), "u" + std::to_string(i), "3.00");
+      clients.back()->Connect(address, std::string("P").append(std::to_string(i)), std::string("u").append(std::to_string(i)), "3.00");
     }
     if (!RunUntil([&] { return All([](const rooms::RoomClient& c) { return c.IsConnectedAndReady(); }); })) return false;
     for (int r = 0; r < kRooms; ++r) clients[r * kPlayersPerRoom]->CreateRoom({kPlayersPerRoom, "", {{"rm", std::string("Room")}}, {"rm"}});

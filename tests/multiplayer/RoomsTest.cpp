@@ -73,7 +73,7 @@ class RoomsTest : public ::testing::Test {
     p->transport = net_->NewClient();
     p->client = std::make_unique<rooms::RoomClient>(*p->transport, game.harness().clock());
     p->client->AddListener(&p->events);
-    p->client->Connect("eu-host:7420", nickname, "id-" + nickname, "3.00");
+    p->client->Connect("eu-host:7420", nickname, std::string("id-").append(nickname), "3.00");
     peers_.push_back(std::move(p));
     Seconds(0.3);
     peers_.back()->client->JoinLobby();
@@ -93,7 +93,7 @@ class RoomsTest : public ::testing::Test {
     Seconds(0.3);
     std::vector<BarePeer*> out;
     for (int i = 0; i < n; ++i) {
-      BarePeer& p = Peer("P" + std::to_string(i + 2));
+      BarePeer& p = Peer(std::string("P").append(std::to_string(i + 2)));
       p.client->JoinRoom(Client().Room().name, "");
       Seconds(0.3);
       out.push_back(&p);
@@ -260,7 +260,7 @@ TEST_F(RoomsTest, TheOwnersKickReachesItsVictimWhichIsRemovedIfItStays) {
   PhotonPlayerNetwork::Instance->SendKickPlayer(99);  // not in the room: nothing sent
   PhotonPlayerNetwork::Instance->SendKickPlayer(actor);
   Seconds(0.5);
-  EXPECT_EQ(victim.events.Count("call 999 KickPlayer from " + std::to_string(Client().LocalActor())), 1);
+  EXPECT_EQ(victim.events.Count(std::string("call 999 KickPlayer from ").append(std::to_string(Client().LocalActor()))), 1);
   EXPECT_EQ(std::count_if(peers[1]->events.lines.begin(), peers[1]->events.lines.end(),
                           [](const std::string& l) { return l.find("KickPlayer") != std::string::npos; }),
             1);
@@ -316,15 +316,16 @@ TEST_F(RoomChatTest, LinesCarryTheStampedSenderAndRenderNeutralised) {
   ASSERT_EQ(chat().chatMessages.size(), 1u);
   EXPECT_EQ(chat().chatMessages[0].sender, "");
   EXPECT_EQ(chat().chatMessages[0].ColorIndex, "1");
-  EXPECT_EQ(chat().chatMessages[0].message, "P2 " + Texts().ToastPlayerJoindedTheRoom);
+  EXPECT_EQ(chat().chatMessages[0].message, std::string("P2 ").append(Texts().ToastPlayerJoindedTheRoom));
   EXPECT_TRUE(peer.events.Has("call 998 SendChat from 1"));
 
   peer.client->Call(rooms::kChatView, "SendChat", rooms::CallTarget::All, {p, std::string("<b>hey</b>"), std::string("0")});
   chat().ChatSendAutomatical("", false, "0");  // an empty input sends nothing
   Seconds(0.5);
   ASSERT_EQ(chat().chatMessages.size(), 2u);
-  EXPECT_EQ(screen.text->text, "\n<color=green>- P2 " + Texts().ToastPlayerJoindedTheRoom +
-                                   "</color>\n<color=white>P2: \u2039b>hey\u2039/b></color>");
+  std::string shown = "\n<color=green>- P2 ";
+  shown.append(Texts().ToastPlayerJoindedTheRoom).append("</color>\n<color=white>P2: \u2039b>hey\u2039/b></color>");
+  EXPECT_EQ(screen.text->text, shown);
   EXPECT_FLOAT_EQ(screen.scroll->verticalNormalizedPosition(), 0);  // at the newest lines
 
   // Direct deliveries as the server would stamp them: a system line not from the master, and a
@@ -348,7 +349,7 @@ TEST_F(RoomChatTest, MuteDropsPlayerLinesOnlyAndTheLogKeepsTheNewestThousand) {
   PhotonOnJoined::Instance->MuteChatPlayers.clear();
 
   // Lines that arrive with no chat text bound stay in the log.
-  for (int i = 0; i < 1005; ++i) chat().SendChat(p, {p, "line " + std::to_string(i), std::string("0")});
+  for (int i = 0; i < 1005; ++i) chat().SendChat(p, {p, std::string("line ").append(std::to_string(i)), std::string("0")});
   ASSERT_EQ(chat().chatMessages.size(), PhotonChatManager::kMaxMessages);
   EXPECT_EQ(chat().chatMessages.front().message, "line 5");
   EXPECT_EQ(chat().chatMessages.back().message, "line 1004");

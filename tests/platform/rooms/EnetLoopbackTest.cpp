@@ -95,7 +95,7 @@ TEST_F(EnetLoopbackTest, ClientsOnOneSharedHostEachHaveTheirOwnConnection) {
     p->transport = host->NewClient();
     p->client = std::make_unique<RoomClient>(*p->transport, clock_);
     p->client->AddListener(&p->events);
-    p->client->Connect("127.0.0.1:" + std::to_string(serverTransport_->Port()), name, "u", "3.00");
+    p->client->Connect(std::string("127.0.0.1:").append(std::to_string(serverTransport_->Port())), name, "u", "3.00");
     peers.push_back(std::move(p));
   }
   auto run = [&](const std::function<bool()>& done) {
