@@ -1,6 +1,7 @@
-// One second of game time in a helper city: the player's car driving circles, ten traffic
-// cars moved kinematically along the waypoint paths, pedestrians on the pavements. Beside it
-// the same seconds as raw Bullet steps of the same bodies, and the ratio of the two.
+// One second of game time in the parking city: the player's car driving circles in the
+// central lot, ten traffic cars moved kinematically along the waypoint paths, pedestrians on
+// the pavements. Beside it the same seconds as raw Bullet steps of the same bodies, and the
+// ratio of the two.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/CareerModeTemplates.h"
 #include "content/CityBuilder.h"
 #include "content/GameContent.h"
 #include "content/VehicleCatalogue.h"
@@ -57,12 +59,14 @@ struct Scene {
 
   Scene() {
     content::RegisterAll(h.world());
-    auto city = content::BuildCity(h.world(), "BenchCity");
+    auto city = content::BuildParkingCity(h.world());
     if (!city) return;
     const std::string name = content::BuiltInVehicleCatalogue().saveVehicleDataset.VehicleData.front().VehicleResourcesName;
-    const engine::Transform& spawn = city->spawnPoint->transform();
-    engine::GameObject* player =
-        h.world().Instantiate(h.world().resources().LoadTemplate("Vehicles/" + name), spawn.position(), spawn.rotation());
+    // The drift start: the middle of the central lot, room for the car's circles.
+    const auto drift = content::DefaultParkSystem().gameModeCategory[1].modeRule.saveLevelDatas.front();
+    engine::GameObject* player = h.world().Instantiate(
+        h.world().resources().LoadTemplate("Vehicles/" + name), drift.StartPosition,
+        engine::Quaternion::Euler(drift.StartRotation.x, drift.StartRotation.y, drift.StartRotation.z));
     car = player->GetComponent<vehicle::VehicleController>();
     car->canControl = true;
     car->StartEngine();

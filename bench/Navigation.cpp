@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string_view>
 
+#include "content/CityBuilder.h"
 #include "platform/engine/World.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshSource.h"
@@ -39,6 +41,14 @@ void BM_NavMeshBuild(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(navigation::NavMesh::Build(h.world()));
 }
 BENCHMARK(BM_NavMeshBuild)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The mesh of a city of the game, as its scene load builds it.
+void BM_CityNavMeshBuild(benchmark::State& state, std::string_view layout) {
+  testing_support::HeadlessWorld h;
+  content::BuildCity(h.world(), layout);
+  for (auto _ : state) benchmark::DoNotOptimize(navigation::NavMesh::Build(h.world()));
+}
+BENCHMARK_CAPTURE(BM_CityNavMeshBuild, ParkingCity, content::kParkingCityLayout)->Unit(benchmark::kMillisecond);
 
 // Seeded pairs of road points: the corners of the blocks' surrounding roads.
 void BM_NavMeshPathQuery(benchmark::State& state) {

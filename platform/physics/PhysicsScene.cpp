@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/engine/Log.h"
@@ -132,6 +133,7 @@ PhysicsScene* PhysicsScene::Find(const engine::World& world) {
 void PhysicsScene::Add(Collider& c) {
   if (std::find(colliders_.begin(), colliders_.end(), &c) != colliders_.end()) return;
   if (c.state_->id == 0) c.state_->id = nextId_++;
+  c.state_->settled = false;
   colliders_.push_back(&c);
   dirty_ = true;
 }
@@ -162,6 +164,7 @@ void PhysicsScene::Add(Rigidbody& b) {
   if (std::find(bodies_.begin(), bodies_.end(), &b) != bodies_.end()) return;
   bodies_.push_back(&b);
   dirty_ = true;
+  ++bodiesEpoch_;
   b.state_->rebuild = true;
   b.state_->written = false;
   for (Collider* c : colliders_) {
@@ -174,6 +177,7 @@ void PhysicsScene::Remove(Rigidbody& b) {
   if (it == bodies_.end()) return;
   bodies_.erase(it);
   dirty_ = true;
+  ++bodiesEpoch_;
   for (ConfigurableJoint* j : joints_) {
     if (j->state_->constraint && (j->state_->a == b.state_->body.get() || j->state_->b == b.state_->body.get())) {
       dynamics_->removeConstraint(j->state_->constraint.get());
@@ -238,13 +242,26 @@ void PhysicsScene::SyncAll(float dt, bool stepping) {
       s.body->setActivationState(DISABLE_DEACTIVATION);
     }
   }
-  for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i], dt, stepping);
+  // A city holds hundreds of colliders that never move, each checked in a few memory reads
+  // spread over the heap: fetch the next ones' while this one is checked.
+  constexpr size_t kAhead = 4;
+  const size_t count = colliders_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 2 * kAhead < count) __builtin_prefetch(colliders_[i + 2 * kAhead]);
+    if (i + kAhead < count) {
+      const Collider& next = *colliders_[i + kAhead];
+      __builtin_prefetch(next.state_.get());
+      __builtin_prefetch(&next.transform().localPosition);
+    }
+    SyncCollider(*colliders_[i], dt, stepping);
+  }
   for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i], dt, stepping);
   for (ConfigurableJoint* j : joints_) SyncJoint(*j);
 }
 
 void PhysicsScene::TakeOutOwnObject(Collider& c) {
   ColliderState& s = *c.state_;
+  s.settled = false;
   if (s.object && s.objectInWorld) dynamics_->removeCollisionObject(s.object.get());
   s.objectInWorld = false;
 }
@@ -268,9 +285,70 @@ void PhysicsScene::TakeOutOfCompound(Collider& c) {
   s.compoundOf = nullptr;
 }
 
-void PhysicsScene::SyncCollider(Collider& c, float, bool) {
+namespace {
+
+// Bitwise, so an unchanged NaN reads as unchanged and the test stays a plain compare.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+bool PhysicsScene::Settled(const Collider& c) const {
+  const ColliderState& s = *c.state_;
+  if (!s.settled || s.settledBodies != bodiesEpoch_ || s.settledTrigger != c.isTrigger) return false;
+  const engine::Transform* t = &c.transform();
+  for (int i = 0; i < s.linkCount; ++i) {
+    const ColliderState::Link& link = s.links[static_cast<size_t>(i)];
+    if (t != link.transform || !SameBits(t->localPosition, link.position) ||
+        !SameBits(t->localRotation, link.rotation) || !SameBits(t->localScale, link.scale)) {
+      return false;
+    }
+    t = t->parent();
+  }
+  return t == nullptr && SameBits(c.Center(), s.settledCenter) && c.Key() == s.key;
+}
+
+void PhysicsScene::Settle(Collider& c) {
   ColliderState& s = *c.state_;
-  Rigidbody* body = c.attachedRigidbody();
+  s.linkCount = 0;
+  for (const engine::Transform* t = &c.transform(); t; t = t->parent()) {
+    if (s.linkCount == ColliderState::kMaxLinks) return;
+    s.links[static_cast<size_t>(s.linkCount++)] = {t, t->localPosition, t->localRotation, t->localScale};
+  }
+  s.settledBodies = bodiesEpoch_;
+  s.settledTrigger = c.isTrigger;
+  s.settledCenter = c.Center();
+  s.settled = true;
+}
+
+Rigidbody* PhysicsScene::AttachedBody(const Collider& c) {
+  ColliderState& s = *c.state_;
+  if (s.foundBodies == bodiesEpoch_ && s.foundCount > 0) {
+    const engine::Transform* t = &c.transform();
+    int i = 0;
+    for (; i < s.foundCount && t == s.foundChain[static_cast<size_t>(i)]; ++i) t = t->parent();
+    if (i == s.foundCount && t == nullptr) return s.foundBody;
+  }
+  s.foundBody = c.attachedRigidbody();
+  s.foundBodies = bodiesEpoch_;
+  s.foundCount = 0;
+  for (const engine::Transform* t = &c.transform(); t; t = t->parent()) {
+    if (s.foundCount == ColliderState::kMaxLinks) {
+      s.foundCount = 0;  // too deep to remember: asked afresh each time
+      break;
+    }
+    s.foundChain[static_cast<size_t>(s.foundCount++)] = t;
+  }
+  return s.foundBody;
+}
+
+void PhysicsScene::SyncCollider(Collider& c, float, bool stepping) {
+  ColliderState& s = *c.state_;
+  // Most of a city never moves: a static collider whose inputs all hold is where it was.
+  if (Settled(c)) return;
+  Rigidbody* body = AttachedBody(c);
   if (body && !body->state_->body) body = nullptr;  // not taken in yet
   const bool moving = body != nullptr;
   const ShapeKey key = c.Key();
@@ -301,17 +379,18 @@ void PhysicsScene::SyncCollider(Collider& c, float, bool) {
     return;
   }
   TakeOutOfCompound(c);
-  PlaceOwnObject(c, moving);
+  PlaceOwnObject(c, moving, stepping);
+  if (!moving && s.objectInWorld && s.posed) Settle(c);
 }
 
-void PhysicsScene::PlaceOwnObject(Collider& c, bool moving) {
+void PhysicsScene::PlaceOwnObject(Collider& c, bool moving, bool stepping) {
   ColliderState& s = *c.state_;
   if (!s.object) {
     s.object = std::make_unique<btCollisionObject>();
     s.tag.collider = &c;
     s.object->setUserPointer(&s.tag);
   }
-  Rigidbody* body = moving ? c.attachedRigidbody() : nullptr;
+  Rigidbody* body = moving ? AttachedBody(c) : nullptr;
   if (s.objectInWorld && (s.objectMoving != moving || s.object->getCollisionShape() != s.built.shape.get())) {
     TakeOutOwnObject(c);
   }
@@ -329,7 +408,8 @@ void PhysicsScene::PlaceOwnObject(Collider& c, bool moving) {
     s.object->setInterpolationWorldTransform(pose);
     s.pose = pose;
     s.posed = true;
-    if (s.objectInWorld) dynamics_->updateSingleAabb(s.object.get());
+    // A step brings every bound up to date itself before it looks for pairs.
+    if (s.objectInWorld && !stepping) dynamics_->updateSingleAabb(s.object.get());
   }
   if (!s.objectInWorld) {
     s.objectMoving = moving;
@@ -458,12 +538,12 @@ void PhysicsScene::SyncBody(Rigidbody& b, float dt, bool stepping) {
     } else {
       body.setWorldTransform(target);
     }
-    if (s.inWorld) dynamics_->updateSingleAabb(&body);
+    if (s.inWorld && !stepping) dynamics_->updateSingleAabb(&body);
     s.writtenPosition = p;
     s.writtenRotation = r;
     s.written = true;
   } else if (externallyMoved) {
-    if (s.inWorld) dynamics_->updateSingleAabb(&body);
+    if (s.inWorld && !stepping) dynamics_->updateSingleAabb(&body);
     s.writtenPosition = p;
     s.writtenRotation = r;
     s.written = true;

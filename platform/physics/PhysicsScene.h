@@ -2,6 +2,7 @@
 // The Bullet side of the physics layer; only platform/physics and platform/vehicle include it.
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
@@ -41,6 +43,24 @@ struct ObjectTag {
 };
 
 struct ColliderState {
+  // A static collider placed and unchanged since: its shape inputs, its object's chain of
+  // local poses up to the root, and the bodies it was placed among. While all of them hold,
+  // a sync leaves it alone. First in the state, so the check touches as little as it can.
+  struct Link {
+    const engine::Transform* transform = nullptr;
+    engine::Vector3 position{};
+    engine::Quaternion rotation{};
+    engine::Vector3 scale{};
+  };
+  // Deep enough for scenery; a deeper collider is simply checked in full each time.
+  static constexpr int kMaxLinks = 6;
+  bool settled = false;
+  bool settledTrigger = false;
+  int linkCount = 0;
+  std::uint64_t settledBodies = 0;
+  std::array<Link, kMaxLinks> links{};
+  engine::Vector3 settledCenter{};
+
   std::uint64_t id = 0;
   BuiltShape built;
   ShapeKey key;
@@ -57,6 +77,11 @@ struct ColliderState {
   // The body whose compound holds it, and its child index there.
   Rigidbody* compoundOf = nullptr;
   bool warnedPose = false;
+  // The body found above it, while no body came or went and its ancestors are the same.
+  Rigidbody* foundBody = nullptr;
+  std::uint64_t foundBodies = 0;
+  int foundCount = 0;
+  std::array<const engine::Transform*, kMaxLinks> foundChain{};
 };
 
 struct RigidbodyState {
@@ -154,9 +179,12 @@ class PhysicsScene {
   void SyncBody(Rigidbody& b, float dt, bool stepping);
   void SyncJoint(ConfigurableJoint& j);
   void RebuildCompound(Rigidbody& b, const btTransform& bodyPose);
-  void PlaceOwnObject(Collider& c, bool moving);
+  void PlaceOwnObject(Collider& c, bool moving, bool stepping);
   void TakeOutOwnObject(Collider& c);
   void TakeOutOfCompound(Collider& c);
+  bool Settled(const Collider& c) const;
+  void Settle(Collider& c);
+  Rigidbody* AttachedBody(const Collider& c);
   void AddBodyToWorld(Rigidbody& b);
   void RemoveBodyFromWorld(Rigidbody& b);
   void WriteBack();
@@ -170,6 +198,8 @@ class PhysicsScene {
   engine::World* world_;
   int hook_ = 0;
   std::uint64_t nextId_ = 1;
+  // Counts bodies coming and going: a static collider may have gained or lost its body.
+  std::uint64_t bodiesEpoch_ = 1;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;

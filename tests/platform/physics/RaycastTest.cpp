@@ -1,8 +1,11 @@
 #include "platform/physics/Physics.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -64,6 +67,56 @@ TEST_F(RaycastTest, AWheelTouchesGroundWithinItsTravelAndRadiusButNeverItsOwnCar
   wheel.suspensionDistance = 0.15f;
   car.transform().localPosition = {0, 2, 0};
   EXPECT_FALSE(wheel.isGrounded());
+}
+
+}  // namespace
+
+namespace {
+
+// Static scenery is placed once and then left alone, so every way of moving it must still
+// reach the physics world: its own pose, an ancestor's, a new parent, its centre and size,
+// a body taking it in and letting it go.
+TEST_F(RaycastTest, AStaticColliderMovedInAnyWayAfterItSettledIsFoundWhereItIsNow) {
+  auto& holder = world().CreateObject("Holder");
+  auto& other = world().CreateObject("OtherHolder");
+  other.transform().localPosition = {30, 0, 0};
+  auto& box = Box("Slab", {0, -1, 0}, {2, 1, 2}, &holder.transform());
+  const auto topAt = [&](float x) {
+    physics::RaycastHit hit;
+    return physics::Raycast(world(), {x, 10, 0}, {0, -1, 0}, 100, &hit) && hit.collider == &box ? hit.point.y : -99.0f;
+  };
+  for (int i = 0; i < 3; ++i) h.RunFrame(0.02);
+  EXPECT_FLOAT_EQ(topAt(0), -0.5f);
+
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    float x, top;
+  } cases[] = {
+      {"own pose", [&] { box.transform().localPosition = {5, -1, 0}; }, 5, -0.5f},
+      {"ancestor's pose", [&] { holder.transform().localPosition = {0, 2, 0}; }, 5, 1.5f},
+      {"ancestor's scale", [&] { holder.transform().localScale = {1, 3, 1}; }, 5, 0.5f},
+      {"new parent", [&] { box.transform().SetParent(&other.transform(), false); }, 35, -0.5f},
+      {"centre", [&] { box.center = {0, 1, 0}; }, 35, 0.5f},
+      {"size", [&] { box.size = {2, 3, 2}; }, 35, 1.5f},
+  };
+  for (const auto& c : cases) {
+    c.apply();
+    h.RunFrame(0.02);
+    EXPECT_NEAR(topAt(c.x), c.top, 1e-4) << c.change;
+  }
+  // Taken in by a kinematic body it moves with the body; let go it stays where it is.
+  auto& body = other.AddComponent<physics::Rigidbody>();
+  body.isKinematic = true;
+  h.RunFrame(0.02);
+  other.transform().localPosition = {40, 0, 0};
+  h.RunFrame(0.02);
+  EXPECT_NEAR(topAt(45), 1.5f, 1e-4);
+  body.SetEnabled(false);
+  h.RunFrame(0.02);
+  other.transform().localPosition = {50, 0, 0};
+  h.RunFrame(0.02);
+  EXPECT_NEAR(topAt(55), 1.5f, 1e-4);
 }
 
 }  // namespace
