@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "content/CityBuilder.h"
+#include "content/MissionCity.h"
 #include "platform/engine/World.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshSource.h"
@@ -49,6 +50,7 @@ void BM_CityNavMeshBuild(benchmark::State& state, std::string_view layout) {
   for (auto _ : state) benchmark::DoNotOptimize(navigation::NavMesh::Build(h.world()));
 }
 BENCHMARK_CAPTURE(BM_CityNavMeshBuild, ParkingCity, content::kParkingCityLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CityNavMeshBuild, MissionCity, content::kMissionCityLayout)->Unit(benchmark::kMillisecond);
 
 // Seeded pairs of road points: the corners of the blocks' surrounding roads.
 void BM_NavMeshPathQuery(benchmark::State& state) {

@@ -1,6 +1,8 @@
 #include "content/CityBuilder.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "content/NotificationTemplates.h"
 #include "modes/CityParkPointGizmos.h"
@@ -28,7 +30,7 @@ constexpr float kBorderDepth = 1;
 // A parking bay: a car's footprint with room around it.
 constexpr engine::Vector3 kBaySize{3, 2, 5.5f};
 
-bool IsRoad(char c) { return c == '.' || c == 'G' || c == 'L' || c == 'Z' || c == 'C' || c == '@'; }
+bool IsRoad(char c) { return c == '.' || c == 'G' || c == 'L' || c == 'X' || c == 'Z' || c == 'C' || c == '@'; }
 bool IsLot(char c) { return c == 'P' || c == 'b' || c == 'S'; }
 bool IsPavement(char c) { return c == '=' || c == 'k'; }
 
@@ -96,7 +98,8 @@ class Builder {
     engine::GameObject& people = Make(world_, "CityPedestrians", root, {});
     city_.pedestrians = &people;
 
-    for (int row = 0; row < layout_.height(); ++row) Surfaces(row);
+    Surfaces();
+    Kerbs();
     for (int row = 0; row < layout_.height(); ++row) {
       for (int col = 0; col < layout_.width(); ++col) Feature(col, row, points, people);
     }
@@ -114,36 +117,70 @@ class Builder {
   engine::Vector3 Centre(int col, int row) const { return CellCentre(layout_, col, row); }
   float cell() const { return layout_.cellSize; }
 
-  // One box per run of equal surface cells along a row keeps the static world small.
-  void Surfaces(int row) {
+  // One box per rectangle of equal surface cells (a run along a row, carried on through the
+  // rows below while they repeat it) keeps the static world small.
+  struct Run {
+    int col = 0, end = 0, row = 0, rows = 1;
+    Surface kind = Surface::None;
+  };
+
+  std::vector<Run> RowRuns(int row) const {
+    std::vector<Run> runs;
     int col = 0;
     while (col < layout_.width()) {
       const Surface kind = SurfaceOf(layout_.At(col, row));
       int end = col + 1;
       while (end < layout_.width() && SurfaceOf(layout_.At(end, row)) == kind) ++end;
-      const float length = static_cast<float>(end - col) * cell();
-      engine::Vector3 at = Centre(col, row);
-      at.x += (length - cell()) / 2;
-      switch (kind) {
-        case Surface::Road:
-          Ground(Make(world_, "CityRoad", *roads_, {at.x, -kSlab / 2, at.z}), {length, kSlab, cell()});
-          break;
-        case Surface::Lot:
-          Ground(Make(world_, "CityLot", *lots_, {at.x, -kSlab / 2, at.z}), {length, kSlab, cell()});
-          break;
-        case Surface::Pavement: {
-          const float h = kSlab + kPavementHeight;
-          Ground(Make(world_, "CityPavement", *pavements_, {at.x, kPavementHeight - h / 2, at.z}), {length, h, cell()});
-          break;
-        }
-        case Surface::Block: {
-          Box(Make(world_, "CityBlock", *blocks_, {at.x, kBlockHeight / 2 - kSlab, at.z}),
-              {length, kBlockHeight + kSlab, cell()});
-          break;
-        }
-        case Surface::None: break;
-      }
+      runs.push_back({col, end, row, 1, kind});
       col = end;
+    }
+    return runs;
+  }
+
+  void Surfaces() {
+    std::vector<Run> open;
+    for (int row = 0; row < layout_.height(); ++row) {
+      std::vector<Run> next;
+      for (Run run : RowRuns(row)) {
+        auto same = std::find_if(open.begin(), open.end(), [&](const Run& o) {
+          return o.col == run.col && o.end == run.end && o.kind == run.kind;
+        });
+        if (same != open.end()) {
+          run.row = same->row;
+          run.rows = same->rows + 1;
+          open.erase(same);
+        }
+        next.push_back(run);
+      }
+      for (const Run& closed : open) Place(closed);
+      open = std::move(next);
+    }
+    for (const Run& closed : open) Place(closed);
+  }
+
+  void Place(const Run& run) {
+    const float length = static_cast<float>(run.end - run.col) * cell();
+    const float depth = static_cast<float>(run.rows) * cell();
+    engine::Vector3 at = Centre(run.col, run.row);
+    at.x += (length - cell()) / 2;
+    at.z += (depth - cell()) / 2;
+    switch (run.kind) {
+      case Surface::Road:
+        Ground(Make(world_, "CityRoad", *roads_, {at.x, -kSlab / 2, at.z}), {length, kSlab, depth});
+        break;
+      case Surface::Lot:
+        Ground(Make(world_, "CityLot", *lots_, {at.x, -kSlab / 2, at.z}), {length, kSlab, depth});
+        break;
+      case Surface::Pavement: {
+        const float h = kSlab + kPavementHeight;
+        Ground(Make(world_, "CityPavement", *pavements_, {at.x, kPavementHeight - h / 2, at.z}), {length, h, depth});
+        break;
+      }
+      case Surface::Block:
+        Box(Make(world_, "CityBlock", *blocks_, {at.x, kBlockHeight / 2 - kSlab, at.z}),
+            {length, kBlockHeight + kSlab, depth});
+        break;
+      case Surface::None: break;
     }
   }
 
@@ -153,21 +190,46 @@ class Builder {
     Box(slab, size);
   }
 
-  // A kerb along each side of a pavement cell that meets a road or a lot.
-  void Kerbs(int col, int row) {
+  // A kerb along each side of a pavement cell that meets a road or a lot; neighbouring cells'
+  // kerbs on one line make one box.
+  bool KerbAt(int col, int row, int dc, int dr) const {
+    if (!IsPavement(layout_.At(col, row))) return false;
+    const char next = layout_.At(col + dc, row + dr);
+    return IsRoad(next) || IsLot(next);
+  }
+
+  void Kerbs() {
     const struct {
       int dc, dr;
     } sides[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    const engine::Vector3 c = Centre(col, row);
+    const float edge = cell() / 2 - kKerbWidth / 2;
     for (const auto& s : sides) {
-      const char next = layout_.At(col + s.dc, row + s.dr);
-      if (!IsRoad(next) && !IsLot(next)) continue;
-      const float edge = cell() / 2 - kKerbWidth / 2;
-      const engine::Vector3 at{c.x + edge * static_cast<float>(s.dc), kKerbHeight / 2,
-                               c.z + edge * static_cast<float>(s.dr)};
-      const engine::Vector3 size = s.dc != 0 ? engine::Vector3{kKerbWidth, kKerbHeight, cell()}
-                                             : engine::Vector3{cell(), kKerbHeight, kKerbWidth};
-      Box(Make(world_, "CityKerb", *pavements_, at), size);
+      // Kerbs facing along z run along x within a row, and the other way round.
+      const bool alongX = s.dr != 0;
+      const int lines = alongX ? layout_.height() : layout_.width();
+      const int cells = alongX ? layout_.width() : layout_.height();
+      for (int line = 0; line < lines; ++line) {
+        int i = 0;
+        while (i < cells) {
+          auto at = [&](int k) { return alongX ? KerbAt(k, line, s.dc, s.dr) : KerbAt(line, k, s.dc, s.dr); };
+          if (!at(i)) {
+            ++i;
+            continue;
+          }
+          int end = i + 1;
+          while (end < cells && at(end)) ++end;
+          const float length = static_cast<float>(end - i) * cell();
+          const engine::Vector3 first = alongX ? Centre(i, line) : Centre(line, i);
+          const engine::Vector3 middle = first + (alongX ? engine::Vector3{(length - cell()) / 2, 0, 0}
+                                                         : engine::Vector3{0, 0, (length - cell()) / 2});
+          const engine::Vector3 pos{middle.x + edge * static_cast<float>(s.dc), kKerbHeight / 2,
+                                    middle.z + edge * static_cast<float>(s.dr)};
+          const engine::Vector3 size = alongX ? engine::Vector3{length, kKerbHeight, kKerbWidth}
+                                              : engine::Vector3{kKerbWidth, kKerbHeight, length};
+          Box(Make(world_, "CityKerb", *pavements_, pos), size);
+          i = end;
+        }
+      }
     }
   }
 
@@ -178,11 +240,7 @@ class Builder {
     // Volumes laid across the road: thin along it, as wide as the cell.
     const engine::Vector3 across = alongX ? engine::Vector3{2, 3, cell()} : engine::Vector3{cell(), 3, 2};
     switch (c) {
-      case '=':
-      case 'k':
-        Kerbs(col, row);
-        if (c == 'k') Pedestrian(people, {at.x, kPavementHeight, at.z});
-        break;
+      case 'k': Pedestrian(people, {at.x, kPavementHeight, at.z}); break;
       case 'b': {
         Make(world_, "CityTargetPoint", points, at).AddComponent<CityParkPointGizmos>();
         engine::GameObject& bay = Make(world_, "CityBay", *features_, at);
@@ -192,9 +250,11 @@ class Builder {
         break;
       }
       case 'S': {
+        // Each spot has a parent of its own, so one can be switched off with all it carries.
         engine::GameObject& spot = Make(world_, "CityStartSpot", *features_, at);
-        Box(spot, kBaySize, true, {0, kBaySize.y / 2, 0});
-        city_.startSpots.push_back(&spot);
+        engine::GameObject& volume = Make(world_, "CityStartSpotVolume", spot, {});
+        Box(volume, kBaySize, true, {0, kBaySize.y / 2, 0});
+        city_.startSpots.push_back(&volume);
         break;
       }
       case 'G': {
@@ -209,7 +269,8 @@ class Builder {
         city_.gates.push_back(&gate);
         break;
       }
-      case 'L': TrafficLight(col, row, alongX, across); break;
+      case 'L': TrafficLight(col, row, alongX, across, false); break;
+      case 'X': TrafficLight(col, row, alongX, across, true); break;
       case 'Z': {
         engine::GameObject& zone = Make(world_, "CityNoEntryZone", *features_, at);
         Box(zone, across, true, {0, 1.5f, 0});
@@ -235,7 +296,7 @@ class Builder {
 
   // A pole at the roadside with the lamp holder (red, yellow, green); the red lamp carries a
   // trigger across the lane, so whatever lives on it acts only while red shows.
-  void TrafficLight(int col, int row, bool alongX, engine::Vector3 across) {
+  void TrafficLight(int col, int row, bool alongX, engine::Vector3 across, bool noEntry) {
     const engine::Vector3 at = Centre(col, row);
     const float side = cell() / 2 - 0.5f;
     const engine::Vector3 pole = alongX ? engine::Vector3{at.x, 0, at.z + side} : engine::Vector3{at.x + side, 0, at.z};
@@ -245,7 +306,9 @@ class Builder {
     for (int i = 0; i < 3; ++i) Make(world_, lamps[i], model, {0, -0.4f * static_cast<float>(i), 0});
     engine::GameObject& red = model.transform().GetChild(0)->gameObject();
     const engine::Vector3 toLane{at.x - pole.x, -4, at.z - pole.z};
-    Box(Make(world_, "CityRedLightTrigger", red, toLane), across, true, {0, 1.5f, 0});
+    engine::GameObject& trigger = Make(world_, "CityRedLightTrigger", red, toLane);
+    Box(trigger, across, true, {0, 1.5f, 0});
+    if (noEntry) city_.zones.push_back(&trigger);
     city_.trafficLights.push_back(&light);
   }
 

@@ -31,8 +31,8 @@ struct City {
   Objects bays;           // "CityBay", each over its target point
   Objects gates;          // "CityGate": child 0 the volume, child 1 the barrier
   Objects trafficLights;  // "CityTrafficLight": lamp holder with red, yellow, green
-  Objects startSpots;     // "CityStartSpot" trigger volumes
-  Objects zones;          // "CityNoEntryZone" trigger volumes
+  Objects startSpots;     // "CityStartSpotVolume" trigger volumes, each under its own spot object
+  Objects zones;          // no-entry trigger volumes: "CityNoEntryZone", or a red lamp's trigger
   Objects checkpoints;    // "CityCheckpoint" trigger volumes
   Objects borders;        // "CityBorder" trigger volumes inside the edge walls
 };

@@ -17,9 +17,18 @@ bool CityChecker::OnNavMesh(const engine::Vector3& position, float radius) const
 }
 
 bool CityChecker::PathBetween(const engine::Vector3& from, const engine::Vector3& to) const {
+  return PathLength(from, to).has_value();
+}
+
+std::optional<float> CityChecker::PathLength(const engine::Vector3& from, const engine::Vector3& to) const {
   navigation::NavMeshPath path;
-  return navigation::NavMesh::CalculatePath(from, to, navigation::NavMesh::AllAreas, path) &&
-         path.status == navigation::NavMeshPathStatus::PathComplete;
+  if (!navigation::NavMesh::CalculatePath(from, to, navigation::NavMesh::AllAreas, path) ||
+      path.status != navigation::NavMeshPathStatus::PathComplete) {
+    return std::nullopt;
+  }
+  float length = 0;
+  for (size_t i = 1; i < path.corners.size(); ++i) length += engine::Vector3::Distance(path.corners[i - 1], path.corners[i]);
+  return length;
 }
 
 bool CityChecker::CarBoxFree(const engine::Vector3& position, const engine::Quaternion& rotation) const {

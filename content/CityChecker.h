@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "platform/engine/Math.h"
 
 namespace engine {
@@ -18,6 +20,8 @@ class CityChecker {
   bool OnNavMesh(const engine::Vector3& position, float radius = 1) const;
   // A complete path leads from one position to the other over any area.
   bool PathBetween(const engine::Vector3& from, const engine::Vector3& to) const;
+  // The length of that path, or nothing when there is no complete one.
+  std::optional<float> PathLength(const engine::Vector3& from, const engine::Vector3& to) const;
   // A car's body standing at the pose (on its wheels, facing the rotation's forward) meets no
   // solid collider; the ground under the wheels does not count.
   bool CarBoxFree(const engine::Vector3& position, const engine::Quaternion& rotation) const;

@@ -10,8 +10,8 @@
 namespace content {
 namespace {
 
-constexpr std::string_view kCells = ".=k#PbSGLZC@";
-constexpr std::string_view kRoads = ".GLZC@";
+constexpr std::string_view kCells = ".=k#PbSGLXZC@";
+constexpr std::string_view kRoads = ".GLXZC@";
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);

@@ -14,6 +14,7 @@ namespace content {
 //   #  block            P  lot                b  lot with a parking bay (a target point)
 //   S  lot with a mission start spot          G  road with a barrier gate
 //   L  road with a traffic light              Z  road with a no-entry zone
+//   X  road with a traffic light whose red lamp holds a no-entry zone (it acts only on red)
 //   C  road with an indicator checkpoint      @  road with the spawn pose
 //
 // Lines outside the grid: "name <text>", "cell <metres>", "origin <x> <z>" (the corner of cell

@@ -1,6 +1,7 @@
 #include "content/ModeStoriesTemplates.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "content/GameContent.h"
@@ -40,12 +41,26 @@ engine::Vector3 Corner(int column, int row) {
   return {static_cast<float>(column) * 120.0f - 600.0f, 0.0f, static_cast<float>(row) * 120.0f - 600.0f};
 }
 
+// Lined up on the street east of the start's corner, facing it. Starts lie on the columns
+// 0 to 9, so the street runs on past the last car.
 std::vector<Stories::PoliceSpawner> Chasers(const char* car, const engine::Vector3& near, int count) {
   std::vector<Stories::PoliceSpawner> out;
   for (int i = 0; i < count; ++i) {
-    out.push_back({car, {near.x - 15.0f - 10.0f * static_cast<float>(i), 0.0f, near.z - 20.0f}, {0, 0, 0}});
+    out.push_back({car, {near.x + 20.0f + 10.0f * static_cast<float>(i), 0.0f, near.z}, {0, 270, 0}});
   }
   return out;
+}
+
+// A finish a swapped-in car could not reach in the level's time at 50 km/h along the streets
+// moves towards the start, a block at a time along the longer leg.
+engine::Vector3 ReachableFinish(const engine::Vector3& start, engine::Vector3 finish, float time) {
+  const float reach = time * 50.0f / 3.6f;
+  while (std::fabs(finish.x - start.x) + std::fabs(finish.z - start.z) > reach) {
+    float& leg = std::fabs(finish.x - start.x) >= std::fabs(finish.z - start.z) ? finish.x : finish.z;
+    const float from = &leg == &finish.x ? start.x : start.z;
+    leg += leg > from ? -120.0f : 120.0f;
+  }
+  return finish;
 }
 
 Stories::SaveLevelDatas Level(int story, int level) {
@@ -62,6 +77,14 @@ Stories::SaveLevelDatas Level(int story, int level) {
   m.modeMissionList = kKinds[story][level];
   // Later levels give a little less time.
   const float time = 150.0f - static_cast<float>(level) * 2.5f;
+  // The Cargo and Taxi stories and a delivery drive a car placed at the start; the others
+  // leave from their start spot by the city's centre, from where every corner is in reach.
+  const bool timed = m.modeMissionList == K::Duration || m.modeMissionList == K::AverageSpeed ||
+                     m.modeMissionList == K::SpecialVehicleDelivery || m.modeMissionList == K::EnterRadar;
+  const bool placed = story == static_cast<int>(ModeStoriesList::Cargo) ||
+                      story == static_cast<int>(ModeStoriesList::Taxi) ||
+                      m.modeMissionList == K::SpecialVehicleDelivery;
+  if (timed && placed) data.FinishPosition = ReachableFinish(data.StartPosition, data.FinishPosition, time);
   switch (m.modeMissionList) {
     case K::Duration: m.MaxTime = time; break;
     case K::NotToCrash: m.NotToCrash = true; break;

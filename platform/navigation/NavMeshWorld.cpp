@@ -25,7 +25,8 @@ std::vector<Entry>& Entries() {
   return entries;
 }
 
-constexpr int kMaxPathPolys = 2048;
+// A path across the mission city passes some thousands of polygons; the search needs as many nodes.
+constexpr int kMaxPathPolys = 16384;
 constexpr int kMaxCorners = 512;
 
 bool Finite(const engine::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -211,7 +212,8 @@ bool NavMeshWorld::CalculatePath(const engine::Vector3& from, const engine::Vect
   query_->findNearestPoly(end, extents, &filter, &endRef, endPoint);
   if (startRef == 0 || endRef == 0) return false;
 
-  std::vector<dtPolyRef> polys(kMaxPathPolys);
+  std::vector<dtPolyRef>& polys = polys_;
+  polys.resize(kMaxPathPolys);
   int polyCount = 0;
   if (dtStatusFailed(query_->findPath(startRef, endRef, startPoint, endPoint, &filter, polys.data(), &polyCount,
                                       kMaxPathPolys)) ||
@@ -222,7 +224,8 @@ bool NavMeshWorld::CalculatePath(const engine::Vector3& from, const engine::Vect
   float target[3] = {endPoint[0], endPoint[1], endPoint[2]};
   if (!complete) query_->closestPointOnPoly(polys[static_cast<size_t>(polyCount - 1)], endPoint, target, nullptr);
 
-  std::vector<float> straight(kMaxCorners * 3);
+  std::vector<float>& straight = straight_;
+  straight.resize(kMaxCorners * 3);
   int cornerCount = 0;
   if (dtStatusFailed(query_->findStraightPath(startPoint, target, polys.data(), polyCount, straight.data(), nullptr,
                                               nullptr, &cornerCount, kMaxCorners)) ||

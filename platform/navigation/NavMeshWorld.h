@@ -1,4 +1,6 @@
 #pragma once
+#include <recastnavigation/DetourNavMesh.h>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -6,7 +8,6 @@
 #include "platform/engine/Math.h"
 #include "platform/navigation/NavMesh.h"
 
-class dtNavMesh;
 class dtNavMeshQuery;
 
 namespace engine {
@@ -60,6 +61,9 @@ class NavMeshWorld {
   float heightTolerance_ = 0.2f;
   DetourMesh mesh_;
   DetourQuery query_;
+  // Working buffers of path queries, kept between them (a query runs on the main thread).
+  mutable std::vector<dtPolyRef> polys_;
+  mutable std::vector<float> straight_;
 };
 
 }  // namespace navigation
