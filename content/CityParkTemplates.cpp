@@ -3,6 +3,8 @@
 #include <string>
 
 #include "content/CityBuilder.h"
+#include "content/RouteLineTemplates.h"
+#include "driving/PathLineCreator.h"
 #include "modes/ParkTriggerController.h"
 #include "modes/RadiusCheckController.h"
 #include "platform/engine/GameObject.h"
@@ -43,6 +45,10 @@ void BuildParkingSpot(engine::GameObject& root) {
 void BuildRouteObject(engine::GameObject& root) {
   root.AddComponent<RadiusCheckController>().TargetPointsParentName = kCityTargetPointsName;
   root.AddComponent<navigation::NavMeshAgent>();
+  auto& line = root.AddComponent<PathLineCreator>();
+  line.PathCreatePrefab = root.world().resources().LoadTemplate(kPathArrowPath);
+  // The arrows float just above the road.
+  line.pathOffset = {0, 0.3f, 0};
 }
 
 }  // namespace

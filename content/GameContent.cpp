@@ -1,4 +1,5 @@
 #include "content/GameContent.h"
+#include "content/RouteLineTemplates.h"
 #include "content/TrafficTemplates.h"
 
 #include <string>
@@ -187,6 +188,7 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   RegisterVehicleTemplates(store);
   RegisterObstacleCarTemplates(store);
   RegisterTrafficTemplates(store);
+  RegisterRouteLineTemplates(store);
   RegisterPaintPanelTemplates(store);
   RegisterModificationTemplates(store);
 }

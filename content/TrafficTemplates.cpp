@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "driving/WayPointGizmos.h"
 #include "modes/ActivePlayerCarFollower.h"
 #include "modes/EnvironmentalController.h"
 #include "modes/TrafficCarTrigger.h"
@@ -110,6 +111,11 @@ engine::GameObject& AddCityTraffic(engine::World& world, const City& city) {
   traffic.TargetPointsParentName = kCityTrafficPathsName;
   traffic.ResourcesFolderName = kTrafficCarsFolder;
   traffic.prefabListNames = TrafficCarNames();
+  if (engine::GameObject* paths = city.trafficPaths.get()) {
+    for (engine::Transform* path : paths->transform().Children()) {
+      for (engine::Transform* point : path->Children()) point->gameObject().AddComponent<WayPointGizmos>();
+    }
+  }
   bool green = false;
   for (const auto& light : city.trafficLights) {
     engine::GameObject* pole = light.get();

@@ -20,6 +20,8 @@ class CityManager : public engine::Component {
   int seasonIndex = 0;
   // The parking spot of the current career level, or none.
   engine::Ref<engine::GameObject> ParkTriggerControllerInScene;
+  // The route object, made once per scene.
+  engine::Ref<engine::GameObject> GPSPrefabInScene;
   // Collisions do not count (free drive, drift, test drive).
   bool ImmortalActive = false;
   // The chase camera preset chosen on the driving screen; kept across its re-creation.

@@ -17,6 +17,10 @@ class CityModeManager : public engine::Component {
   static inline engine::Ref<CityModeManager> Instance;
 
   CurrentVehicleData currentVehicleData;
+  // The car's spawn pose; while a mission runs it stands at the finish as its marker.
+  engine::Ref<engine::GameObject> VehicleSpawnPoint;
+  // The route line leads to the finish marker.
+  bool GPSActive = false;
   // The chase camera preset chosen on the driving screen; kept across its re-creation.
   int CameraModeIndex = 0;
   // The story of the offered or running mission.
