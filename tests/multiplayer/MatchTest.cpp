@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "content/MultiplayerContent.h"
+#include "multiplayer/RespawnPointsParent.h"
+#include "platform/engine/EnumName.h"
+#include "platform/files/Files.h"
+#include "platform/files/Folders.h"
+#include "platform/files/Jpeg.h"
 #include "frame/VehicleDatasetManager.h"
 #include "multiplayer/PhotonMultiplayerManager.h"
 #include "multiplayer/PhotonMyVoiceManager.h"
@@ -127,7 +133,6 @@ TEST_F(MatchTest, TheLastLoaderStartsOneCountdownAndEveryoneSetsUpFiveSecondsLat
   }
 }
 
-}  // namespace
 
 // Shared steps of a started match: the game and Ann, the game numbered 0 and Ann 1.
 class StartedMatchTest : public MatchTest {
@@ -231,9 +236,11 @@ TEST_F(StartedMatchTest, NameTagsShowEachOwnersNumberAndName) {
   anns->GMNameList = {"Ann"};
   anns->SetPlayerData();
   EXPECT_FALSE(anns->PlayerGMSpriteColorContent->activeSelf());
-  // Refreshes add no second marker.
-  ann->Publish({{"pNr", 1}});
+  // Refreshes add no second marker; a number without a sprite shows none.
+  ann->Publish({{"pNr", 7}});
   m.For(0.3);
+  EXPECT_EQ(anns->PlayerSpriteColor->sprite, nullptr);
+  EXPECT_EQ(anns->PlayerNameText->text, "Ann");
   EXPECT_EQ(AnnCar()->GetComponents<hud::NavigationElement>().size(), 1u);
   EXPECT_EQ(OwnCar()->GetComponents<hud::NavigationPlayer>().size(), 1u);
 }
@@ -277,3 +284,198 @@ TEST_F(StartedMatchTest, PushToTalkSendsOnlyWhileHeldAndAMutedPeerStaysSilent) {
   m.For(0.5);
   EXPECT_EQ(voices.photonPlayersVoiceControllerDictionary->count(annActor), 0u);
 }
+
+TEST_F(MatchTest, AnEmptyModeMakesNoCarAndGoesBackToTheMenu) {
+  Host("");
+  ScriptedRoomPeer& ann = Join("Ann");
+  StartMatch();
+  ASSERT_TRUE(m.Until([&] { return Scene() == 2; }, 3.0));
+  Loaded(ann, 1);
+  ASSERT_TRUE(m.Until([&] { return Scene() == 0; }, 12.0));
+  EXPECT_EQ(OwnCar(), nullptr);
+  EXPECT_FALSE(joined().GameSetupActive);
+  EXPECT_FALSE(m.client().InRoom());
+  for (const std::string& line : ann.events().lines) EXPECT_EQ(line.find("object "), std::string::npos) << line;
+}
+
+TEST_F(MatchTest, APeerLeavingWhileLoadingDoesNotStopTheStart) {
+  Host("RACE");
+  ScriptedRoomPeer& ann = Join("Ann");
+  ScriptedRoomPeer& ben = Join("Ben");
+  StartMatch();
+  ASSERT_TRUE(m.Until([&] { return Scene() == 2; }, 3.0));
+  Loaded(ann, 1);
+  m.For(0.5);
+  ben.client().LeaveRoom();  // before it reported
+  ASSERT_TRUE(m.Until([&] { return m.client().Room().properties.count("StartTime") > 0; }, 1.0));
+  ASSERT_TRUE(m.Until([&] { return joined().GameStartActive; }, 10.0));
+  EXPECT_NE(OwnCar(), nullptr);
+}
+
+TEST_F(MatchTest, ALateJoinerLoadsReportsWithoutTheCallAndSpawnsOnceAtItsNumber) {
+  // Ann hosts a match that runs already.
+  ScriptedRoomPeer& ann = m.AddPeer("Ann");
+  m.For(0.2);
+  ann.Create(4, {{"rm", std::string("Ann Room")}, {"map", std::int32_t{3}}, {"gm", std::string("RACE")}});
+  m.For(0.3);
+  ann.Publish({{"pNr", 0}});
+  ann.client().SetRoomProperties({{"GameStarted", true}, {"StartTime", ann.client().ServerTimestamp()}});
+  ann.Call(999, "RPC_LoadGameOthers", rooms::CallTarget::OthersBuffered, {std::int32_t{3}});
+  m.For(6.0);
+  const int badges = Badges(AchievementsID::BadgeBellicose);
+  m.client().JoinRoom(ann.client().Room().name, "");
+  ASSERT_TRUE(m.Until([&] { return Scene() == 3; }, 3.0));
+  ASSERT_TRUE(m.Until([&] { return joined().GameStartActive && OwnCar() != nullptr; }, 12.0));
+  m.For(3.0);
+  EXPECT_EQ(Badges(AchievementsID::BadgeBellicose), badges + 1);
+  EXPECT_EQ(ann.events().Count("call 999 RPC_LoadedGameScene from " + std::to_string(m.client().LocalActor())), 0);
+  const bool* loaded = rooms::Find<bool>(m.client().Player(m.client().LocalActor())->properties, "PlayerLoadedLevel");
+  EXPECT_TRUE(loaded && *loaded);
+  int cars = 0;
+  for (const std::string& line : ann.events().lines) cars += line.rfind("object ", 0) == 0;
+  EXPECT_EQ(cars, 1);
+  const auto& start = content::MultiplayerMapTable().at(1).multiplayerSpawnPoints.at(1);
+  EXPECT_NEAR(OwnCar()->transform().position().x, start.StartPosition.x, 1.0);
+}
+
+std::string SmallJpeg(int w, int h) {
+  files::RgbImage image;
+  image.width = w;
+  image.height = h;
+  image.pixels.assign(static_cast<std::size_t>(w) * h * 3, 200);
+  return *files::EncodeJpeg(image);
+}
+
+TEST_F(MatchTest, AnOwnersDecalGoesOutSevenTimesAndAJoinerGetsOneCopy) {
+  VehicleDatasetManager& cars = *VehicleDatasetManager::Instance;
+  const std::string name(engine::EnumName(cars.currentVehicleDataset.VehicleData.at(static_cast<std::size_t>(cars.GetSelectedVehicleIndex())).vehicleID));
+  (void)files::CreateFolder("DecalSavedOutput");
+  ASSERT_EQ(files::WriteFileAtomic("DecalSavedOutput/Decal_" + name + ".jpg", SmallJpeg(32, 32)), files::Status::Ok);
+  cars.SaveModificationColorAdvanced(name, false, false, true, "", {}, "");
+  Host("RACE");
+  ScriptedRoomPeer& ann = Join("Ann");
+  StartMatch();
+  ASSERT_TRUE(m.Until([&] { return Scene() == 2; }, 3.0));
+  Loaded(ann, 1);
+  ASSERT_TRUE(m.Until([&] { return OwnCar() != nullptr; }, 12.0));
+  const std::string sent = "call " + std::to_string(OwnCar()->GetComponent<rooms::NetworkView>()->viewID()) +
+                           " RPC_GetDecalTexture from " + std::to_string(m.client().LocalActor());
+  m.For(32.0);
+  EXPECT_EQ(ann.events().Count(sent), 7);
+  ScriptedRoomPeer& cem = m.AddPeer("Cem");
+  m.For(0.2);
+  cem.Join(room_);
+  m.For(0.5);
+  EXPECT_EQ(cem.events().Count(sent), 1);
+}
+
+TEST_F(StartedMatchTest, APeersDecalIsAppliedOnceASwappedAfterThreeSecondsAndBadOnesKeepTheLook) {
+  engine::GameObject* annCar = AnnCar();
+  auto* look = annCar->GetComponent<VehicleManager>();
+  auto* dressing = annCar->GetComponent<PhotonVehicleManager>();
+  const int view = ann->LastObjectView();
+  const auto body = [&] { return look->CarPaintMeshsExt->sharedMaterials.at(static_cast<std::size_t>(look->CarPaintMeshsExtIndex)); };
+  const auto before = body();
+  auto send = [&](rooms::RoomValue bytes) {
+    ann->Call(view, "RPC_GetDecalTexture", rooms::CallTarget::AllBuffered, {bytes});
+    m.For(0.2);
+  };
+  send(rooms::Bytes{0xFF, 0xD8, 0x00, 0x01});  // not a picture
+  EXPECT_EQ(body(), before);
+  const std::string big = SmallJpeg(1025, 8);
+  send(rooms::Bytes(big.begin(), big.end()));  // wider than a decal
+  EXPECT_EQ(body(), before);
+  EXPECT_FALSE(dressing->DecalLoadedCompleted);
+
+  const std::string good = SmallJpeg(64, 64);
+  send(rooms::Bytes(good.begin(), good.end()));
+  EXPECT_TRUE(dressing->DecalLoadedCompleted);
+  const auto shared = body();
+  EXPECT_NE(shared, before);
+  ASSERT_TRUE(look->currentMat);
+  EXPECT_NE(shared, look->currentMat);
+  // A second copy in the same cycle is not applied.
+  send(rooms::Bytes(good.begin(), good.end()));
+  EXPECT_EQ(body(), shared);
+  m.For(3.0);
+  EXPECT_EQ(body(), look->currentMat);
+}
+
+TEST_F(StartedMatchTest, TheRepairPointIsTheNearestFreeOneToTheCamera) {
+  const engine::Vector3 annAt = AnnCar()->transform().position();
+  auto& world = m.game.world();
+  struct Case {
+    const char* what;
+    std::vector<engine::Vector3> points;
+    engine::Vector3 camera;
+    std::optional<std::size_t> expected;  // index into points
+  };
+  const engine::Vector3 far{annAt.x + 100, annAt.y, annAt.z};
+  const std::vector<Case> cases = {
+      {"nearest free", {annAt + engine::Vector3{3, 0, 0}, far, far + engine::Vector3{50, 0, 0}}, annAt, 1},
+      {"a point at 10 is free", {annAt + engine::Vector3{10.5f, 0, 0}, far}, annAt, 0},
+      {"all taken: the first", {annAt + engine::Vector3{2, 0, 0}, annAt + engine::Vector3{-2, 0, 0}}, far, 0},
+      {"a tie: the earlier", {far + engine::Vector3{0, 0, 5}, far + engine::Vector3{0, 0, -5}}, far, 0},
+      {"by the camera, not the car", {far, far + engine::Vector3{200, 0, 0}}, far + engine::Vector3{190, 0, 0}, 1},
+      {"no points", {}, far, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    engine::GameObject& parent = world.CreateObject("TestRespawns");
+    auto& respawns = parent.AddComponent<RespawnPointsParent>();
+    for (const auto& p : c.points) world.CreateObject("p", &parent.transform()).transform().localPosition = p;
+    engine::GameObject& camera = world.CreateObject("TestCamera");
+    camera.transform().localPosition = c.camera;
+    m.Frame();
+    const auto got = respawns.GetRespawnPoint(camera.transform());
+    ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.what;
+    if (got) {
+      EXPECT_EQ(*got, c.points[*c.expected]) << c.what;
+    }
+    world.Destroy(&parent);
+    world.Destroy(&camera);
+    m.Frame();
+  }
+}
+
+TEST_F(StartedMatchTest, ALostConnectionWhileLeavingLoadsTheMenuOnce) {
+  PhotonMultiplayerManager::Instance->SetLeaveRoom();
+  m.For(0.5);
+  m.CutGame();
+  m.For(0.1);
+  PhotonMultiplayerManager::Instance->DisconnectInternetLeaveGamePlay();
+  int menuLoads = 0;
+  int last = Scene();
+  for (int i = 0; i < 400; ++i) {
+    m.Frame();
+    if (Scene() == 0 && last != 0) ++menuLoads;
+    last = Scene();
+  }
+  EXPECT_EQ(menuLoads, 1);
+  EXPECT_EQ(Scene(), 0);
+}
+
+TEST_F(MatchTest, AMuteMadeBeforeTheCarArrivedSilencesItOnArrival) {
+  Host("RACE");
+  ScriptedRoomPeer& ann = Join("Ann");
+  StartMatch();
+  ASSERT_TRUE(m.Until([&] { return Scene() == 2; }, 3.0));
+  Loaded(ann, 1);
+  ASSERT_TRUE(m.Until([&] { return joined().GameStartActive; }, 12.0));
+  PhotonMyVoiceManager& voices = *PhotonMyVoiceManager::Instance;
+  joined().MuteVoicePlayers.push_back(ann.actor());
+  EXPECT_FALSE(voices.MuteSpecificPlayer(ann.actor()));  // no car yet: the list decides
+  EXPECT_FALSE(voices.MuteSpecificPlayer(ann.actor()));  // and stays so, however often asked
+  ann.Instantiate("VehiclesPhoton/" + joined().currentVehicleData.vehicleData.VehiclePhotonResourcesName,
+                  {0.f, 0.3f, 0.f, 0.f, 0.f, 0.f, 1.f});
+  m.For(0.5);
+  engine::GameObject* car = rooms::NetworkObjects::Instance->ObjectOf(ann.LastObjectView());
+  ASSERT_NE(car, nullptr);
+  auto* speaker = car->GetComponent<PhotonPlayerVoiceController>()->SpeakerGameobject->GetComponent<audio::AudioSource>();
+  EXPECT_FALSE(speaker->enabled());
+  // Unmuted through the list, it plays again.
+  joined().MuteVoicePlayers.clear();
+  EXPECT_TRUE(voices.MuteSpecificPlayer(ann.actor()));
+  EXPECT_TRUE(speaker->enabled());
+}
+
+}  // namespace

@@ -24,8 +24,14 @@ class MatchFixture {
     server_ = std::make_unique<rooms::RoomServer>(*serverTransport_, clock);
     auto sharedClock = std::shared_ptr<const engine::Clock>(&clock, [](const engine::Clock*) {});
     auto net = net_;
+    auto* gameTransport = &gameTransport_;
     rooms::RoomService::Install(std::make_shared<rooms::RoomService>(
-        [net] { return net->NewClient(); }, sharedClock, rooms::ParseRoomServers(std::string("eu=") + kAddress)));
+        [net, gameTransport] {
+          auto transport = net->NewClient();
+          *gameTransport = transport.get();
+          return transport;
+        },
+        sharedClock, rooms::ParseRoomServers(std::string("eu=") + kAddress)));
   }
   ~MatchFixture() {
     peers_.clear();
@@ -34,6 +40,10 @@ class MatchFixture {
 
   rooms::RoomClient& client() { return rooms::RoomService::Installed()->Client(); }
   rooms::RoomServer& server() { return *server_; }
+  // The game's connection drops as a lost network would drop it.
+  void CutGame() {
+    if (gameTransport_) net_->Cut(*gameTransport_);
+  }
 
   testing_rooms::ScriptedRoomPeer& AddPeer(const std::string& nickname) {
     peers_.push_back(std::make_unique<testing_rooms::ScriptedRoomPeer>(*net_, game.harness().clock(), kAddress, nickname));
@@ -83,6 +93,7 @@ class MatchFixture {
   std::unique_ptr<rooms::ServerTransport> serverTransport_;
   std::unique_ptr<rooms::RoomServer> server_;
   std::vector<std::unique_ptr<testing_rooms::ScriptedRoomPeer>> peers_;
+  rooms::ClientTransport* gameTransport_ = nullptr;
 };
 
 }  // namespace testing_support
