@@ -294,6 +294,18 @@ TEST_F(UIGamePlayTest, BeltEngineAndTheBeltWarningSound) {
   EXPECT_TRUE(unfastened.SafetyBeltButton->GetComponent<audio::AudioSource>()->enabled());
 }
 
+TEST_F(UIGamePlayTest, OpeningSwitchesTheCarsSoundsByTheSoundSwitch) {
+  auto& holder = World().CreateObject("All Audio Sources", &car->transform());
+  auto& engineSound = World().CreateObject("EngineSound", &holder.transform()).AddComponent<audio::AudioSource>();
+  for (auto [stored, on] : {std::pair{"0", false}, std::pair{"1", true}}) {
+    prefs::PlayerPrefs::SetString("SoundIndex", stored);
+    engineSound.SetEnabled(!on);
+    UIGamePlay& screen = Screen();
+    EXPECT_EQ(engineSound.enabled(), on) << stored;
+    screen.gameObject().SetActive(false);
+  }
+}
+
 TEST_F(UIGamePlayTest, ClosingForThePauseKeepsTheEngineAndReopeningRestartsIt) {
   UIGamePlay& screen = Screen();
   screen.SetSafetyBeltButton();
