@@ -12,6 +12,7 @@
 #include "content/DailyRewardAndWheelTemplates.h"
 #include "content/GameEndTemplates.h"
 #include "content/GamePauseTemplates.h"
+#include "content/PhotonScreenTemplates.h"
 #include "content/GamePlayTemplates.h"
 #include "content/GarageTemplates.h"
 #include "content/LoadingScreenTemplate.h"
@@ -171,6 +172,7 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   RegisterCareerModeTemplates(store);
   RegisterModeStoriesTemplates(store);
   RegisterGamePauseTemplates(store);
+  RegisterPhotonScreenTemplates(store);
   RegisterGamePlayTemplates(store);
   RegisterGameEndTemplates(store);
   RegisterCityParkTemplates(store);

@@ -1,6 +1,20 @@
 #pragma once
+#include "frame/GUISkin.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 
-// The room password popup that UIManager's factory hands to the room list. Only the type
-// exists so far; the multiplayer screens' issue adds its field and buttons.
-class UIPhotonPopupEnterPassword : public engine::Component {};
+// The room password popup (popup 25) that the room browser fills with the chosen room. The
+// typed password goes only into the join.
+class UIPhotonPopupEnterPassword : public engine::Component {
+ public:
+  GUISkin gUISkin;
+  engine::Ref<ui::Text> EnterPasswordText, PasswordEnterPlaceholder, GoRoomText;
+  engine::Ref<ui::InputField> PasswordInputField;
+  engine::Ref<ui::Button> GoRoomButton;
+
+  void Start() override;
+  void CloseButton();
+};

@@ -17,6 +17,7 @@
 #include "platform/rooms/RoomService.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "tests/multiplayer/RoomGameFixture.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/RoomTestPeer.h"
 #include "texts/LanguageManager.h"
@@ -27,95 +28,9 @@ using rooms::PropertyTable;
 using rooms::RoomInfo;
 using testing_rooms::RecordingListener;
 
-struct BarePeer {
-  std::unique_ptr<rooms::ClientTransport> transport;
-  std::unique_ptr<rooms::RoomClient> client;
-  RecordingListener events;
-};
+using testing_rooms::BarePeer;
 
-// One headless game on the room service of one region, with bare clients beside it.
-class RoomsTest : public ::testing::Test {
- protected:
-  RoomsTest() {
-    engine::FakeClock& clock = game.harness().clock();
-    net_ = rooms::InProcessNetwork::Create(clock, {0.02, 0.03, 0, 3});
-    serverTransport_ = net_->Listen("eu-host:7420");
-    server_ = std::make_unique<rooms::RoomServer>(*serverTransport_, clock);
-    auto sharedClock = std::shared_ptr<const engine::Clock>(&clock, [](const engine::Clock*) {});
-    auto net = net_;
-    rooms::RoomService::Install(std::make_shared<rooms::RoomService>(
-        [net] { return net->NewClient(); }, sharedClock, rooms::ParseRoomServers("eu=eu-host:7420")));
-    game.LoadMenu();
-    Frames(5);
-    photon().ConnectToRegionMaster("player-1", "Deniz");
-    game.RunUntil([this] {
-      server_->Update();
-      Pump();
-      return photon().PhotonNetworkActive && Client().InLobby();
-    }, 10);
-  }
-  ~RoomsTest() override { rooms::RoomService::Install(nullptr); }
-
-  void Pump() {
-    for (auto& p : peers_) p->client->Pump();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      game.RunFrame();
-      server_->Update();
-      Pump();
-    }
-  }
-  void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
-
-  BarePeer& Peer(const std::string& nickname) {
-    auto p = std::make_unique<BarePeer>();
-    p->transport = net_->NewClient();
-    p->client = std::make_unique<rooms::RoomClient>(*p->transport, game.harness().clock());
-    p->client->AddListener(&p->events);
-    p->client->Connect("eu-host:7420", nickname, std::string("id-").append(nickname), "3.00");
-    peers_.push_back(std::move(p));
-    Seconds(0.3);
-    peers_.back()->client->JoinLobby();
-    Seconds(0.3);
-    return *peers_.back();
-  }
-  // A peer's own room, made as the game makes one.
-  BarePeer& Host(const std::string& nickname, const std::string& password = "") {
-    BarePeer& p = Peer(nickname);
-    p.client->CreateRoom({4, password, {{"rm", nickname + " Room"}}, {"rm", "pw", "map", "gm"}});
-    Seconds(0.3);
-    return p;
-  }
-  // The game's room with `n` peers joined.
-  std::vector<BarePeer*> GameRoom(int n) {
-    photon().SetCreateRoom("Deniz Room", "");
-    Seconds(0.3);
-    std::vector<BarePeer*> out;
-    for (int i = 0; i < n; ++i) {
-      BarePeer& p = Peer(std::string("P").append(std::to_string(i + 2)));
-      p.client->JoinRoom(Client().Room().name, "");
-      Seconds(0.3);
-      out.push_back(&p);
-    }
-    return out;
-  }
-
-  PhotonMultiplayerManager& photon() { return *PhotonMultiplayerManager::Instance; }
-  PhotonChatManager& chat() { return *PhotonChatManager::Instance; }
-  rooms::RoomClient& Client() { return rooms::RoomService::Installed()->Client(); }
-  const LanguageManager& Texts() { return *LanguageManager::Instance; }
-  bool Shows(const std::string& text) {
-    const auto texts = game.harness().VisibleTexts();
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-  }
-
-  testing_support::GameFixture game;
-  std::shared_ptr<rooms::InProcessNetwork> net_;
-  std::unique_ptr<rooms::ServerTransport> serverTransport_;
-  std::unique_ptr<rooms::RoomServer> server_;
-  std::vector<std::unique_ptr<BarePeer>> peers_;
-};
+class RoomsTest : public testing_rooms::RoomGameTest {};
 
 TEST_F(RoomsTest, ANewRoomIsOpenWithAnEmptyLockAndTheOwnersSaveRewritesItsListing) {
   ASSERT_TRUE(photon().PhotonNetworkActive);

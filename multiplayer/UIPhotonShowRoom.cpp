@@ -1,0 +1,394 @@
+#include "multiplayer/UIPhotonShowRoom.h"
+
+#include <utility>
+
+#include "frame/ToastType.h"
+#include "frame/UILoading.h"
+#include "frame/UIManager.h"
+#include "frame/UIToastMessageController.h"
+#include "multiplayer/FilterRoomPrefab.h"
+#include "multiplayer/MultiplayerModes.h"
+#include "multiplayer/PhotonMultiplayerManager.h"
+#include "multiplayer/PhotonOnJoined.h"
+#include "multiplayer/PhotonUIManager.h"
+#include "multiplayer/UIPhotonPopupEnterPassword.h"
+#include "multiplayer/UIPhotonRoomPrefab.h"
+#include "platform/engine/EnumName.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/rooms/RoomService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RichText.h"
+#include "services/GameAnalyticsManager.h"
+#include "texts/LanguageManager.h"
+
+namespace {
+
+rooms::RoomClient* Client() {
+  rooms::RoomService* service = rooms::RoomService::Installed();
+  return service ? &service->Client() : nullptr;
+}
+
+void SetText(const engine::Ref<ui::Text>& field, std::string value) {
+  if (ui::Text* text = field.get()) text->text = std::move(value);
+}
+
+void SetShown(engine::GameObject* object, bool shown) {
+  if (object && object->activeSelf() != shown) object->SetActive(shown);
+}
+
+void OpenScreen(UIPrefabNames id) {
+  if (UIManager* ui = UIManager::Instance.get()) ui->UICreatePrefabs(id);
+}
+
+void ShortToast(std::string LanguageManager::*field) {
+  const LanguageManager* texts = LanguageManager::Instance.get();
+  UIToastMessageController* toasts = UIToastMessageController::Instance.get();
+  if (texts && toasts) toasts->ShowToast(ToastType::Short, texts->*field, engine::Color::Black());
+}
+
+std::string MapName(const rooms::PropertyTable& properties) {
+  const std::int32_t* map = rooms::Find<std::int32_t>(properties, PhotonMultiplayerManager::MAP_PROP_KEY);
+  const PhotonOnJoined* joined = PhotonOnJoined::Instance.get();
+  if (!map || !joined) return {};
+  for (const MultiplayerMaps& m : joined->multiplayerMapList) {
+    if (m.MapBuildIndex == *map) return m.UIMapName;
+  }
+  return {};
+}
+
+std::string TextProperty(const rooms::PropertyTable& properties, const char* key) {
+  const std::string* value = rooms::Find<std::string>(properties, key);
+  return value ? *value : std::string();
+}
+
+}  // namespace
+
+std::string UIPhotonShowRoom::NetworkInfo(bool connected, int ping, int onlinePlayers) {
+  if (!connected) return "NETWORK STATUS = <color=red>NOT CONNECTED</color>";
+  std::string line = ping < 300 ? "<color=green>PING = " : ping < 450 ? "<color=yellow>PING = " : "<color=red>PING = ";
+  line.append(std::to_string(ping))
+      .append("ms</color><color=white> | NETWORK STATUS = </color><color=green>CONNECTED</color>")
+      .append("<color=white> | ONLINE PLAYER = ")
+      .append(std::to_string(onlinePlayers))
+      .append("</color>");
+  return line;
+}
+
+void UIPhotonShowRoom::OnEnable() {
+  if (rooms::RoomClient* client = Client()) client->AddListener(this);
+}
+
+void UIPhotonShowRoom::OnDisable() {
+  if (rooms::RoomClient* client = Client()) client->RemoveListener(this);
+}
+
+void UIPhotonShowRoom::Start() {
+  UIUpdate();
+  const PhotonUIManager* cache = PhotonUIManager::Instance.get();
+  PoolSize = 0;
+  const int rooms = cache ? static_cast<int>(cache->cachedRoomList.size()) : 0;
+  for (int i = 0; i < rooms; ++i) {
+    if (engine::GameObject* row = RoomListContent ? world().Instantiate(UIPhotonRoomPrefab, &RoomListContent->transform()) : nullptr) {
+      row->SetActive(false);
+      RoomPoolListGameobjects.push_back(row);
+    }
+  }
+  PoolSize = rooms;
+  if (!RoomListLoop.valid()) RoomListLoop = StartCoroutine(CreateAndUpdateRoomsLists());
+}
+
+void UIPhotonShowRoom::Update() {
+  const PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get();
+  if (!photon) return;
+  SetText(NetworkInfoText, NetworkInfo(photon->PhotonNetworkActive, photon->Ping, photon->CountOfPlayers + photon->FakePlayerCount));
+}
+
+void UIPhotonShowRoom::UIUpdate() {
+  if (UIManager* ui = UIManager::Instance.get()) {
+    for (const ImageLists& list : gUISkin.imageLists) ui->SetColorPalette(list.colorPalette, list.images);
+  }
+  SetLanguage();
+  UpdateFilterContens();
+}
+
+void UIPhotonShowRoom::SetLanguage() {
+  const LanguageManager* texts = LanguageManager::Instance.get();
+  if (!texts) return;
+  SetText(RoomListText, texts->RoomListText);
+  SetText(RoomSearchInputFieldPlaceholder, texts->RoomSearchInputFieldPlaceholder);
+  SetText(RandomRoomText, texts->RandomRoomText);
+  SetText(JoinRoomText, texts->JoinRoomText);
+  SetText(FilterRoomNameText, texts->FilterRoomNameText);
+  SetText(ClearAllFilterText, texts->ClearAllFilterText);
+  SetText(CreateText, texts->CreateText);
+  SetText(RoomText, texts->RoomText);
+}
+
+void UIPhotonShowRoom::UpdateFilterContens() {
+  for (const auto& content : {FilterMapContent, FilterModeContent, FilterSettingsContent}) {
+    if (!content) continue;
+    const auto children = content->transform().Children();
+    for (engine::Transform* child : children) world().Destroy(&child->gameObject());
+  }
+  auto add = [this](const engine::Prefab& prefab, engine::GameObject* content, std::string id, std::string label,
+                    std::function<void()> press) {
+    engine::GameObject* entry = content ? world().Instantiate(prefab, &content->transform()) : nullptr;
+    FilterRoomPrefab* filter = entry ? entry->GetComponent<FilterRoomPrefab>() : nullptr;
+    if (!filter) return;
+    filter->ID = std::move(id);
+    if (ui::Text* name = filter->Name.get()) name->text = std::move(label);
+    if (ui::Button* button = filter->FilterCheckmarkButton.get()) button->onClick.AddListener(*this, std::move(press));
+    SetShown(filter->CheckmarkBG.get(), false);
+  };
+  if (const PhotonOnJoined* joined = PhotonOnJoined::Instance.get()) {
+    for (const MultiplayerMaps& map : joined->multiplayerMapList) {
+      const int index = map.MapBuildIndex;
+      add(FilterRoomMapPrefab, FilterMapContent.get(), std::to_string(index), map.UIMapName, [this, index] { SetFilterMap(index); });
+    }
+  }
+  for (const std::string_view mode : EnumNames(MultiplayerModeList{})) {
+    std::string name(mode);
+    add(FilterRoomModePrefab, FilterModeContent.get(), name, name, [this, name] { SetFilterMode(name); });
+  }
+  add(FilterRoomSettingsPrefab, FilterSettingsContent.get(), "PRIVATE ROOMS", "PRIVATE ROOMS", [this] { SetFilterSettings(); });
+}
+
+namespace {
+// Shows the check mark of every entry under `content` whose id is `id`, exactly when `on`.
+void MarkEntries(engine::GameObject* content, const std::string* id, bool on) {
+  if (!content) return;
+  for (engine::Transform* child : content->transform().Children()) {
+    FilterRoomPrefab* entry = child->gameObject().GetComponent<FilterRoomPrefab>();
+    if (entry && (!id || entry->ID == *id)) SetShown(entry->CheckmarkBG.get(), on);
+  }
+}
+}  // namespace
+
+void UIPhotonShowRoom::SetFilterMap(int mapBuildIndex) {
+  const bool on = !FilterMapSelect.erase(mapBuildIndex);
+  if (on) FilterMapSelect[mapBuildIndex] = mapBuildIndex;
+  const std::string id = std::to_string(mapBuildIndex);
+  MarkEntries(FilterMapContent.get(), &id, on);
+  SearchRoom();
+}
+
+void UIPhotonShowRoom::SetFilterMode(const std::string& ModeID) {
+  const bool on = !FilterModeSelect.erase(ModeID);
+  if (on) FilterModeSelect[ModeID] = ModeID;
+  MarkEntries(FilterModeContent.get(), &ModeID, on);
+  SearchRoom();
+}
+
+void UIPhotonShowRoom::SetFilterSettings() {
+  FilterPasswordRoomShow = !FilterPasswordRoomShow;
+  MarkEntries(FilterSettingsContent.get(), nullptr, FilterPasswordRoomShow);
+  SearchRoom();
+}
+
+void UIPhotonShowRoom::SetClearAllFilter() {
+  FilterMapSelect.clear();
+  FilterModeSelect.clear();
+  FilterPasswordRoomShow = false;
+  UpdateFilterContens();
+}
+
+void UIPhotonShowRoom::SearchRoom() {
+  StopCoroutine(RoomListLoop);
+  RoomListLoop = StartCoroutine(CreateAndUpdateRoomsLists());
+}
+
+void UIPhotonShowRoom::GrowPool() {
+  const PhotonUIManager* cache = PhotonUIManager::Instance.get();
+  const int rooms = cache ? static_cast<int>(cache->cachedRoomList.size()) : 0;
+  // The pool only grows, so rows made once are reused when the list grows back.
+  for (; PoolSize < rooms; ++PoolSize) {
+    engine::GameObject* row = RoomListContent ? world().Instantiate(UIPhotonRoomPrefab, &RoomListContent->transform()) : nullptr;
+    if (!row) break;
+    row->SetActive(false);
+    RoomPoolListGameobjects.push_back(row);
+  }
+}
+
+engine::Routine UIPhotonShowRoom::CreateAndUpdateRoomsLists() {
+  for (;;) {
+    co_await engine::WaitForSeconds(0.5);
+    FillRows();
+    co_await engine::WaitForSeconds(2);
+  }
+}
+
+void UIPhotonShowRoom::FillRows() {
+  engine::GameObject* content = RoomListContent.get();
+  const PhotonUIManager* cache = PhotonUIManager::Instance.get();
+  if (!content) return;
+  const auto rows = content->transform().Children();
+  for (engine::Transform* row : rows) SetShown(&row->gameObject(), false);
+  if (!cache) return;
+  const std::string search = RoomSearchInputField ? RoomSearchInputField->text() : std::string();
+  std::size_t k = 0;
+  for (const auto& [name, room] : cache->cachedRoomList) {
+    const std::string roomName = TextProperty(room.properties, PhotonMultiplayerManager::ROOM_NAME_PROP_KEY);
+    if (roomName.empty()) continue;
+    if (k >= rows.size()) break;
+    engine::GameObject& object = rows[k++]->gameObject();
+    auto* row = object.GetComponent<::UIPhotonRoomPrefab>();
+    if (!row) continue;
+    const bool locked = !TextProperty(room.properties, PhotonMultiplayerManager::PASSWORD_PROP_KEY).empty();
+    const std::string mode = TextProperty(room.properties, PhotonMultiplayerManager::GAME_MODE_PROP_KEY);
+    SetShown(row->RoomClickBG.get(), SelectedRoomID == name);
+    row->RoomID = name;
+    // Room names come from peers: shown as typed, never as markup.
+    SetText(row->RoomNameText, ui::NeutralizeRichText(roomName));
+    SetText(row->MapNameText, MapName(room.properties));
+    SetText(row->ModeNameText, ui::NeutralizeRichText(mode));
+    SetText(row->PlayerCountText, std::to_string(room.playerCount) + "/" + std::to_string(room.maxPlayers));
+    if (ui::Image* icon = row->RoomAvailableIcon.get()) {
+      icon->color = room.playerCount == room.maxPlayers ? engine::Color{1, 0, 0, 1} : engine::Color{0, 1, 0, 1};
+    }
+    SetShown(row->LockBG.get(), locked);
+    if (ui::Button* button = object.GetComponent<ui::Button>()) {
+      button->onClick.RemoveAllListeners();
+      engine::Ref<engine::GameObject> highlight = row->RoomClickBG;
+      button->onClick.AddListener(*this, [this, name, locked, highlight] { RoomButtonsAddListener(name, locked, highlight); });
+    }
+    const std::int32_t* map = rooms::Find<std::int32_t>(room.properties, PhotonMultiplayerManager::MAP_PROP_KEY);
+    bool shown = search.empty() || roomName.find(search) != std::string::npos;
+    shown = shown && (FilterMapSelect.empty() || (map && FilterMapSelect.count(*map)));
+    shown = shown && (FilterModeSelect.empty() || (!mode.empty() && FilterModeSelect.count(mode)));
+    shown = shown && (!FilterPasswordRoomShow || locked);
+    SetShown(&object, shown);
+  }
+}
+
+void UIPhotonShowRoom::RoomButtonsAddListener(const std::string& roomId, bool locked,
+                                              engine::Ref<engine::GameObject> highlight) {
+  if (engine::GameObject* content = RoomListContent.get()) {
+    for (engine::Transform* row : content->transform().Children()) {
+      if (auto* r = row->gameObject().GetComponent<::UIPhotonRoomPrefab>()) SetShown(r->RoomClickBG.get(), false);
+    }
+  }
+  SetShown(highlight.get(), true);
+  if (!locked) {
+    SelectedRoomID = roomId;
+    return;
+  }
+  UIManager* ui = UIManager::Instance.get();
+  engine::GameObject* popup = ui ? ui->PopupPhotonPassword() : nullptr;
+  auto* enter = popup ? popup->GetComponent<UIPhotonPopupEnterPassword>() : nullptr;
+  if (!enter) return;
+  engine::Ref<engine::GameObject> popupRef = popup;
+  if (ui::Button* go = enter->GoRoomButton.get()) {
+    go->onClick.AddListener(*this, [this, roomId, popupRef] { PasswordRoomPopup(roomId, popupRef); });
+  }
+}
+
+void UIPhotonShowRoom::PasswordRoomPopup(const std::string& roomId, engine::Ref<engine::GameObject> popup) {
+  auto* enter = popup ? popup->GetComponent<UIPhotonPopupEnterPassword>() : nullptr;
+  const std::string password = enter && enter->PasswordInputField ? enter->PasswordInputField->text() : std::string();
+  if (PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get()) photon->SetJoinRoom(roomId, password);
+  SelectedRoomID = roomId;
+  if (UIManager* ui = UIManager::Instance.get()) ui->UIPopupDestroyPrefabTransform();
+}
+
+void UIPhotonShowRoom::SetCreateRoom() {
+  if (RoomCreating) {
+    engine::Log::Info("SetCreateRoom -> Oda Kuruluyor");
+    return;
+  }
+  RoomCreating = true;
+  PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get();
+  const UIManager* ui = UIManager::Instance.get();
+  std::string name = photon ? photon->NickName() : std::string();
+  name.append(" Room");
+  // Cut by characters, never inside one.
+  name = ui::InputField::Truncate(name, ui ? ui->InputFieldCharacterMaxLimit : 30);
+  if (photon) photon->SetCreateRoom(name, "");
+  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance.get()) {
+    analytics->AnalyticDiscover(analytics->Counter_Button_Multiplayer_CreateRoom);
+  }
+}
+
+void UIPhotonShowRoom::SetJoinRoomButton() {
+  if (SelectedRoomID.empty()) {
+    ShortToast(&LanguageManager::ToastRoomNotSelected);
+    return;
+  }
+  rooms::RoomClient* client = Client();
+  if (client && client->InRoom()) {
+    OpenScreen(UIPrefabNames::UIPhotonInRoom);
+    return;
+  }
+  if (RoomJoining) {
+    engine::Log::Info("SetJoinRoomButton -> Odaya bğlanılıyor");
+    return;
+  }
+  RoomJoining = true;
+  if (PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get()) photon->SetJoinRoom(SelectedRoomID, "");
+}
+
+void UIPhotonShowRoom::SetRandomRoomButton() {
+  if (RoomJoining) {
+    engine::Log::Info("SetJoinRoomButton -> Odaya bğlanılıyor");
+    return;
+  }
+  RoomJoining = true;
+  PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get();
+  if (!photon || !photon->SetJoinRandomRoom()) RoomJoining = false;
+}
+
+void UIPhotonShowRoom::OnJoinedRoom() {
+  if (RoomCreating) {
+    engine::Log::Info("OnCreatedRoom -> IUPhotonShowRoom");
+    OpenScreen(UIPrefabNames::UIPhotonInRoom);
+    RoomCreating = false;
+  }
+  StartCoroutine(CheckInRoom());
+}
+
+void UIPhotonShowRoom::OnJoinRoomFailed(rooms::RoomError error, const std::string&) {
+  RoomJoining = false;
+  // The server checks the password at the join, so a wrong one ends here.
+  if (error == rooms::RoomError::WrongPassword) ShortToast(&LanguageManager::ToastPasswordIsWrong);
+}
+
+void UIPhotonShowRoom::OnDisconnected(rooms::DisconnectCause cause) {
+  if (cause == rooms::DisconnectCause::None) return;
+  engine::Log::Info(std::string("OnDisconnected -> UIPhotonShowRoom -> ").append(rooms::DisconnectCauseName(cause)));
+  if (PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get()) photon->SetLeftRoomInMenu();
+}
+
+engine::Routine UIPhotonShowRoom::CheckInRoom() {
+  for (;;) {
+    rooms::RoomClient* client = Client();
+    if (!client) co_return;
+    if (client->InRoom()) break;
+    co_await engine::NextFrame{};
+  }
+  const bool* started = rooms::Find<bool>(Client()->Room().properties, PhotonMultiplayerManager::GAME_STARTED);
+  if (started && *started) {
+    StartCoroutine(CheckPhotonSceneLoadStart());
+  } else {
+    OpenScreen(UIPrefabNames::UIPhotonInRoom);
+  }
+}
+
+engine::Routine UIPhotonShowRoom::CheckPhotonSceneLoadStart() {
+  if (UILoading* loading = UILoading::Instance.get()) {
+    loading->LoadingActive();
+    loading->TargetSliderValue = 0.5f;
+  }
+  engine::Log::Info("CheckPhotonSceneLoadStart ->");
+  co_await engine::NextFrame{};
+  rooms::RoomClient* client = Client();
+  if (!client) co_return;
+  const std::int32_t* map = rooms::Find<std::int32_t>(client->Room().properties, PhotonMultiplayerManager::MAP_PROP_KEY);
+  if (map) {
+    // The map arrives with the room's scene load and the late join.
+    engine::Log::Info(std::string("CheckPhotonSceneLoadStart ->").append(std::to_string(*map)));
+  } else if (client->InRoom()) {
+    if (PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get()) photon->SetLeftRoomInMenu();
+    if (UILoading* loading = UILoading::Instance.get()) loading->ResetLoading();
+  }
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Text.h"
+
+// One player's row in the lobby and on the match screen's panels.
+class UIPlayerListPrefab : public engine::Component {
+ public:
+  int ActorNumber = 0;
+  std::string PlayerName;
+  engine::Ref<ui::Text> PlayerNameText;
+  bool isPlayerReady = false;
+  engine::Ref<ui::Image> PlayerReadyIcon;
+  engine::Ref<ui::Button> PlayerKickButton, PlayerVoiceButton, PlayerChatButton;
+
+  // Nicknames come from peers: shown as typed, never as markup.
+  void Start() override {
+    if (PlayerNameText) PlayerNameText->text = ui::NeutralizeRichText(PlayerName);
+  }
+  void IsPlayerReady(bool ready) {
+    isPlayerReady = ready;
+    if (PlayerReadyIcon && PlayerReadyIcon->gameObject().activeSelf() != ready) PlayerReadyIcon->gameObject().SetActive(ready);
+  }
+};
