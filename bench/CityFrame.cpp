@@ -1,24 +1,22 @@
 // One second of game time in the parking city: the player's car driving circles in the
-// central lot, ten traffic cars moved kinematically along the waypoint paths, pedestrians on
-// the pavements. Beside it the same seconds as raw Bullet steps of the same bodies, and the
-// ratio of the two.
+// central lot, the city's traffic with its pool set to ten cars, pedestrians on the pavements.
+// Beside it the same seconds as raw Bullet steps of the same bodies, and the ratio of the two.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "content/CareerModeTemplates.h"
 #include "content/CityBuilder.h"
 #include "content/GameContent.h"
+#include "content/TrafficTemplates.h"
 #include "content/VehicleCatalogue.h"
+#include "modes/EnvironmentalController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsScene.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -30,32 +28,19 @@ constexpr double kStep = 0.02;
 constexpr int kStepsPerSecond = 50;
 constexpr int kTrafficCars = 10;
 
-// A traffic car's stand-in for the benchmark: drives its path's waypoints in a loop.
-class KinematicMover : public engine::Component {
- public:
-  std::vector<engine::Vector3> points;
-  size_t next = 0;
-  float speed = 8;
-
-  void FixedUpdate() override {
-    if (points.empty()) return;
-    engine::Transform& t = transform();
-    const engine::Vector3 to = points[next] - t.position();
-    const float left = to.Magnitude();
-    const float stride = speed * static_cast<float>(kStep);
-    if (left <= stride) {
-      t.localPosition = points[next];
-      next = (next + 1) % points.size();
-      return;
-    }
-    t.localPosition = t.position() + to * (stride / left);
-    t.localRotation = engine::Quaternion::Euler(0, std::atan2(to.x, to.z) * 57.29578f, 0);
-  }
-};
-
 struct Scene {
   testing_support::HeadlessWorld h{7};
   vehicle::VehicleController* car = nullptr;
+  EnvironmentalController* traffic = nullptr;
+
+  // Traffic cars switched on: placed and driving.
+  int TrafficOn() const {
+    int on = 0;
+    if (traffic) {
+      for (const auto& c : traffic->prefabLists) on += c && c->activeSelf();
+    }
+    return on;
+  }
 
   Scene() {
     content::RegisterAll(h.world());
@@ -73,35 +58,10 @@ struct Scene {
     car->gasInput = 0.35f;
     car->steerInput = 0.7f;
 
-    // The pool of ten, spread over the paths' waypoints.
-    std::vector<std::vector<engine::Vector3>> paths;
-    for (const engine::Transform* path : city->trafficPaths->transform().Children()) {
-      std::vector<engine::Vector3> points;
-      for (const engine::Transform* w : path->Children()) points.push_back(w->position());
-      paths.push_back(points);
-    }
-    engine::GameObject& pool = h.world().CreateObject("TrafficCars");
-    for (int i = 0; i < kTrafficCars; ++i) {
-      const auto& points = paths[static_cast<size_t>(i) % paths.size()];
-      engine::GameObject& traffic = h.world().CreateObject("TrafficCar", &pool.transform());
-      const size_t start = static_cast<size_t>(i / static_cast<int>(paths.size())) % points.size();
-      traffic.transform().localPosition = points[start];
-      auto& body = traffic.AddComponent<physics::Rigidbody>();
-      body.isKinematic = true;
-      body.mass = 1000;
-      auto& mover = traffic.AddComponent<KinematicMover>();
-      mover.points = points;
-      mover.next = (start + 1) % points.size();
-      auto& shell = h.world().CreateObject("Body", &traffic.transform()).AddComponent<physics::BoxCollider>();
-      shell.size = {1.8f, 1.4f, 4.2f};
-      shell.center = {0, 0.8f, 0};
-      auto& sensor = h.world().CreateObject("TrafficCarTrigger", &traffic.transform()).AddComponent<physics::BoxCollider>();
-      sensor.size = {2, 1.4f, 4};
-      sensor.center = {0, 0.8f, 4};
-      sensor.isTrigger = true;
-    }
-    // Settle everything in, so the measured seconds are the steady ones.
-    for (int i = 0; i < kStepsPerSecond; ++i) h.RunFrame(kStep);
+    traffic = content::AddCityTraffic(h.world(), *city).GetComponent<EnvironmentalController>();
+    traffic->prefabCount = kTrafficCars;
+    // Settle everything in (the pool loaded and placed), so the measured seconds are the steady ones.
+    for (int i = 0; i < 3 * kStepsPerSecond; ++i) h.RunFrame(kStep);
   }
 
   void GameSecond() {
@@ -119,6 +79,7 @@ void BM_CityGameSecond(benchmark::State& state) {
   for (auto _ : state) scene.GameSecond();
   state.SetItemsProcessed(state.iterations() * kStepsPerSecond);  // frames
   state.counters["speed_kmh"] = scene.car ? scene.car->speed : -1;
+  state.counters["traffic_on"] = scene.TrafficOn();
 }
 BENCHMARK(BM_CityGameSecond)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

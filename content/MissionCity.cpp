@@ -11,8 +11,8 @@ namespace content {
 namespace {
 
 // The layout's start spot cells by story, and the passenger's pavement cell by the Taxi spot.
-constexpr std::array<CityLayout::Cell, 4> kStorySpotCells = {{{65, 59}, {59, 65}, {65, 65}, {59, 59}}};
-constexpr CityLayout::Cell kTaxiPeopleCell{59, 67};
+constexpr std::array<CityLayout::Cell, 4> kStorySpotCells = {{{65, 59}, {59, 60}, {65, 65}, {59, 66}}};
+constexpr CityLayout::Cell kTaxiPeopleCell{59, 57};
 constexpr float kPavementTop = 0.15f;
 
 }  // namespace

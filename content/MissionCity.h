@@ -8,14 +8,16 @@
 
 namespace content {
 
-inline constexpr std::string_view kMissionCityLayout = "MissionCity";
+// Named after scene 5, whose scenery it is.
+inline constexpr std::string_view kMissionCityLayout = "ModeCity";
 inline constexpr const char* kModeTaxiPeopleName = "ModeTaxiPeople";
 
 // The mission city's scenery and its named places.
 struct MissionCity {
   City city;
-  // The start spot volumes by story, in ModeStoriesList order; the Cargo spot lies straight
-  // ahead of the spawn pose. Each volume's parent is its spot ("CityStartSpot<story>").
+  // The start spot volumes by story, in ModeStoriesList order, the order of the city's
+  // startSpots too; the Cargo spot lies straight ahead of the spawn pose. Each volume's parent
+  // is its spot ("CityStartSpot<story>").
   std::array<engine::Ref<engine::GameObject>, 4> storySpots;
   // Where the waiting taxi passenger stands: on the pavement by the Taxi spot.
   engine::Ref<engine::GameObject> taxiPeople;

@@ -121,9 +121,11 @@ TEST_F(MissionCityDataTest, TheSpotsPassengerZonesAndCheckpointsStandWhereTheMis
   ASSERT_TRUE(straight);
   EXPECT_NEAR(*straight, along, 0.5f);
 
+  ASSERT_EQ(city.city.startSpots.size(), city.storySpots.size());
   for (size_t s = 0; s < city.storySpots.size(); ++s) {
     const engine::GameObject* spot = content::StorySpot(city, static_cast<ModeStoriesList>(s));
     ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(spot, city.city.startSpots[s].get()) << "the city lists its spots in story order";
     EXPECT_TRUE(check.OnNavMesh(spot->transform().position(), 0.5f));
     // Switching the spot's own parent off takes nothing else with it.
     const engine::Transform& parent = *spot->transform().parent();
