@@ -83,12 +83,16 @@ void PhotonOnJoined::OnSceneLoaded(int buildIndex) {
   if (!map || *map != buildIndex) return;
   room->SetLocalPlayerProperties({{PhotonMultiplayerManager::PLAYER_LOADED_LEVEL, true}});
   StopCoroutine(fallback_);
+  fallbackDue_ = false;
   fallback_ = StartCoroutine(PlayerNumberFallback());
 }
 
 engine::Routine PhotonOnJoined::PlayerNumberFallback() {
   co_await engine::WaitForSeconds(GameStartCheckTime);
-  if (!GameStartActive) currentVehicleData.MyPositionNumber = 0;
+  if (GameStartActive) co_return;
+  currentVehicleData.MyPositionNumber = 0;
+  // A set-up that begins only after this still takes the fallback.
+  fallbackDue_ = true;
 }
 
 bool PhotonOnJoined::CheckAllPlayerLoadedLevel() const {
@@ -132,6 +136,7 @@ void PhotonOnJoined::OnPlayerPropertiesChanged(const rooms::RoomPlayer& player, 
 
 void PhotonOnJoined::OnLeftRoom() {
   GameStartActive = false;
+  fallbackDue_ = false;
   StopCoroutine(fallback_);
 }
 
@@ -208,6 +213,7 @@ engine::Routine PhotonOnJoined::GameSetup() {
   }
   while (currentVehicleData.MyPositionNumber < 0) {
     currentVehicleData.MyPositionNumber = LocalNumber();
+    if (currentVehicleData.MyPositionNumber < 0 && fallbackDue_) currentVehicleData.MyPositionNumber = 0;
     co_await engine::WaitForSeconds(0.5);
   }
   co_await UpdateScene();

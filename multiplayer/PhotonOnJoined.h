@@ -69,4 +69,5 @@ class PhotonOnJoined : public engine::Component, private rooms::RoomListener {
   rooms::RoomListening listening_;
   int sceneHook_ = 0;
   engine::RoutineHandle fallback_{};
+  bool fallbackDue_ = false;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -476,6 +477,62 @@ TEST_F(MatchTest, AMuteMadeBeforeTheCarArrivedSilencesItOnArrival) {
   joined().MuteVoicePlayers.clear();
   EXPECT_TRUE(voices.MuteSpecificPlayer(ann.actor()));
   EXPECT_TRUE(speaker->enabled());
+}
+
+TEST_F(MatchTest, WithoutANumberTheSetUpSpawnsAtTheFirstStartAfterFiveSeconds) {
+  // Ann hosts and never takes a number, so the game's numbering waits on her.
+  ScriptedRoomPeer& ann = m.AddPeer("Ann");
+  m.For(0.2);
+  ann.Create(4, {{"rm", std::string("Ann Room")}, {"map", std::int32_t{2}}, {"gm", std::string("RACE")}});
+  m.For(0.3);
+  m.client().JoinRoom(ann.client().Room().name, "");
+  m.For(0.5);
+  ann.client().LoadLevelForAll(2);
+  ASSERT_TRUE(m.Until([&] { return Scene() == 2; }, 3.0));
+  const double loadedAt = m.game.Now();
+  ASSERT_TRUE(m.Until([&] { return ann.events().Has("call 999 RPC_LoadedGameScene from " + std::to_string(m.client().LocalActor())); }, 1.0));
+  // The map shown already is not loaded again, and no other map is loaded for the room.
+  int loads = 0;
+  const int hook = m.game.world().scenes().AddSceneLoaded([&loads](int) { ++loads; });
+  ann.Call(999, "RPC_LoadGameOthers", rooms::CallTarget::OthersBuffered, {std::int32_t{2}});
+  ann.Call(999, "RPC_LoadGameOthers", rooms::CallTarget::OthersBuffered, {std::int32_t{3}});
+  m.For(1.0);
+  EXPECT_EQ(loads, 0);
+  EXPECT_EQ(Scene(), 2);
+  m.game.world().scenes().RemoveSceneLoaded(hook);
+  ann.client().SetRoomProperties({{"StartTime", ann.client().ServerTimestamp()}});
+  ASSERT_TRUE(m.Until([&] { return OwnCar() != nullptr; }, 12.0));
+  EXPECT_GE(m.game.Now() - loadedAt, 5.0);
+  EXPECT_EQ(joined().currentVehicleData.MyPositionNumber, 0);
+  const auto& start = content::MultiplayerMapTable().at(0).multiplayerSpawnPoints.at(0);
+  EXPECT_NEAR(OwnCar()->transform().position().x, start.StartPosition.x, 1.0);
+}
+
+TEST_F(StartedMatchTest, OnlyRegisteredNetworkCarsAtFinitePosesAreMade) {
+  auto& objects = *rooms::NetworkObjects::Instance;
+  const int refused = objects.Refused();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::string car = "VehiclesPhoton/" + joined().currentVehicleData.vehicleData.VehiclePhotonResourcesName;
+  ann->Instantiate("UI/MainMenu", {0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f});
+  ann->Instantiate("VehiclesPhoton/NoSuchCar", {0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f});
+  ann->Instantiate(car, {nan, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f});
+  ann->Instantiate(car, {0.f, 0.f, 0.f});
+  m.For(0.3);
+  EXPECT_EQ(objects.Refused(), refused + 4);
+}
+
+TEST_F(MatchTest, ANicknameReachesItsTagNeutralised) {
+  Host("RACE");
+  ScriptedRoomPeer& bo = Join("<i>Bo");
+  bo.Publish({{"pNr", 1}});
+  bo.Instantiate("VehiclesPhoton/" + VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData.at(0).VehiclePhotonResourcesName,
+                 {0.f, 0.3f, 0.f, 0.f, 0.f, 0.f, 1.f});
+  m.For(0.5);
+  engine::GameObject* car = rooms::NetworkObjects::Instance->ObjectOf(bo.LastObjectView());
+  ASSERT_NE(car, nullptr);
+  auto* tag = car->GetComponentInChildren<PlayerOverviewPanelCanvas>();
+  ASSERT_NE(tag, nullptr);
+  EXPECT_EQ(tag->PlayerNameText->text, "\u2039i>Bo");
 }
 
 }  // namespace
