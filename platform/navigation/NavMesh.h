@@ -27,7 +27,7 @@ struct NavMeshBuildSettings {
   float agentMaxClimb = 0.4f;
   float agentMaxSlope = 45.0f;
   // A larger ground widens the cells so the build stays bounded in memory and time.
-  int maxCellsPerSide = 2000;
+  int maxCellsPerSide = 1250;
 };
 
 class NavMeshWorld;
