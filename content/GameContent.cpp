@@ -17,6 +17,8 @@
 #include "content/GarageTemplates.h"
 #include "content/LoadingScreenTemplate.h"
 #include "content/MainMenuTemplates.h"
+#include "content/MissionCarTemplates.h"
+#include "content/ModeCityScene.h"
 #include "content/ModeStoriesTemplates.h"
 #include "content/ModificationTemplates.h"
 #include "content/ObstacleCarTemplates.h"
@@ -191,6 +193,7 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   RegisterObstacleCarTemplates(store);
   RegisterTrafficTemplates(store);
   RegisterRouteLineTemplates(store);
+  RegisterMissionCarTemplates(store);
   RegisterPaintPanelTemplates(store);
   RegisterModificationTemplates(store);
 }
@@ -202,7 +205,7 @@ void RegisterScenes(engine::World& world) {
   for (int map = 2; map <= 4; ++map) {
     scenes.Register(map, std::string(MultiplayerMapLayout(map)), [map](engine::World& w) { BuildMultiplayerMap(w, map); });
   }
-  scenes.Register(5, "ModeCity", nullptr);
+  scenes.Register(5, "ModeCity", BuildModeCityScene);
 }
 
 void RegisterAll(engine::World& world) {

@@ -445,11 +445,8 @@ void UIGamePlay::SetPauseButton() {
 
 void UIGamePlay::SetAcceptModeStart(bool accept) {
   Show(ModeAcceptBG, false);
-  if (!accept) return;
-  // On this screen's object: the mission starts only while the screen lives.
-  if (CityModeManager* city = CityModeManager::Instance.get()) {
-    StartCoroutine(city->ModeStart(city->selectedModeStoriesList));
-  }
+  // The manager runs the start itself: a pause closing this screen must not cut it short.
+  if (CityModeManager* city = CityModeManager::Instance.get(); accept && city) city->RequestModeStart();
 }
 
 engine::Routine UIGamePlay::FadeImage(bool fadeAway) {

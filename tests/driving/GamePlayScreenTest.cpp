@@ -273,7 +273,8 @@ TEST_F(GamePlayScreenTest, MusicIsLowWhileTheScreenShowsAndBackASecondAfterTheEn
 TEST_F(GamePlayScreenTest, InTheMissionCityTheCareerPanelHidesTheProgressShowsAndAnAcceptStartsTheMission) {
   ParkLevelController::Instance->SeasonPercentiles = 40;
   auto& missions = game.world().CreateObject("CityModeManager").AddComponent<CityModeManager>();
-  missions.selectedModeStoriesList = ModeStoriesList::Taxi;
+  missions.selectedModeStoriesList = ModeStoriesList::Cinema;
+  missions.currentSaveLevelDatas.emplace().modeMissions.modeMissionList = ModeMissionList::NotToCrash;
   UIGamePlay* screen = Open();
   ASSERT_NE(screen, nullptr);
   EXPECT_FALSE(Shown(screen->TopBG));
@@ -283,11 +284,12 @@ TEST_F(GamePlayScreenTest, InTheMissionCityTheCareerPanelHidesTheProgressShowsAn
   screen->ModeAcceptBG->SetActive(true);
   ASSERT_TRUE(menu_start::PressIn(Screen(), "RejectButton"));
   EXPECT_FALSE(Shown(screen->ModeAcceptBG));
-  EXPECT_EQ(missions.ModeStartRuns, 0);
+  game.RunFor(1);
+  EXPECT_FALSE(missions.GameModeStartActive);
   screen->ModeAcceptBG->SetActive(true);
   ASSERT_TRUE(menu_start::PressIn(Screen(), "AcceptButton"));
   EXPECT_FALSE(Shown(screen->ModeAcceptBG));
-  EXPECT_EQ(missions.ModeStartRuns, 1);
+  EXPECT_TRUE(game.RunUntil([&] { return missions.GameModeStartActive; }, 2));
 }
 
 }  // namespace

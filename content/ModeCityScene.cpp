@@ -1,0 +1,98 @@
+#include "content/ModeCityScene.h"
+
+#include <memory>
+#include <string>
+
+#include "content/MissionCarTemplates.h"
+#include "modes/AIPeopleModeController.h"
+#include "modes/CityModeManager.h"
+#include "modes/ModeGameFinishSignalTrigger.h"
+#include "modes/ModeGameFinishTrigger.h"
+#include "modes/ModeTriggerController.h"
+#include "platform/engine/EnumName.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "platform/hud/MinimapProfile.h"
+#include "platform/hud/NavigationElement.h"
+#include "platform/hud/NavigationElementSettings.h"
+#include "platform/ui/Image.h"
+
+namespace content {
+namespace {
+
+std::shared_ptr<const hud::NavigationElementSettings> Marker(const char* name, const char* icon, engine::Color color) {
+  auto settings = std::make_shared<hud::NavigationElementSettings>();
+  settings->name = name;
+  settings->iconSprite = icon;
+  settings->iconColor = color;
+  return settings;
+}
+
+engine::GameObject& Make(engine::World& world, std::string name, engine::Transform* parent, engine::Vector3 at = {}) {
+  engine::GameObject& object = world.CreateObject(std::move(name), parent);
+  object.transform().localPosition = at;
+  return object;
+}
+
+void StartSpot(engine::World& world, engine::GameObject& spot, ModeStoriesList story) {
+  const std::string storyName(engine::EnumName(story));
+  engine::Transform* features = spot.transform().parent();
+  engine::GameObject& holder = Make(world, "ModeTrigger" + storyName, features);
+  holder.transform().SetPosition(spot.transform().position());
+  spot.transform().SetParent(&holder.transform());
+  auto& trigger = spot.AddComponent<ModeTriggerController>();
+  trigger.CurrentModeStories = story;
+  trigger.ParkAreaUpArrow = &Make(world, "ParkAreaUpArrow", &spot.transform(), {0, 3, 0});
+  trigger.ParkAlan = &Make(world, "ParkAlan", &spot.transform());
+  trigger.UIParkArea = &Make(world, "UIParkArea", &spot.transform(), {0, 0.02f, 0}).AddComponent<ui::Image>();
+  static const auto marker = Marker("StartSpotMarker", "MinimapStartSpot", {1, 0.8f, 0, 1});
+  spot.AddComponent<hud::NavigationElement>().settings = marker;
+}
+
+}  // namespace
+
+void BuildModeCity(engine::World& world, const City& city) {
+  engine::GameObject& managerObject = world.CreateObject("CityModeManager");
+  auto& manager = managerObject.AddComponent<CityModeManager>();
+  if (engine::GameObject* spawn = city.spawnPoint.get()) {
+    manager.VehicleSpawnPoint = spawn;
+    static const auto finish = Marker("FinishMarker", "MinimapFinish", {0, 1, 0, 1});
+    spawn->AddComponent<hud::NavigationElement>().settings = finish;
+  }
+  auto profile = std::make_shared<hud::MinimapProfile>();
+  profile->name = "ModeCityMap";
+  profile->mapSprite = "ModeCityMinimap";
+  manager.mapProfile = profile;
+
+  for (size_t i = 0; i < city.startSpots.size() && i < 4; ++i) {
+    if (engine::GameObject* spot = city.startSpots[i].get()) StartSpot(world, *spot, static_cast<ModeStoriesList>(i));
+  }
+  // The passenger waits on the pavement beside the Taxi spot.
+  const size_t taxi = static_cast<size_t>(ModeStoriesList::Taxi);
+  const engine::GameObject* taxiSpot = city.startSpots.size() > taxi ? city.startSpots[taxi].get() : nullptr;
+  engine::Vector3 waiting = taxiSpot ? taxiSpot->transform().position() : engine::Vector3{};
+  waiting.x += 3;
+  engine::GameObject& people = Make(world, "ModeTaxiPeople", nullptr, waiting);
+  AddPassengerFigures(people);
+  people.AddComponent<AIPeopleModeController>();
+  manager.ModeTaxiPeople = &people;
+
+  for (const auto& zone : city.zones) {
+    if (engine::GameObject* z = zone.get()) z->AddComponent<ModeGameFinishTrigger>();
+  }
+  // Passing a red light is a no-entry zone too: the lamp's trigger acts only while red shows.
+  for (const auto& light : city.trafficLights) {
+    engine::GameObject* l = light.get();
+    engine::Transform* red = l ? l->transform().Find("CityTrafficLightModel/CityLampRed/CityRedLightTrigger") : nullptr;
+    if (red) red->gameObject().AddComponent<ModeGameFinishTrigger>();
+  }
+  for (const auto& check : city.checkpoints) {
+    if (engine::GameObject* c = check.get()) c->AddComponent<ModeGameFinishSignalTrigger>();
+  }
+}
+
+void BuildModeCityScene(engine::World& world) {
+  if (const auto city = BuildCity(world, "ModeCity")) BuildModeCity(world, *city);
+}
+
+}  // namespace content
