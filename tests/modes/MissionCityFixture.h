@@ -1,6 +1,6 @@
 #pragma once
-// The mission city on the test lot, with the persistent managers of a started game, a driving
-// screen holding the mission widgets, and a stand-in car: a controller without a body, so a
+// The mission city on the test lot, with the persistent managers of a started game, the
+// driving screen its set-up opens, and a stand-in car: a controller without a body, so a
 // test sets its speed and moves it where it wants.
 #include <string>
 #include <vector>
@@ -85,8 +85,9 @@ struct Fixture {
     held->car = car;
     manager->currentVehicleData.VehiclePrefab = &carObject;
     manager->currentVehicleData.vehicleName = "StandIn";
-    screen = &AddScreen(world());
     game.RunFor(4);
+    // The set-up opens the driving screen.
+    screen = world().FindObjectOfType<UIGamePlay>();
   }
 
   ModeStoriesController::ModeStoriesCategory& Story(ModeStoriesList s) {
