@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "content/CityParkTemplates.h"
 #include "content/MissionCarTemplates.h"
+#include "content/TrafficTemplates.h"
 #include "modes/AIPeopleModeController.h"
 #include "modes/CityModeManager.h"
 #include "modes/ModeGameFinishSignalTrigger.h"
@@ -59,6 +61,7 @@ void BuildModeCity(engine::World& world, const City& city) {
     static const auto finish = Marker("FinishMarker", "MinimapFinish", {0, 1, 0, 1});
     spawn->AddComponent<hud::NavigationElement>().settings = finish;
   }
+  manager.GPSPrefab = world.resources().LoadTemplate(kGPSPath);
   auto profile = std::make_shared<hud::MinimapProfile>();
   profile->name = "ModeCityMap";
   profile->mapSprite = "ModeCityMinimap";
@@ -89,6 +92,7 @@ void BuildModeCity(engine::World& world, const City& city) {
   for (const auto& check : city.checkpoints) {
     if (engine::GameObject* c = check.get()) c->AddComponent<ModeGameFinishSignalTrigger>();
   }
+  AddCityTraffic(world, city);
 }
 
 void BuildModeCityScene(engine::World& world) {

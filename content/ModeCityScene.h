@@ -10,7 +10,8 @@ namespace content {
 // The mission city's own objects on a built city: the manager on the spawn pose (its finish
 // marker), one start spot per story in the order of the stories (each under a parent of its
 // own, which drift switches off), the waiting taxi passenger beside the Taxi spot, the
-// no-entry zones (the marked cells and every red lamp) and the indicator checkpoints.
+// no-entry zones (the marked cells and every red lamp), the indicator checkpoints, the route
+// object's template and the traffic.
 void BuildModeCity(engine::World& world, const City& city);
 
 // Scene 5.

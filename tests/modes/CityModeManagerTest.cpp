@@ -100,6 +100,10 @@ TEST_F(MissionFlowTest, ADurationWinAdvancesTheStoryOnceEvenWithACrashInTheSameF
   EXPECT_TRUE(manager->GPSActive);
   game.RunFor(1);
   EXPECT_EQ(manager->ModeTarget1Text->text, texts().ModeTargetTimeText + ": 1:00.000");
+  // The route object follows the car.
+  ASSERT_TRUE(manager->GPSPrefabInScene);
+  EXPECT_NEAR(engine::Vector3::Distance(manager->GPSPrefabInScene->transform().position(), car->transform().position()),
+              0, 1e-3);
   MoveCar(level.FinishPosition);
   game.RunFrame();
   manager->GameModeFinish(false);
