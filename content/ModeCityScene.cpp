@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/CityParkTemplates.h"
+#include "content/MissionCity.h"
 #include "content/MissionCarTemplates.h"
 #include "content/TrafficTemplates.h"
 #include "modes/AIPeopleModeController.h"
@@ -36,12 +37,8 @@ engine::GameObject& Make(engine::World& world, std::string name, engine::Transfo
   return object;
 }
 
+// The spot's volume stands under a spot object of its own, which drift switches off.
 void StartSpot(engine::World& world, engine::GameObject& spot, ModeStoriesList story) {
-  const std::string storyName(engine::EnumName(story));
-  engine::Transform* features = spot.transform().parent();
-  engine::GameObject& holder = Make(world, "ModeTrigger" + storyName, features);
-  holder.transform().SetPosition(spot.transform().position());
-  spot.transform().SetParent(&holder.transform());
   auto& trigger = spot.AddComponent<ModeTriggerController>();
   trigger.CurrentModeStories = story;
   trigger.ParkAreaUpArrow = &Make(world, "ParkAreaUpArrow", &spot.transform(), {0, 3, 0});
@@ -53,7 +50,8 @@ void StartSpot(engine::World& world, engine::GameObject& spot, ModeStoriesList s
 
 }  // namespace
 
-void BuildModeCity(engine::World& world, const City& city) {
+void BuildModeCity(engine::World& world, const City& city,
+                   const std::array<engine::Ref<engine::GameObject>, 4>& storySpots, engine::GameObject* taxiPlace) {
   engine::GameObject& managerObject = world.CreateObject("CityModeManager");
   auto& manager = managerObject.AddComponent<CityModeManager>();
   if (engine::GameObject* spawn = city.spawnPoint.get()) {
@@ -67,15 +65,10 @@ void BuildModeCity(engine::World& world, const City& city) {
   profile->mapSprite = "ModeCityMinimap";
   manager.mapProfile = profile;
 
-  for (size_t i = 0; i < city.startSpots.size() && i < 4; ++i) {
-    if (engine::GameObject* spot = city.startSpots[i].get()) StartSpot(world, *spot, static_cast<ModeStoriesList>(i));
+  for (size_t i = 0; i < storySpots.size(); ++i) {
+    if (engine::GameObject* spot = storySpots[i].get()) StartSpot(world, *spot, static_cast<ModeStoriesList>(i));
   }
-  // The passenger waits on the pavement beside the Taxi spot.
-  const size_t taxi = static_cast<size_t>(ModeStoriesList::Taxi);
-  const engine::GameObject* taxiSpot = city.startSpots.size() > taxi ? city.startSpots[taxi].get() : nullptr;
-  engine::Vector3 waiting = taxiSpot ? taxiSpot->transform().position() : engine::Vector3{};
-  waiting.x += 3;
-  engine::GameObject& people = Make(world, "ModeTaxiPeople", nullptr, waiting);
+  engine::GameObject& people = taxiPlace ? *taxiPlace : Make(world, kModeTaxiPeopleName, nullptr);
   AddPassengerFigures(people);
   people.AddComponent<AIPeopleModeController>();
   manager.ModeTaxiPeople = &people;
@@ -83,20 +76,26 @@ void BuildModeCity(engine::World& world, const City& city) {
   for (const auto& zone : city.zones) {
     if (engine::GameObject* z = zone.get()) z->AddComponent<ModeGameFinishTrigger>();
   }
-  // Passing a red light is a no-entry zone too: the lamp's trigger acts only while red shows.
-  for (const auto& light : city.trafficLights) {
-    engine::GameObject* l = light.get();
-    engine::Transform* red = l ? l->transform().Find("CityTrafficLightModel/CityLampRed/CityRedLightTrigger") : nullptr;
-    if (red) red->gameObject().AddComponent<ModeGameFinishTrigger>();
-  }
   for (const auto& check : city.checkpoints) {
     if (engine::GameObject* c = check.get()) c->AddComponent<ModeGameFinishSignalTrigger>();
   }
   AddCityTraffic(world, city);
 }
 
+void BuildModeCity(engine::World& world, const City& city) {
+  std::array<engine::Ref<engine::GameObject>, 4> spots;
+  for (size_t i = 0; i < city.startSpots.size() && i < spots.size(); ++i) spots[i] = city.startSpots[i];
+  const engine::GameObject* taxiSpot = spots[static_cast<size_t>(ModeStoriesList::Taxi)].get();
+  engine::Vector3 waiting = taxiSpot ? taxiSpot->transform().position() : engine::Vector3{};
+  waiting.x += 3;
+  engine::GameObject& people = Make(world, kModeTaxiPeopleName, nullptr, waiting);
+  BuildModeCity(world, city, spots, &people);
+}
+
 void BuildModeCityScene(engine::World& world) {
-  if (const auto city = BuildCity(world, "ModeCity")) BuildModeCity(world, *city);
+  if (const auto mission = BuildMissionCity(world)) {
+    BuildModeCity(world, mission->city, mission->storySpots, mission->taxiPeople.get());
+  }
 }
 
 }  // namespace content

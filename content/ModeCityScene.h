@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "content/CityBuilder.h"
 
 namespace engine {
@@ -12,6 +14,9 @@ namespace content {
 // own, which drift switches off), the waiting taxi passenger beside the Taxi spot, the
 // no-entry zones (the marked cells and every red lamp), the indicator checkpoints, the route
 // object's template and the traffic.
+void BuildModeCity(engine::World& world, const City& city,
+                   const std::array<engine::Ref<engine::GameObject>, 4>& storySpots, engine::GameObject* taxiPlace);
+// The same on a city whose start spots stand in story order, the passenger beside the Taxi spot.
 void BuildModeCity(engine::World& world, const City& city);
 
 // Scene 5.

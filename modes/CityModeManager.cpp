@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "driving/HudNavigationSystemController.h"
+#include "driving/PathLineCreator.h"
 #include "driving/UIGamePlay.h"
 #include "frame/AppValueController.h"
 #include "frame/SoundManager.h"
@@ -525,6 +526,7 @@ void CityModeManager::GameModeFinish(bool isWin) {
   // Stopped before anything else runs, so a second report in the same frame is ignored.
   GameModeStartActive = false;
   engine::Log::Info(std::string("MODE BITTI ->").append(isWin ? "True" : "False"));
+  if (PathLineCreator* route = Route()) route->ClearPathWayPrevious();
   StartCoroutine(SetUIGameFinishText(isWin));
   SetFinishMarker(false);
   if (isWin) {
@@ -562,6 +564,7 @@ engine::Routine CityModeManager::SetUIGameFinishText(bool isWin) {
 engine::Routine CityModeManager::GameReset() {
   GameModeStartActive = false;
   GPSActive = false;
+  if (PathLineCreator* route = Route()) route->StartCoroutine(route->FirstCreatePathActiveCheck());
   UIModeStart(false);
   TempCurrentTime = 0;
   TempCurrentReachAverageSpeedTimer = 0;
@@ -628,18 +631,28 @@ engine::Vector3 CityModeManager::GPSGetNearestPosition(const engine::Vector3& ce
   return hit ? hit->position : engine::Vector3{};
 }
 
+PathLineCreator* CityModeManager::Route() const {
+  engine::GameObject* route = GPSPrefabInScene.get();
+  return route ? route->GetComponentInChildren<PathLineCreator>(true) : nullptr;
+}
+
 void CityModeManager::SetGPSTargetPoint(engine::Transform& targetPoint) {
+  PathLineCreator* route = Route();
+  if (route) route->pathOffset = {0, -0.5f, 0};
   const engine::Vector3 at = targetPoint.position();
   if (GPSCheckInsideNavmesh(at, 0.5f)) {
+    if (route) route->TargetPoint = &targetPoint.gameObject();
     engine::Log::Info("ICINDE->" + PositionText(at));
   } else {
     for (int i = 0; i < 10; ++i) {
       const engine::Vector3 nearest = GPSGetNearestPosition(at, 5.0f * static_cast<float>(i));
       if (nearest.x != 0 || nearest.y != 0 || nearest.z != 0) {
-        engine::Log::Info("DISINDA->" + PositionText(nearest));
+        if (route) route->TargetPosition = nearest;
         break;
       }
     }
+    engine::Log::Info("DISINDA->" + PositionText(route ? route->TargetPosition : engine::Vector3{}));
+    if (route) route->TargetPoint = nullptr;
   }
   GPSActive = true;
 }

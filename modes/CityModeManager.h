@@ -19,6 +19,7 @@
 #include "platform/hud/MinimapProfile.h"
 #include "platform/ui/Text.h"
 
+class PathLineCreator;
 class VehicleManager;
 class UIGamePlay;
 namespace vehicle {
@@ -177,6 +178,7 @@ class CityModeManager : public engine::Component {
   void SpecialLoadFailed(const std::string& what);
   std::vector<UIGamePlay*> Screens() const;
   void SetFinishMarker(bool enabled);
+  PathLineCreator* Route() const;
   void ResetTaxiPassenger();
   engine::Routine LoadSpecial(std::string selectedVehicle, bool withRecord);
 

@@ -74,6 +74,8 @@ struct Fixture {
   void Enter() {
     game.LoadMenu();
     game.RunFrames(2);
+    // Scene 5 without its own city: the test lot stands in for it.
+    world().scenes().Register(5, "ModeCity", nullptr);
     world().LoadSceneNow(5);
     city = content::BuildCity(world(), content::kTestLotLayout);
     content::BuildModeCity(world(), *city);
