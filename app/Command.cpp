@@ -113,6 +113,20 @@ Command Tilt(std::string_view rest) {
   return c;
 }
 
+// The limit only ends a script whose text never comes.
+Command Until(std::string_view rest) {
+  const auto [number, text] = Split(rest);
+  const auto v = Number(number);
+  if (!v || *v < 0 || *v > kMaxWaitSeconds || text.empty()) {
+    return Invalid("until needs a number of seconds from 0 to 3600 and a text");
+  }
+  Command c;
+  c.kind = CommandKind::Until;
+  c.seconds = *v;
+  c.text = std::string(text);
+  return c;
+}
+
 Command Of(CommandKind kind) {
   Command c;
   c.kind = kind;
@@ -133,6 +147,8 @@ constexpr Verb kVerbs[] = {
     {"set", Set},
     {"release", Release},
     {"tilt", Tilt},
+    {"until", Until},
+    {"cars", [](std::string_view) { return Of(CommandKind::Cars); }},
     {"screen", [](std::string_view) { return Of(CommandKind::Screen); }},
     {"quit", [](std::string_view) { return Of(CommandKind::Quit); }},
     {"exit", [](std::string_view) { return Of(CommandKind::Quit); }},

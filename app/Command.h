@@ -4,15 +4,15 @@
 
 namespace app {
 
-enum class CommandKind { Press, Type, Slide, Wait, Hold, Set, Release, Tilt, Screen, Quit, Empty, Invalid };
+enum class CommandKind { Press, Type, Slide, Wait, Hold, Set, Release, Tilt, Until, Cars, Screen, Quit, Empty, Invalid };
 
 struct Command {
   CommandKind kind = CommandKind::Empty;
   // press: number, name or label; type: field name ("" lists the fields); slide: slider name;
   // hold, set, release: the control's name
   std::string target;
-  std::string text;    // type: the text
-  double seconds = 0;  // wait, hold
+  std::string text;    // type: the text; until: the text waited for
+  double seconds = 0;  // wait, hold; until: the limit
   double value = 0;    // slide, set, tilt
   std::string error;
 };

@@ -82,11 +82,16 @@ std::string TerminalFrontEnd::ProgressLine() const {
   return p ? Indented(DrawRichText(p->text, style_.ansi)) : std::string();
 }
 
-std::string TerminalFrontEnd::Render() const {
+std::string TerminalFrontEnd::Render() const { return RenderWith(style_.ansi, true); }
+
+bool TerminalFrontEnd::Shows(const std::string& text) const {
+  return RenderWith(false, false).find(text) != std::string::npos;
+}
+
+std::string TerminalFrontEnd::RenderWith(bool ansi, bool hideLive) const {
   std::ostringstream s;
   int number = 1;
   const auto reachable = ReachableRoots();
-  const bool ansi = style_.ansi;
   auto draw = [ansi](const std::string& text) { return DrawRichText(text, ansi); };
   auto section = [&](const char* title, const std::vector<engine::GameObject*>& roots) {
     for (engine::GameObject* root : roots) {
@@ -98,7 +103,7 @@ std::string TerminalFrontEnd::Render() const {
       for (const ui::ScreenItem& item : view.items) {
         switch (item.kind) {
           case ui::ScreenItem::Kind::Text: {
-            if (IsLive(item.source)) break;
+            if (hideLive && IsLive(item.source)) break;
             // A bare number is printed after the picture it is shown beside.
             const std::string beside = item.beside.empty() ? std::string() : Joined({EscapeControls(item.beside), ": "});
             s << Indented(Joined({beside, draw(item.text)})) << "\n";
@@ -146,11 +151,11 @@ std::string TerminalFrontEnd::Render() const {
   if (overlays_) {
     // Overlays show texts only; their buttons are not numbered, so the numbers stay put. A live
     // percentage is drawn after everything, where it can be rewritten.
-    const ui::Text* progress = style_.live ? Progress() : nullptr;
+    const ui::Text* progress = style_.live && hideLive ? Progress() : nullptr;
     for (engine::GameObject* root : overlays_()) {
       s << "-- " << EscapeControls(root->name) << " --\n";
       for (const ui::Text* t : root->GetComponentsInChildren<ui::Text>()) {
-        if (t == progress || !t->isActiveAndEnabled() || t->text.empty() || IsLive(t)) continue;
+        if (t == progress || !t->isActiveAndEnabled() || t->text.empty() || (hideLive && IsLive(t))) continue;
         if (ui::VisibleTexts(const_cast<engine::GameObject&>(t->gameObject())).empty()) continue;
         s << Indented(draw(t->text)) << "\n";
       }
@@ -306,6 +311,15 @@ void TerminalFrontEnd::RunTimed(const Command& command, double frameSeconds, con
     if (i % perSecond == 0 && i != frames) PrintStatus();
   }
   if (command.kind == CommandKind::Hold) controls_.Release(command.target);
+}
+
+bool TerminalFrontEnd::RunUntil(const Command& command, double frameSeconds, const std::function<bool()>& frame) {
+  const long frames = std::lround(command.seconds / frameSeconds);
+  for (long i = 0; i < frames; ++i) {
+    if (Shows(command.text)) return true;
+    if (!frame()) return false;
+  }
+  return Shows(command.text);
 }
 
 bool TerminalFrontEnd::IsLive(const ui::Text* text) const {

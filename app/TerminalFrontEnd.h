@@ -39,6 +39,8 @@ class TerminalFrontEnd {
 
   // The text of what is shown now.
   std::string Render() const;
+  // True when a screen, popup or overlay shows the text (tags left out), live texts included.
+  bool Shows(const std::string& text) const;
   // What is shown and can be pressed, without the texts: what must hold still to settle.
   std::string StructureKey() const;
 
@@ -58,6 +60,8 @@ class TerminalFrontEnd {
   // `frameSeconds` and says whether to go on; the driving status is printed after each game
   // second. A hold lets go at the end.
   void RunTimed(const Command& command, double frameSeconds, const std::function<bool()>& frame);
+  // Runs frames until the text is shown, for at most the command's seconds; true once shown.
+  bool RunUntil(const Command& command, double frameSeconds, const std::function<bool()>& frame);
   // With a player car, its status block (DrivingStatus) with the texts that change every
   // frame, which are left out of the screen so they do not force a reprint.
   std::string Status() const;
@@ -67,6 +71,7 @@ class TerminalFrontEnd {
 
  private:
   std::vector<engine::GameObject*> AllRoots() const;
+  std::string RenderWith(bool ansi, bool hideLive) const;
   // Screens and popups that a press can reach: none under the topmost blocking popup.
   std::vector<engine::GameObject*> ReachableRoots() const;
   const ui::Text* Progress() const;

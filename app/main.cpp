@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/CarList.h"
 #include "app/Command.h"
 #include "app/LifecycleSignals.h"
 #include "app/LogFile.h"
@@ -95,15 +96,18 @@ class Loop {
   // `settleEachCommand`: every command runs on until the screen settles and is then printed;
   // otherwise (real time at the keyboard) the frames go on and print once it settles.
   Loop(engine::World& world, engine::FakeClock* fake, app::TerminalFrontEnd& ui, app::LifecycleSignals& signals,
-       bool settleEachCommand)
+       bool settleEachCommand, bool script)
       : world_(world),
         fake_(fake),
         ui_(ui),
         signals_(signals),
         settle_(settleEachCommand),
+        script_(script),
         next_(std::chrono::steady_clock::now()) {}
 
   // False once the game asked to quit or a termination signal came.
+  // A script whose `until` text never came.
+  bool Failed() const { return failed_; }
   bool Running() const { return !device::Device::QuitRequested() && signals_.quitSignal() == 0; }
   // Pause and resume notices between frames, as the terminal's job control asks.
   void DeliverSignals() { signals_.Deliver(world_); }
@@ -136,6 +140,21 @@ class Loop {
       case app::CommandKind::Empty: return true;
       case app::CommandKind::Invalid: ui_.Message(app::Joined({"(", c.error, ")"})); return true;
       case app::CommandKind::Screen: ui_.PrintIfChanged(true); return true;
+      case app::CommandKind::Cars: ui_.Message(app::CarList()); return true;
+      case app::CommandKind::Until: {
+        const bool shown = ui_.RunUntil(c, kFrame, [this] {
+          if (!Running()) return false;
+          Frame();
+          return true;
+        });
+        Done();
+        if (shown) return true;
+        if (!Running()) return false;
+        ui_.Message(app::Joined({"(\"", app::EscapeControls(c.text), "\" not shown in time)"}));
+        if (!script_) return true;
+        failed_ = true;
+        return false;
+      }
       case app::CommandKind::Wait:
       case app::CommandKind::Hold:
         ui_.RunTimed(c, kFrame, [this] {
@@ -170,6 +189,8 @@ class Loop {
   app::TerminalFrontEnd& ui_;
   app::LifecycleSignals& signals_;
   bool settle_;
+  bool script_;
+  bool failed_ = false;
   std::chrono::steady_clock::time_point next_;
 };
 
@@ -268,7 +289,7 @@ int main(int argc, char** argv) {
   app::TerminalFrontEnd ui(std::cout, app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays, style);
   ui.SetBusySource(app::ScreensSwitching);
   ui.SetProgressSource(app::LoadingProgress);
-  Loop loop(*world, fake.get(), ui, signals, !keyboardInRealTime);
+  Loop loop(*world, fake.get(), ui, signals, !keyboardInRealTime, options.scriptFile.has_value());
   loop.Frame();
   loop.Done();
 
@@ -316,5 +337,6 @@ int main(int argc, char** argv) {
   (void)prefs::PlayerPrefs::Flush(true);
   prefs::PlayerPrefs::Use(nullptr);
   const int signal = signals.quitSignal();
-  return signal != 0 ? 128 + signal : 0;
+  if (signal != 0) return 128 + signal;
+  return loop.Failed() ? 1 : 0;
 }

@@ -146,6 +146,7 @@ bool PhotonVehicleManager::PhotonModificationSetDecal(const rooms::Bytes& bytes)
   shared->SetFloat(props.ShaderReflectionValueString, props.ShaderReflectionValue);
   car->SetColorONVehicle(shared);
   car->currentMat = paint::Material::CopyOf(*shared);
+  ReceivedDecalBytes = bytes.size();
   if (ownervehicleData) {
     car->ModificationSpoiler(*ownervehicleData);
     car->ModificationRoof(*ownervehicleData);

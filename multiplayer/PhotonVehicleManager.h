@@ -28,6 +28,8 @@ class PhotonVehicleManager : public engine::Component, private rooms::RoomListen
   bool ModificationLoadingCompleted = false;
   bool DecalLoadedCompleted = false;
   std::optional<VehicleData> ownervehicleData;
+  // Size of the owner's decal image last put on this copy; 0 while none is on.
+  std::size_t ReceivedDecalBytes = 0;
 
   void SetPlayerData();
   void SetModificationData(const VehicleData& data);

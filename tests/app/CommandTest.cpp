@@ -58,6 +58,13 @@ TEST(CommandTest, ParsesEachCommand) {
       {"tilt -0.25", CommandKind::Tilt, "", "", -0.25},
       {"tilt 1.5", CommandKind::Invalid, "", "", 0},
       {"tilt left", CommandKind::Invalid, "", "", 0},
+      {"until 600 IN ROOM", CommandKind::Until, "", "IN ROOM", 600},
+      {"until 600", CommandKind::Invalid, "", "", 0},
+      {"until soon IN ROOM", CommandKind::Invalid, "", "", 0},
+      {"until inf IN ROOM", CommandKind::Invalid, "", "", 0},
+      {"until -1 IN ROOM", CommandKind::Invalid, "", "", 0},
+      {"until", CommandKind::Invalid, "", "", 0},
+      {"cars", CommandKind::Cars, "", "", 0},
   };
   for (const auto& c : cases) {
     const auto cmd = app::ParseCommand(c.line);
@@ -66,10 +73,10 @@ TEST(CommandTest, ParsesEachCommand) {
         cmd.kind == CommandKind::Hold || cmd.kind == CommandKind::Set || cmd.kind == CommandKind::Release) {
       EXPECT_EQ(cmd.target, c.target) << c.line;
     }
-    if (cmd.kind == CommandKind::Type) {
+    if (cmd.kind == CommandKind::Type || cmd.kind == CommandKind::Until) {
       EXPECT_EQ(cmd.text, c.text) << c.line;
     }
-    if (cmd.kind == CommandKind::Wait || cmd.kind == CommandKind::Hold) {
+    if (cmd.kind == CommandKind::Wait || cmd.kind == CommandKind::Hold || cmd.kind == CommandKind::Until) {
       EXPECT_DOUBLE_EQ(cmd.seconds, c.number) << c.line;
     }
     if (cmd.kind == CommandKind::Slide || cmd.kind == CommandKind::Set || cmd.kind == CommandKind::Tilt) {

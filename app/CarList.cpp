@@ -1,0 +1,63 @@
+#include "app/CarList.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "app/TerminalText.h"
+#include "frame/VehicleManager.h"
+#include "multiplayer/PhotonVehicleManager.h"
+#include "platform/engine/EnumName.h"
+#include "platform/engine/World.h"
+#include "platform/rooms/RoomService.h"
+
+namespace app {
+namespace {
+
+std::string Hex(const engine::Color& c) {
+  auto byte = [](float v) { return static_cast<int>(std::lround(std::fmin(1.f, std::fmax(0.f, v)) * 255)); };
+  char out[8];
+  std::snprintf(out, sizeof out, "#%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b));
+  return out;
+}
+
+std::string OrNone(const std::string& name) { return name.empty() ? std::string("none") : EscapeControls(name); }
+
+std::string Paint(const Modification& m) {
+  if (m.ColorDecalActive) return "decal";
+  if (m.ColorSkinActive) return Joined({"skin ", OrNone(m.CurrentColorName)});
+  if (m.ColorPaintActive) return Joined({"paint ", Hex(m.currentColorMainColor)});
+  return Joined({"default ", Hex(m.defaultColorMainColor)});
+}
+
+}  // namespace
+
+std::string CarList() {
+  auto* world = engine::World::CurrentOrNull();
+  if (!world) return "(no cars)";
+  const rooms::RoomClient* room = rooms::InstalledClient();
+  std::ostringstream s;
+  for (const PhotonVehicleManager* car : world->FindObjectsOfType<PhotonVehicleManager>()) {
+    const rooms::RoomPlayer* owner = room ? room->Player(car->OwnerActor()) : nullptr;
+    s << EscapeControls(car->gameObject().name) << " | owner \"" << (owner ? EscapeControls(owner->nickname) : "")
+      << "\" | " << (car->IsMine() ? "mine" : "not mine");
+    if (const VehicleManager* look = car->vehicleManager.get()) {
+      const Modification& m = look->MyVehicleData.modification;
+      s << " | " << engine::EnumName(look->vehicleID) << " | " << Paint(m) << " | spoiler " << OrNone(m.CurrentSpoilerName)
+        << " | roof " << OrNone(m.CurrentRoofName) << " | wheel " << OrNone(m.CurrentWheelName) << " | neon "
+        << OrNone(m.CurrentNeonName);
+    }
+    if (car->ReceivedDecalBytes > 0) {
+      s << " | received decal on, " << car->ReceivedDecalBytes << " bytes";
+    } else {
+      s << " | no received decal";
+    }
+    s << "\n";
+  }
+  std::string out = s.str();
+  if (out.empty()) return "(no cars)";
+  out.pop_back();
+  return out;
+}
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/CarList.h"
+#include "content/MultiplayerContent.h"
+#include "frame/VehicleDatasetManager.h"
+#include "multiplayer/PhotonOnJoined.h"
+#include "multiplayer/PlayerData.h"
+#include "platform/engine/EnumName.h"
+#include "platform/json/Json.h"
+#include "platform/rooms/NetworkObjects.h"
+#include "tests/support/MatchFixture.h"
+
+namespace {
+
+using testing_rooms::ScriptedRoomPeer;
+
+// The game and Ann in a started race.
+TEST(CarListTest, ListsEachCarWithItsOwnerAndLook) {
+  testing_support::MatchFixture m;
+  m.game.LoadMenu();
+  m.For(1.0);
+  m.ConnectGame("Deniz");
+  EXPECT_EQ(app::CarList(), "(no cars)");
+  const std::string room = m.GameCreatesRoom(4, {{"rm", std::string("R")}, {"map", 2}, {"gm", std::string("RACE")}});
+  ScriptedRoomPeer& ann = m.AddPeer("Ann");
+  m.For(0.2);
+  ann.Join(room);
+  m.For(0.3);
+  PlayerData record;
+  record.PlayerName = "Ann";
+  record.myVehicleData = VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData.at(0);
+  ann.Publish({{"pd", json::Write(record)}});
+  m.For(0.2);
+  m.client().SetRoomOption(rooms::RoomOption::Open, 0);
+  m.client().LoadLevelForAll(2);
+  m.game.world().scenes().LoadScene(2);
+  ASSERT_TRUE(m.Until([&] { return m.game.world().scenes().activeSceneBuildIndex() == 2; }, 3.0));
+  ann.Publish({{"pNr", 1}});
+  ann.Publish({{"PlayerLoadedLevel", true}});
+  ann.Call(999, "RPC_LoadedGameScene", rooms::CallTarget::Master, {});
+  ASSERT_TRUE(m.Until([] { return PhotonOnJoined::Instance->GameStartActive; }, 12.0));
+  const auto& p = content::MultiplayerMapTable().at(0).multiplayerSpawnPoints.at(1);
+  ann.Instantiate("VehiclesPhoton/" + PhotonOnJoined::Instance->currentVehicleData.vehicleData.VehiclePhotonResourcesName,
+                  {p.StartPosition.x, p.StartPosition.y, p.StartPosition.z, 0.f, 0.f, 0.f, 1.f});
+  ASSERT_TRUE(m.Until([&] { return app::CarList().find("not mine") != std::string::npos; }, 2.0)) << app::CarList();
+  m.For(0.5);
+
+  const std::string list = app::CarList();
+  const std::string mine = "ActorNumber " + std::to_string(m.client().LocalActor()) + " | owner \"Deniz\" | mine";
+  EXPECT_NE(list.find(mine), std::string::npos) << list;
+  const std::string hers = "ActorNumber " + std::to_string(ann.actor()) + " | owner \"Ann\" | not mine";
+  EXPECT_NE(list.find(hers), std::string::npos) << list;
+  std::string car = " | ";
+  car.append(engine::EnumName(record.myVehicleData.vehicleID)).append(" | ");
+  EXPECT_NE(list.find(hers + car), std::string::npos) << list;
+  EXPECT_NE(list.find("no received decal"), std::string::npos) << list;
+}
+
+}  // namespace
