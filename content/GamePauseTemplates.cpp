@@ -5,6 +5,7 @@
 
 #include "content/TemplateBuilder.h"
 #include "driving/UIGamePause.h"
+#include "multiplayer/UIPhotonGamePause.h"
 #include "frame/ColorPalette.h"
 #include "frame/UIPrefabNames.h"
 #include "platform/engine/EnumName.h"
@@ -18,6 +19,32 @@
 namespace content {
 namespace {
 
+// A column of labelled buttons, each calling one operation of the pause screen.
+template <class Screen>
+struct PauseEntry {
+  const char* name;
+  const char* labelName;
+  engine::Ref<ui::Text> Screen::*label;
+  void (Screen::*press)();
+};
+
+template <class Screen, std::size_t N>
+std::vector<engine::Ref<ui::Image>> AddPauseButtons(engine::GameObject& root, Screen& screen,
+                                                    const PauseEntry<Screen> (&entries)[N]) {
+  std::vector<engine::Ref<ui::Image>> buttonImages;
+  float y = 160;
+  for (const PauseEntry<Screen>& entry : entries) {
+    engine::GameObject& object = AddObject(root, entry.name, 0, y);
+    buttonImages.push_back(&object.AddComponent<ui::Image>());
+    auto& button = object.AddComponent<ui::Button>();
+    screen.*entry.label = &AddText(object, entry.labelName, 0, 0);
+    const auto press = entry.press;
+    button.onClick.AddListener(root, [&screen, press] { (screen.*press)(); });
+    y -= 110;
+  }
+  return buttonImages;
+}
+
 void BuildGamePause(engine::GameObject& root) {
   ui::Image& background = AddFrame(root);
   auto& pause = root.AddComponent<UIGamePause>();
@@ -27,12 +54,7 @@ void BuildGamePause(engine::GameObject& root) {
   pause.SeasonInfoText = &AddText(root, "SeasonInfoText", -200, 280);
   pause.SeasonComplateText = &AddText(root, "SeasonComplateText", 200, 280);
 
-  struct Entry {
-    const char* name;
-    const char* labelName;
-    engine::Ref<ui::Text> UIGamePause::*label;
-    void (UIGamePause::*press)();
-  };
+  using Entry = PauseEntry<UIGamePause>;
   const Entry entries[] = {
       {"ContinueButton", "ContinueText", &UIGamePause::ContinueText, &UIGamePause::SetContinueButton},
       {"SettingsButton", "SettingsText", &UIGamePause::SettingsText, &UIGamePause::SetSettingsButton},
@@ -40,19 +62,30 @@ void BuildGamePause(engine::GameObject& root) {
       {"LeaveButton", "LeaveText", &UIGamePause::LeaveText, &UIGamePause::SetLeaveButton},
       {"PhotoModeButton", "PhotoModeText", &UIGamePause::PhotoModeText, &UIGamePause::SetPhotoMode},
   };
-  std::vector<engine::Ref<ui::Image>> buttonImages;
-  float y = 160;
-  for (const Entry& entry : entries) {
-    engine::GameObject& object = AddObject(root, entry.name, 0, y);
-    buttonImages.push_back(&object.AddComponent<ui::Image>());
-    auto& button = object.AddComponent<ui::Button>();
-    pause.*entry.label = &AddText(object, entry.labelName, 0, 0);
-    const auto press = entry.press;
-    button.onClick.AddListener(root, [&pause, press] { (pause.*press)(); });
-    if (entry.press == &UIGamePause::SetRestartButton) pause.RestartButton = &object;
-    y -= 110;
-  }
+  const auto buttonImages = AddPauseButtons(root, pause, entries);
+  if (ui::Text* restart = pause.RestartText.get()) pause.RestartButton = &restart->gameObject().transform().parent()->gameObject();
 
+  pause.gUISkin.imageLists = {
+      {ColorPalette::DarkBlue, {&background}},
+      {ColorPalette::Orange, buttonImages},
+  };
+}
+
+void BuildPhotonGamePause(engine::GameObject& root) {
+  ui::Image& background = AddFrame(root);
+  auto& pause = root.AddComponent<UIPhotonGamePause>();
+  pause.GameMenuText = &AddText(root, "GameMenuText", 0, 420, kTitleSize);
+  pause.PageNameText = &AddText(root, "PageNameText", 0, 340, kTitleSize);
+
+  using Entry = PauseEntry<UIPhotonGamePause>;
+  const Entry entries[] = {
+      {"ContinueButton", "ContinueText", &UIPhotonGamePause::ContinueText, &UIPhotonGamePause::SetContinueButton},
+      {"SettingsButton", "SettingsText", &UIPhotonGamePause::SettingsText, &UIPhotonGamePause::SetSettingsButton},
+      {"RepairButton", "RepairText", &UIPhotonGamePause::RepairText, &UIPhotonGamePause::SetRepairButton},
+      {"LeaveButton", "LeaveText", &UIPhotonGamePause::LeaveText, &UIPhotonGamePause::SetLeaveButton},
+      {"PhotoModeButton", "PhotoModeText", &UIPhotonGamePause::PhotoModeText, &UIPhotonGamePause::SetPhotoMode},
+  };
+  const auto buttonImages = AddPauseButtons(root, pause, entries);
   pause.gUISkin.imageLists = {
       {ColorPalette::DarkBlue, {&background}},
       {ColorPalette::Orange, buttonImages},
@@ -63,6 +96,7 @@ void BuildGamePause(engine::GameObject& root) {
 
 void RegisterGamePauseTemplates(engine::ResourceStore& store) {
   store.RegisterTemplate("UI/" + std::string(engine::EnumName(UIPrefabNames::GamePause)), BuildGamePause);
+  store.RegisterTemplate("UI/" + std::string(engine::EnumName(UIPrefabNames::UIPhotonGamePause)), BuildPhotonGamePause);
 }
 
 }  // namespace content

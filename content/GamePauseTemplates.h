@@ -3,7 +3,7 @@
 
 namespace content {
 
-// The pause menu of the driving screens at "UI/GamePause".
+// The pause menus of the driving screens at "UI/GamePause" and of a match at "UI/UIPhotonGamePause".
 void RegisterGamePauseTemplates(engine::ResourceStore& store);
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include "multiplayer/PhotonOnJoined.h"
 #include "multiplayer/PlayerData.h"
 #include "platform/engine/EnumName.h"
+#include "platform/files/Jpeg.h"
 #include "platform/json/Json.h"
 #include "platform/rooms/NetworkObjects.h"
 #include "tests/support/MatchFixture.h"
@@ -48,14 +49,30 @@ TEST(CarListTest, ListsEachCarWithItsOwnerAndLook) {
   m.For(0.5);
 
   const std::string list = app::CarList();
-  const std::string mine = "ActorNumber " + std::to_string(m.client().LocalActor()) + " | owner \"Deniz\" | mine";
+  std::string mine = "ActorNumber ";
+  mine.append(std::to_string(m.client().LocalActor())).append(" | owner \"Deniz\" | mine");
   EXPECT_NE(list.find(mine), std::string::npos) << list;
-  const std::string hers = "ActorNumber " + std::to_string(ann.actor()) + " | owner \"Ann\" | not mine";
+  std::string hers = "ActorNumber ";
+  hers.append(std::to_string(ann.actor())).append(" | owner \"Ann\" | not mine");
   EXPECT_NE(list.find(hers), std::string::npos) << list;
   std::string car = " | ";
   car.append(engine::EnumName(record.myVehicleData.vehicleID)).append(" | ");
   EXPECT_NE(list.find(hers + car), std::string::npos) << list;
   EXPECT_NE(list.find("no received decal"), std::string::npos) << list;
+
+  // Ann's decal arrives and is put on her car.
+  files::RgbImage image;
+  image.width = 64;
+  image.height = 64;
+  image.pixels.assign(64 * 64 * 3, 200);
+  const std::string jpeg = *files::EncodeJpeg(image);
+  ann.Call(ann.LastObjectView(), "RPC_GetDecalTexture", rooms::CallTarget::AllBuffered,
+           {rooms::Bytes(jpeg.begin(), jpeg.end())});
+  m.For(0.3);
+  const std::string withDecal = app::CarList();
+  std::string on = " | received decal on, ";
+  on.append(std::to_string(jpeg.size())).append(" bytes");
+  EXPECT_NE(withDecal.find(on), std::string::npos) << withDecal;
 }
 
 }  // namespace

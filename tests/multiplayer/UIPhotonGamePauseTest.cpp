@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/MultiplayerContent.h"
+#include "driving/HudNavigationSystemController.h"
+#include "frame/AppValueController.h"
+#include "frame/UIManager.h"
+#include "frame/VehicleDatasetManager.h"
+#include "multiplayer/PhotonOnJoined.h"
+#include "multiplayer/PlayerData.h"
+#include "multiplayer/RespawnPointsParent.h"
+#include "multiplayer/UIPhotonGamePause.h"
+#include "platform/engine/World.h"
+#include "platform/json/Json.h"
+#include "platform/rooms/NetworkObjects.h"
+#include "platform/ui/ScreenReader.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "tests/support/MatchFixture.h"
+
+namespace {
+
+using testing_rooms::ScriptedRoomPeer;
+
+// A started race of the game and Ann, Ann's car beside the game's; the pause screen open.
+class UIPhotonGamePauseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m.game.LoadMenu();
+    m.For(1.0);
+    m.ConnectGame("Deniz");
+    const std::string room = m.GameCreatesRoom(4, {{"rm", std::string("R")}, {"map", 2}, {"gm", std::string("RACE")}});
+    ann = &m.AddPeer("Ann");
+    m.For(0.2);
+    ann->Join(room);
+    m.For(0.3);
+    PlayerData record;
+    record.PlayerName = "Ann";
+    record.myVehicleData = VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData.at(0);
+    ann->Publish({{"pd", json::Write(record)}});
+    m.For(0.2);
+    m.client().SetRoomOption(rooms::RoomOption::Open, 0);
+    m.client().LoadLevelForAll(2);
+    m.game.world().scenes().LoadScene(2);
+    ASSERT_TRUE(m.Until([&] { return Scene() == 2; }, 3.0));
+    ann->Publish({{"pNr", 1}});
+    ann->Publish({{"PlayerLoadedLevel", true}});
+    ann->Call(999, "RPC_LoadedGameScene", rooms::CallTarget::Master, {});
+    ASSERT_TRUE(m.Until([] { return PhotonOnJoined::Instance->GameStartActive; }, 12.0));
+    ASSERT_NE(OwnCar(), nullptr);
+    m.For(0.5);
+    AppValueController::Instance->GAMEPAUSEACTIVE = true;
+    UIManager::Instance->UICreatePrefabs(UIPrefabNames::UIPhotonGamePause);
+    ASSERT_TRUE(m.Until([&] { return Pause() != nullptr; }, 2.0));
+  }
+
+  int Scene() { return m.game.world().scenes().activeSceneBuildIndex(); }
+  static engine::GameObject* OwnCar() { return PhotonOnJoined::Instance->currentVehicleData.VehiclePrefab.get(); }
+  UIPhotonGamePause* Pause() { return m.game.world().FindObjectOfType<UIPhotonGamePause>(); }
+  void Press(const char* button) {
+    ui::Button* b = ui::FindButton(Pause()->gameObject(), button);
+    ASSERT_NE(b, nullptr) << button;
+    b->Press();
+    m.Frame();
+  }
+  static bool MapShown() { return HudNavigationSystemController::Instance->HUDNavigatioCanvasActive; }
+
+  testing_support::MatchFixture m;
+  ScriptedRoomPeer* ann = nullptr;
+};
+
+TEST_F(UIPhotonGamePauseTest, RepairPutsTheCarOnTheCamerasPointKeepingItsHeading) {
+  engine::World& world = m.game.world();
+  engine::GameObject* car = OwnCar();
+  const engine::Quaternion heading = engine::Quaternion::Euler(0, 73, 0);
+  car->transform().SetRotation(heading);
+  m.Frame();
+  const engine::Quaternion before = car->transform().rotation();
+  // A holder of our own: a point by the camera and one by the car, which is not the one.
+  for (auto* old : world.FindObjectsOfType<RespawnPointsParent>()) world.Destroy(&old->gameObject());
+  vehicle::VehicleCamera* camera = vehicle::VehicleCamera::ActivePlayerCamera();
+  ASSERT_NE(camera, nullptr);
+  const engine::Vector3 byCamera = camera->transform().position() + engine::Vector3{0, 0, 200};
+  engine::GameObject& parent = world.CreateObject("TestRespawns");
+  parent.AddComponent<RespawnPointsParent>();
+  world.CreateObject("carPoint", &parent.transform()).transform().localPosition =
+      car->transform().position() + engine::Vector3{0, 0, -30};
+  world.CreateObject("cameraPoint", &parent.transform()).transform().localPosition = byCamera;
+  m.Frame();
+  // The camera is moved far from the car, so the point by it is the nearer one.
+  camera->transform().SetPosition(byCamera + engine::Vector3{0, 0, 5});
+  Press("RepairButton");
+  EXPECT_NEAR(car->transform().position().x, byCamera.x, 0.5);
+  EXPECT_NEAR(car->transform().position().z, byCamera.z, 0.5);
+  const engine::Quaternion after = car->transform().rotation();
+  EXPECT_NEAR(after.y, before.y, 1e-3);
+  EXPECT_NEAR(after.w, before.w, 1e-3);
+  EXPECT_NE(Pause(), nullptr);  // the screen stays
+
+  // Without a holder nothing moves.
+  world.Destroy(&parent);
+  m.Frame();
+  const engine::Vector3 at = car->transform().position();
+  Press("RepairButton");
+  EXPECT_NEAR(car->transform().position().x, at.x, 1e-3);
+}
+
+TEST_F(UIPhotonGamePauseTest, TheMapHidesWhileShownAndTheLeaveClearsThePauseASecondLater) {
+  EXPECT_FALSE(MapShown());
+  EXPECT_TRUE(AppValueController::Instance->GAMEPAUSEACTIVE);
+  Press("LeaveButton");
+  m.For(0.8);
+  std::string leave = "player ";
+  leave.append(std::to_string(m.client().LocalActor())).append(" PlayerLeave=true");
+  EXPECT_TRUE(ann->events().Has(leave));
+  EXPECT_TRUE(AppValueController::Instance->GAMEPAUSEACTIVE);
+  m.For(0.3);
+  EXPECT_FALSE(AppValueController::Instance->GAMEPAUSEACTIVE);
+  // The menu's first screen replaces the pause screen once the menu has loaded.
+  ASSERT_TRUE(m.Until([&] { return Scene() == 0 && Pause() == nullptr; }, 30.0));
+  EXPECT_TRUE(MapShown());
+}
+
+TEST_F(UIPhotonGamePauseTest, ClosingTheScreenShowsTheMapAgain) {
+  EXPECT_FALSE(MapShown());
+  m.game.world().Destroy(&Pause()->gameObject());
+  m.Frame();
+  EXPECT_TRUE(MapShown());
+}
+
+TEST_F(UIPhotonGamePauseTest, ALostConnectionGoesToTheMenu) {
+  m.CutGame();
+  ASSERT_TRUE(m.Until([&] { return Scene() == 0; }, 15.0));
+  EXPECT_TRUE(m.game.log().Contains("OnDisconnected -> UIPhotonGamePause -> "));
+}
+
+}  // namespace
