@@ -8,18 +8,19 @@
 namespace voice {
 
 void VoicePlayer::OnEnable() {
-  rooms::RoomClient* room = client;
-  if (!room) {
-    if (rooms::RoomService* service = rooms::RoomService::Installed()) room = &service->Client();
+  if (client) {
+    client->AddListener(this);
+    given_ = client;
+  } else {
+    // The installed client may go before this object does.
+    installed_.Start(*this);
   }
-  if (!room) return;
-  room->AddListener(this);
-  listening_ = room;
 }
 
 void VoicePlayer::OnDisable() {
-  if (listening_) listening_->RemoveListener(this);
-  listening_ = nullptr;
+  if (given_) given_->RemoveListener(this);
+  given_ = nullptr;
+  installed_.Stop(*this);
   decoders_.clear();
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/rooms/RoomClient.h"
+#include "platform/rooms/RoomService.h"
 #include "platform/voice/OpusCodec.h"
 
 namespace voice {
@@ -27,7 +28,8 @@ class VoicePlayer : public engine::Component, private rooms::RoomListener {
   void OnLeftRoom() override { decoders_.clear(); }
   void OnDisconnected(rooms::DisconnectCause) override { decoders_.clear(); }
 
-  rooms::RoomClient* listening_ = nullptr;
+  rooms::RoomClient* given_ = nullptr;  // the client set explicitly, when one was
+  rooms::RoomListening installed_;
   std::map<int, std::unique_ptr<VoiceDecoder>> decoders_;
   int dropped_ = 0;
 };
