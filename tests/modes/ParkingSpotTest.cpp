@@ -73,9 +73,16 @@ struct ParkingSpotTest : ::testing::Test {
 };
 
 TEST_F(ParkingSpotTest, ASpotMadeUnderAParkedCarReportsInItsFirstFramesWithoutCounting) {
+  // Placed as the set-up places it: made, then moved and turned onto the level's finish.
   PlaceCar(Pose::Inside);
+  const Vector3 finish{40, 0, -25};
+  const Quaternion turn = Quaternion::Euler(0, 90, 0);
+  car->transform().SetPosition(finish);
+  car->transform().SetRotation(turn);
   game.RunFrame();
   ParkTriggerController& spot = Spot();
+  spot.transform().SetPosition(finish);
+  spot.transform().SetRotation(turn);
   EXPECT_LE(SecondsUntilParked(spot), 2.5 * testing_support::HeadlessWorld::kStep);
   EXPECT_TRUE(spot.parking);
   EXPECT_FALSE(spot.counterActive);
