@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "content/TemplateBuilder.h"
 #include "content/TrafficTemplates.h"
+#include "driving/UIGamePlay.h"
+#include "frame/UIPrefabNames.h"
 #include "content/VehicleCatalogue.h"
 #include "driving/ContactSparkle.h"
 #include "driving/DriverInVehicleController.h"
@@ -114,6 +117,14 @@ TEST(CarExtrasDataTest, TrafficCarsAreKinematicWithTheirBoxOnAChildAndTheVolumeA
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(volumes, 1);
   }
+}
+
+TEST(CarExtrasDataTest, TheDrivingScreenHasAtLeastOneCameraPreset) {
+  testing_support::GameFixture game;
+  engine::GameObject* screen =
+      game.world().Instantiate(game.world().resources().LoadTemplate(content::UIPath(UIPrefabNames::GamePlay)));
+  ASSERT_NE(screen, nullptr);
+  EXPECT_GE(screen->GetComponent<UIGamePlay>()->cameraMode.size(), 1u);
 }
 
 }  // namespace
