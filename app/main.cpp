@@ -30,6 +30,7 @@
 #include "platform/gameservice/DesktopGameService.h"
 #include "platform/review/ReviewClient.h"
 #include "frame/SaveFailureToast.h"
+#include "modes/VehicleCollisionHook.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -279,6 +280,7 @@ int main(int argc, char** argv) {
   content::RegisterAll(*world);
   prefs::CommitAtFrameEnd(*world);
   SaveFailureToast::Install();
+  VehicleCollisionHook::Install();
   world->LoadSceneNow(0);
 
   app::LifecycleSignals signals;

@@ -43,16 +43,6 @@ CameraRotate* GarageOrbit() {
   return pivot ? pivot->GetComponent<CameraRotate>() : nullptr;
 }
 
-// Euler angles in degrees (applied z, x, y) of a rotation.
-engine::Vector3 EulerAngles(const engine::Quaternion& q) {
-  const float sinX = 2 * (q.w * q.x - q.y * q.z);
-  const float x = std::fabs(sinX) >= 1 ? std::copysign(90.0f, sinX) : std::asin(sinX) * kRadToDeg;
-  const float y = std::atan2(2 * (q.w * q.y + q.x * q.z), 1 - 2 * (q.x * q.x + q.y * q.y)) * kRadToDeg;
-  const float z = std::atan2(2 * (q.w * q.z + q.x * q.y), 1 - 2 * (q.x * q.x + q.z * q.z)) * kRadToDeg;
-  auto wrap = [](float a) { return a < 0 ? a + 360 : a; };
-  return {wrap(x), wrap(y), wrap(z)};
-}
-
 float FingerAngle(const input::Touch& a, const input::Touch& b) {
   return std::atan2(b.position.y - a.position.y, b.position.x - a.position.x) * kRadToDeg;
 }

@@ -5,8 +5,7 @@
 // Rotation helpers the orbit camera needs beyond the engine's math.
 namespace orbit_math {
 
-// Euler angles in degrees (x, y, z), each in [0, 360), of the engine's Euler order.
-engine::Vector3 EulerAngles(const engine::Quaternion& q);
+using engine::EulerAngles;
 // Component-wise interpolation along the short way, normalised; t clamped to [0, 1].
 engine::Quaternion Lerp(const engine::Quaternion& a, const engine::Quaternion& b, float t);
 // Unsigned angle between two directions, degrees in [0, 180].

@@ -18,6 +18,28 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
   return q;
 }
 
+Vector3 EulerAngles(const Quaternion& q) {
+  constexpr double kDeg = 180.0 / 3.14159265358979323846;
+  auto wrap360 = [](double degrees) {
+    double a = std::fmod(degrees, 360.0);
+    if (a < 0) a += 360.0;
+    if (a >= 360.0) a -= 360.0;
+    return static_cast<float>(a);
+  };
+  const double x = q.x, y = q.y, z = q.z, w = q.w;
+  const double sinPitch = std::clamp(2.0 * (w * x - y * z), -1.0, 1.0);
+  const double pitch = std::asin(sinPitch);
+  double yaw = 0, roll = 0;
+  if (std::abs(sinPitch) < 0.9999999) {
+    yaw = std::atan2(2.0 * (x * z + w * y), 1.0 - 2.0 * (x * x + y * y));
+    roll = std::atan2(2.0 * (x * y + w * z), 1.0 - 2.0 * (x * x + z * z));
+  } else {
+    // Looking straight up or down: the roll folds into the yaw.
+    yaw = std::atan2(-2.0 * (x * z - w * y), 1.0 - 2.0 * (y * y + z * z));
+  }
+  return {wrap360(pitch * kDeg), wrap360(yaw * kDeg), wrap360(roll * kDeg)};
+}
+
 namespace Mathf {
 
 int RoundToInt(double value) {

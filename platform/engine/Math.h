@@ -26,6 +26,9 @@ struct Quaternion {
   static Quaternion Euler(float xDeg, float yDeg, float zDeg);
 };
 
+// Euler angles in degrees (x, y, z), each in [0, 360), of Quaternion::Euler's order.
+Vector3 EulerAngles(const Quaternion& rotation);
+
 // RGBA, each channel 0 to 1.
 struct Color {
   float r = 0, g = 0, b = 0, a = 0;

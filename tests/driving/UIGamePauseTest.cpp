@@ -32,11 +32,15 @@ struct GamePauseTest : ::testing::Test {
     // Each city carries its own minimap layer.
     game.world().CreateObject("HudNavigationSystem").AddComponent<HudNavigationSystemController>();
     if (scene == AppValueController::Instance->SceneCityIndex) {
-      game.world().CreateObject("CityManager").AddComponent<CityManager>();
+      if (!CityManager::Instance) game.world().CreateObject("CityManager").AddComponent<CityManager>();
     } else {
       game.world().CreateObject("CityModeManager").AddComponent<CityModeManager>();
     }
     game.RunFrame();
+    // The parking city's set-up opens the driving screen when it ends.
+    if (CityManager* city = CityManager::Instance.get()) {
+      ASSERT_TRUE(game.RunUntil([city] { return !city->GameSetupActive(); }, 10));
+    }
   }
   UIGamePause* Open() {
     AppValueController::Instance->GAMEPAUSEACTIVE = true;
@@ -100,10 +104,10 @@ TEST_F(GamePauseTest, RestartDuringATestDriveDoesNothingAndLeavingEndsTheTestDri
   CityManager& city = *CityManager::Instance;
   VehicleDatasetManager::Instance->TestVehicleDriveActive = true;
   pause->SetRestartButton();
-  EXPECT_EQ(city.RestartGameRuns, 0);
+  EXPECT_FALSE(city.GameSetupActive());
   VehicleDatasetManager::Instance->TestVehicleDriveActive = false;
   pause->SetRestartButton();
-  EXPECT_EQ(city.RestartGameRuns, 1);
+  EXPECT_TRUE(city.GameSetupActive());
 
   VehicleDatasetManager::Instance->TestVehicleDriveActive = true;
   LeaveAndExpectTheMenu(*pause);

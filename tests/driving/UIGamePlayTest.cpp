@@ -29,6 +29,7 @@ class UIGamePlayTest : public ::testing::Test {
     input::Input::Reset();
     values = &World().CreateObject("AppValueController").AddComponent<AppValueController>();
     city = &World().CreateObject("CityManager").AddComponent<CityManager>();
+    city->SetEnabled(false);  // the stand-in's car, without a set-up that spawns its own
     auto& carObject = World().CreateObject("Car");
     car = &carObject.AddComponent<VehicleController>();
     car->canControl = true;

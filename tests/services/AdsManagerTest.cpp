@@ -61,6 +61,7 @@ struct AdsManagerTest : ::testing::Test {
   // The parking city's attempt as its end screen sees it, with the player car frozen.
   CityManager& City(int totalReward = 0) {
     CityManager& city = game.world().CreateObject("CityManager").AddComponent<CityManager>();
+    city.SetEnabled(false);  // the attempt's state alone, without a set-up that resets it
     city.TotalReward = totalReward;
     city.CarCrashCount = 3;
     city.GameEndActive = true;

@@ -8,6 +8,7 @@
 
 #include "content/GameContent.h"
 #include "frame/SaveFailureToast.h"
+#include "modes/VehicleCollisionHook.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/analytics/RecordingAnalyticsClient.h"
 #include "platform/device/Device.h"
@@ -37,6 +38,7 @@ class GameFixture {
     analytics::AnalyticsClient::Install(analytics_);
     content::RegisterAll(h_.world());
     SaveFailureToast::Install();
+    VehicleCollisionHook::Install();
   }
 
   HeadlessWorld& harness() { return h_; }
