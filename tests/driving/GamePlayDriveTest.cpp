@@ -37,7 +37,9 @@ struct GamePlayDriveTest : ::testing::Test {
       engine::GameObject* car =
           world.Instantiate(world.resources().LoadTemplate("Vehicles/" + name), spawn.position(), spawn.rotation());
       car->GetComponent<VehicleController>()->canControl = true;
-      world.CreateObject("CityManager").AddComponent<CityManager>().currentVehicleData.VehiclePrefab = car;
+      auto& manager = world.CreateObject("CityManager").AddComponent<CityManager>();
+      manager.SetEnabled(false);  // the car above, without a set-up that spawns its own
+      manager.currentVehicleData.VehiclePrefab = car;
     });
     AppValueController::Instance->LoadScene(1);
     ASSERT_TRUE(game.RunUntil([] { return CityManager::Instance && UIManager::Instance && !UIManager::Instance->UIAnimationActive; }, 20));
