@@ -102,13 +102,18 @@ void CityManager::Awake() { Instance = this; }
 
 void CityManager::Start() {
   currentVehicleData = CurrentVehicleData{};
-  if (!VehicleSpawnPoint) VehicleSpawnPoint = &world().CreateObject("VehicleSpawnPoint");
+  SpawnPoint();
   const VehicleDatasetManager* vehicles = VehicleDatasetManager::Instance.get();
   if (vehicles && vehicles->TestVehicleDriveActive) {
     StartCoroutine(TestVehicleGameSetup());
   } else {
     StartCoroutine(GameSetup());
   }
+}
+
+engine::GameObject& CityManager::SpawnPoint() {
+  if (!VehicleSpawnPoint) VehicleSpawnPoint = &world().CreateObject("VehicleSpawnPoint");
+  return *VehicleSpawnPoint;
 }
 
 void CityManager::Update() {
@@ -185,8 +190,8 @@ engine::Routine CityManager::TestVehicleGameSetup() {
   if (ParkLevelController* career = ParkLevelController::Instance.get()) {
     if (const auto level = PlayableFirstLevel(*career, kFree)) currentSaveLevelData = *level;
   }
-  VehicleSpawnPoint->transform().SetPosition(currentSaveLevelData.StartPosition);
-  VehicleSpawnPoint->transform().SetRotation(Rotation(currentSaveLevelData.StartRotation));
+  SpawnPoint().transform().SetPosition(currentSaveLevelData.StartPosition);
+  SpawnPoint().transform().SetRotation(Rotation(currentSaveLevelData.StartRotation));
   LoadingBar(0.7f);
   EnsureRouteObject(currentSaveLevelData.StartPosition);
 
@@ -243,8 +248,8 @@ void CityManager::PlaceCarAtSpawn() {
   engine::GameObject* car = currentVehicleData.VehiclePrefab.get();
   if (!car) return;
   SetKinematic(*car, true);
-  car->transform().SetPosition(VehicleSpawnPoint->transform().position());
-  car->transform().SetRotation(VehicleSpawnPoint->transform().rotation());
+  car->transform().SetPosition(SpawnPoint().transform().position());
+  car->transform().SetRotation(SpawnPoint().transform().rotation());
   SetKinematic(*car, false);
 }
 
@@ -440,8 +445,8 @@ void CityManager::EnsureRouteObject(const engine::Vector3& at) {
 
 engine::Routine CityManager::UpdateCity() {
   const Career::SaveLevelDatas level = currentSaveLevelData;
-  VehicleSpawnPoint->transform().SetPosition(level.StartPosition + engine::Vector3{0, 1, 0});
-  VehicleSpawnPoint->transform().SetRotation(Rotation(level.StartRotation));
+  SpawnPoint().transform().SetPosition(level.StartPosition + engine::Vector3{0, 1, 0});
+  SpawnPoint().transform().SetRotation(Rotation(level.StartRotation));
   if (gameModeCategoryIndex != kCareer) {
     ImmortalActive = true;
     EnsureRouteObject(level.StartPosition);
@@ -574,7 +579,7 @@ engine::Routine CityManager::SpawnVehicle(int index, std::string templateName, b
     co_return;
   }
   const VehicleData record = vehicles->currentVehicleDataset.VehicleData[static_cast<size_t>(index)];
-  const engine::Transform& spawn = VehicleSpawnPoint->transform();
+  const engine::Transform& spawn = SpawnPoint().transform();
   currentVehicleData.vehicleName = record.VehicleName;
   currentVehicleData.vehicleData = record;
   engine::GameObject* car = world().Instantiate(prefab, spawn.position(), spawn.rotation());

@@ -121,6 +121,8 @@ class CityManager : public engine::Component {
     engine::Vector3 rotation;
   };
 
+  // VehicleSpawnPoint, made when the scene gives none.
+  engine::GameObject& SpawnPoint();
   void QuickSound(bool restore);
   engine::Routine FinishSetup();
   void ShowCarOnMinimap();

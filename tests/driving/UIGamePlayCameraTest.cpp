@@ -32,6 +32,7 @@ struct CameraTest : ::testing::Test {
     vehicle::VehicleControllerSettings::Reset();
     values = &world().CreateObject("AppValueController").AddComponent<AppValueController>();
     city = &world().CreateObject("CityManager").AddComponent<CityManager>();
+    city->SetEnabled(false);  // the car below, without a set-up that spawns its own
     hud = &world().CreateObject("Hud").AddComponent<HudNavigationSystemController>();
     auto& carObject = world().CreateObject("Car");
     car = &carObject.AddComponent<vehicle::VehicleController>();
