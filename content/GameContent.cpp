@@ -21,6 +21,7 @@
 #include "content/ModeCityScene.h"
 #include "content/ModeStoriesTemplates.h"
 #include "content/ModificationTemplates.h"
+#include "content/ParkingCityScene.h"
 #include "content/ObstacleCarTemplates.h"
 #include "content/NotificationTemplates.h"
 #include "content/PaintPanelTemplates.h"
@@ -178,6 +179,7 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
   RegisterGamePlayTemplates(store);
   RegisterGameEndTemplates(store);
   RegisterCityParkTemplates(store);
+  RegisterParkingCityTemplates(store);
   RegisterManager<DailyRewardTimeManager>(store, paths::DailyRewardTimeManager);
   RegisterManager<VehicleDatasetManager>(store, paths::VehicleDatasetManager);
   // The social service's object carries no game code.
@@ -201,7 +203,7 @@ void RegisterManagerTemplates(engine::ResourceStore& store) {
 void RegisterScenes(engine::World& world) {
   engine::SceneLoader& scenes = world.scenes();
   scenes.Register(0, "Menu", BuildMenuScene);
-  scenes.Register(1, "City", nullptr);
+  scenes.Register(1, "City", BuildParkingCityScene);
   for (int map = 2; map <= 4; ++map) {
     scenes.Register(map, std::string(MultiplayerMapLayout(map)), [map](engine::World& w) { BuildMultiplayerMap(w, map); });
   }

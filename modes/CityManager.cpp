@@ -16,6 +16,7 @@
 #include "frame/UIPrefabNames.h"
 #include "frame/VehicleDatasetManager.h"
 #include "frame/VehicleManager.h"
+#include "modes/RadiusCheckController.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
@@ -392,8 +393,41 @@ void CityManager::CreateParkData() {
 
 std::optional<CityManager::PickedPoint> CityManager::PickTargetPoint(int index, const engine::Vector3& centre) {
   EnsureRouteObject(centre);
-  LogError("CreateParkData", "no target-point generator in this city for level " + std::to_string(index));
-  return std::nullopt;
+  engine::GameObject* route = GPSPrefabInScene.get();
+  RadiusCheckController* generator = route ? route->GetComponent<RadiusCheckController>() : nullptr;
+  if (!generator) {
+    LogError("CreateParkData", "the route object has no target-point generator");
+    return std::nullopt;
+  }
+  // Measured from the previous level's spot: the car stands there after a win, and the route
+  // object may only just have been made.
+  route->transform().SetPosition(centre);
+  if (!generator->TargetPointsParent) {
+    if (engine::GameObject* parent = world().Find(generator->TargetPointsParentName)) {
+      generator->TargetPointsParent = parent;
+    }
+  }
+  generator->rangeArea = static_cast<float>(index) * 100;
+  generator->rangeAreaIgnore = std::min(static_cast<float>(index) * 10, 200.0f);
+
+  engine::Transform* point = generator->RandomSelectTransform();
+  if (!point) {
+    // An empty ring: the farthest point beyond the inner radius keeps the level a drive.
+    float farthest = generator->rangeAreaIgnore;
+    engine::GameObject* parent = generator->TargetPointsParent.get();
+    for (engine::Transform* child : parent ? parent->transform().Children() : std::vector<engine::Transform*>{}) {
+      const float d = engine::Vector3::Distance(child->position(), centre);
+      if (d > farthest) {
+        farthest = d;
+        point = child;
+      }
+    }
+  }
+  if (!point) {
+    LogError("CreateParkData", "the city has no target point for level " + std::to_string(index));
+    return std::nullopt;
+  }
+  return PickedPoint{point->position(), engine::EulerAngles(point->localRotation)};
 }
 
 std::string CityManager::SelectedVehicleName() const {

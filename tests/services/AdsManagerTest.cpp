@@ -201,7 +201,7 @@ TEST_F(AdsManagerTest, ALateCompletionAfterTheCitySceneIsGoneFindsItGone) {
   for (const char* placement : {"rewardedThreeXVideo", "rewardedGameEndContinue"}) {
     client->MakeRewardedVideoReady();
     Ads().ShowAdReward(placement);
-    game.world().LoadSceneNow(1);  // the city's objects are gone
+    game.world().LoadSceneNow(5);  // the parking city and its attempt are gone
     ASSERT_FALSE(CityManager::Instance);
     client->FinishVideo();
     game.RunFrame();

@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/engine/ResourceStore.h"
+#include "platform/engine/World.h"
+
+namespace content {
+
+// The pedestrians' cries, under "Sound/People/".
+void RegisterParkingCityTemplates(engine::ResourceStore& store);
+
+// Scene 1: the parking city's scenery with its manager, the pedestrians' and border triggers.
+void BuildParkingCityScene(engine::World& world);
+
+}  // namespace content
