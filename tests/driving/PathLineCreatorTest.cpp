@@ -33,6 +33,7 @@ struct PathLineTest : ::testing::Test {
     ASSERT_TRUE(city);
     ASSERT_TRUE(navigation::NavMesh::Build(world()));
     manager = &world().CreateObject("CityManager").AddComponent<CityManager>();
+    manager->SetEnabled(false);  // the spot below, without a set-up that builds a level
     spot = &world().CreateObject("ParkingSpot");
     spot->transform().SetPosition(city->targetPoints->transform().GetChild(0)->position());
     spot->transform().localRotation = engine::Quaternion::Euler(0, 30, 0);
