@@ -24,6 +24,8 @@
 #include "platform/hud/NavigationElement.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleControllerSettings.h"
 #include "services/AchievementManager.h"
 #include "services/GameAnalyticsManager.h"
@@ -624,6 +626,11 @@ engine::Routine CityManager::SpawnVehicle(int index, std::string templateName, b
   if (!activeAtOnce) car->SetActive(false);
   currentVehicleData.VehiclePrefab = car;
   currentVehicleData.vehicleManager = car->GetComponent<VehicleManager>();
+  // The player's car: it takes the driving screen's input and the chase camera follows it.
+  if (auto* controller = car->GetComponent<vehicle::VehicleController>()) {
+    controller->canControl = true;
+    if (vehicle::VehicleCamera* camera = vehicle::VehicleCamera::ActivePlayerCamera()) camera->playerCar = controller;
+  }
   if (VehicleManager* manager = currentVehicleData.vehicleManager.get()) {
     manager->ModificationMain(record);
     manager->DriverActivite(true);

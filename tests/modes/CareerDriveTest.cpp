@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/GamePlayTemplates.h"
+#include "driving/UIGamePlay.h"
+#include "frame/AppValueController.h"
+#include "modes/CityManager.h"
+#include "modes/ParkLevelController.h"
+#include "platform/analytics/RecordingAnalyticsClient.h"
+#include "platform/engine/EnumName.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/vehicle/VehicleController.h"
+#include "tests/frame/MenuStartHelpers.h"
+#include "tests/support/CarDriver.h"
+
+namespace {
+
+using prefs::PlayerPrefs;
+
+// The career driven for real: the parking city loaded from the menu, the car worked through
+// the driving screen's widgets with the joystick scheme.
+struct CareerDriveTest : ::testing::Test {
+  testing_support::GameFixture game;
+  CityManager* city = nullptr;
+  UIGamePlay* screen = nullptr;
+  vehicle::VehicleController* car = nullptr;
+
+  void SetUp() override {
+    ASSERT_TRUE(menu_start::StartAccepted(game));
+    PlayerPrefs::SetInt("MobileController", 1);
+    PlayerPrefs::SetString(content::kGamePlayTutorialSaveName, content::kGamePlayTutorialSaveName);
+  }
+  std::vector<ParkLevelController::SaveLevelDatas>& Levels() {
+    return ParkLevelController::Instance->parkSystem.gameModeCategory[0].modeRule.saveLevelDatas;
+  }
+  void EnterCity() {
+    AppValueController::Instance->LoadScene(AppValueController::Instance->SceneCityIndex);
+    ASSERT_TRUE(game.RunUntil(
+        [] {
+          const CityManager* c = CityManager::Instance.get();
+          return c && c->currentVehicleData.VehiclePrefab && !c->GameSetupActive();
+        },
+        30));
+    city = CityManager::Instance.get();
+    ASSERT_NE(menu_start::Screen(), nullptr);
+    screen = menu_start::Screen()->GetComponent<UIGamePlay>();
+    ASSERT_NE(screen, nullptr);
+    car = city->currentVehicleData.VehiclePrefab->GetComponent<vehicle::VehicleController>();
+    ASSERT_NE(car, nullptr);
+  }
+  // Belt, engine, D.
+  void StartDriving() {
+    ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "SafetyBeltButton"));
+    ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "StartEngineButton"));
+    ASSERT_TRUE(car->engineRunning);
+    screen->GearScrollbar->SetValue(0);
+    game.RunFor(0.5);
+    ASSERT_TRUE(city->DamageActiveFromStartEngine);
+  }
+  bool Earned(int money) {
+    for (const auto& call : game.analytics().Of<analytics::ResourceEventCall>()) {
+      if (call.currency == "PelkMoney" && call.amount == static_cast<float>(money)) return true;
+    }
+    return false;
+  }
+  // Drives into the level's spot and waits for the win's end screen.
+  void ParkAndWin(int paid, int nextLevel) {
+    const ParkLevelController::SaveLevelDatas level = city->currentSaveLevelData;
+    testing_support::CarDriver driver(*screen, *car, [this] { game.RunFrame(); });
+    const auto route = driver.RouteInto(level.FinishPosition, level.FinishRotation.y);
+    ASSERT_FALSE(route.empty());
+    EXPECT_TRUE(driver.Follow(route, 15, 120));
+    EXPECT_EQ(city->CarCrashCount, 0);
+    ASSERT_TRUE(game.RunUntil([&] { return city->GameWin; }, 3));
+    EXPECT_TRUE(Earned(paid));
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelIndex"), nextLevel);
+    game.RunFor(1);
+    ASSERT_NE(menu_start::Screen(), nullptr);
+    EXPECT_NE(menu_start::Screen()->name.find("GameEnd"), std::string::npos);
+  }
+};
+
+TEST_F(CareerDriveTest, TheFirstLevelIsDrivenIntoItsSpotAndWon) {
+  EnterCity();
+  StartDriving();
+  ParkAndWin(1300, 1);
+}
+
+TEST_F(CareerDriveTest, AGeneratedLevelIsDrivenIntoItsSpotAndWon) {
+  Levels().resize(3);
+  ParkLevelController::Instance->LevelIndex = 3;
+  ParkLevelController::Instance->SaveParkSystem(false);
+  EnterCity();
+  ASSERT_EQ(Levels().size(), 4u);
+  StartDriving();
+  ParkAndWin(2 * (500 + 3 * 65) + 300, 4);
+}
+
+TEST_F(CareerDriveTest, ABumpIntoAParkedCarCountsOneCrashAndASecondWithin2SecondsNone) {
+  EnterCity();
+  StartDriving();
+  const ParkLevelController::Obstacles parked = city->currentSaveLevelData.obstacles.front();
+  testing_support::CarDriver driver(*screen, *car, [this] { game.RunFrame(); });
+  // Lined up 9 m short of the parked car, then slowly into it.
+  const engine::Vector3 before = parked.ObstaclePosition + engine::Vector3{0, 0, -9};
+  ASSERT_TRUE(driver.Follow(driver.PathTo(before), 12, 60, 1.5f));
+  EXPECT_EQ(city->CarCrashCount, 0);
+  driver.Follow({parked.ObstaclePosition}, 8, 4, 0.1f);
+  EXPECT_EQ(city->CarCrashCount, 1);
+  // Pushing on and bouncing back within the cool-down adds none.
+  driver.Ahead(6, 1);
+  EXPECT_EQ(city->CarCrashCount, 1);
+}
+
+}  // namespace
