@@ -201,7 +201,9 @@ TEST_F(AdsManagerTest, ALateCompletionAfterTheCitySceneIsGoneFindsItGone) {
   for (const char* placement : {"rewardedThreeXVideo", "rewardedGameEndContinue"}) {
     client->MakeRewardedVideoReady();
     Ads().ShowAdReward(placement);
-    game.world().LoadSceneNow(5);  // the parking city and its attempt are gone
+    // The parking city and its attempt are gone.
+    if (CityManager* city = CityManager::Instance.get()) game.world().Destroy(&city->gameObject());
+    game.RunFrame();
     ASSERT_FALSE(CityManager::Instance);
     client->FinishVideo();
     game.RunFrame();
