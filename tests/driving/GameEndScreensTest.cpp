@@ -27,6 +27,13 @@ using menu_start::Popup;
 using menu_start::Screen;
 using prefs::PlayerPrefs;
 
+// What the end screen shows of an attempt; its video pays the total twice more.
+struct EndShown {
+  std::string LanguageManager::*title;
+  const char *reward, *crashReward, *total, *tripled;
+  int totalReward;
+};
+
 // A started game with an idle parking-city manager holding an attempt's end, and an ad client
 // the test plays videos on.
 struct GameEndScreensTest : ::testing::Test {
@@ -72,52 +79,60 @@ struct GameEndScreensTest : ::testing::Test {
     client->FinishVideo();
     game.RunFrame();
   }
+
+  // The end screen the attempt opened, its money, and its video paid once.
+  void ExpectEndScreen(const EndShown& shown);
 };
 
-TEST_F(GameEndScreensTest, TheEndScreenShowsTheAttemptsMoneyAndTheVideoTriplesItOnce) {
-  struct Case {
-    const char* name;
-    bool win;
-    int reward, crashReward;
-    std::string LanguageManager::*title;
-    const char *shownReward, *shownCrash, *shownTotal, *shownTripled;
-  };
-  const Case cases[] = {
-      {"loss", false, 200, 0, &LanguageManager::FailText, "200", "0", "200", "600"},
-      {"win of level 0 without a crash", true, 1000, 300, &LanguageManager::SuccessText, "1,000", "300", "1,300",
-       "3,900"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Ended(c.win, c.reward, c.crashReward);
-    city->GameEndRewardedVideoWatch = false;  // the next set-up's reset
-    UIManager::Instance->UIDestroyPrefabTransform();
-    UIGameEnd* end = OpenScreen<UIGameEnd>(UIPrefabNames::GameEnd);
-    ASSERT_NE(end, nullptr);
-    EXPECT_EQ(end->SuccessText->text, Texts().*c.title);
-    EXPECT_EQ(end->ComplateRewardCountText->text, c.shownReward);
-    EXPECT_EQ(end->AccidentRewardCountText->text, c.shownCrash);
-    EXPECT_EQ(end->TotalCreditsCountText->text, c.shownTotal);
-    EXPECT_EQ(end->TotalEarnText->text, c.shownTripled);
-    EXPECT_EQ(end->X3NowText->text, "3" + Texts().XText + " " + Texts().NowText);
-    EXPECT_EQ(end->X3Text->text, Texts().XText + "3");
-    EXPECT_EQ(end->AwardsText->text, Texts().AwardsText);
-    EXPECT_TRUE(end->GreenBGWatchAds->activeInHierarchy());
-    EXPECT_FALSE(end->FoldingText->gameObject().activeInHierarchy());
+void GameEndScreensTest::ExpectEndScreen(const EndShown& shown) {
+  const auto end = [] { return Screen() ? Screen()->GetComponent<UIGameEnd>() : nullptr; };
+  ASSERT_TRUE(game.RunUntil([&] { return end() != nullptr; }, 2));
+  game.RunFrame();
+  UIGameEnd& screen = *end();
+  EXPECT_EQ(screen.SuccessText->text, Texts().*shown.title);
+  EXPECT_EQ(screen.ComplateRewardCountText->text, shown.reward);
+  EXPECT_EQ(screen.AccidentRewardCountText->text, shown.crashReward);
+  EXPECT_EQ(screen.TotalCreditsCountText->text, shown.total);
+  EXPECT_EQ(screen.TotalEarnText->text, shown.tripled);
+  EXPECT_EQ(screen.X3NowText->text, "3" + Texts().XText + " " + Texts().NowText);
+  EXPECT_EQ(screen.X3Text->text, Texts().XText + "3");
+  EXPECT_EQ(screen.AwardsText->text, Texts().AwardsText);
+  EXPECT_TRUE(screen.GreenBGWatchAds->activeInHierarchy());
+  EXPECT_FALSE(screen.FoldingText->gameObject().activeInHierarchy());
 
-    const int before = Money();
-    client->MakeRewardedVideoReady();
-    ASSERT_TRUE(menu_start::PressIn(Screen(), "GreenBGWatchAds"));
-    WatchVideo();
-    EXPECT_EQ(Money(), before + 2 * city->TotalReward);
-    EXPECT_FALSE(end->GreenBGWatchAds->activeInHierarchy());
-    EXPECT_TRUE(end->FoldingText->gameObject().activeInHierarchy());
-    EXPECT_EQ(end->FoldingText->text, Texts().FoldingText);
-    // Once per end screen: a second ask shows no video.
-    client->MakeRewardedVideoReady();
-    end->WatchRewardADSButton();
-    EXPECT_EQ(client->RewardedVideosShown(), c.win ? 2 : 1);
+  const int before = Money();
+  client->MakeRewardedVideoReady();
+  ASSERT_TRUE(menu_start::PressIn(Screen(), "GreenBGWatchAds"));
+  WatchVideo();
+  EXPECT_EQ(Money(), before + 2 * shown.totalReward);
+  EXPECT_FALSE(screen.GreenBGWatchAds->activeInHierarchy());
+  EXPECT_TRUE(screen.FoldingText->gameObject().activeInHierarchy());
+  EXPECT_EQ(screen.FoldingText->text, Texts().FoldingText);
+  // Once per end screen: a second ask shows no video.
+  client->MakeRewardedVideoReady();
+  screen.WatchRewardADSButton();
+  EXPECT_EQ(client->RewardedVideosShown(), 1);
+}
+
+TEST_F(GameEndScreensTest, ALossEndsThroughTheDeclinedContinueWith200PaidAndTheVideoAdds400) {
+  city->DamageActiveFromStartEngine = true;
+  const int before = Money();
+  for (int crash = 0; crash < 3; ++crash) {
+    city->GameFinish(false);
+    city->CarCrashCountActive = false;  // the cool-down is the idle manager's frame step
   }
+  ASSERT_TRUE(game.RunUntil([] { return Popup() && Popup()->GetComponent<UIPopupGameEndContinue>(); }, 2));
+  EXPECT_EQ(Money(), before);  // the first loss only offers the continue
+  game.RunFor(3.2);
+  ASSERT_TRUE(menu_start::PressIn(Popup(), "NoThanksButton"));
+  EXPECT_EQ(Money(), before + 200);
+  ExpectEndScreen({&LanguageManager::FailText, "200", "0", "200", "600", 200});
+}
+
+TEST_F(GameEndScreensTest, AWinOfLevelZeroShows1300AndTheVideoTriplesIt) {
+  city->DamageActiveFromStartEngine = true;
+  city->GameFinish(true);
+  ExpectEndScreen({&LanguageManager::SuccessText, "1,000", "300", "1,300", "3,900", 1300});
 }
 
 TEST_F(GameEndScreensTest, TheSeasonLineReadsTheCareerAndTheSeasonRewardsAreTheCurrentLevelsSeason) {
@@ -168,10 +183,16 @@ TEST_F(GameEndScreensTest, NextCountsDownInWhiteThenTurnsOrangeAndOnlyThenLoadsA
 }
 
 TEST_F(GameEndScreensTest, AfterASeasonWinOnlyTheSeasonButtonShowsAndItLeadsToTheSeasonUnlockScreen) {
-  Ended(true, 1000, 300);
-  city->SeasonUnlock = true;
-  UIGameEnd* end = OpenScreen<UIGameEnd>(UIPrefabNames::GameEnd);
-  ASSERT_NE(end, nullptr);
+  // The last level of the first season.
+  PlayerPrefs::SetInt("LevelIndex", 9);
+  ParkLevelController::Instance->GetParkSystem();
+  city->levelIndex = 9;
+  city->DamageActiveFromStartEngine = true;
+  city->GameFinish(true);
+  ASSERT_TRUE(city->SeasonUnlock);
+  ASSERT_TRUE(game.RunUntil([] { return Screen() && Screen()->GetComponent<UIGameEnd>(); }, 2));
+  game.RunFrame();
+  UIGameEnd* end = Screen()->GetComponent<UIGameEnd>();
   EXPECT_FALSE(end->GarageButtonGameobject->activeInHierarchy());
   EXPECT_FALSE(end->NextButtonGameobject->activeInHierarchy());
   EXPECT_TRUE(end->SeasonUnlockButtonGameobject->activeInHierarchy());
