@@ -5,6 +5,7 @@
 #include "driving/ContactSparkle.h"
 #include "frame/VehicleManager.h"
 #include "modes/CityManager.h"
+#include "modes/CityModeManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collision.h"
 #include "platform/vehicle/VehicleController.h"
@@ -26,6 +27,23 @@ void VehicleCollisionHook::Install() {
 void VehicleCollisionHook::OnCollisionEnter(vehicle::VehicleController& car, const physics::Collision& collision) {
   if (CityManager* city = CityManager::Instance.get()) {
     if (!TagContains(collision.gameObject, "NonObstacle") && !city->ImmortalActive) city->GameFinish(false);
+  } else if (CityModeManager* missions = CityModeManager::Instance.get()) {
+    // Before the first offer, and always in drift, there is no level to judge by.
+    if (const auto& level = missions->currentSaveLevelDatas) {
+      const ModeStoriesController::ModeMissions& mission = level->modeMissions;
+      const engine::GameObject* root = collision.transform ? &collision.transform->gameObject() : nullptr;
+      switch (mission.modeMissionList) {
+        case ModeMissionList::PoliceTracking:
+          if (TagContains(root, "Police") && mission.NotToCrash) missions->GameModeFinish(false);
+          break;
+        case ModeMissionList::RunForTheSpecifiedTime:
+          if (TagContains(root, "Police")) missions->GameModeFinish(false);
+          break;
+        default:
+          if (!TagContains(collision.gameObject, "NonObstacle") && mission.NotToCrash) missions->GameModeFinish(false);
+          break;
+      }
+    }
   }
   SparkStep(car, collision);
 }

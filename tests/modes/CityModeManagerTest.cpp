@@ -8,6 +8,8 @@
 #include "frame/VehicleDatasetManager.h"
 #include "modes/AIPeopleModeController.h"
 #include "modes/CityModeManager.h"
+#include "modes/VehicleCollisionHook.h"
+#include "platform/physics/Collision.h"
 #include "platform/animation/Animator.h"
 #include "platform/hud/NavigationSystem.h"
 #include "platform/hud/NavigationElement.h"
@@ -393,6 +395,57 @@ TEST(PassengerFigures, TheWaitingAndTheSeatedPassengerHoldTheSameFiguresInTheSam
     // Both wake hidden.
     EXPECT_FALSE(a.activeSelf());
     EXPECT_FALSE(b.activeSelf());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+struct MissionCollisionTest : MissionFlowTest {
+  // A hit on an object with that tag, whose root carries the root's tag.
+  bool Hit(const char* tag, const char* rootTag) {
+    engine::GameObject& other = world().CreateObject("Other");
+    other.tag = rootTag;
+    engine::GameObject& part = world().CreateObject("Part", &other.transform());
+    part.tag = tag;
+    physics::Collision collision;
+    collision.gameObject = &part;
+    collision.transform = &other.transform();
+    const bool before = manager->GameModeStartActive;
+    VehicleCollisionHook::OnCollisionEnter(*car, collision);
+    return before && !manager->GameModeStartActive;
+  }
+};
+
+TEST_F(MissionCollisionTest, TheKindsRuleOnAHitAndWithoutALevelNothingIsJudged) {
+  // No level before the first offer: the rule is skipped, the car goes on.
+  EXPECT_FALSE(manager->currentSaveLevelDatas);
+  EXPECT_FALSE(Hit("Untagged", "Untagged"));
+  const struct {
+    K kind;
+    bool notToCrash;
+    const char* tag;
+    const char* rootTag;
+    bool fails;
+  } cases[] = {
+      {K::Duration, true, "Untagged", "Untagged", true},     {K::Duration, false, "Untagged", "Untagged", false},
+      {K::NotToCrash, true, "NonObstacle", "Untagged", false}, {K::PoliceTracking, true, "Untagged", "Police", true},
+      {K::PoliceTracking, false, "Untagged", "Police", false}, {K::PoliceTracking, true, "Untagged", "Untagged", false},
+      {K::RunForTheSpecifiedTime, false, "Untagged", "Police", true},
+  };
+  for (const auto& c : cases) {
+    Level level = MakeLevel(c.kind);
+    level.modeMissions.NotToCrash = c.notToCrash;
+    level.modeMissions.MaxTime = 100;
+    level.modeMissions.PoliceTrackingTimer = 100;
+    level.modeMissions.ReachRunForTheSpecifiedTime = 100;
+    level.modeMissions.PoliceTrackingMinSpeed = 60;  // the stand-in stands still
+    level.modeMissions.RunForTheSpecifiedTimeMinSpeed = 60;
+    ASSERT_TRUE(Start(S::Cinema, level));
+    EXPECT_EQ(Hit(c.tag, c.rootTag), c.fails) << static_cast<int>(c.kind) << " " << c.tag << " " << c.rootTag;
+    manager->GameModeFinish(true);
+    game.RunFor(1);
   }
 }
 
