@@ -8,6 +8,8 @@
 #include "content/CityBuilder.h"
 #include "content/CityLayout.h"
 #include "content/CityParkTemplates.h"
+#include "content/RouteLineTemplates.h"
+#include "content/TrafficTemplates.h"
 #include "modes/CityBorderTrigger.h"
 #include "modes/CityManager.h"
 #include "modes/CityPeopleTrigger.h"
@@ -68,6 +70,8 @@ void BuildParkingCityScene(engine::World& world) {
     if (engine::GameObject* volume = border.get()) volume->AddComponent<CityBorderTrigger>();
   }
   if (engine::GameObject* people = city->pedestrians.get()) AddPedestrians(world, *people);
+  AddCityTraffic(world, *city);
+  AddRouteRefreshVolumes(world, *city);
 
   auto& manager = world.CreateObject("CityManager").AddComponent<CityManager>();
   manager.VehicleSpawnPoint = city->spawnPoint;

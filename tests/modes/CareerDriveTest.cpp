@@ -6,6 +6,7 @@
 #include "driving/UIGamePlay.h"
 #include "frame/AppValueController.h"
 #include "modes/CityManager.h"
+#include "modes/EnvironmentalController.h"
 #include "modes/ParkLevelController.h"
 #include "platform/analytics/RecordingAnalyticsClient.h"
 #include "platform/engine/EnumName.h"
@@ -49,6 +50,13 @@ struct CareerDriveTest : ::testing::Test {
     ASSERT_NE(screen, nullptr);
     car = city->currentVehicleData.VehiclePrefab->GetComponent<vehicle::VehicleController>();
     ASSERT_NE(car, nullptr);
+    // The driver follows its route blind: crashes into traffic would be the driver's, not the rules'.
+    if (auto* traffic = game.world().FindObjectOfType<EnvironmentalController>()) {
+      traffic->SetEnabled(false);
+      for (const auto& other : traffic->prefabLists) {
+        if (other) other->SetActive(false);
+      }
+    }
   }
   // Belt, engine, D.
   void StartDriving() {
