@@ -45,7 +45,8 @@ engine::Routine EnvironmentalController::SetUp() {
       std::string path = ResourcesFolderName;
       path.append("/").append(name);
       auto request = world().resources().LoadAsync(path);
-      co_await engine::WaitUntil{[request] { return request->isDone; }};
+      // A shared pointer captured in an awaited temporary is released twice by g++ 12's coroutines.
+      while (!request->isDone) co_await engine::NextFrame{};
       engine::GameObject* car = world().Instantiate(request->prefab());
       if (!car) {
         // The slot stays empty: passes skip it.
