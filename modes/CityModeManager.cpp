@@ -18,6 +18,7 @@
 #include "modes/ModeTriggerController.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/World.h"
 #include "platform/hud/NavigationElement.h"
 #include "platform/hud/NavigationSystem.h"
@@ -47,17 +48,6 @@ std::string LogLine(const char* event, const std::string& detail) {
   std::string line(event);
   line.append(kLogTail).append(detail);
   return line;
-}
-
-// The record's Euler degrees, as the pose fields keep them (y, then x, then z).
-engine::Vector3 ToEuler(const engine::Quaternion& q) {
-  constexpr float kDeg = 57.29577951308232f;
-  const float sinX = engine::Mathf::Clamp(2 * (q.w * q.x - q.y * q.z), -1, 1);
-  const float x = std::asin(sinX);
-  const float y = std::atan2(2 * (q.x * q.z + q.w * q.y), 1 - 2 * (q.x * q.x + q.y * q.y));
-  const float z = std::atan2(2 * (q.x * q.y + q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z));
-  auto wrap = [](float degrees) { return degrees < 0 ? degrees + 360 : degrees; };
-  return {wrap(x * kDeg), wrap(y * kDeg), wrap(z * kDeg)};
 }
 
 engine::Quaternion FromEuler(const engine::Vector3& e) { return engine::Quaternion::Euler(e.x, e.y, e.z); }
@@ -749,7 +739,7 @@ void CityModeManager::ParkOwnCar() {
   engine::GameObject* own = currentVehicleData.VehiclePrefab.get();
   if (own) {
     SpecialVehicleDeliveryNameLastPosition = own->transform().position();
-    SpecialVehicleDeliveryNameLastRotation = ToEuler(own->transform().rotation());
+    SpecialVehicleDeliveryNameLastRotation = engine::EulerAngles(own->transform().rotation());
   }
   SpecialVehicleDeliveryNameCurrentVehicleData = currentVehicleData;
   if (own) own->SetActive(false);
