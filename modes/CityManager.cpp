@@ -374,6 +374,9 @@ void CityManager::CreateParkData() {
     }
     levels = CategoryLevels(career->parkSystem, kCareer);
   }
+  // Saving may rebuild the record, so look the list up again.
+  levels = CategoryLevels(career->parkSystem, kCareer);
+  if (!levels || playing < 0 || static_cast<size_t>(playing) >= levels->size()) return;
 
   const Career::SaveLevelDatas& stored = (*levels)[static_cast<size_t>(playing)];
   if (!LevelUsable(stored)) {
