@@ -9,8 +9,8 @@ namespace physics {
 // wheel belongs to (its root object) never counts as ground.
 class WheelCollider final : public Collider {
  public:
-  // The suspension spring: stiffness, damping and the rest point as a share of the travel
-  // (0 fully extended, 1 fully compressed).
+  // The suspension spring: stiffness, damping and the point it holds the wheel at, as a share
+  // of the travel (1 fully extended, 0 fully compressed).
   struct JointSpring {
     float spring = 35000;
     float damper = 4500;

@@ -20,6 +20,14 @@ std::vector<VehicleController*>& Live() {
 float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 float Unit(float v) { return std::clamp(Finite(v), 0.0f, 1.0f); }
 
+// The spring's rest length: the suspension distance at the usual target of 0.5; a higher
+// target rests the wheel further out by that share of the distance (1: half the travel out,
+// the car riding higher and stiffer), a lower one further in.
+float SpringRestLength(const physics::WheelCollider& collider) {
+  const float distance = std::max(0.0f, Finite(collider.suspensionDistance));
+  return std::max(0.02f, distance * (0.5f + Unit(collider.suspensionSpring.targetPosition)));
+}
+
 // Wheel rays that skip the car's own colliders and every trigger.
 class WheelRays final : public btVehicleRaycaster {
  public:
@@ -172,7 +180,7 @@ void VehicleController::BuildVehicle(physics::Rigidbody& body) {
     physics::WheelCollider* collider = wheel->wheelCollider();
     if (!collider) continue;
     const engine::Vector3 at = toCar * (wheel->transform().position() - car.position());
-    const float rest = std::max(0.02f, collider->suspensionDistance);
+    const float rest = SpringRestLength(*collider);
     btWheelInfo& info = state->vehicle->addWheel(physics::ToBt(at), btVector3(0, -1, 0), btVector3(-1, 0, 0), rest,
                                                  std::max(0.05f, collider->radius), state->tuning, IsFrontWheel(*wheel));
     info.m_suspensionStiffness = 35;
@@ -326,7 +334,7 @@ void VehicleController::Drive(float dt) {
     vehicle_->vehicle->setSteeringValue(isFront ? steerRad : 0.0f, w);
     if (VehicleWheel* wheel = vehicle_->wheels[i].get()) {
       if (physics::WheelCollider* collider = wheel->wheelCollider()) {
-        info.m_suspensionRestLength1 = std::max(0.02f, Finite(collider->suspensionDistance));
+        info.m_suspensionRestLength1 = SpringRestLength(*collider);
         info.m_maxSuspensionTravelCm = info.m_suspensionRestLength1 * 100;
       }
     }

@@ -120,6 +120,17 @@ TEST_F(VehicleControllerTest, TheDriftPresetSlidesFurtherOnTheHandbrake) {
   EXPECT_GT(drift, normal * 1.3f) << normal;
 }
 
+TEST_F(VehicleControllerTest, ASpringTargetOfOneHoldsTheCarHigher) {
+  // Side by side at rest, the usual target and the drift set-up's.
+  VehicleController& usual = Car("Usual", {0, 0.2f, 0});
+  VehicleController& raised = Car("Raised", {10, 0.2f, 0});
+  for (vehicle::VehicleWheel* wheel : raised.Wheels()) wheel->wheelCollider()->suspensionSpring.targetPosition = 1;
+  Seconds(2);
+  // Half the 0.2 m travel further out.
+  EXPECT_NEAR(raised.transform().position().y - usual.transform().position().y, 0.1f, 0.02f);
+  EXPECT_LT(raised.speed, 1.0f);
+}
+
 TEST_F(VehicleControllerTest, ThePlayersCarIsTheLastEnabledOneTakingControl) {
   EXPECT_EQ(VehicleController::ActivePlayerVehicle(), nullptr);
   VehicleController& first = Car("First");
