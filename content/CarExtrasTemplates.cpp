@@ -12,6 +12,7 @@
 #include "driving/VehicleRaySensor.h"
 #include "driving/VehicleSensorSystem.h"
 #include "frame/VehicleCategory.h"
+#include "frame/VehicleManager.h"
 #include "platform/animation/FullBodyIK.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -224,6 +225,13 @@ void BuildCarExtras(engine::GameObject& root, const VehicleData&, engine::GameOb
   BuildSparkle(root);
   BuildExhaust(root);
   shadow.AddComponent<CarShadowBalance>();
+  // The horn sounds for as long as its object is shown.
+  const auto* car = root.GetComponent<VehicleManager>();
+  if (engine::GameObject* horn = car ? car->HornPrefab.get() : nullptr) {
+    auto& sound = horn->AddComponent<audio::AudioSource>();
+    sound.clip = Clip("CarHorn", 0.8f);
+    sound.loop = true;
+  }
 }
 
 }  // namespace content

@@ -14,7 +14,7 @@ const std::vector<VehicleSettingsForDriver>& DriverVehicleEntries();
 
 // A car's own extras under its root: steering wheel and driver figure, parking sensor with
 // its four named corners, spark effect, exhaust flames, and the shadow's ground keeper on the
-// shadow object.
+// shadow object, and the horn's sound.
 void BuildCarExtras(engine::GameObject& root, const VehicleData& record, engine::GameObject& shadow);
 
 }  // namespace content

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "driving/DriverInVehicleController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/hud/NavigationElement.h"
 #include "platform/hud/NavigationPlayer.h"
 #include "platform/hud/NavigationPlayerCamera.h"
@@ -186,10 +187,15 @@ TEST_F(VehicleManagerPreviewTest, HornAndSensorAreOffUntilSwitchedOn) {
   EXPECT_TRUE(car.ContactSparkle);
   h.RunFrame();
   EXPECT_FALSE(car.HornPrefab->activeSelf());
+  auto* horn = car.HornPrefab->GetComponent<audio::AudioSource>();
+  ASSERT_NE(horn, nullptr);
   car.SetHorn(true);
   EXPECT_TRUE(car.HornPrefab->activeSelf());
+  h.RunFor(2);
+  EXPECT_TRUE(horn->isPlaying()) << "sounds while held";
   car.SetHorn(false);
   EXPECT_FALSE(car.HornPrefab->activeSelf());
+  EXPECT_FALSE(horn->isPlaying());
   car.SetSensor(true);
   EXPECT_TRUE(car.SensorParent->activeSelf());
 
