@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/DrivingScreenTemplate.h"
 #include "content/TemplateBuilder.h"
 #include "driving/MyRCC_UIJoystick.h"
 #include "driving/MyRCC_UISteeringWheelController.h"
@@ -31,157 +32,14 @@
 namespace content {
 namespace {
 
-// Laid out on the 1920 x 1080 canvas, the origin at its centre.
-constexpr float kPedalSize = 160;
-
-engine::GameObject& Box(engine::GameObject& parent, const std::string& name, float x, float y, float w, float h) {
-  engine::GameObject& object = AddObject(parent, name, x, y);
-  object.AddComponent<ui::RectTransform>().sizeDelta = {w, h};
-  return object;
-}
-
-vehicle::MyRCC_UIController& AddPedal(engine::GameObject& parent, const std::string& name, float x, float y,
-                                      ImageLists& look, bool withSlider = false) {
-  engine::GameObject& object = Box(parent, name, x, y, kPedalSize, kPedalSize);
-  look.images.push_back(&object.AddComponent<ui::Image>());
-  if (withSlider) object.AddComponent<ui::Slider>();
-  return object.AddComponent<vehicle::MyRCC_UIController>();
-}
-
-// An icon button; its press calls `press` on the screen while the screen lives.
-engine::GameObject& AddIconButton(engine::GameObject& parent, const std::string& name, float x, float y,
-                                  const engine::Object& owner, std::function<void()> press, ImageLists& look) {
-  ButtonParts parts = AddButton(parent, name, x, y);
-  parts.object.AddComponent<ui::RectTransform>().sizeDelta = {110, 110};
-  if (press) parts.button.onClick.AddListener(owner, std::move(press));
-  look.images.push_back(&parts.image);
-  return parts.object;
-}
-
-ui::Image& AddIcon(engine::GameObject& button, const std::string& name) { return AddImage(button, name); }
-
-void BuildGearPanel(engine::GameObject& parent, UIGamePlay& screen, ImageLists& look) {
-  engine::GameObject& panel = AddObject(parent, "GearPanel", 820, -60);
-  auto& gear = panel.AddComponent<ParkGearControl>();
-  screen.parkGearControl = &gear;
-
-  engine::GameObject& lever = Box(panel, "GearScrollbar", 0, 0, 90, 360);
-  look.images.push_back(&lever.AddComponent<ui::Image>());
-  auto& automatic = lever.AddComponent<ui::Scrollbar>();
-  screen.GearScrollbar = &automatic;
-  gear.gearScrollbar = &automatic;
-  gear.gearD = &AddTextLabel(lever, "gearD", "D").gameObject();
-  gear.gearP = &AddTextLabel(lever, "gearP", "P").gameObject();
-  gear.gearR = &AddTextLabel(lever, "gearR", "R").gameObject();
-
-  engine::GameObject& manual = Box(panel, "ManuelScrollbar", 0, 0, 90, 360);
-  look.images.push_back(&manual.AddComponent<ui::Image>());
-  auto& manualLever = manual.AddComponent<ui::Scrollbar>();
-  manualLever.SetValueWithoutNotify(gear.ManuelGearScrollbarDefaultValue);
-  gear.ManuelScrollbar = &manualLever;
-  AddTextLabel(manual, "ManualUpText", "+");
-  AddTextLabel(manual, "ManualDownText", "-");
-
-  ButtonParts toManual = AddButton(panel, "ManuelGearButton", 0, 230);
-  ButtonParts toAutomatic = AddButton(panel, "AutomaticGearButton", 0, 230);
-  AddTextLabel(toManual.object, "ManuelGearText", "M");
-  AddTextLabel(toAutomatic.object, "AutomaticGearText", "A");
-  look.images.push_back(&toManual.image);
-  look.images.push_back(&toAutomatic.image);
-  gear.ManuelGearButton = &toManual.button;
-  gear.AutomaticGearButton = &toAutomatic.button;
-
-  toManual.button.onClick.AddDesignBinding(panel, [&gear] { gear.SetManualGear(); });
-  toAutomatic.button.onClick.AddDesignBinding(panel, [&gear] { gear.SetAutomaticGear(); });
-  automatic.onValueChanged.AddDesignBinding(panel, [&gear](float) { gear.ChangeGear(); });
-  manualLever.onValueChanged.AddDesignBinding(panel, [&gear](float) { gear.ChangeManualGear(); });
-}
-
-void BuildSteering(engine::GameObject& parent, UIGamePlay& screen, ImageLists& look) {
-  screen.RightButton = &AddPedal(parent, "RightButton", -560, -360, look);
-  screen.LeftButton = &AddPedal(parent, "LeftButton", -780, -360, look);
-
-  // The wheel reads its centre when it wakes: placed before its component is added.
-  engine::GameObject& wheel = Box(parent, "SteeringWheel", -680, -300, 320, 320);
-  look.images.push_back(&wheel.AddComponent<ui::Image>());
-  wheel.AddComponent<ui::CanvasGroup>();
-  screen.SteeringWheel = &wheel.AddComponent<MyRCC_UISteeringWheelController>();
-
-  engine::GameObject& stick = Box(parent, "Joystick", -680, -300, 300, 300);
-  look.images.push_back(&stick.AddComponent<ui::Image>());
-  engine::GameObject& knob = Box(stick, "JoystickHandle", 0, 0, 110, 110);
-  look.images.push_back(&knob.AddComponent<ui::Image>());
-  auto& joystick = stick.AddComponent<MyRCC_UIJoystick>();
-  joystick.backgroundSprite = stick.GetComponent<ui::RectTransform>();
-  joystick.handleSprite = knob.GetComponent<ui::RectTransform>();
-  screen.Joystick = &joystick;
-}
-
-void BuildPedals(engine::GameObject& parent, UIGamePlay& screen, ImageLists& look) {
-  screen.GasNormalButton = &AddPedal(parent, "GasNormalButton", 600, -360, look);
-  screen.GasGradualButton = &AddPedal(parent, "GasGradualButton", 600, -360, look, true);
-  screen.BrakeButton = &AddPedal(parent, "BrakeButton", 380, -360, look);
-  screen.BrakeTiltButton = &AddPedal(parent, "BrakeTiltButton", -600, -360, look);
-  screen.handbrakeButton = &AddPedal(parent, "handbrakeButton", 380, -160, look);
-}
-
-void BuildButtons(engine::GameObject& parent, UIGamePlay& screen, ImageLists& look) {
-  const engine::Object& owner = screen;
-  UIGamePlay* s = &screen;
-
-  engine::GameObject& belt = AddIconButton(parent, "SafetyBeltButton", -820, 120, owner, [s] { s->SetSafetyBeltButton(); }, look);
-  screen.SafetyBeltButton = &belt;
-  screen.SafetyBeltIcon = &AddIcon(belt, "SafetyBeltIcon");
-  screen.SafetyBeltIconAnimation = &Child(belt, "SafetyBeltIconAnimation");
-  // The warning chime: a loop that plays while its source is on.
-  auto& chime = belt.AddComponent<audio::AudioSource>();
-  auto clip = std::make_shared<audio::AudioClip>();
-  clip->path = "Sound/SafetyBeltWarning";
-  clip->length = 1;
-  chime.clip = std::move(clip);
-  chime.loop = true;
-
-  engine::GameObject& starter = AddIconButton(parent, "StartEngineButton", -820, -10, owner, [s] { s->SetStartEngineButton(); }, look);
-  screen.StartEngineButton = &starter;
-  screen.StartEngineIcon = &AddIcon(starter, "StartEngineIcon");
-  screen.StartEngineIconAnimation = &Child(starter, "StartEngineIconAnimation");
-
-  engine::GameObject& lights = AddIconButton(parent, "LightButton", -380, 440, owner, [s] { s->SetHeadlights(); }, look);
-  screen.LightBG = lights.GetComponent<ui::Image>();
-  engine::GameObject& left = AddIconButton(parent, "LeftLightButton", -240, 440, owner, [s] { s->SetIndicators(0); }, look);
-  screen.LeftLightIcon = &AddIcon(left, "LeftLightIcon");
-  engine::GameObject& hazard = AddIconButton(parent, "HazardLightButton", -100, 440, owner, [s] { s->SetIndicators(2); }, look);
-  screen.HazardLightIcon = &AddIcon(hazard, "HazardLightIcon");
-  engine::GameObject& right = AddIconButton(parent, "RightLightButton", 40, 440, owner, [s] { s->SetIndicators(1); }, look);
-  screen.RightLightIcon = &AddIcon(right, "RightLightIcon");
-
-  // Sounds while held.
-  engine::GameObject& horn = AddIconButton(parent, "HornButton", 380, 40, owner, nullptr, look);
-  auto& hornTouch = horn.AddComponent<ui::EventTrigger>();
-  hornTouch.onPointerDown.AddDesignBinding(owner, [s] { s->SetHornButton(true); });
-  hornTouch.onPointerUp.AddDesignBinding(owner, [s] { s->SetHornButton(false); });
-
-  AddIconButton(parent, "MusicButton", 180, 440, owner, [s] { s->SetNextPlayMusic(); }, look);
-  AddIconButton(parent, "CameraButton", 700, 440, owner, [s] { s->SetCamera(); }, look);
-}
-
-void BuildReadouts(engine::GameObject& parent, UIGamePlay& screen) {
-  engine::GameObject& top = AddObject(parent, "TopBG", 0, 480);
+// The career's top bar.
+void BuildCareerReadouts(engine::GameObject& normal, UIGamePlay& screen) {
+  engine::GameObject& top = AddObject(normal, "TopBG", 0, 480);
   screen.TopBG = &top;
   screen.SeasonText = &AddText(top, "SeasonText", -200, 0);
   screen.SeasonProgressText = &AddText(top, "SeasonProgressText", 0, 0);
   screen.CrashCountText = &AddText(top, "CrashCountText", 200, 0, kTitleSize);
-  screen.TopModeBG = &AddObject(parent, "TopModeBG", 0, 480);
-
-  engine::GameObject& gauge = AddObject(parent, "Speedometer", 0, -400);
-  screen.KMText = &AddText(gauge, "KMText", 0, -60);
-  screen.SpeedKMText = &AddText(gauge, "SpeedKMText", 0, 0, kTitleSize);
-  screen.GearText = &AddText(gauge, "GearText", 120, -60);
-  screen.GearCurrentText = &AddText(gauge, "GearCurrentText", 120, 0, kTitleSize);
-  screen.RPMNeedle = &AddObject(gauge, "RPMNeedle", 0, 0);
-  screen.TargetDistanceText = &AddText(parent, "TargetDistanceText", 600, 380);
-  screen.TargetDistanceMetreText = &AddText(parent, "TargetDistanceMetreText", 600, 340, kTitleSize);
-  screen.FPSText = &AddText(parent, "FPSText", -900, 520);
+  screen.TopModeBG = &AddObject(normal, "TopModeBG", 0, 480);
 }
 
 void BuildMissionPanels(engine::GameObject& root, UIGamePlay& screen, ImageLists& look) {
@@ -221,44 +79,6 @@ void BuildMissionPanels(engine::GameObject& root, UIGamePlay& screen, ImageLists
     y -= 40;
   }
   screen.ModeGameFinishText = &AddText(root, "ModeGameFinishText", 0, 200, kTitleSize);
-}
-
-// The camera button's chase views: near, far and high, low and wide.
-std::vector<UIGamePlay::CameraMode> CameraPresets() {
-  return {
-      {"Near", 6, 2, 10, 3, 50, 70, 15, 1.5f, 0, 7, 0, 0.5f},
-      {"Far", 8.5f, 3, 8, 2.5f, 50, 72, 12, 1.2f, 0, 10, 0, 0.8f},
-      {"Low", 5, 1.2f, 12, 3.5f, 55, 78, 18, 1.8f, 0, 4, 0, 0.3f},
-  };
-}
-
-void BuildPhotoPanels(engine::GameObject& root, UIGamePlay& screen, ImageLists& look) {
-  const engine::Object& owner = screen;
-  UIGamePlay* s = &screen;
-
-  engine::GameObject& photo = AddObject(root, "PhotoMode");
-  screen.PhotoMode = &photo;
-  AddIconButton(photo, "PhotoBackButton", -860, 460, owner, [s] { s->SetPhotoModeBackButton(); }, look);
-
-  engine::GameObject& hide = AddObject(photo, "HideMode");
-  screen.HideMode = &hide;
-  AddIconButton(hide, "PhotoHideButton", -720, 460, owner, [s] { s->SetPhotoHide(); }, look);
-  screen.PhotoZoomText = &AddText(hide, "PhotoZoomText", 820, 300);
-  engine::GameObject& zoom = Box(hide, "PhotoZoomSlider", 820, 0, 60, 480);
-  auto& slider = zoom.AddComponent<ui::Slider>();
-  slider.SetMinValue(7);
-  slider.SetMaxValue(75);
-  screen.PhotoZoomSlider = &slider;
-  slider.onValueChanged.AddDesignBinding(owner, [s](float) { s->SetPhotoZoomSlider(); });
-  auto& fill = AddImage(zoom, "ZoomFillBG");
-  screen.ZoomFillBG = &fill;
-  look.images.push_back(&fill);
-
-  engine::GameObject& select = AddObject(hide, "PhotoSelectBG", 0, -440);
-  screen.PhotoSelectBG = &select;
-  AddIconButton(select, "PhotoCinematicButton", -80, 0, owner, [s] { s->SetPhotoCameraCinematicMode(); }, look);
-  AddIconButton(select, "PhotoFixedButton", 80, 0, owner, [s] { s->SetPhotoCameraFixedMode(); }, look);
-  photo.SetActive(false);
 }
 
 // The four steps: belt, engine, the lever to D, the gas pedal. Each control also completes
@@ -303,15 +123,15 @@ void BuildGamePlay(engine::GameObject& root) {
 
   engine::GameObject& normal = AddObject(root, "NormalMode");
   screen.NormalMode = &normal;
-  BuildReadouts(normal, screen);
-  BuildPedals(normal, screen, controls);
-  BuildSteering(normal, screen, controls);
-  BuildGearPanel(normal, screen, controls);
-  BuildButtons(normal, screen, buttons);
-  AddIconButton(normal, "PauseButton", 860, 460, screen, [s = &screen] { s->SetPauseButton(); }, buttons);
+  BuildCareerReadouts(normal, screen);
+  BuildDrivingControls(normal, screen, controls, buttons);
+  // The gear label beside the shared speedometer.
+  if (engine::Transform* gauge = normal.transform().Find("Speedometer")) {
+    screen.GearText = &AddText(gauge->gameObject(), "GearText", 120, -60);
+  }
 
   BuildMissionPanels(root, screen, panels);
-  BuildPhotoPanels(root, screen, buttons);
+  BuildDrivingPhotoPanels(root, screen, buttons);
   BuildTutorial(root, screen, tutorial);
 
   // Over everything: the black fade and its input blocker.
@@ -324,7 +144,7 @@ void BuildGamePlay(engine::GameObject& root) {
   screen.LowDeviceDonClickAnything = &blocker;
 
   screen.gUISkin.imageLists = {controls, buttons, panels};
-  screen.cameraMode = CameraPresets();
+  screen.cameraMode = DrivingCameraPresets();
 }
 
 }  // namespace

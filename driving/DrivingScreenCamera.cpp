@@ -1,11 +1,9 @@
 // The driving screen's camera side: the camera button's presets, the chase camera's pull-back
 // and photo mode.
+#include "driving/DrivingScreen.h"
 #include "driving/HudNavigationSystemController.h"
-#include "driving/UIGamePlay.h"
 #include "frame/AppValueController.h"
 #include "frame/NotificationManager.h"
-#include "modes/CityManager.h"
-#include "modes/CityModeManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Image.h"
@@ -25,13 +23,6 @@ constexpr float kPullBackMax = 2;
 constexpr float kPullBackWithoutGas = 90;
 constexpr float kZoomMin = 7;
 constexpr float kZoomMax = 75;
-
-// The preset index lives in the scene manager, so it outlasts the screen.
-int* PresetIndex() {
-  if (CityManager* city = CityManager::Instance.get()) return &city->CameraModeIndex;
-  if (CityModeManager* city = CityModeManager::Instance.get()) return &city->CameraModeIndex;
-  return nullptr;
-}
 
 bool PhotoModeOn() {
   const AppValueController* values = AppValueController::Instance.get();
@@ -56,16 +47,6 @@ void FirstGear() {
   }
 }
 
-vehicle::VehicleController* SceneCar() {
-  engine::GameObject* car = nullptr;
-  if (CityManager* city = CityManager::Instance.get()) {
-    car = city->currentVehicleData.VehiclePrefab.get();
-  } else if (CityModeManager* city = CityModeManager::Instance.get()) {
-    car = city->currentVehicleData.VehiclePrefab.get();
-  }
-  return car ? car->GetComponent<vehicle::VehicleController>() : nullptr;
-}
-
 void Notify(const std::string LanguageManager::*text) {
   NotificationManager* banners = NotificationManager::Instance.get();
   const LanguageManager* texts = LanguageManager::Instance.get();
@@ -74,12 +55,13 @@ void Notify(const std::string LanguageManager::*text) {
 
 }  // namespace
 
-void UIGamePlay::SetCamera() {
-  int* index = PresetIndex();
+void DrivingScreen::SetCamera() {
+  int* index = CameraPresetIndex();
   if (!index) return;
   const int n = static_cast<int>(cameraMode.size());
   *index += 1;
-  if (*index >= n + 1) *index = 0;
+  // A stored index outside the cycle starts it again.
+  if (*index >= n + 1 || *index < 0) *index = 0;
   VehicleCamera* camera = VehicleCamera::ActivePlayerCamera();
   if (!camera) return;
   if (*index == n) {
@@ -87,9 +69,10 @@ void UIGamePlay::SetCamera() {
     return;
   }
   if (*index == 0) {
-    if (!CityManager::Instance) camera->ChangeCamera();
+    OnFirstPreset(*camera);
     camera->cameraMode = VehicleCameraMode::Chase;
   }
+  if (*index >= n) return;
   const CameraMode& p = cameraMode[*index];
   camera->TPSDistance = p.TPSDistance;
   camera->TPSHeight = p.TPSHeight;
@@ -105,22 +88,22 @@ void UIGamePlay::SetCamera() {
   camera->TPSOffsetY = p.TPSOffsetY;
 }
 
-void UIGamePlay::CameraFollow() {
+void DrivingScreen::CameraFollow() {
   VehicleCamera* camera = VehicleCamera::ActivePlayerCamera();
   if (!camera || camera->cameraMode != VehicleCameraMode::Chase) return;
-  if (vehicle::VehicleController* car = SceneCar()) {
+  if (vehicle::VehicleController* car = OwnCar()) {
     const bool pulling = car->gasInput > 0.5f || car->speed >= kPullBackWithoutGas;
     extraDistanceForCamera = pulling ? car->speed * kPullBackPerKmh : 0;
   }
   if (extraDistanceForCamera >= kPullBackMax) extraDistanceForCamera = kPullBackMax;
-  const int* index = PresetIndex();
+  const int* index = CameraPresetIndex();
   if (!index || PhotoModeOn() || *index < 0 || *index >= static_cast<int>(cameraMode.size())) return;
   const float goal = cameraMode[*index].TPSDistance + extraDistanceForCamera;
   const float t = engine::Mathf::Clamp01(static_cast<float>(world().time().deltaTime) * extraDistanceForCameraAnimationSpeed);
   camera->SetChaseDistance(engine::Mathf::Lerp(camera->chaseDistance(), goal, t));
 }
 
-void UIGamePlay::CheckPhotoMode() {
+void DrivingScreen::CheckPhotoMode() {
   if (!PhotoModeOn()) {
     Show(NormalMode, true);
     Show(PhotoMode, false);
@@ -133,7 +116,7 @@ void UIGamePlay::CheckPhotoMode() {
   FirstGear();
 }
 
-void UIGamePlay::SetPhotoModeBackButton() {
+void DrivingScreen::SetPhotoModeBackButton() {
   if (PhotoModeHideActive) {
     SetPhotoHide();
     return;
@@ -146,14 +129,14 @@ void UIGamePlay::SetPhotoModeBackButton() {
   SetCamera();
 }
 
-void UIGamePlay::SetPhotoHide() {
+void DrivingScreen::SetPhotoHide() {
   PhotoModeHideActive = !PhotoModeHideActive;
   Show(PhotoSelectBG, !PhotoModeHideActive);
   Show(HideMode, !PhotoModeHideActive);
   SetHudWish(!PhotoModeHideActive);
 }
 
-void UIGamePlay::SetPhotoCameraCinematicMode() {
+void DrivingScreen::SetPhotoCameraCinematicMode() {
   VehicleCamera* camera = VehicleCamera::ActivePlayerCamera();
   if (!camera) return;
   if (camera->cameraMode == VehicleCameraMode::Cinematic) {
@@ -165,7 +148,7 @@ void UIGamePlay::SetPhotoCameraCinematicMode() {
   FirstGear();
 }
 
-void UIGamePlay::SetPhotoCameraFixedMode() {
+void DrivingScreen::SetPhotoCameraFixedMode() {
   VehicleCamera* camera = VehicleCamera::ActivePlayerCamera();
   if (!camera) return;
   if (camera->cameraMode == VehicleCameraMode::Fixed) {
@@ -177,7 +160,7 @@ void UIGamePlay::SetPhotoCameraFixedMode() {
   FirstGear();
 }
 
-void UIGamePlay::SetPhotoZoomSlider() {
+void DrivingScreen::SetPhotoZoomSlider() {
   ui::Slider* slider = PhotoZoomSlider.get();
   if (!slider) return;
   VehicleCamera* camera = VehicleCamera::ActivePlayerCamera();
