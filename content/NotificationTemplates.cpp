@@ -28,12 +28,6 @@ constexpr float kToastOutro = 0.2f;
 constexpr int kBannerSortingOrder = 20;
 constexpr int kToastSortingOrder = 30;
 
-std::shared_ptr<const engine::Sprite> Picture(std::string name) {
-  auto sprite = std::make_shared<engine::Sprite>();
-  sprite->name = std::move(name);
-  return sprite;
-}
-
 void BuildBanner(engine::GameObject& root) {
   auto& animation = AddAnimation(root, kBannerIntro, kBannerOutro);
   auto& banner = root.AddComponent<UINotificationPrefab>();
@@ -77,8 +71,8 @@ void AddNotificationManagers(engine::World& world) {
   auto& bannerContent = world.CreateObject("NotificationContent", &banners.transform());
   auto& manager = banners.AddComponent<NotificationManager>();
   manager.notificationProperties = {
-      {"Default", NotificationType::Default, Picture("NotificationDefault")},
-      {"Badge", NotificationType::Badge, Picture("NotificationBadge")},
+      {"Default", NotificationType::Default, NamedSprite("NotificationDefault")},
+      {"Badge", NotificationType::Badge, NamedSprite("NotificationBadge")},
   };
   manager.UINotificationPrefab = NotificationBannerTemplate();
   manager.NotificationContent = &bannerContent;

@@ -186,12 +186,6 @@ void BuildDecalTab(engine::GameObject& root) {
   tab.DecalCategoryBG = &root.AddComponent<ui::Image>();
 }
 
-std::shared_ptr<const engine::Sprite> NamedSprite(std::string name) {
-  auto sprite = std::make_shared<engine::Sprite>();
-  sprite->name = std::move(name);
-  return sprite;
-}
-
 void BuildWrapPanel(engine::GameObject& root) {
   AddFrame(root);
   auto& panel = root.AddComponent<UIModificationWrap>();

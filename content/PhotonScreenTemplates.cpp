@@ -27,15 +27,6 @@
 namespace content {
 namespace {
 
-ui::InputField& AddInput(engine::GameObject& parent, const std::string& name, engine::Ref<ui::Text>* placeholder) {
-  engine::GameObject& object = Child(parent, name);
-  object.AddComponent<ui::Image>();
-  auto& field = object.AddComponent<ui::InputField>();
-  field.textComponent = &AddLabel(object, "Text");
-  if (placeholder) *placeholder = &AddLabel(object, "Placeholder");
-  return field;
-}
-
 void BuildRoomRow(engine::GameObject& root) {
   root.AddComponent<ui::Image>();
   root.AddComponent<ui::Button>();
@@ -99,21 +90,6 @@ void BuildShowRoom(engine::GameObject& root) {
   screen.FilterRoomModePrefab = engine::MakePrefab("FilterRoomModePrefab", BuildFilterEntry);
   screen.FilterRoomSettingsPrefab = engine::MakePrefab("FilterRoomSettingsPrefab", BuildFilterEntry);
   screen.gUISkin.imageLists = {{ColorPalette::DarkBlue, {&background}}, buttons};
-}
-
-void BuildPlayerRow(engine::GameObject& root) {
-  root.AddComponent<ui::Image>();
-  auto& row = root.AddComponent<UIPlayerListPrefab>();
-  row.PlayerNameText = &AddLabel(root, "PlayerNameText");
-  row.PlayerReadyIcon = &AddImage(root, "PlayerReadyIcon");
-  row.PlayerReadyIcon->gameObject().SetActive(false);
-  for (auto [name, field] : {std::pair{"PlayerKickButton", &UIPlayerListPrefab::PlayerKickButton},
-                             std::pair{"PlayerVoiceButton", &UIPlayerListPrefab::PlayerVoiceButton},
-                             std::pair{"PlayerChatButton", &UIPlayerListPrefab::PlayerChatButton}}) {
-    engine::GameObject& button = Child(root, name);
-    button.AddComponent<ui::Image>();
-    row.*field = &button.AddComponent<ui::Button>();
-  }
 }
 
 ui::Dropdown& AddDropdown(engine::GameObject& parent, const std::string& name) {
@@ -193,10 +169,35 @@ void BuildPasswordPopup(engine::GameObject& root) {
 
 }  // namespace
 
+ui::InputField& AddInput(engine::GameObject& parent, const std::string& name, engine::Ref<ui::Text>* placeholder) {
+  engine::GameObject& object = Child(parent, name);
+  object.AddComponent<ui::Image>();
+  auto& field = object.AddComponent<ui::InputField>();
+  field.textComponent = &AddLabel(object, "Text");
+  if (placeholder) *placeholder = &AddLabel(object, "Placeholder");
+  return field;
+}
+
+void BuildPlayerRow(engine::GameObject& root) {
+  root.AddComponent<ui::Image>();
+  auto& row = root.AddComponent<UIPlayerListPrefab>();
+  row.PlayerNameText = &AddLabel(root, "PlayerNameText");
+  row.PlayerReadyIcon = &AddImage(root, "PlayerReadyIcon");
+  row.PlayerReadyIcon->gameObject().SetActive(false);
+  for (auto [name, field] : {std::pair{"PlayerKickButton", &UIPlayerListPrefab::PlayerKickButton},
+                             std::pair{"PlayerVoiceButton", &UIPlayerListPrefab::PlayerVoiceButton},
+                             std::pair{"PlayerChatButton", &UIPlayerListPrefab::PlayerChatButton}}) {
+    engine::GameObject& button = Child(root, name);
+    button.AddComponent<ui::Image>();
+    row.*field = &button.AddComponent<ui::Button>();
+  }
+}
+
 void RegisterPhotonScreenTemplates(engine::ResourceStore& store) {
   store.RegisterTemplate(UIPath(UIPrefabNames::UIPhotonShowRoom), BuildShowRoom);
   store.RegisterTemplate(UIPath(UIPrefabNames::UIPhotonInRoom), BuildInRoom);
   store.RegisterTemplate(UIPath(UIPrefabNames::UIPhotonPopupEnterPassword), BuildPasswordPopup);
+  RegisterPhotonGamePlayTemplate(store);
 }
 
 }  // namespace content

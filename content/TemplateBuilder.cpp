@@ -1,5 +1,9 @@
 #include "content/TemplateBuilder.h"
 
+#include <memory>
+#include <utility>
+
+#include "platform/engine/Asset.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
@@ -69,6 +73,12 @@ ui::Text& AddTextLabel(engine::GameObject& parent, const std::string& name, std:
 
 ui::Image& AddImage(engine::GameObject& parent, const std::string& name) {
   return Child(parent, name).AddComponent<ui::Image>();
+}
+
+std::shared_ptr<const engine::Sprite> NamedSprite(std::string name) {
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->name = std::move(name);
+  return sprite;
 }
 
 engine::GameObject& AddBoundButton(engine::GameObject& parent, const std::string& name, const engine::Object& owner,

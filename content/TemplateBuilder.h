@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "frame/GUISkin.h"
@@ -9,7 +10,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Sprite;
+}  // namespace engine
 namespace ui {
 class Button;
 class Image;
@@ -62,6 +64,8 @@ ui::Text& AddLabel(engine::GameObject& parent, const std::string& name, int font
 // A label with its text; the text is moved in, which also keeps GCC 12's false -Wrestrict away.
 ui::Text& AddTextLabel(engine::GameObject& parent, const std::string& name, std::string text, int fontSize = 14);
 ui::Image& AddImage(engine::GameObject& parent, const std::string& name);
+// A picture known by its name only: front ends draw or name it.
+std::shared_ptr<const engine::Sprite> NamedSprite(std::string name);
 
 // A button over its image, its press bound to `press` and skipped once `owner` is gone; the image
 // joins `look` when given.

@@ -4,17 +4,11 @@
 
 #include "multiplayer/PhotonMultiplayerManager.h"
 #include "multiplayer/PhotonOnJoined.h"
+#include "multiplayer/UIPhotonGamePlay.h"
 #include "platform/engine/Log.h"
 #include "platform/rooms/NetworkView.h"
 #include "platform/rooms/RoomService.h"
 #include "platform/ui/RichText.h"
-
-namespace {
-rooms::RoomClient* Client() {
-  rooms::RoomService* service = rooms::RoomService::Installed();
-  return service ? &service->Client() : nullptr;
-}
-}  // namespace
 
 void PhotonChatManager::Start() {
   if (Instance.get() != this) return;
@@ -50,7 +44,7 @@ void PhotonChatManager::OnConnected() {
 void PhotonChatManager::ChatSendAutomatical(const std::string& message, bool roomInfoActive,
                                             const std::string& messageColor) {
   if (message.empty()) return;
-  rooms::RoomClient* client = Client();
+  rooms::RoomClient* client = rooms::InstalledClient();
   rooms::NetworkView* view = rooms::NetworkView::Find(rooms::kChatView);
   if (!client || !view) return;
   const rooms::RoomValue sender =
@@ -58,8 +52,14 @@ void PhotonChatManager::ChatSendAutomatical(const std::string& message, bool roo
   view->RPC(rooms::kChatCall, rooms::CallTarget::All, {sender, message, messageColor});
 }
 
+void PhotonChatManager::SendInput(const engine::Ref<ui::InputField>& field) {
+  if (!field || field->text().empty()) return;
+  if (PhotonChatManager* chat = Instance.get()) chat->ChatSendAutomatical(field->text(), false, "0");
+  field->SetText("");
+}
+
 void PhotonChatManager::SendChat(int sender, const rooms::Arguments& args) {
-  rooms::RoomClient* client = Client();
+  rooms::RoomClient* client = rooms::InstalledClient();
   if (!client || !client->InRoom() || args.size() != 3) return;
   const std::string* message = rooms::ValueAs<std::string>(args[1]);
   const std::string* color = rooms::ValueAs<std::string>(args[2]);
@@ -84,6 +84,14 @@ void PhotonChatManager::SendChat(int sender, const rooms::Arguments& args) {
   while (chatMessages.size() > kMaxMessages) chatMessages.pop_front();
   if (!CurrentChannelText) return;
   ChatFirstUpdateText();
+  UIPhotonGamePlay* screen = UIPhotonGamePlay::Instance.get();
+  if (!screen) return;
+  const ChatMessage& line = chatMessages.back();
+  std::string notice = "<color=green>";
+  notice.append(ui::NeutralizeRichText(line.sender)).append(": </color><color=white>");
+  notice.append(ui::NeutralizeRichText(line.message)).append("</color>");
+  engine::Log::Info(std::string("SendChat -> SetChatNotificationShow ->").append(notice));
+  screen->SetChatNotificationShow(notice);
 }
 
 void PhotonChatManager::ChatFirstUpdateText() {

@@ -10,6 +10,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/rooms/RoomValue.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
@@ -35,6 +36,9 @@ class PhotonChatManager : public engine::Component, private chat::ChatListener {
 
   // Sends a line to the room: the local player's, or a system line with roomInfoActive.
   void ChatSendAutomatical(const std::string& message, bool roomInfoActive, const std::string& messageColor);
+  // A send button: the typed line goes to the room as the local player's and the field empties;
+  // an empty field sends nothing.
+  static void SendInput(const engine::Ref<ui::InputField>& field);
   // "SendChat" as received, with the server-stamped sender.
   void SendChat(int sender, const rooms::Arguments& args);
   // Renders the whole log into the bound chat text.

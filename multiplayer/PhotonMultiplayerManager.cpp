@@ -2,14 +2,16 @@
 
 #include "frame/AppValueController.h"
 #include "frame/GameSettings.h"
-#include "frame/UILoading.h"
 #include "frame/PersistentManager.h"
 #include "frame/ToastType.h"
+#include "frame/UILoading.h"
 #include "frame/UIManager.h"
 #include "frame/UIToastMessageController.h"
+#include "garage/CarShopShared.h"
 #include "multiplayer/PhotonChatManager.h"
 #include "multiplayer/PhotonOnJoined.h"
 #include "multiplayer/PhotonUIManager.h"
+#include "multiplayer/RoomScreenShared.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/rooms/CountdownTimer.h"
@@ -21,24 +23,9 @@ engine::Ref<PhotonMultiplayerManager> PhotonMultiplayerManager::Instance;
 
 namespace {
 
-rooms::RoomClient* Client() {
-  rooms::RoomService* service = rooms::RoomService::Installed();
-  return service ? &service->Client() : nullptr;
-}
-
-void Toast(ToastType type, std::string text) {
-  if (UIToastMessageController* toasts = UIToastMessageController::Instance.get()) {
-    toasts->ShowToast(type, std::move(text), engine::Color::Black());
-  }
-}
-
 std::string Text(std::string LanguageManager::*field) {
   const LanguageManager* texts = LanguageManager::Instance.get();
   return texts ? texts->*field : std::string();
-}
-
-void OpenScreen(UIPrefabNames screen) {
-  if (UIManager* ui = UIManager::Instance.get()) ui->UICreatePrefabs(screen);
 }
 
 }  // namespace
@@ -187,7 +174,7 @@ std::string PhotonMultiplayerManager::PlayerGetColorSprite(int number) const {
 }
 
 void PhotonMultiplayerManager::SetCreateRoom(const std::string& firstRoomName, const std::string& password) {
-  rooms::RoomClient* client = Client();
+  rooms::RoomClient* client = rooms::InstalledClient();
   if (client && client->InRoom()) {
     SetLeftRoomInMenu();
     return;
@@ -201,7 +188,7 @@ void PhotonMultiplayerManager::SetCreateRoom(const std::string& firstRoomName, c
   if (!client) {
     engine::Log::Info("Creat Room Failed");
     SetLeftRoomInMenu();
-    Toast(ToastType::Short, Text(&LanguageManager::ToastFailCreateRoom));
+    RoomScreenShared::Toast(ToastType::Short, Text(&LanguageManager::ToastFailCreateRoom));
     return;
   }
   // A refusal comes back as the create-failed notification.
@@ -212,7 +199,7 @@ void PhotonMultiplayerManager::SetCreateRoom(const std::string& firstRoomName, c
 void PhotonMultiplayerManager::UpdateRoomCustomProperties(const std::string& roomName, const std::string& password,
                                                           int mapIndex, const std::string& GameMode, int MaxPlayers,
                                                           bool keepPassword) {
-  rooms::RoomClient* client = Client();
+  rooms::RoomClient* client = rooms::InstalledClient();
   if (!client || !client->InRoom()) return;
   client->SetRoomOption(rooms::RoomOption::MaxPlayers, MaxPlayers);
   client->SetRoomProperties({{ROOM_NAME_PROP_KEY, roomName},
@@ -224,13 +211,13 @@ void PhotonMultiplayerManager::UpdateRoomCustomProperties(const std::string& roo
 }
 
 void PhotonMultiplayerManager::SetJoinRoom(const std::string& roomName, const std::string& password) {
-  rooms::RoomClient* client = Client();
+  rooms::RoomClient* client = rooms::InstalledClient();
   if (roomName.empty() || !client || client->InRoom()) return;
   client->JoinRoom(roomName, password);
 }
 
 bool PhotonMultiplayerManager::SetJoinRandomRoom() {
-  rooms::RoomClient* client = Client();
+  rooms::RoomClient* client = rooms::InstalledClient();
   if (!client || !client->IsConnectedAndReady() || client->InRoom()) return false;
   std::vector<const rooms::RoomInfo*> candidates;
   for (const rooms::RoomInfo& room : cachedRoomList) {
@@ -241,7 +228,7 @@ bool PhotonMultiplayerManager::SetJoinRandomRoom() {
     if (room.playerCount < room.maxPlayers && !locked) candidates.push_back(&room);
   }
   if (candidates.empty()) {
-    Toast(ToastType::Short, Text(&LanguageManager::ToastFailRandomRoom));
+    RoomScreenShared::Toast(ToastType::Short, Text(&LanguageManager::ToastFailRandomRoom));
     engine::Log::Info("RANDOM ODA SEÇİLEMEDİ");
     return false;
   }
@@ -255,23 +242,23 @@ void PhotonMultiplayerManager::SetLeftRoomInMenu() {
     joined->MuteVoicePlayers.clear();
     joined->MuteChatPlayers.clear();
   }
-  rooms::RoomClient* client = Client();
+  rooms::RoomClient* client = rooms::InstalledClient();
   if (client && client->IsConnectedAndReady()) {
     if (client->InRoom()) client->LeaveRoom();
-    OpenScreen(UIPrefabNames::UIPhotonShowRoom);
+    CarShopShared::Open(UIPrefabNames::UIPhotonShowRoom);
   } else {
-    Toast(ToastType::Medium, Text(&LanguageManager::ToastPhotonDisconnet));
-    OpenScreen(UIPrefabNames::MainMenu);
+    RoomScreenShared::Toast(ToastType::Medium, Text(&LanguageManager::ToastPhotonDisconnet));
+    CarShopShared::Open(UIPrefabNames::MainMenu);
   }
 }
 
 engine::Routine PhotonMultiplayerManager::DisconnectAndLoad() {
   co_await engine::WaitForSeconds(1.5);
-  rooms::RoomClient* client = Client();
+  rooms::RoomClient* client = rooms::InstalledClient();
   if (!client || !client->InRoom()) co_return;
   client->LeaveRoom();
   engine::WaitUntil left([] {
-    rooms::RoomClient* c = Client();
+    rooms::RoomClient* c = rooms::InstalledClient();
     return !c || !c->InRoom();
   });
   co_await left;
@@ -283,7 +270,7 @@ engine::Routine PhotonMultiplayerManager::DisconnectAndLoad() {
 }
 
 void PhotonMultiplayerManager::DisconnectInternetLeaveGamePlay() {
-  Toast(ToastType::Medium, Text(&LanguageManager::ToastPhotonDisconnet));
+  RoomScreenShared::Toast(ToastType::Medium, Text(&LanguageManager::ToastPhotonDisconnet));
   if (PhotonOnJoined* joined = PhotonOnJoined::Instance.get()) {
     joined->MuteVoicePlayers.clear();
     joined->MuteChatPlayers.clear();
@@ -293,7 +280,7 @@ void PhotonMultiplayerManager::DisconnectInternetLeaveGamePlay() {
 }
 
 void PhotonMultiplayerManager::SetLeaveRoom() {
-  rooms::RoomClient* client = Client();
+  rooms::RoomClient* client = rooms::InstalledClient();
   if (!client || !client->InRoom()) return;
   client->SetLocalPlayerProperties({{PLAYER_LEAVE, true}});
 }
@@ -302,7 +289,7 @@ void PhotonMultiplayerManager::ServiceListener::OnConnectedToMaster() {
   owner_.PhotonNetworkActive = true;
   engine::Log::Info("room service region: " + owner_.CurrentRegionCode);
   if (PhotonChatManager* chat = PhotonChatManager::Instance.get()) chat->ChatConnect(owner_.userId_);
-  if (rooms::RoomClient* client = Client()) client->JoinLobby();
+  if (rooms::RoomClient* client = rooms::InstalledClient()) client->JoinLobby();
 }
 
 void PhotonMultiplayerManager::ServiceListener::OnRoomListUpdate(const std::vector<rooms::RoomInfo>& list) {
@@ -313,7 +300,7 @@ void PhotonMultiplayerManager::ServiceListener::OnRoomListUpdate(const std::vect
 void PhotonMultiplayerManager::ServiceListener::OnCreateRoomFailed(rooms::RoomError, const std::string& reason) {
   engine::Log::Info("Creat Room Failed -> " + reason);
   owner_.SetLeftRoomInMenu();
-  Toast(ToastType::Short, Text(&LanguageManager::ToastFailCreateRoom));
+  RoomScreenShared::Toast(ToastType::Short, Text(&LanguageManager::ToastFailCreateRoom));
 }
 
 void PhotonMultiplayerManager::ServiceListener::OnLeftRoom() {
@@ -322,7 +309,7 @@ void PhotonMultiplayerManager::ServiceListener::OnLeftRoom() {
 }
 
 void PhotonMultiplayerManager::ServiceListener::OnPlayerEntered(const rooms::RoomPlayer& player) {
-  rooms::RoomClient* client = Client();
+  rooms::RoomClient* client = rooms::InstalledClient();
   PhotonChatManager* chat = PhotonChatManager::Instance.get();
   if (!client || !client->IsMaster() || !chat) return;
   std::string line = player.nickname;
@@ -331,7 +318,7 @@ void PhotonMultiplayerManager::ServiceListener::OnPlayerEntered(const rooms::Roo
 }
 
 void PhotonMultiplayerManager::ServiceListener::OnPlayerLeft(const rooms::RoomPlayer& player) {
-  rooms::RoomClient* client = Client();
+  rooms::RoomClient* client = rooms::InstalledClient();
   PhotonChatManager* chat = PhotonChatManager::Instance.get();
   if (!client || !client->IsMaster() || !chat) return;
   std::string line = player.nickname;

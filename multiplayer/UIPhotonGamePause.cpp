@@ -6,6 +6,7 @@
 #include "frame/AppValueController.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
+#include "garage/CarShopShared.h"
 #include "multiplayer/PhotonMultiplayerManager.h"
 #include "multiplayer/PhotonOnJoined.h"
 #include "multiplayer/RespawnPointsParent.h"
@@ -16,10 +17,6 @@
 #include "texts/LanguageManager.h"
 
 namespace {
-
-void SetText(const engine::Ref<ui::Text>& label, const std::string& text) {
-  if (ui::Text* t = label.get()) t->text = text;
-}
 
 void NavigationCanvas(bool active) {
   if (HudNavigationSystemController* hud = HudNavigationSystemController::Instance.get()) {
@@ -51,13 +48,13 @@ void UIPhotonGamePause::UIUpdate() {
 void UIPhotonGamePause::SetLanguage() {
   const LanguageManager* texts = LanguageManager::Instance.get();
   if (!texts) return;
-  SetText(PageNameText, texts->MultiplayerText);
-  SetText(GameMenuText, texts->GameMenuText);
-  SetText(ContinueText, texts->ContinueText);
-  SetText(SettingsText, texts->SettingsText);
-  SetText(RepairText, texts->RepairText);
-  SetText(LeaveText, texts->LeaveText);
-  SetText(PhotoModeText, texts->PhotoModeText);
+  CarShopShared::Write(PageNameText, texts->MultiplayerText);
+  CarShopShared::Write(GameMenuText, texts->GameMenuText);
+  CarShopShared::Write(ContinueText, texts->ContinueText);
+  CarShopShared::Write(SettingsText, texts->SettingsText);
+  CarShopShared::Write(RepairText, texts->RepairText);
+  CarShopShared::Write(LeaveText, texts->LeaveText);
+  CarShopShared::Write(PhotoModeText, texts->PhotoModeText);
 }
 
 void UIPhotonGamePause::SetContinueButton() {

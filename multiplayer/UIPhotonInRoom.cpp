@@ -7,11 +7,13 @@
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
 #include "frame/UIToastMessageController.h"
+#include "garage/CarShopShared.h"
 #include "multiplayer/MultiplayerModes.h"
 #include "multiplayer/PhotonChatManager.h"
 #include "multiplayer/PhotonMultiplayerManager.h"
 #include "multiplayer/PhotonOnJoined.h"
 #include "multiplayer/PhotonPlayerNetwork.h"
+#include "multiplayer/RoomScreenShared.h"
 #include "multiplayer/UIPhotonShowRoom.h"
 #include "multiplayer/UIPlayerListPrefab.h"
 #include "platform/device/Device.h"
@@ -25,25 +27,6 @@
 #include "texts/LanguageManager.h"
 
 namespace {
-
-rooms::RoomClient* Client() {
-  rooms::RoomService* service = rooms::RoomService::Installed();
-  return service ? &service->Client() : nullptr;
-}
-
-void SetText(const engine::Ref<ui::Text>& field, std::string value) {
-  if (ui::Text* text = field.get()) text->text = std::move(value);
-}
-
-void SetShown(engine::GameObject* object, bool shown) {
-  if (object && object->activeSelf() != shown) object->SetActive(shown);
-}
-
-void ShortToast(std::string LanguageManager::*field) {
-  const LanguageManager* texts = LanguageManager::Instance.get();
-  UIToastMessageController* toasts = UIToastMessageController::Instance.get();
-  if (texts && toasts) toasts->ShowToast(ToastType::Short, texts->*field, engine::Color::Black());
-}
 
 // Palette entry `index` of the screen manager's colour list (1 ready, 4 not ready).
 void Paint(const engine::Ref<ui::Image>& image, std::size_t index) {
@@ -63,7 +46,7 @@ bool Ready(const rooms::RoomPlayer& player) {
 
 void UIPhotonInRoom::OnEnable() {
   Instance = this;
-  rooms::RoomClient* client = Client();
+  rooms::RoomClient* client = rooms::InstalledClient();
   if (client) client->AddListener(this);
   if (PhotonChatManager* chat = PhotonChatManager::Instance.get()) {
     chat->CurrentChannelText = CurrentChannelText;
@@ -75,7 +58,7 @@ void UIPhotonInRoom::OnEnable() {
 }
 
 void UIPhotonInRoom::OnDisable() {
-  if (rooms::RoomClient* client = Client()) client->RemoveListener(this);
+  if (rooms::RoomClient* client = rooms::InstalledClient()) client->RemoveListener(this);
 }
 
 void UIPhotonInRoom::Start() {
@@ -84,7 +67,7 @@ void UIPhotonInRoom::Start() {
   }
   UIUpdate();
   UpdatePlayerListView();
-  rooms::RoomClient* client = Client();
+  rooms::RoomClient* client = rooms::InstalledClient();
   const bool ready = client && client->IsMaster() ? true : MyPlayerReady;
   if (client) client->SetLocalPlayerProperties({{PhotonMultiplayerManager::PLAYER_READY, ready}});
   Paint(ReadyButtonImage, ready ? 1 : 4);
@@ -94,7 +77,7 @@ void UIPhotonInRoom::Start() {
 void UIPhotonInRoom::Update() {
   const PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get();
   if (!photon) return;
-  SetText(NetworkInfoText, UIPhotonShowRoom::NetworkInfo(photon->PhotonNetworkActive, photon->Ping,
+  CarShopShared::Write(NetworkInfoText, UIPhotonShowRoom::NetworkInfo(photon->PhotonNetworkActive, photon->Ping,
                                                          photon->CountOfPlayers + photon->FakePlayerCount));
 }
 
@@ -114,7 +97,7 @@ void UIPhotonInRoom::SetLanguage() {
       {&UIPhotonInRoom::LeftRoomText, &LanguageManager::LeftRoomText},
       {&UIPhotonInRoom::ReadyText, &LanguageManager::ReadyText},
   };
-  for (const auto& [field, text] : labels) SetText(this->*field, t->*text);
+  for (const auto& [field, text] : labels) CarShopShared::Write(this->*field, t->*text);
   const std::pair<std::vector<engine::Ref<ui::Text>> UIPhotonInRoom::*, std::string LanguageManager::*> arrays[] = {
       {&UIPhotonInRoom::RoomNameText, &LanguageManager::RoomNameText},
       {&UIPhotonInRoom::MapText, &LanguageManager::MapText},
@@ -122,7 +105,7 @@ void UIPhotonInRoom::SetLanguage() {
       {&UIPhotonInRoom::PlayerCountText, &LanguageManager::PlayerCountText},
   };
   for (const auto& [field, text] : arrays) {
-    for (const auto& label : this->*field) SetText(label, t->*text);
+    for (const auto& label : this->*field) CarShopShared::Write(label, t->*text);
   }
 }
 
@@ -153,22 +136,22 @@ void UIPhotonInRoom::UIUpdate() {
   const int limit = ui ? ui->InputFieldCharacterMaxLimit : 30;
   if (RoomNameInputField) RoomNameInputField->characterLimit = limit;
   if (PasswordInputField) PasswordInputField->characterLimit = limit;
-  rooms::RoomClient* client = Client();
+  rooms::RoomClient* client = rooms::InstalledClient();
   if (client && client->IsMaster()) {
-    SetShown(MasterClientParent.get(), true);
-    SetShown(ClientParent.get(), false);
+    RoomScreenShared::SetShown(MasterClientParent.get(), true);
+    RoomScreenShared::SetShown(ClientParent.get(), false);
     // A player who becomes owner keeps the room's settings instead of writing its defaults.
     if (started_) FillInputsFromRoom();
     SetRoomProperties();
   } else {
-    SetShown(ClientParent.get(), true);
-    SetShown(MasterClientParent.get(), false);
+    RoomScreenShared::SetShown(ClientParent.get(), true);
+    RoomScreenShared::SetShown(MasterClientParent.get(), false);
     if (!poll_.valid()) poll_ = StartCoroutine(UpdateGameSettingsForRoomProperties());
   }
 }
 
 void UIPhotonInRoom::FillInputsFromRoom() {
-  rooms::RoomClient* client = Client();
+  rooms::RoomClient* client = rooms::InstalledClient();
   const PhotonOnJoined* tables = Tables();
   if (!client || !tables) return;
   const rooms::PropertyTable& room = client->Room().properties;
@@ -193,7 +176,7 @@ void UIPhotonInRoom::FillInputsFromRoom() {
 
 void UIPhotonInRoom::SetRoomProperties() {
   PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get();
-  rooms::RoomClient* client = Client();
+  rooms::RoomClient* client = rooms::InstalledClient();
   const PhotonOnJoined* tables = Tables();
   if (!photon || !client || !client->InRoom()) return;
   const auto at = [](const engine::Ref<ui::Dropdown>& d) { return d ? static_cast<std::size_t>(d->value()) : 0u; };
@@ -212,7 +195,7 @@ void UIPhotonInRoom::SetRoomProperties() {
 void UIPhotonInRoom::UpdatePlayerListView() {
   engine::Log::Info("UpdatePlayerListView");
   engine::GameObject* content = PlayerListContent.get();
-  rooms::RoomClient* client = Client();
+  rooms::RoomClient* client = rooms::InstalledClient();
   if (!content) return;
   const auto old = content->transform().Children();
   for (engine::Transform* row : old) world().Destroy(&row->gameObject());
@@ -228,7 +211,7 @@ void UIPhotonInRoom::UpdatePlayerListView() {
     const bool local = actor == client->LocalActor();
     const int number = actor;
     if (ui::Button* voice = row->PlayerVoiceButton.get()) {
-      SetShown(&voice->gameObject(), !local);
+      RoomScreenShared::SetShown(&voice->gameObject(), !local);
       if (!local) {
         voice->onClick.AddListener(*this, [this, number] { MuteSpecificPlayer(number); });
         if (auto* picture = voice->gameObject().GetComponent<ui::Image>()) {
@@ -238,7 +221,7 @@ void UIPhotonInRoom::UpdatePlayerListView() {
     }
     const bool kickable = client->IsMaster() && !local;
     if (ui::Button* kick = row->PlayerKickButton.get()) {
-      SetShown(&kick->gameObject(), kickable);
+      RoomScreenShared::SetShown(&kick->gameObject(), kickable);
       if (kickable) {
         engine::Ref<engine::GameObject> rowRef = object;
         kick->onClick.AddListener(*this, [this, number, rowRef] { KickPlayer(number, rowRef.get()); });
@@ -249,7 +232,7 @@ void UIPhotonInRoom::UpdatePlayerListView() {
 }
 
 bool UIPhotonInRoom::CheckPlayersReady() const {
-  rooms::RoomClient* client = Client();
+  rooms::RoomClient* client = rooms::InstalledClient();
   if (!client || !client->IsMaster()) return false;
   for (const auto& [actor, player] : client->Room().players) {
     if (!Ready(player)) return false;
@@ -259,20 +242,20 @@ bool UIPhotonInRoom::CheckPlayersReady() const {
 
 void UIPhotonInRoom::ReadyButton() {
   MyPlayerReady = !MyPlayerReady;
-  if (rooms::RoomClient* client = Client()) client->SetLocalPlayerProperties({{PhotonMultiplayerManager::PLAYER_READY, MyPlayerReady}});
+  if (rooms::RoomClient* client = rooms::InstalledClient()) client->SetLocalPlayerProperties({{PhotonMultiplayerManager::PLAYER_READY, MyPlayerReady}});
   Paint(ReadyButtonImage, MyPlayerReady ? 1 : 4);
 }
 
 void UIPhotonInRoom::StartGameButton() {
   if (!CheckPlayersReady()) {
-    ShortToast(&LanguageManager::ToastNotReadyPlayers);
+    RoomScreenShared::ShortToast(&LanguageManager::ToastNotReadyPlayers);
     engine::Log::Info("OYUNCULARDAN HAZIR OLMAYAN VAR");
     return;
   }
-  rooms::RoomClient* client = Client();
+  rooms::RoomClient* client = rooms::InstalledClient();
   const std::string* name = rooms::Find<std::string>(client->Room().properties, PhotonMultiplayerManager::ROOM_NAME_PROP_KEY);
   if (!RoomNameInputField || RoomNameInputField->text().empty() || !name || name->empty()) {
-    ShortToast(&LanguageManager::ToastFailRoomName);
+    RoomScreenShared::ShortToast(&LanguageManager::ToastFailRoomName);
     return;
   }
   client->SetRoomOption(rooms::RoomOption::Open, 0);
@@ -291,7 +274,7 @@ void UIPhotonInRoom::StartGameButton() {
 }
 
 void UIPhotonInRoom::KickPlayer(int actorNumber, engine::GameObject* row) {
-  SetShown(row, false);
+  RoomScreenShared::SetShown(row, false);
   if (PhotonPlayerNetwork* network = PhotonPlayerNetwork::Instance.get()) network->SendKickPlayer(actorNumber);
 }
 
@@ -308,7 +291,7 @@ void UIPhotonInRoom::MuteSpecificPlayer(int actorNumber) {
 }
 
 void UIPhotonInRoom::SetLeftRoom() {
-  rooms::RoomClient* client = Client();
+  rooms::RoomClient* client = rooms::InstalledClient();
   if (client && client->IsMaster()) {
     // The owner's kicks reach the others before its leave.
     std::vector<int> others;
@@ -320,11 +303,7 @@ void UIPhotonInRoom::SetLeftRoom() {
   if (PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get()) photon->SetLeftRoomInMenu();
 }
 
-void UIPhotonInRoom::SendMessageButton() {
-  if (!ChatInputField || ChatInputField->text().empty()) return;
-  if (PhotonChatManager* chat = PhotonChatManager::Instance.get()) chat->ChatSendAutomatical(ChatInputField->text(), false, "0");
-  ChatInputField->SetText("");
-}
+void UIPhotonInRoom::SendMessageButton() { PhotonChatManager::SendInput(ChatInputField); }
 
 void UIPhotonInRoom::SetJoinOurDiscordBannerButton() {
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance.get()) analytics->AnalyticDiscover(analytics->Counter_Button_Discord);
@@ -338,7 +317,7 @@ void UIPhotonInRoom::RestartPoll() {
 
 engine::Routine UIPhotonInRoom::UpdateGameSettingsForRoomProperties() {
   for (;;) {
-    rooms::RoomClient* client = Client();
+    rooms::RoomClient* client = rooms::InstalledClient();
     if (!client || !client->InRoom()) {
       if (PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get()) photon->SetLeftRoomInMenu();
       co_return;
@@ -346,19 +325,19 @@ engine::Routine UIPhotonInRoom::UpdateGameSettingsForRoomProperties() {
     const rooms::PropertyTable& room = client->Room().properties;
     const PhotonOnJoined* tables = Tables();
     if (const std::string* name = rooms::Find<std::string>(room, PhotonMultiplayerManager::ROOM_NAME_PROP_KEY)) {
-      SetText(GetRoomNameText, ui::NeutralizeRichText(*name));
+      CarShopShared::Write(GetRoomNameText, ui::NeutralizeRichText(*name));
     }
     if (const std::int32_t* map = rooms::Find<std::int32_t>(room, PhotonMultiplayerManager::MAP_PROP_KEY); map && tables) {
       for (const MultiplayerMaps& m : tables->multiplayerMapList) {
-        if (m.MapBuildIndex == *map) SetText(GetMapNameText, m.UIMapName);
+        if (m.MapBuildIndex == *map) CarShopShared::Write(GetMapNameText, m.UIMapName);
       }
     }
     if (const std::string* mode = rooms::Find<std::string>(room, PhotonMultiplayerManager::GAME_MODE_PROP_KEY)) {
-      if (const auto parsed = engine::EnumFromName<MultiplayerModeList>(*mode)) SetText(GetModeNameText, std::string(engine::EnumName(*parsed)));
+      if (const auto parsed = engine::EnumFromName<MultiplayerModeList>(*mode)) CarShopShared::Write(GetModeNameText, std::string(engine::EnumName(*parsed)));
     }
     if (tables) {
       for (const MultiplayerMaxPlayerCount& limit : tables->multiplayerMaxPlayerCount) {
-        if (limit.MaxPlayerCounts == client->Room().maxPlayers) SetText(GetPlayerCountNameText, limit.UIMaxPlayerCountsName);
+        if (limit.MaxPlayerCounts == client->Room().maxPlayers) CarShopShared::Write(GetPlayerCountNameText, limit.UIMaxPlayerCountsName);
       }
     }
     co_await engine::WaitForSeconds(1);

@@ -6,11 +6,13 @@
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
 #include "frame/UIToastMessageController.h"
+#include "garage/CarShopShared.h"
 #include "multiplayer/FilterRoomPrefab.h"
 #include "multiplayer/MultiplayerModes.h"
 #include "multiplayer/PhotonMultiplayerManager.h"
 #include "multiplayer/PhotonOnJoined.h"
 #include "multiplayer/PhotonUIManager.h"
+#include "multiplayer/RoomScreenShared.h"
 #include "multiplayer/UIPhotonPopupEnterPassword.h"
 #include "multiplayer/UIPhotonRoomPrefab.h"
 #include "platform/engine/EnumName.h"
@@ -24,29 +26,6 @@
 #include "texts/LanguageManager.h"
 
 namespace {
-
-rooms::RoomClient* Client() {
-  rooms::RoomService* service = rooms::RoomService::Installed();
-  return service ? &service->Client() : nullptr;
-}
-
-void SetText(const engine::Ref<ui::Text>& field, std::string value) {
-  if (ui::Text* text = field.get()) text->text = std::move(value);
-}
-
-void SetShown(engine::GameObject* object, bool shown) {
-  if (object && object->activeSelf() != shown) object->SetActive(shown);
-}
-
-void OpenScreen(UIPrefabNames id) {
-  if (UIManager* ui = UIManager::Instance.get()) ui->UICreatePrefabs(id);
-}
-
-void ShortToast(std::string LanguageManager::*field) {
-  const LanguageManager* texts = LanguageManager::Instance.get();
-  UIToastMessageController* toasts = UIToastMessageController::Instance.get();
-  if (texts && toasts) toasts->ShowToast(ToastType::Short, texts->*field, engine::Color::Black());
-}
 
 std::string MapName(const rooms::PropertyTable& properties) {
   const std::int32_t* map = rooms::Find<std::int32_t>(properties, PhotonMultiplayerManager::MAP_PROP_KEY);
@@ -77,11 +56,11 @@ std::string UIPhotonShowRoom::NetworkInfo(bool connected, int ping, int onlinePl
 }
 
 void UIPhotonShowRoom::OnEnable() {
-  if (rooms::RoomClient* client = Client()) client->AddListener(this);
+  if (rooms::RoomClient* client = rooms::InstalledClient()) client->AddListener(this);
 }
 
 void UIPhotonShowRoom::OnDisable() {
-  if (rooms::RoomClient* client = Client()) client->RemoveListener(this);
+  if (rooms::RoomClient* client = rooms::InstalledClient()) client->RemoveListener(this);
 }
 
 void UIPhotonShowRoom::Start() {
@@ -102,7 +81,7 @@ void UIPhotonShowRoom::Start() {
 void UIPhotonShowRoom::Update() {
   const PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get();
   if (!photon) return;
-  SetText(NetworkInfoText, NetworkInfo(photon->PhotonNetworkActive, photon->Ping, photon->CountOfPlayers + photon->FakePlayerCount));
+  CarShopShared::Write(NetworkInfoText, NetworkInfo(photon->PhotonNetworkActive, photon->Ping, photon->CountOfPlayers + photon->FakePlayerCount));
 }
 
 void UIPhotonShowRoom::UIUpdate() {
@@ -116,14 +95,14 @@ void UIPhotonShowRoom::UIUpdate() {
 void UIPhotonShowRoom::SetLanguage() {
   const LanguageManager* texts = LanguageManager::Instance.get();
   if (!texts) return;
-  SetText(RoomListText, texts->RoomListText);
-  SetText(RoomSearchInputFieldPlaceholder, texts->RoomSearchInputFieldPlaceholder);
-  SetText(RandomRoomText, texts->RandomRoomText);
-  SetText(JoinRoomText, texts->JoinRoomText);
-  SetText(FilterRoomNameText, texts->FilterRoomNameText);
-  SetText(ClearAllFilterText, texts->ClearAllFilterText);
-  SetText(CreateText, texts->CreateText);
-  SetText(RoomText, texts->RoomText);
+  CarShopShared::Write(RoomListText, texts->RoomListText);
+  CarShopShared::Write(RoomSearchInputFieldPlaceholder, texts->RoomSearchInputFieldPlaceholder);
+  CarShopShared::Write(RandomRoomText, texts->RandomRoomText);
+  CarShopShared::Write(JoinRoomText, texts->JoinRoomText);
+  CarShopShared::Write(FilterRoomNameText, texts->FilterRoomNameText);
+  CarShopShared::Write(ClearAllFilterText, texts->ClearAllFilterText);
+  CarShopShared::Write(CreateText, texts->CreateText);
+  CarShopShared::Write(RoomText, texts->RoomText);
 }
 
 void UIPhotonShowRoom::UpdateFilterContens() {
@@ -140,7 +119,7 @@ void UIPhotonShowRoom::UpdateFilterContens() {
     filter->ID = std::move(id);
     if (ui::Text* name = filter->Name.get()) name->text = std::move(label);
     if (ui::Button* button = filter->FilterCheckmarkButton.get()) button->onClick.AddListener(*this, std::move(press));
-    SetShown(filter->CheckmarkBG.get(), false);
+    RoomScreenShared::SetShown(filter->CheckmarkBG.get(), false);
   };
   if (const PhotonOnJoined* joined = PhotonOnJoined::Instance.get()) {
     for (const MultiplayerMaps& map : joined->multiplayerMapList) {
@@ -161,7 +140,7 @@ void MarkEntries(engine::GameObject* content, const std::string* id, bool on) {
   if (!content) return;
   for (engine::Transform* child : content->transform().Children()) {
     FilterRoomPrefab* entry = child->gameObject().GetComponent<FilterRoomPrefab>();
-    if (entry && (!id || entry->ID == *id)) SetShown(entry->CheckmarkBG.get(), on);
+    if (entry && (!id || entry->ID == *id)) RoomScreenShared::SetShown(entry->CheckmarkBG.get(), on);
   }
 }
 }  // namespace
@@ -224,7 +203,7 @@ void UIPhotonShowRoom::FillRows() {
   const PhotonUIManager* cache = PhotonUIManager::Instance.get();
   if (!content) return;
   const auto rows = content->transform().Children();
-  for (engine::Transform* row : rows) SetShown(&row->gameObject(), false);
+  for (engine::Transform* row : rows) RoomScreenShared::SetShown(&row->gameObject(), false);
   if (!cache) return;
   const std::string search = RoomSearchInputField ? RoomSearchInputField->text() : std::string();
   std::size_t k = 0;
@@ -237,17 +216,17 @@ void UIPhotonShowRoom::FillRows() {
     if (!row) continue;
     const bool locked = !TextProperty(room.properties, PhotonMultiplayerManager::PASSWORD_PROP_KEY).empty();
     const std::string mode = TextProperty(room.properties, PhotonMultiplayerManager::GAME_MODE_PROP_KEY);
-    SetShown(row->RoomClickBG.get(), SelectedRoomID == name);
+    RoomScreenShared::SetShown(row->RoomClickBG.get(), SelectedRoomID == name);
     row->RoomID = name;
     // Room names come from peers: shown as typed, never as markup.
-    SetText(row->RoomNameText, ui::NeutralizeRichText(roomName));
-    SetText(row->MapNameText, MapName(room.properties));
-    SetText(row->ModeNameText, ui::NeutralizeRichText(mode));
-    SetText(row->PlayerCountText, std::to_string(room.playerCount) + "/" + std::to_string(room.maxPlayers));
+    CarShopShared::Write(row->RoomNameText, ui::NeutralizeRichText(roomName));
+    CarShopShared::Write(row->MapNameText, MapName(room.properties));
+    CarShopShared::Write(row->ModeNameText, ui::NeutralizeRichText(mode));
+    CarShopShared::Write(row->PlayerCountText, std::to_string(room.playerCount) + "/" + std::to_string(room.maxPlayers));
     if (ui::Image* icon = row->RoomAvailableIcon.get()) {
       icon->color = room.playerCount == room.maxPlayers ? engine::Color{1, 0, 0, 1} : engine::Color{0, 1, 0, 1};
     }
-    SetShown(row->LockBG.get(), locked);
+    RoomScreenShared::SetShown(row->LockBG.get(), locked);
     if (ui::Button* button = object.GetComponent<ui::Button>()) {
       button->onClick.RemoveAllListeners();
       engine::Ref<engine::GameObject> highlight = row->RoomClickBG;
@@ -258,7 +237,7 @@ void UIPhotonShowRoom::FillRows() {
     shown = shown && (FilterMapSelect.empty() || (map && FilterMapSelect.count(*map)));
     shown = shown && (FilterModeSelect.empty() || (!mode.empty() && FilterModeSelect.count(mode)));
     shown = shown && (!FilterPasswordRoomShow || locked);
-    SetShown(&object, shown);
+    RoomScreenShared::SetShown(&object, shown);
   }
 }
 
@@ -266,10 +245,10 @@ void UIPhotonShowRoom::RoomButtonsAddListener(const std::string& roomId, bool lo
                                               engine::Ref<engine::GameObject> highlight) {
   if (engine::GameObject* content = RoomListContent.get()) {
     for (engine::Transform* row : content->transform().Children()) {
-      if (auto* r = row->gameObject().GetComponent<::UIPhotonRoomPrefab>()) SetShown(r->RoomClickBG.get(), false);
+      if (auto* r = row->gameObject().GetComponent<::UIPhotonRoomPrefab>()) RoomScreenShared::SetShown(r->RoomClickBG.get(), false);
     }
   }
-  SetShown(highlight.get(), true);
+  RoomScreenShared::SetShown(highlight.get(), true);
   if (!locked) {
     SelectedRoomID = roomId;
     return;
@@ -312,12 +291,12 @@ void UIPhotonShowRoom::SetCreateRoom() {
 
 void UIPhotonShowRoom::SetJoinRoomButton() {
   if (SelectedRoomID.empty()) {
-    ShortToast(&LanguageManager::ToastRoomNotSelected);
+    RoomScreenShared::ShortToast(&LanguageManager::ToastRoomNotSelected);
     return;
   }
-  rooms::RoomClient* client = Client();
+  rooms::RoomClient* client = rooms::InstalledClient();
   if (client && client->InRoom()) {
-    OpenScreen(UIPrefabNames::UIPhotonInRoom);
+    CarShopShared::Open(UIPrefabNames::UIPhotonInRoom);
     return;
   }
   if (RoomJoining) {
@@ -341,7 +320,7 @@ void UIPhotonShowRoom::SetRandomRoomButton() {
 void UIPhotonShowRoom::OnJoinedRoom() {
   if (RoomCreating) {
     engine::Log::Info("OnCreatedRoom -> IUPhotonShowRoom");
-    OpenScreen(UIPrefabNames::UIPhotonInRoom);
+    CarShopShared::Open(UIPrefabNames::UIPhotonInRoom);
     RoomCreating = false;
   }
   StartCoroutine(CheckInRoom());
@@ -350,7 +329,7 @@ void UIPhotonShowRoom::OnJoinedRoom() {
 void UIPhotonShowRoom::OnJoinRoomFailed(rooms::RoomError error, const std::string&) {
   RoomJoining = false;
   // The server checks the password at the join, so a wrong one ends here.
-  if (error == rooms::RoomError::WrongPassword) ShortToast(&LanguageManager::ToastPasswordIsWrong);
+  if (error == rooms::RoomError::WrongPassword) RoomScreenShared::ShortToast(&LanguageManager::ToastPasswordIsWrong);
 }
 
 void UIPhotonShowRoom::OnDisconnected(rooms::DisconnectCause cause) {
@@ -361,16 +340,16 @@ void UIPhotonShowRoom::OnDisconnected(rooms::DisconnectCause cause) {
 
 engine::Routine UIPhotonShowRoom::CheckInRoom() {
   for (;;) {
-    rooms::RoomClient* client = Client();
+    rooms::RoomClient* client = rooms::InstalledClient();
     if (!client) co_return;
     if (client->InRoom()) break;
     co_await engine::NextFrame{};
   }
-  const bool* started = rooms::Find<bool>(Client()->Room().properties, PhotonMultiplayerManager::GAME_STARTED);
+  const bool* started = rooms::Find<bool>(rooms::InstalledClient()->Room().properties, PhotonMultiplayerManager::GAME_STARTED);
   if (started && *started) {
     StartCoroutine(CheckPhotonSceneLoadStart());
   } else {
-    OpenScreen(UIPrefabNames::UIPhotonInRoom);
+    CarShopShared::Open(UIPrefabNames::UIPhotonInRoom);
   }
 }
 
@@ -381,7 +360,7 @@ engine::Routine UIPhotonShowRoom::CheckPhotonSceneLoadStart() {
   }
   engine::Log::Info("CheckPhotonSceneLoadStart ->");
   co_await engine::NextFrame{};
-  rooms::RoomClient* client = Client();
+  rooms::RoomClient* client = rooms::InstalledClient();
   if (!client) co_return;
   const std::int32_t* map = rooms::Find<std::int32_t>(client->Room().properties, PhotonMultiplayerManager::MAP_PROP_KEY);
   if (map) {

@@ -250,7 +250,7 @@ TEST_F(StartedMatchTest, PushToTalkSendsOnlyWhileHeldAndAMutedPeerStaysSilent) {
   PhotonMyVoiceManager& voices = *PhotonMyVoiceManager::Instance;
   ASSERT_TRUE(voices.recorder);
   voices.recorder->SetInput("tone");
-  voices.EnablePushToTalk();
+  // The match's driving screen starts with push-to-talk on.
   ASSERT_TRUE(voices.PushToTalkActive);
   const int before = voices.recorder->FramesSent();
   m.For(1.0);

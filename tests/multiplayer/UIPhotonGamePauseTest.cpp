@@ -6,13 +6,10 @@
 #include "driving/HudNavigationSystemController.h"
 #include "frame/AppValueController.h"
 #include "frame/UIManager.h"
-#include "frame/VehicleDatasetManager.h"
 #include "multiplayer/PhotonOnJoined.h"
-#include "multiplayer/PlayerData.h"
 #include "multiplayer/RespawnPointsParent.h"
 #include "multiplayer/UIPhotonGamePause.h"
 #include "platform/engine/World.h"
-#include "platform/json/Json.h"
 #include "platform/rooms/NetworkObjects.h"
 #include "platform/ui/ScreenReader.h"
 #include "platform/vehicle/VehicleCamera.h"
@@ -26,27 +23,8 @@ using testing_rooms::ScriptedRoomPeer;
 class UIPhotonGamePauseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m.game.LoadMenu();
-    m.For(1.0);
-    m.ConnectGame("Deniz");
-    const std::string room = m.GameCreatesRoom(4, {{"rm", std::string("R")}, {"map", 2}, {"gm", std::string("RACE")}});
-    ann = &m.AddPeer("Ann");
-    m.For(0.2);
-    ann->Join(room);
-    m.For(0.3);
-    PlayerData record;
-    record.PlayerName = "Ann";
-    record.myVehicleData = VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData.at(0);
-    ann->Publish({{"pd", json::Write(record)}});
-    m.For(0.2);
-    m.client().SetRoomOption(rooms::RoomOption::Open, 0);
-    m.client().LoadLevelForAll(2);
-    m.game.world().scenes().LoadScene(2);
-    ASSERT_TRUE(m.Until([&] { return Scene() == 2; }, 3.0));
-    ann->Publish({{"pNr", 1}});
-    ann->Publish({{"PlayerLoadedLevel", true}});
-    ann->Call(999, "RPC_LoadedGameScene", rooms::CallTarget::Master, {});
-    ASSERT_TRUE(m.Until([] { return PhotonOnJoined::Instance->GameStartActive; }, 12.0));
+    ASSERT_TRUE(m.StartRace({"Ann"}));
+    ann = &m.peer(0);
     ASSERT_NE(OwnCar(), nullptr);
     m.For(0.5);
     AppValueController::Instance->GAMEPAUSEACTIVE = true;

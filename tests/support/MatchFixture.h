@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "frame/VehicleDatasetManager.h"
+#include "multiplayer/PhotonOnJoined.h"
+#include "multiplayer/PlayerData.h"
+#include "platform/json/Json.h"
 #include "platform/rooms/InProcessTransport.h"
 #include "platform/rooms/RoomServer.h"
 #include "platform/rooms/RoomService.h"
@@ -85,6 +89,40 @@ class MatchFixture {
     For(0.2);
     return client().Room().name;
   }
+
+  // From the menu: the game hosts a race on map 2 in room "R" (or `roomName`) and these peers
+  // join it, each with the first car and the next player number; true once the match started.
+  bool StartRace(const std::vector<std::string>& nicknames, const std::string& roomName = "R") {
+    game.LoadMenu();
+    For(1.0);
+    ConnectGame("Deniz");
+    const std::string room = GameCreatesRoom(4, {{"rm", roomName}, {"map", 2}, {"gm", std::string("RACE")}});
+    std::vector<testing_rooms::ScriptedRoomPeer*> joined;
+    for (const std::string& name : nicknames) {
+      testing_rooms::ScriptedRoomPeer& peer = AddPeer(name);
+      For(0.2);
+      peer.Join(room);
+      For(0.3);
+      PlayerData record;
+      record.PlayerName = name;
+      record.myVehicleData = VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData.at(0);
+      peer.Publish({{"pd", json::Write(record)}});
+      joined.push_back(&peer);
+    }
+    For(0.2);
+    client().SetRoomOption(rooms::RoomOption::Open, 0);
+    client().LoadLevelForAll(2);
+    game.world().scenes().LoadScene(2);
+    if (!Until([&] { return game.world().scenes().activeSceneBuildIndex() == 2; }, 3.0)) return false;
+    int number = 1;
+    for (testing_rooms::ScriptedRoomPeer* peer : joined) {
+      peer->Publish({{"pNr", number++}});
+      peer->Publish({{"PlayerLoadedLevel", true}});
+      peer->Call(999, "RPC_LoadedGameScene", rooms::CallTarget::Master, {});
+    }
+    return Until([] { return PhotonOnJoined::Instance && PhotonOnJoined::Instance->GameStartActive; }, 12.0);
+  }
+  testing_rooms::ScriptedRoomPeer& peer(std::size_t i) { return *peers_.at(i); }
 
   GameFixture game;
 

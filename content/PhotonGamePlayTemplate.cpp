@@ -1,0 +1,111 @@
+// The match's driving screen (screen 23): the shared driving controls, photo panels and camera
+// presets, and the room panels.
+#include "content/DrivingScreenTemplate.h"
+#include "content/PhotonScreenTemplates.h"
+#include "content/TemplateBuilder.h"
+#include "frame/ColorPalette.h"
+#include "frame/UIPrefabNames.h"
+#include "multiplayer/UIPhotonGamePlay.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ResourceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+
+namespace content {
+namespace {
+
+void BuildPlayerListPanel(engine::GameObject& normal, UIPhotonGamePlay& screen, ImageLists& buttons, ImageLists& panels) {
+  engine::GameObject& toggle =
+      AddIconButton(normal, "PlayerListButton", -820, 300, screen, [s = &screen] { s->SetPlayerListButton(); }, buttons);
+  screen.PlayerListButton = toggle.GetComponent<ui::Image>();
+  screen.PlayerListActiveBG = NamedSprite("PlayerListActiveBG");
+  screen.PlayerListDeActiveBG = NamedSprite("PlayerListDeActiveBG");
+
+  engine::GameObject& list = Box(normal, "PlayerListBG", -480, 120, 480, 420);
+  panels.images.push_back(&list.AddComponent<ui::Image>());
+  screen.PlayerListBG = &list;
+  screen.PlayerListContent = &Child(list, "PlayerListContent");
+  screen.UIPlayerListGamePlayPrefab = engine::MakePrefab("UIPlayerListGamePlayPrefab", BuildPlayerRow);
+  screen.PlayerSoundActiveBG = NamedSprite("PlayerSoundActiveBG");
+  screen.PlayerSoundDeActiveBG = NamedSprite("PlayerSoundDeActiveBG");
+  screen.PlayerChatActiveBG = NamedSprite("PlayerChatActiveBG");
+  screen.PlayerChatDeActiveBG = NamedSprite("PlayerChatDeActiveBG");
+  list.SetActive(false);
+}
+
+void BuildChatPanel(engine::GameObject& normal, UIPhotonGamePlay& screen, ImageLists& buttons, ImageLists& panels) {
+  engine::GameObject& toggle =
+      AddIconButton(normal, "ChatButton", -820, 420, screen, [s = &screen] { s->SetChatButton(); }, buttons);
+  screen.ChatButton = toggle.GetComponent<ui::Image>();
+  screen.ChatActiveBG = NamedSprite("ChatActiveBG");
+  screen.ChatDeActiveBG = NamedSprite("ChatDeActiveBG");
+
+  engine::GameObject& chat = Box(normal, "ChatBG", 300, 120, 640, 460);
+  panels.images.push_back(&chat.AddComponent<ui::Image>());
+  screen.ChatBG = &chat;
+  screen.ChatRoomNameText = &AddLabel(chat, "ChatRoomNameText");
+  screen.ChatPlayerCountText = &AddLabel(chat, "ChatPlayerCountText");
+  engine::GameObject& scroll = Child(chat, "ChatScrollView");
+  screen.ChatScrollView = &scroll.AddComponent<ui::ScrollRect>();
+  screen.CurrentChannelText = &AddLabel(scroll, "CurrentChannelText");
+  engine::Ref<ui::Text> placeholder;
+  screen.ChatInputField = &AddInput(chat, "ChatInputField", &placeholder);
+  AddBoundButton(chat, "SendButton", screen, [s = &screen] { s->SendMessageButton(); }, &buttons);
+  chat.SetActive(false);
+
+  engine::GameObject& notice = Box(normal, "ChatNotificationBG", 0, 300, 720, 60);
+  panels.images.push_back(&notice.AddComponent<ui::Image>());
+  screen.ChatNotificationBG = &notice;
+  screen.ChatNotificationText = &AddLabel(notice, "ChatNotificationText");
+  notice.SetActive(false);
+}
+
+void BuildVoiceButtons(engine::GameObject& normal, UIPhotonGamePlay& screen, ImageLists& buttons) {
+  // Talks while held.
+  engine::GameObject& talk = AddIconButton(normal, "VoiceButton", -680, 300, screen, nullptr, buttons);
+  screen.VoiceButtonGameObject = &talk;
+  screen.VoiceButton = talk.GetComponent<ui::Image>();
+  auto& touch = talk.AddComponent<ui::EventTrigger>();
+  touch.onPointerDown.AddDesignBinding(screen, [s = &screen] { s->SetVoiceButtonPushToTalk(true); });
+  touch.onPointerUp.AddDesignBinding(screen, [s = &screen] { s->SetVoiceButtonPushToTalk(false); });
+  screen.VoiceActiveBG = NamedSprite("VoiceActiveBG");
+  screen.VoiceDeActiveBG = NamedSprite("VoiceDeActiveBG");
+
+  engine::GameObject& activity =
+      AddIconButton(normal, "VoiceActivityButton", -680, 420, screen, [s = &screen] { s->SetEnablePushToTalk(); }, buttons);
+  screen.VoiceActivityButton = activity.GetComponent<ui::Image>();
+  screen.VoiceActivityActive = NamedSprite("VoiceActivityActive");
+  screen.VoiceActivityDeActive = NamedSprite("VoiceActivityDeActive");
+}
+
+void BuildPhotonGamePlay(engine::GameObject& root) {
+  AddAnimation(root);
+  auto& screen = root.AddComponent<UIPhotonGamePlay>();
+  ImageLists controls{ColorPalette::White, {}};
+  ImageLists buttons{ColorPalette::DarkBlue, {}};
+  ImageLists panels{ColorPalette::GreyBlue, {}};
+
+  engine::GameObject& normal = AddObject(root, "NormalMode");
+  screen.NormalMode = &normal;
+  BuildDrivingControls(normal, screen, controls, buttons);
+  BuildPlayerListPanel(normal, screen, buttons, panels);
+  BuildChatPanel(normal, screen, buttons, panels);
+  BuildVoiceButtons(normal, screen, buttons);
+  BuildDrivingPhotoPanels(root, screen, buttons);
+
+  screen.gUISkin.imageLists = {controls, buttons, panels};
+  screen.cameraMode = DrivingCameraPresets();
+}
+
+}  // namespace
+
+void RegisterPhotonGamePlayTemplate(engine::ResourceStore& store) {
+  store.RegisterTemplate(UIPath(UIPrefabNames::UIPhotonGamePlay), BuildPhotonGamePlay);
+}
+
+}  // namespace content

@@ -1,0 +1,74 @@
+#include "multiplayer/UIPhotonGamePlay.h"
+
+#include <string>
+
+#include "frame/AppValueController.h"
+#include "multiplayer/PhotonChatManager.h"
+#include "multiplayer/PhotonMultiplayerManager.h"
+#include "multiplayer/PhotonOnJoined.h"
+#include "multiplayer/PhotonVehicleManager.h"
+#include "platform/engine/Log.h"
+
+void UIPhotonGamePlay::Awake() { Instance = this; }
+
+void UIPhotonGamePlay::OnEnable() {
+  listening_.Start(*this);
+  BeginDriving();
+  BindChat();
+}
+
+void UIPhotonGamePlay::Start() {
+  UIUpdate();
+  if (AppValueController* values = AppValueController::Instance.get()) values->GAMEPAUSEACTIVE = false;
+}
+
+void UIPhotonGamePlay::OnDisable() {
+  listening_.Stop(*this);
+  EndDriving();
+}
+
+void UIPhotonGamePlay::UIUpdate() {
+  SetUpControls();
+  UpdateUIPhoton();
+}
+
+bool UIPhotonGamePlay::SceneReady() const { return static_cast<bool>(PhotonOnJoined::Instance); }
+
+engine::GameObject* UIPhotonGamePlay::OwnCarObject() const {
+  const PhotonOnJoined* joined = PhotonOnJoined::Instance.get();
+  return joined ? joined->currentVehicleData.VehiclePrefab.get() : nullptr;
+}
+
+int* UIPhotonGamePlay::CameraPresetIndex() const {
+  PhotonOnJoined* joined = PhotonOnJoined::Instance.get();
+  return joined ? &joined->CameraModeIndex : nullptr;
+}
+
+void UIPhotonGamePlay::SetHornButton(bool active) {
+  const PhotonOnJoined* joined = PhotonOnJoined::Instance.get();
+  if (PhotonVehicleManager* car = joined ? joined->currentVehicleData.photonVehicleManager.get() : nullptr) {
+    car->SetHorn(active ? "1" : "0");
+  }
+}
+
+void UIPhotonGamePlay::BindChat() {
+  PhotonChatManager* chat = PhotonChatManager::Instance.get();
+  if (!chat) return;
+  chat->CurrentChannelText = CurrentChannelText;
+  chat->ChatScrollView = ChatScrollView;
+  chat->ChatFirstUpdateText();
+}
+
+void UIPhotonGamePlay::OnPlayerLeft(const rooms::RoomPlayer& player) {
+  if (PhotonOnJoined* joined = PhotonOnJoined::Instance.get()) {
+    std::erase(joined->MuteVoicePlayers, player.actor);
+    std::erase(joined->MuteChatPlayers, player.actor);
+  }
+  UpdatePlayerListView();
+}
+
+void UIPhotonGamePlay::OnDisconnected(rooms::DisconnectCause cause) {
+  if (cause == rooms::DisconnectCause::None) return;
+  engine::Log::Info(std::string("OnDisconnected -> UIPhotonGamePlay -> ").append(rooms::DisconnectCauseName(cause)));
+  if (PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get()) photon->DisconnectInternetLeaveGamePlay();
+}
