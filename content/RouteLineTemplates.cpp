@@ -22,10 +22,11 @@ void RegisterRouteLineTemplates(engine::ResourceStore& store) {
 void AddRouteRefreshVolumes(engine::World& world, const City& city) {
   engine::GameObject* paths = city.trafficPaths.get();
   if (!paths) return;
-  engine::GameObject& holder = world.CreateObject("GPSRefreshVolumes");
+  engine::GameObject& holder = world.CreateObject("CityGPSRefreshVolumes");
   for (engine::Transform* path : paths->transform().Children()) {
     if (path->childCount() == 0) continue;
-    engine::GameObject& volume = world.CreateObject("GPSRefreshVolume", &holder.transform());
+    // Named as scenery, which traffic drives through: it stands on the traffic path.
+    engine::GameObject& volume = world.CreateObject("CityGPSRefreshVolume", &holder.transform());
     volume.transform().SetPosition(path->GetChild(0)->position());
     auto& box = volume.AddComponent<physics::BoxCollider>();
     box.isTrigger = true;

@@ -35,6 +35,10 @@ void TrafficCarTrigger::OnTriggerEnter(physics::Collider& other) {
 }
 
 void TrafficCarTrigger::OnTriggerExit(physics::Collider& other) {
+  // Switching the car off lets go of what its volume held; the car keeps the reset it got then,
+  // since no acceleration can run on a switched-off object and a freed flag would keep it
+  // standing once placed again.
+  if (!gameObject().activeInHierarchy()) return;
   const std::string& name = other.gameObject().name;
   if (Contains(name, "City") || Contains(name, "Trigger")) return;
   Release();
