@@ -1,6 +1,8 @@
-// The README's first drive, played by the game program from a script as a new player would.
+// The README's first drive, played by the game program from a script as a new player would:
+// the first career level from the mode screen to its end screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,7 +10,7 @@
 
 namespace {
 
-TEST(ReadmeDriveTest, BeltEngineLeverAndGasRaiseTheSpeedAndBringTheSpotNearer) {
+TEST(ReadmeDriveTest, BeltEngineLeverGasAndBrakeParkTheFirstLevelAndWinIt) {
   const auto script = readme::Script("first-drive.txt");
   ASSERT_TRUE(script);
   const readme::Run run = readme::Play(*script);
@@ -22,9 +24,17 @@ TEST(ReadmeDriveTest, BeltEngineLeverAndGasRaiseTheSpeedAndBringTheSpotNearer) {
   const std::vector<double> distances = readme::Readings(drive, R"(TargetDistanceMetreText: ([0-9.]+) mt)");
   ASSERT_GE(speeds.size(), 3u) << all;
   ASSERT_GE(distances.size(), 3u) << all;
-  EXPECT_GT(speeds.back(), speeds.front() + 5) << all;
+  EXPECT_GT(*std::max_element(speeds.begin(), speeds.end()), speeds.front() + 5) << all;
   EXPECT_LT(distances.back(), distances.front() - 3) << all;
   EXPECT_NE(all.find("== Screen: GamePlay(Clone) =="), std::string::npos);
+  // Parked without a crash: the end screen pays the level and all three crashes left.
+  const auto won = drive.find("== Screen: GameEnd(Clone) ==");
+  ASSERT_NE(won, std::string::npos) << all;
+  EXPECT_EQ(drive.find("1/3"), std::string::npos) << all;
+  const std::string screen = drive.substr(won);
+  EXPECT_NE(screen.find("  SUCCESS\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Total credits count: 1,300"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("NEXT 3 (NextButton)"), std::string::npos) << screen;
 }
 
 }  // namespace

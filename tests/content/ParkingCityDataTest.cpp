@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -7,6 +11,7 @@
 #include "content/CareerModeTemplates.h"
 #include "content/CityBuilder.h"
 #include "content/CityChecker.h"
+#include "content/CityLayout.h"
 #include "content/ObstacleCarTemplates.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/GameObject.h"
@@ -147,6 +152,44 @@ TEST_F(ParkingCityDataTest, GatesPedestriansBordersAndTrafficStandWhereTheRulesE
       EXPECT_TRUE(check.OnNavMesh(from)) << path->gameObject().name << " " << i;
       EXPECT_TRUE(check.PathBetween(from, to)) << path->gameObject().name << " " << i;
     }
+  }
+}
+
+TEST_F(ParkingCityDataTest, TrafficKeepsOneWayOnEveryRoadAndOffTheFirstLevelsWayToItsSpot) {
+  // Each road cell a path drives through, with the direction it drives there.
+  std::map<std::pair<int, int>, std::set<std::pair<int, int>>> directions;
+  const auto layout = content::LoadCityLayout(content::kParkingCityLayout);
+  ASSERT_TRUE(layout);
+  auto cellOf = [&](const engine::Vector3& at) {
+    return std::pair<int, int>{static_cast<int>(std::floor((at.x - layout->originX) / layout->cellSize)),
+                               static_cast<int>(std::floor((at.z - layout->originZ) / layout->cellSize))};
+  };
+  for (const engine::Transform* path : city.trafficPaths->transform().Children()) {
+    const auto& waypoints = path->Children();
+    for (size_t i = 0; i < waypoints.size(); ++i) {
+      const engine::Vector3 from = waypoints[i]->position();
+      const engine::Vector3 to = waypoints[(i + 1) % waypoints.size()]->position();
+      const float length = engine::Vector3::Distance(from, to);
+      if (length <= 0) continue;
+      const std::pair<int, int> way{static_cast<int>(std::lround((to.x - from.x) / length)),
+                                    static_cast<int>(std::lround((to.z - from.z) / length))};
+      for (float d = 0; d <= length; d += 5) directions[cellOf(from + (to - from) * (d / length))].insert(way);
+    }
+  }
+  for (const auto& [cell, ways] : directions) {
+    for (const auto& way : ways) {
+      EXPECT_EQ(ways.count({-way.first, -way.second}), 0u)
+          << "oncoming traffic in cell " << cell.first << "," << cell.second;
+    }
+  }
+  // The first level drives straight from its start to its spot: past its own lane, where the
+  // traffic behind it waits, it crosses none.
+  const auto& first = editor.gameModeCategory[0].modeRule.saveLevelDatas.front();
+  const engine::Vector3 start = first.StartPosition, finish = first.FinishPosition;
+  const float length = engine::Vector3::Distance(start, finish);
+  for (float d = 10; d <= length; d += 1) {
+    const engine::Vector3 at = start + (finish - start) * (d / length);
+    EXPECT_EQ(directions.count(cellOf(at)), 0u) << "traffic across the first level's way at " << Where(at);
   }
 }
 
