@@ -60,9 +60,7 @@ class PairFilter final : public btOverlapFilterCallback {
 
 btTransform Pose(const engine::Vector3& p, const engine::Quaternion& r) { return btTransform(ToBt(r), ToBt(p)); }
 
-bool SamePose(const btTransform& a, const btTransform& b) {
-  return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
-}
+bool SamePose(const btTransform& a, const btTransform& b) { return a == b; }
 
 // A collider's world pose: its object's pose moved to the shape's centre.
 bool ColliderPose(const Collider& c, engine::Vector3 center, btTransform& out) {
@@ -222,13 +220,14 @@ void PhysicsScene::Sync(bool force) {
   if (stepping_) return;
   const std::uint64_t frame = world_->time().frameCount;
   if (!force && !dirty_ && frame == syncedFrame_ && steps_ == syncedStep_) return;
-  SyncAll(0, false);
+  // Every query skips triggers, so a query's sync leaves them to the next step.
+  SyncAll(0, false, !force);
   dirty_ = false;
   syncedFrame_ = frame;
   syncedStep_ = steps_;
 }
 
-void PhysicsScene::SyncAll(float dt, bool stepping) {
+void PhysicsScene::SyncAll(float dt, bool stepping, bool solidOnly) {
   // Bodies first, so colliders find them taken in; then the compounds they make.
   for (Rigidbody* b : bodies_) {
     if (!b->state_->body) {
@@ -253,7 +252,9 @@ void PhysicsScene::SyncAll(float dt, bool stepping) {
       __builtin_prefetch(next.state_.get());
       __builtin_prefetch(&next.transform().localPosition);
     }
-    SyncCollider(*colliders_[i], dt, stepping);
+    Collider& c = *colliders_[i];
+    if (solidOnly && c.isTrigger) continue;
+    SyncCollider(c, dt, stepping);
   }
   for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i], dt, stepping);
   for (ConfigurableJoint* j : joints_) SyncJoint(*j);
@@ -293,7 +294,46 @@ bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+bool Unscaled(const engine::Vector3& s) { return s.x == 1 && s.y == 1 && s.z == 1; }
+
 }  // namespace
+
+// Whether a compound child still sits where it was last placed in its body.
+bool PhysicsScene::HeldInPlace(const Collider& c, const engine::Transform& body) {
+  const ColliderState& s = *c.state_;
+  if (s.heldCount < 0) return false;
+  const engine::Transform* t = &c.transform();
+  for (int i = 0; i < s.heldCount; ++i) {
+    const ColliderState::Link& link = s.held[static_cast<size_t>(i)];
+    if (t != link.transform || !SameBits(t->localPosition, link.position) ||
+        !SameBits(t->localRotation, link.rotation) || !SameBits(t->localScale, link.scale)) {
+      return false;
+    }
+    t = t->parent();
+  }
+  if (t != &body) return false;
+  for (; t; t = t->parent()) {
+    if (!Unscaled(t->localScale)) return false;
+  }
+  return SameBits(c.Center(), s.heldCenter);
+}
+
+void PhysicsScene::Hold(Collider& c, const engine::Transform& body) {
+  ColliderState& s = *c.state_;
+  s.heldCount = -1;
+  int count = 0;
+  const engine::Transform* t = &c.transform();
+  for (; t && t != &body; t = t->parent()) {
+    if (count == ColliderState::kMaxLinks) return;
+    s.held[static_cast<size_t>(count++)] = {t, t->localPosition, t->localRotation, t->localScale};
+  }
+  if (!t) return;
+  for (; t; t = t->parent()) {
+    if (!Unscaled(t->localScale)) return;
+  }
+  s.heldCenter = c.Center();
+  s.heldCount = count;
+}
 
 bool PhysicsScene::Settled(const Collider& c) const {
   const ColliderState& s = *c.state_;
@@ -447,7 +487,12 @@ void PhysicsScene::RebuildCompound(Rigidbody& b, const btTransform& bodyPose) {
   for (Collider* c : colliders_) {
     if (c->state_->compoundOf != &b || !c->state_->built.shape) continue;
     btTransform world;
-    if (!ColliderPose(*c, c->Center(), world)) world = bodyPose;
+    c->state_->heldCount = -1;
+    if (ColliderPose(*c, c->Center(), world)) {
+      Hold(*c, b.transform());
+    } else {
+      world = bodyPose;
+    }
     const btTransform local = bodyPose.inverse() * world;
     s.compound->addChildShape(local, c->state_->built.shape.get());
     s.children.push_back(c);
@@ -475,13 +520,19 @@ void PhysicsScene::SyncBody(Rigidbody& b, float dt, bool stepping) {
     body.setInterpolationWorldTransform(target);
   }
   // Compound children are measured from the pose the body's object has now.
+  bool childMoved = false;
   if (s.rebuild) {
     RebuildCompound(b, target);
+    childMoved = true;
   } else {
-    bool moved = false;
+    bool& moved = childMoved;
     for (size_t i = 0; i < s.children.size(); ++i) {
+      Collider& child = *s.children[i];
+      // A dynamic body measures its children afresh: the contacts it makes depend on every bit.
+      if (b.isKinematic && HeldInPlace(child, t)) continue;
       btTransform world;
-      if (!ColliderPose(*s.children[i], s.children[i]->Center(), world)) continue;
+      if (!ColliderPose(child, child.Center(), world)) continue;
+      Hold(child, t);
       const btTransform local = target.inverse() * world;
       if (!SamePose(local, s.childPoses[i])) {
         s.compound->updateChildTransform(static_cast<int>(i), local, false);
@@ -535,14 +586,16 @@ void PhysicsScene::SyncBody(Rigidbody& b, float dt, bool stepping) {
       body.setAngularVelocity(angular);
       s.kinematicFrom = target;
       s.hasKinematicFrom = true;
-    } else {
+    } else if (externallyMoved || childMoved) {
+      // Between steps only a moved body needs its new bound; the others stand where the
+      // last step left them.
       body.setWorldTransform(target);
+      if (s.inWorld) dynamics_->updateSingleAabb(&body);
     }
-    if (s.inWorld && !stepping) dynamics_->updateSingleAabb(&body);
     s.writtenPosition = p;
     s.writtenRotation = r;
     s.written = true;
-  } else if (externallyMoved) {
+  } else if (externallyMoved || childMoved) {
     if (s.inWorld && !stepping) dynamics_->updateSingleAabb(&body);
     s.writtenPosition = p;
     s.writtenRotation = r;
@@ -622,7 +675,7 @@ void PhysicsScene::SyncJoint(ConfigurableJoint& j) {
 
 void PhysicsScene::Step(float dt) {
   if (!(dt > 0)) return;
-  SyncAll(dt, true);
+  SyncAll(dt, true, false);
   ++steps_;
   for (Rigidbody* b : bodies_) {
     b->state_->velocityBefore = b->state_->body->getLinearVelocity();

@@ -76,6 +76,11 @@ struct ColliderState {
   bool posed = false;
   // The body whose compound holds it, and its child index there.
   Rigidbody* compoundOf = nullptr;
+  // Its place in that compound is known while the local poses from it up to the body and its
+  // centre hold, and nothing from the body up is scaled (else moving the body could skew it).
+  int heldCount = -1;
+  std::array<Link, kMaxLinks> held{};
+  engine::Vector3 heldCenter{};
   bool warnedPose = false;
   // The body found above it, while no body came or went and its ancestors are the same.
   Rigidbody* foundBody = nullptr;
@@ -174,7 +179,7 @@ class PhysicsScene {
     std::vector<ContactPoint> contacts;  // as a sees them
   };
 
-  void SyncAll(float dt, bool stepping);
+  void SyncAll(float dt, bool stepping, bool solidOnly);
   void SyncCollider(Collider& c, float dt, bool stepping);
   void SyncBody(Rigidbody& b, float dt, bool stepping);
   void SyncJoint(ConfigurableJoint& j);
@@ -183,6 +188,8 @@ class PhysicsScene {
   void TakeOutOwnObject(Collider& c);
   void TakeOutOfCompound(Collider& c);
   bool Settled(const Collider& c) const;
+  static bool HeldInPlace(const Collider& c, const engine::Transform& body);
+  static void Hold(Collider& c, const engine::Transform& body);
   void Settle(Collider& c);
   Rigidbody* AttachedBody(const Collider& c);
   void AddBodyToWorld(Rigidbody& b);

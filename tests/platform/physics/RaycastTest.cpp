@@ -119,4 +119,35 @@ TEST_F(RaycastTest, AStaticColliderMovedInAnyWayAfterItSettledIsFoundWhereItIsNo
   EXPECT_NEAR(topAt(55), 1.5f, 1e-4);
 }
 
+// A query between steps sees what moved since the last one: a kinematic body, a dynamic body
+// placed by hand, a collider moved inside its body.
+TEST_F(RaycastTest, BodiesMovedSinceTheLastStepAreFoundByTheNextQuery) {
+  auto& kinematic = Box("Kinematic", {0, 0, 0}, {1, 1, 1});
+  kinematic.gameObject().AddComponent<physics::Rigidbody>().isKinematic = true;
+  auto& holder = world().CreateObject("Holder");
+  holder.transform().localPosition = {0, 0, 10};
+  holder.AddComponent<physics::Rigidbody>().useGravity = false;
+  auto& child = Box("Child", {0, 0, 0}, {1, 1, 1}, &holder.transform());
+  const auto hitAt = [&](float x, float z) -> const physics::Collider* {
+    physics::RaycastHit hit;
+    return physics::Raycast(world(), {x, 5, z}, {0, -1, 0}, 20, &hit) ? hit.collider : nullptr;
+  };
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    const physics::Collider* collider;
+    float fromX, fromZ, toX, toZ;
+  } cases[] = {
+      {"kinematic body", [&] { kinematic.transform().localPosition = {10, 0, 0}; }, &kinematic, 0, 0, 10, 0},
+      {"dynamic body", [&] { holder.transform().SetPosition({20, 0, 10}); }, &child, 0, 10, 20, 10},
+      {"collider in its body", [&] { child.transform().localPosition = {5, 0, 0}; }, &child, 20, 10, 25, 10},
+  };
+  for (const auto& c : cases) {
+    h.RunFrame(0.02);
+    c.apply();
+    EXPECT_EQ(hitAt(c.toX, c.toZ), c.collider) << c.change;
+    EXPECT_EQ(hitAt(c.fromX, c.fromZ), nullptr) << c.change;
+  }
+}
+
 }  // namespace
