@@ -4,14 +4,18 @@
 #include <cmath>
 
 #include "content/GamePlayTemplates.h"
+#include "driving/ContactSparkle.h"
 #include "driving/PathLineCreator.h"
 #include "driving/UIGamePlay.h"
+#include "driving/VehicleSensorSystem.h"
 #include "frame/AppValueController.h"
 #include "modes/CityManager.h"
 #include "modes/EnvironmentalController.h"
 #include "modes/TrafficCarTrigger.h"
 #include "modes/TrafficLightsController.h"
 #include "modes/TrafficWaypointController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/PoseMath.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Scrollbar.h"
@@ -83,16 +87,21 @@ struct ParkingCityExtrasTest : ::testing::Test {
     return *driver.gameObject().GetComponentInChildren<TrafficCarTrigger>(true);
   }
 
-  // Belt, engine and D on the driving screen, then the car driven to stand on `at`.
-  void DriveTo(engine::Vector3 at) {
+  // Belt, engine and the lever (0 D, 1 R) on the driving screen.
+  void StartCar(float lever = 0) {
     ASSERT_NE(menu_start::Screen(), nullptr);
     screen = menu_start::Screen()->GetComponent<UIGamePlay>();
     ASSERT_NE(screen, nullptr);
     car = city->currentVehicleData.VehiclePrefab->GetComponent<vehicle::VehicleController>();
     ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "SafetyBeltButton"));
     ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "StartEngineButton"));
-    screen->GearScrollbar->SetValue(0);
+    screen->GearScrollbar->SetValue(lever);
     game.RunFor(0.5);
+  }
+  // The car started in D and driven to stand on `at`.
+  void DriveTo(engine::Vector3 at) {
+    StartCar();
+    ASSERT_FALSE(HasFatalFailure());
     testing_support::CarDriver driver(*screen, *car, [this] { game.RunFrame(); });
     ASSERT_TRUE(driver.Follow({at}, 10, 30, 1.0f));
   }
@@ -250,6 +259,62 @@ TEST_F(ParkingCityExtrasTest, TrafficDrivesThroughTheRouteRefreshVolumeAtAPathsS
     return other.targetWaypointIndex == 1;
   }, 10));
   EXPECT_FLOAT_EQ(slowest, trigger.movementSpeedTemp) << "braked for " << trigger.ObstacleName;
+}
+
+TEST_F(ParkingCityExtrasTest, BumpingTheLevelsParkedCarAbove5ThrowsSparksAtTheContact) {
+  ClearTraffic(false);
+  StartCar();
+  ASSERT_FALSE(HasFatalFailure());
+  auto* sparks = car->gameObject().GetComponentInChildren<ContactSparkle>(true);
+  ASSERT_NE(sparks, nullptr);
+  const engine::Vector3 parked = city->currentSaveLevelData.obstacles.front().ObstaclePosition;
+  bool burst = false;
+  float speedAtBurst = 0;
+  testing_support::CarDriver driver(*screen, *car, [&] {
+    game.RunFrame();
+    if (!burst && sparks->GlowActive) {
+      burst = true;
+      speedAtBurst = car->speed;
+    }
+  });
+  // Lined up 9 m short of it, then into it.
+  ASSERT_TRUE(driver.Follow(driver.PathTo(parked + engine::Vector3{0, 0, -9}), 12, 60, 1.5f));
+  ASSERT_FALSE(burst);
+  driver.Follow({parked}, 15, 4, 0.1f);
+  ASSERT_TRUE(burst);
+  EXPECT_GT(speedAtBurst, 5);
+  EXPECT_EQ(city->CarCrashCount, 1);
+  const engine::Vector3 glow = sparks->ParentGlow->transform().position();
+  EXPECT_LT(engine::Vector3::Distance({glow.x, 0, glow.z}, {parked.x, 0, parked.z}), 3);
+}
+
+TEST_F(ParkingCityExtrasTest, ReversingTowardsACrateBehindTheCarSoundsTheSensor) {
+  ClearTraffic(false);
+  prefs::PlayerPrefs::SetString("SoundIndex", "1");
+  // A crate on the road 8 m behind the parked-up car.
+  const engine::Transform& at = city->currentVehicleData.VehiclePrefab->transform();
+  const engine::Vector3 back = at.rotation() * engine::Vector3{0, 0, -1};
+  engine::GameObject& crate = game.world().CreateObject("Crate");
+  crate.transform().SetPosition(at.position() + back * 8 + engine::Vector3{0, 0.6f, 0});
+  crate.transform().SetRotation(at.rotation());
+  crate.AddComponent<physics::BoxCollider>().size = {3, 1.2f, 0.5f};
+  StartCar(1);
+  ASSERT_FALSE(HasFatalFailure());
+  auto* beeper = car->gameObject().GetComponentInChildren<VehicleSensorSystem>()->gameObject().GetComponent<audio::AudioSource>();
+  ASSERT_FALSE(beeper->enabled());
+  bool heard = false;
+  testing_support::CarDriver driver(*screen, *car, [&] {
+    game.RunFrame();
+    heard = heard || beeper->enabled();
+  });
+  while (!heard && engine::Vector3::Distance(car->transform().position(), crate.transform().position()) > 2.5f &&
+         game.Now() < 120) {
+    driver.Ahead(6, 0.1);
+  }
+  driver.Stop();
+  EXPECT_TRUE(heard);
+  EXPECT_EQ(car->currentGear, -1);
+  EXPECT_EQ(city->CarCrashCount, 0);
 }
 
 }  // namespace
