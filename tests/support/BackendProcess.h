@@ -1,8 +1,8 @@
 #pragma once
-#include <sys/types.h>
-
 #include <filesystem>
 #include <string>
+
+#include "tests/support/ChildProcess.h"
 
 namespace testing_support {
 
@@ -22,7 +22,7 @@ class BackendProcess {
   int Stop();
 
  private:
-  pid_t pid_ = -1;
+  ChildProcess process_;
   int port_ = 0;
 };
 

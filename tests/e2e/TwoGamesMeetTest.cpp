@@ -1,0 +1,262 @@
+// Two games and the room server as three programs on loopback, in real time: the room
+// server's clock is the wall clock, which a game on --fast would outrun. A hosts, B joins from
+// the browser; they chat in the lobby, start, see each other's car and look in the match and
+// leave from the pause screen. The scripts wait for what the other game does with `until`.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/platform/files/TempFolder.h"
+#include "tests/support/ChildProcess.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::ChildProcess;
+namespace fs = std::filesystem;
+
+// B's car gets a spoiler and a decal in the garage, bought as a player buys them.
+constexpr const char* kGarageScript = R"(until 300 ACCEPT
+press ACCEPT
+until 300 GarageButton
+press GarageButton
+until 300 CustomizeButton
+press CustomizeButton
+until 300 PartsButton
+press PartsButton
+until 300 Spoiler_Spoiler_1
+press Spoiler_Spoiler_1
+until 300 BUY (BuyButton)
+press BuyButton
+until 300 1/17
+press BackButton
+until 300 WrapButton
+press WrapButton
+until 300 AcceptButton
+press AcceptButton
+until 300 DoneButton
+press DoneButton
+until 300 OpenDecalListButton
+press OpenDecalListButton
+until 300 Decal_Flags_21
+press Decal_Flags_21
+until 300 1000 (BuyButton)
+press BuyButton
+quit
+)";
+
+// Every "is in" line follows its sender's car, and every "has seen" line its sender's `cars`,
+// so neither game lists cars before the other's came or leaves before the other listed them.
+constexpr const char* kHostScript = R"(until 300 ACCEPT
+press ACCEPT
+until 300 NETWORK STATUS = CONNECTED
+press MultiplayerButton
+until 300 CreateButton
+press CreateButton
+until 300 StartGameButton
+until 300 Bruno: hello from Bruno
+screen
+press StartGameButton
+until 300 UIPhotonGamePlay(Clone)
+press ChatButton
+type ChatInputField Ada is in
+press SendButton
+until 300 Bruno: Bruno is in
+cars
+type ChatInputField Ada has seen
+press SendButton
+until 300 Bruno: Bruno has seen
+press PauseButton
+until 300 LeaveButton
+press LeaveButton
+until 300 MainMenu(Clone)
+quit
+)";
+
+// B's consent was given in the garage run.
+constexpr const char* kGuestScript = R"(until 300 NETWORK STATUS = CONNECTED
+press MultiplayerButton
+until 300 Ada Room
+press Ada Room
+press JoinRoomButton
+until 300 ReadyButton
+press ReadyButton
+type ChatInputField hello from Bruno
+press SendButton
+until 300 Bruno: hello from Bruno
+screen
+until 300 UIPhotonGamePlay(Clone)
+press ChatButton
+type ChatInputField Bruno is in
+press SendButton
+until 300 Ada: Ada is in
+cars
+type ChatInputField Bruno has seen
+press SendButton
+until 300 Ada: Ada has seen
+press PauseButton
+until 300 LeaveButton
+press LeaveButton
+until 300 MainMenu(Clone)
+quit
+)";
+
+std::string Read(const fs::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Write(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+
+std::string Tail(const fs::path& file) {
+  const std::string all = Read(file);
+  const std::size_t from = all.size() > 6000 ? all.size() - 6000 : 0;
+  return "--- " + file.filename().string() + " (end) ---\n" + all.substr(from);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// The `cars` line of the car owned by that nickname.
+std::string CarLine(const std::string& output, const std::string& owner) {
+  for (const std::string& line : Lines(output)) {
+    if (line.rfind("ActorNumber ", 0) == 0 && line.find(" | owner \"" + owner + "\" | ") != std::string::npos) return line;
+  }
+  return {};
+}
+
+// The fields of a car line between "mine" / "not mine" and the received decal: car and look.
+std::string Look(const std::string& line) {
+  const std::size_t mine = line.find("mine | ");
+  const std::size_t received = line.rfind(" | ");
+  if (mine == std::string::npos || received == std::string::npos || received <= mine) return {};
+  return line.substr(mine + 7, received - mine - 7);
+}
+
+// The names listed under the lobby's last "PLAYER LIST" heading, up to the chat.
+std::vector<std::string> LastPlayerList(const std::string& output) {
+  const std::vector<std::string> lines = Lines(output);
+  std::vector<std::string> names;
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    if (lines[i] != "  PLAYER LIST") continue;
+    // Rows are a name and its buttons; the chat log or the input field comes next.
+    for (std::size_t k = i + 1; k < lines.size(); ++k) {
+      const std::string& l = lines[k];
+      if (l.size() <= 2 || l.rfind("  ", 0) != 0 || l[2] == ' ' || l[2] == '<' || l[2] == '-') break;
+      if (l[2] != '[') names.push_back(l.substr(2));
+    }
+    break;
+  }
+  return names;
+}
+
+class TwoGamesMeetTest : public ::testing::Test {
+ protected:
+  fs::path Game(const std::string& name) {
+    const fs::path data = temp_.Path() / name;
+    fs::create_directories(data);
+    return data;
+  }
+  std::string Diagnostics() {
+    std::string out;
+    for (const char* f : {"garage.out", "rooms.err", "a.out", "b.out"}) {
+      if (fs::exists(temp_.Path() / f)) out += Tail(temp_.Path() / f) + "\n";
+    }
+    return out;
+  }
+  std::vector<std::string> Run(const fs::path& script, const fs::path& data, bool fast = false) const {
+    std::vector<std::string> argv = {CARPARK_BINARY, "--script", script.string(), "--data-dir", data.string()};
+    if (fast) argv.push_back("--fast");
+    return argv;
+  }
+
+  testing_files::TempFolder temp_;
+};
+
+TEST_F(TwoGamesMeetTest, AHostsBJoinsTheyChatRaceSeeEachOthersCarsAndLeave) {
+  const fs::path& dir = temp_.Path();
+  const fs::path a = Game("a");
+  const fs::path b = Game("b");
+  for (auto [name, text] : {std::pair{"garage.txt", kGarageScript}, {"a.txt", kHostScript}, {"b.txt", kGuestScript}}) {
+    Write(dir / name, text);
+  }
+
+  // B's garage, before any server: the game's own store and decal writer.
+  Write(b / "settings.json", R"({"PlayerName": "Bruno"})");
+  {
+    ChildProcess garage(Run(dir / "garage.txt", b, true), dir / "garage.out", dir / "garage.err");
+    ASSERT_TRUE(garage.Started());
+    const auto status = garage.Wait(600s);
+    ASSERT_EQ(status, 0) << Diagnostics();
+  }
+  ASSERT_TRUE(fs::is_directory(b / "DecalSavedOutput")) << Diagnostics();
+  std::vector<fs::path> decals;
+  for (const auto& entry : fs::directory_iterator(b / "DecalSavedOutput")) decals.push_back(entry.path());
+  ASSERT_EQ(decals.size(), 1u) << Diagnostics();
+  const auto decalBytes = fs::file_size(decals[0]);
+
+  ChildProcess rooms({CARPARK_ROOMS_PROGRAM, "--port", "0"}, {}, dir / "rooms.err");
+  ASSERT_TRUE(rooms.Started());
+  const auto address = rooms.ReadLine(30s);
+  ASSERT_TRUE(address) << Diagnostics();
+  const std::string port = address->substr(address->rfind(':') + 1);
+  ASSERT_FALSE(port.empty());
+  for (auto [data, player] : {std::pair{a, "Ada"}, {b, "Bruno"}}) {
+    Write(data / "settings.json", std::string(R"({"RoomServers": "eu=127.0.0.1:)") + port + R"(", "PlayerName": ")" + player + "\"}");
+  }
+
+  ChildProcess gameA(Run(dir / "a.txt", a), dir / "a.out", dir / "a.err");
+  ChildProcess gameB(Run(dir / "b.txt", b), dir / "b.out", dir / "b.err");
+  ASSERT_TRUE(gameA.Started() && gameB.Started());
+  // Far above what the runs take; a script that hangs ends itself at its `until` first.
+  const auto statusA = gameA.Wait(900s);
+  const auto statusB = gameB.Wait(300s);
+  EXPECT_EQ(statusA, 0) << Diagnostics();
+  EXPECT_EQ(statusB, 0) << Diagnostics();
+
+  const std::string outA = Read(dir / "a.out");
+  const std::string outB = Read(dir / "b.out");
+  EXPECT_EQ(LastPlayerList(outA), (std::vector<std::string>{"Ada", "Bruno"})) << Diagnostics();
+  EXPECT_EQ(LastPlayerList(outB), (std::vector<std::string>{"Ada", "Bruno"})) << Diagnostics();
+
+  // Each game lists the other's car as its owner has it, and A has B's decal on it.
+  const std::string brunoOnB = CarLine(outB, "Bruno");
+  const std::string brunoOnA = CarLine(outA, "Bruno");
+  const std::string adaOnA = CarLine(outA, "Ada");
+  const std::string adaOnB = CarLine(outB, "Ada");
+  EXPECT_NE(brunoOnB.find("| mine |"), std::string::npos) << brunoOnB;
+  EXPECT_NE(brunoOnA.find("| not mine |"), std::string::npos) << brunoOnA;
+  EXPECT_NE(adaOnB.find("| not mine |"), std::string::npos) << adaOnB;
+  EXPECT_NE(Look(brunoOnB), "");
+  EXPECT_EQ(Look(brunoOnA), Look(brunoOnB));
+  EXPECT_EQ(Look(adaOnB), Look(adaOnA));
+  EXPECT_NE(brunoOnB.find(" | decal | spoiler Spoiler_1 | "), std::string::npos) << brunoOnB;
+  EXPECT_NE(brunoOnA.find(" | received decal on, " + std::to_string(decalBytes) + " bytes"), std::string::npos) << brunoOnA;
+
+  // Both gone, the server drops the room; then it stops cleanly.
+  std::string room;
+  for (const std::string& line : Lines(Read(dir / "rooms.err"))) {
+    const std::string made = "carpark-rooms: room ";
+    if (line.rfind(made, 0) == 0 && line.ends_with(" created by Ada")) room = line.substr(made.size(), line.size() - made.size() - 15);
+  }
+  ASSERT_FALSE(room.empty()) << Diagnostics();
+  const std::string closed = "carpark-rooms: room " + room + " closed\n";
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (Read(dir / "rooms.err").find(closed) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    rooms.Wait(100ms);  // looks at the log again shortly
+  }
+  EXPECT_NE(Read(dir / "rooms.err").find(closed), std::string::npos) << Diagnostics();
+  EXPECT_EQ(rooms.Stop(30s), 0) << Diagnostics();
+}
+
+}  // namespace
