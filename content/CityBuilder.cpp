@@ -226,7 +226,10 @@ class Builder {
                                     middle.z + edge * static_cast<float>(s.dr)};
           const engine::Vector3 size = alongX ? engine::Vector3{length, kKerbHeight, kKerbWidth}
                                               : engine::Vector3{kKerbWidth, kKerbHeight, length};
-          Box(Make(world_, "CityKerb", *pavements_, pos), size);
+          // Part of the ground: a wheel climbs it onto the pavement, so touching it is no crash.
+          engine::GameObject& kerb = Make(world_, "CityKerb", *pavements_, pos);
+          kerb.tag = kNonObstacleTag;
+          Box(kerb, size);
           i = end;
         }
       }

@@ -108,11 +108,25 @@ TEST_F(CityBuilderTest, TheTestLotHoldsEveryKindOfFeature) {
   EXPECT_TRUE(redTrigger.gameObject().GetComponent<physics::BoxCollider>()->isTrigger);
   EXPECT_NEAR(redTrigger.position().y, 0, 1e-4);
 
+  // What a car drives on, kerbs included, is no obstacle; blocks and walls are.
+  auto ground = [](const std::string& name) {
+    return name == "CityRoad" || name == "CityLot" || name == "CityPavement" || name == "CityKerb";
+  };
+  int kerbs = 0;
   std::function<void(const engine::Transform&)> named = [&](const engine::Transform& t) {
-    EXPECT_NE(t.gameObject().name.find("City"), std::string::npos) << t.gameObject().name;
+    const engine::GameObject& object = t.gameObject();
+    EXPECT_NE(object.name.find("City"), std::string::npos) << object.name;
+    kerbs += object.name == "CityKerb";
+    if (ground(object.name)) {
+      EXPECT_EQ(object.tag, "NonObstacle") << object.name;
+    }
+    if (object.name == "CityBlock" || object.name.find("Wall") != std::string::npos) {
+      EXPECT_EQ(object.tag.find("NonObstacle"), std::string::npos) << object.name;
+    }
     for (const engine::Transform* child : t.Children()) named(*child);
   };
   named(city.root->transform());
+  EXPECT_GT(kerbs, 0);
 }
 
 TEST_F(CityBuilderTest, ABoxDroppedAtTheSpawnRestsOnTheRoadAndTheWallsHoldIt) {

@@ -122,4 +122,16 @@ TEST_F(CareerDriveTest, ABumpIntoAParkedCarCountsOneCrashAndASecondWithin2Second
   EXPECT_EQ(city->CarCrashCount, 1);
 }
 
+TEST_F(CareerDriveTest, DrivingOverTheKerbsOfAPavementCountsNoCrash) {
+  EnterCity();
+  StartDriving();
+  testing_support::CarDriver driver(*screen, *car, [this] { game.RunFrame(); });
+  // From the avenue straight across the pavement that parts it from the central lot: up one
+  // kerb, along the pavement and down the other into the lot.
+  ASSERT_TRUE(driver.Follow(driver.PathTo({-20, 0, -42}), 12, 60, 1.5f));
+  driver.Follow({{-20, 0, -36}, {-20, 0, -8}}, 8, 20, 0.8f);
+  EXPECT_GT(driver.Position().z, -14) << "into the lot";
+  EXPECT_EQ(city->CarCrashCount, 0);
+}
+
 }  // namespace
