@@ -169,10 +169,15 @@ TEST_F(UIPhotonGamePlayTest, PauseKeepsTheEngineOnAStillCarAndContinueBringsBelt
   EXPECT_FALSE(AppValueController::Instance->GAMEPAUSEACTIVE);
 }
 
-TEST_F(UIPhotonGamePlayTest, ALostConnectionGoesToTheMenu) {
+TEST_F(UIPhotonGamePlayTest, ALostConnectionGoesToTheMenuWithTheToast) {
   m.CutGame();
-  ASSERT_TRUE(m.Until([&] { return m.game.world().scenes().activeSceneBuildIndex() == 0; }, 15.0));
+  const auto toastShown = [&] {
+    const std::vector<std::string> texts = m.game.harness().VisibleTexts();
+    return std::find(texts.begin(), texts.end(), "DISCONNECTED") != texts.end();
+  };
+  ASSERT_TRUE(m.Until(toastShown, 15.0));
   EXPECT_TRUE(m.game.log().Contains("OnDisconnected -> UIPhotonGamePlay -> "));
+  ASSERT_TRUE(m.Until([&] { return m.game.world().scenes().activeSceneBuildIndex() == 0; }, 15.0));
 }
 
 TEST_F(UIPhotonGamePlayTest, FourRowsInActorOrderWithButtonsOnlyForTheOthers) {
