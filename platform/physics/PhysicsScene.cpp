@@ -86,6 +86,9 @@ PhysicsScene::PhysicsScene(engine::World& world) : world_(&world) {
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
+  // A moving bound reaches half its size ahead in the direction it moves, so a car driving
+  // on stays inside it for a few steps rather than being reinserted and paired on every one.
+  broadphase_->setVelocityPrediction(0.5f);
   filter_ = std::make_unique<PairFilter>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
