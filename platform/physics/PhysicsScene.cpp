@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -878,7 +879,17 @@ namespace {
 
 class RayCallback final : public btCollisionWorld::RayResultCallback {
  public:
-  RayCallback(const PhysicsScene& scene, const QueryFilter& filter) : scene_(scene), filter_(filter) {}
+  RayCallback(const PhysicsScene& scene, const QueryFilter& filter, const btVector3& from, const btVector3& to)
+      : scene_(scene), filter_(filter), from_(from), to_(to) {}
+  // Bullet's convex casts lose long boxes away from their centre (a wheel's ray on a 1.2 km
+  // street finds nothing), so a box is met here exactly and never reaches them.
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!RayResultCallback::needsCollision(proxy)) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    HitBox(*object);
+    return false;
+  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const int child = r.m_collisionObject->getCollisionShape()->isCompound() && r.m_localShapeInfo
                           ? r.m_localShapeInfo->m_triangleIndex
@@ -897,8 +908,46 @@ class RayCallback final : public btCollisionWorld::RayResultCallback {
   btVector3 normal;
 
  private:
+  // The slab test in the box's own frame; a ray that starts inside does not meet it (as with
+  // every other convex shape).
+  void HitBox(const btCollisionObject& object) const {
+    const auto& box = static_cast<const btBoxShape&>(*object.getCollisionShape());
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btTransform inverse = object.getWorldTransform().inverse();
+    const btVector3 a = inverse * from_;
+    const btVector3 d = inverse * to_ - a;
+    btScalar enter = 0;
+    btScalar leave = 1;
+    btVector3 face(0, 0, 0);
+    for (int i = 0; i < 3; ++i) {
+      if (btFabs(d[i]) < SIMD_EPSILON) {
+        if (a[i] < -half[i] || a[i] > half[i]) return;
+        continue;
+      }
+      btScalar near = (-half[i] - a[i]) / d[i];
+      btScalar far = (half[i] - a[i]) / d[i];
+      btScalar side = -1;
+      if (near > far) {
+        std::swap(near, far);
+        side = 1;
+      }
+      if (near > enter) {
+        enter = near;
+        face = btVector3(0, 0, 0);
+        face[i] = side;
+      }
+      leave = std::min(leave, far);
+      if (enter > leave) return;
+    }
+    if (face.isZero()) return;
+    btCollisionWorld::LocalRayResult result(&object, nullptr, face, enter);
+    const_cast<RayCallback*>(this)->addSingleResult(result, false);
+  }
+
   const PhysicsScene& scene_;
   const QueryFilter& filter_;
+  btVector3 from_;
+  btVector3 to_;
 };
 
 class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
@@ -932,7 +981,7 @@ bool PhysicsScene::RayNoSync(const engine::Vector3& origin, const engine::Vector
                              RaycastHit* hit, const QueryFilter& filter) {
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + dir * maxDistance);
-  RayCallback cb(*this, filter);
+  RayCallback cb(*this, filter, from, to);
   if (maxDistance > 0) {
     dynamics_->rayTest(from, to, cb);
   }

@@ -48,6 +48,30 @@ TEST_F(RaycastTest, TheNearestSolidBoxOnTheMaskIsHit) {
   EXPECT_EQ(hit.collider->gameObject().name, "Far");
 }
 
+TEST_F(RaycastTest, ALongStreetIsHitAlongItsWholeLength) {
+  // A city's avenue, one slab 1.2 km long, under a wheel's short ray; a turned box too.
+  auto& street = Box("Street", {0, -0.25f, 0}, {1210, 0.5f, 10});
+  auto& ramp = Box("Ramp", {0, 0, 400}, {1210, 0.5f, 10});
+  ramp.transform().localRotation = engine::Quaternion::Euler(0, 30, 0);
+  for (float x = -600; x <= 600; x += 7.5f) {
+    for (float z : {-4.5f, 0.0f, 3.0f}) {
+      physics::RaycastHit hit;
+      ASSERT_TRUE(physics::Raycast(world(), {x, 0.4f, z}, {0, -1, 0}, 0.45f, &hit)) << x << " " << z;
+      EXPECT_EQ(hit.collider, &street);
+      EXPECT_NEAR(hit.distance, 0.4f, 1e-4f);
+      EXPECT_NEAR(hit.normal.y, 1, 1e-5f);
+    }
+  }
+  // Along the turned one's axis, 300 m from its middle.
+  const engine::Vector3 along = ramp.transform().rotation() * engine::Vector3{300, 0, 0};
+  physics::RaycastHit hit;
+  ASSERT_TRUE(physics::Raycast(world(), along + engine::Vector3{0, 0.5f, 400}, {0, -1, 0}, 1, &hit));
+  EXPECT_EQ(hit.collider, &ramp);
+  EXPECT_NEAR(hit.distance, 0.25f, 1e-3f);
+  // From inside a box a ray meets nothing of it, as with any other shape.
+  EXPECT_FALSE(physics::Raycast(world(), {0, -0.1f, 0}, {0, -1, 0}, 0.1f));
+}
+
 TEST_F(RaycastTest, AWheelTouchesGroundWithinItsTravelAndRadiusButNeverItsOwnCar) {
   Box("Road", {0, -0.5f, 0}, {100, 1, 100});
   auto& car = world().CreateObject("Car");
