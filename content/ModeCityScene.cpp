@@ -6,6 +6,7 @@
 #include "content/CityParkTemplates.h"
 #include "content/MissionCity.h"
 #include "content/MissionCarTemplates.h"
+#include "content/ParkingCityScene.h"
 #include "content/TrafficTemplates.h"
 #include "modes/AIPeopleModeController.h"
 #include "modes/CityModeManager.h"
@@ -79,6 +80,7 @@ void BuildModeCity(engine::World& world, const City& city,
   for (const auto& check : city.checkpoints) {
     if (engine::GameObject* c = check.get()) c->AddComponent<ModeGameFinishSignalTrigger>();
   }
+  if (engine::GameObject* walkers = city.pedestrians.get()) AddPedestrians(world, *walkers);
   AddCityTraffic(world, city);
 }
 

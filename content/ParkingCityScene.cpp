@@ -35,6 +35,8 @@ std::vector<std::shared_ptr<audio::AudioClip>> Clips(engine::ResourceStore& stor
   return out;
 }
 
+}  // namespace
+
 void AddPedestrians(engine::World& world, engine::GameObject& people) {
   const auto man = Clips(world.resources(), kManSounds);
   const auto woman = Clips(world.resources(), kWomanSounds);
@@ -51,8 +53,6 @@ void AddPedestrians(engine::World& world, engine::GameObject& people) {
     }
   }
 }
-
-}  // namespace
 
 void RegisterParkingCityTemplates(engine::ResourceStore& store) {
   for (const char* path : kManSounds) audio::RegisterClip(store, path, 1.2f);

@@ -808,6 +808,12 @@ engine::Routine CityModeManager::SetModSpecialVehicle(bool myVehicleActive) {
   co_await engine::NextFrame{};
 }
 
+void CityModeManager::Fade(const std::vector<engine::Ref<UIGamePlay>>& screens, bool fadeAway) {
+  for (const auto& screen : screens) {
+    if (UIGamePlay* shown = screen.get()) shown->StartCoroutine(shown->FadeImage(fadeAway));
+  }
+}
+
 engine::Routine CityModeManager::SpecilModeRequest() {
   std::vector<engine::Ref<UIGamePlay>> screens;
   for (UIGamePlay* screen : Screens()) screens.emplace_back(screen);
@@ -825,9 +831,12 @@ engine::Routine CityModeManager::SpecilModeRequest() {
     if (waiting) {
       if (engine::GameObject* car = currentVehicleData.VehiclePrefab.get()) waiting->WalkActiveAnim(&car->transform());
     }
+    // The boarding happens behind the cover: faded in while the passenger walks, out once seated.
+    Fade(screens, false);
     co_await engine::WaitForSeconds(1);
     waitingObject = ModeTaxiPeople.get();
     waiting = waitingObject ? waitingObject->GetComponent<AIPeopleModeController>() : nullptr;
+    Fade(screens, true);
     if (waiting) {
       waiting->SetDeactive();
       if (engine::GameObject* car = currentVehicleData.VehiclePrefab.get()) {

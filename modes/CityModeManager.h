@@ -172,6 +172,8 @@ class CityModeManager : public engine::Component {
   void SpawnChasers(const std::vector<ModeStoriesController::PoliceSpawner>& spawners,
                     std::vector<engine::Ref<engine::GameObject>>& into);
   void DestroyAll(std::vector<engine::Ref<engine::GameObject>>& cars);
+  // Each screen's cover fades in (false) or away (true), on the screen's own routine.
+  static void Fade(const std::vector<engine::Ref<UIGamePlay>>& screens, bool fadeAway);
   void ParkOwnCar();
   void BringOwnCarBack(const engine::Vector3& position, const engine::Quaternion& rotation);
   // The special car could not be made: the own car comes back where it was parked.

@@ -13,6 +13,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/hud/NavigationSystem.h"
 #include "platform/hud/NavigationElement.h"
+#include "platform/ui/Image.h"
 #include "tests/modes/MissionCityFixture.h"
 #include "texts/LanguageManager.h"
 
@@ -373,6 +374,25 @@ TEST_F(CarSwapTest, TheSeatedTaxiFigureIsTheOneThatWalked) {
   manager->GameModeFinish(true);
   EXPECT_TRUE(waiting->IdleActive);
   EXPECT_NEAR(engine::Vector3::Distance(waiting->transform().position(), waiting->StartPos), 0, 1e-4);
+}
+
+TEST_F(CarSwapTest, TheTaxiBoardsBehindTheCoverFadedInWhileThePassengerWalksAndAwayOnceSeated) {
+  auto* waiting = manager->ModeTaxiPeople->GetComponent<AIPeopleModeController>();
+  Offer(S::Taxi, MakeLevel(K::NotToCrash));
+  manager->RequestModeStart();
+  ASSERT_TRUE(game.RunUntil([&] { return waiting->WalkActive; }, 3));
+  ASSERT_TRUE(screen->LowDeviceFadeBG);
+  const ui::Image& cover = *screen->LowDeviceFadeBG;
+  game.RunFor(0.1);
+  const float early = cover.color.a;
+  game.RunFor(0.8);
+  // From clear to black within the walk's second.
+  EXPECT_LT(early, 0.3f);
+  EXPECT_GT(cover.color.a, 0.8f);
+  ASSERT_TRUE(game.RunUntil([&] { return manager->GameModeStartActive; }, 3));
+  const float seated = cover.color.a;
+  game.RunFor(0.5);
+  EXPECT_LT(cover.color.a, seated);
 }
 
 TEST(PassengerFigures, TheWaitingAndTheSeatedPassengerHoldTheSameFiguresInTheSameOrder) {
