@@ -32,6 +32,9 @@ class CarDriver {
   CarDriver(const CarDriver&) = delete;
   CarDriver& operator=(const CarDriver&) = delete;
 
+  // Ends a drive early (pedals and stick let go) once `done` holds, checked before each frame.
+  void StopWhen(std::function<bool()> done) { done_ = std::move(done); }
+
   // The corners of a navigation path from the car to `to`; empty when there is none.
   std::vector<engine::Vector3> PathTo(const engine::Vector3& to) const {
     navigation::NavMeshPath path;
@@ -75,6 +78,7 @@ class CarDriver {
     size_t next = 0;
     const int frames = static_cast<int>(maxSeconds * 60);
     for (int i = 0; i < frames; ++i) {
+      if (Done()) break;
       const engine::Vector3 here = Position();
       const bool last = next + 1 == route.size();
       const float toNext = Flat(route[next] - here);
@@ -99,7 +103,7 @@ class CarDriver {
   // Drives straight ahead along the car's nose at `kmh` for `seconds`.
   void Ahead(float kmh, double seconds) {
     const int frames = static_cast<int>(seconds * 60);
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !Done(); ++i) {
       Steer(0);
       HoldSpeed(kmh);
       frame_();
@@ -128,6 +132,7 @@ class CarDriver {
   engine::Vector3 Position() const { return car_.transform().position(); }
 
  private:
+  bool Done() const { return done_ && done_(); }
   static float Clamp(float v) { return std::max(-1.0f, std::min(1.0f, v)); }
   static float Flat(const engine::Vector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
@@ -201,6 +206,7 @@ class CarDriver {
   engine::Ref<UIGamePlay> screen_;
   vehicle::VehicleController& car_;
   std::function<void()> frame_;
+  std::function<bool()> done_;
   bool gasDown_ = false;
   bool brakeDown_ = false;
   bool steering_ = false;
