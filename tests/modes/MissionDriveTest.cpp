@@ -90,11 +90,18 @@ struct MissionDriveTest : ::testing::Test {
     Screen()->GearScrollbar->SetValue(0);
     game.RunFor(0.5);
   }
-  // Follows the route in the car in hand until the mission ends.
-  void Drive(const std::vector<Vector3>& route, float kmh, double maxSeconds) {
-    testing_support::CarDriver driver(*Screen(), Car(), [this] { game.RunFrame(); });
+  // Follows the route in the car in hand until the mission ends; the place where that car
+  // last stood (it may be gone then, when it was swapped in).
+  Vector3 Drive(const std::vector<Vector3>& route, float kmh, double maxSeconds) {
+    const engine::Ref<engine::GameObject> driven = manager->currentVehicleData.VehiclePrefab;
+    Vector3 stood = driven->transform().position();
+    testing_support::CarDriver driver(*Screen(), Car(), [&] {
+      game.RunFrame();
+      if (driven) stood = driven->transform().position();
+    });
     driver.StopWhen([this] { return !manager->GameModeStartActive; });
     driver.Follow(route, kmh, maxSeconds);
+    return stood;
   }
 
   ModeStoriesController::ModeStoriesCategory& Story(S s) {
@@ -323,9 +330,8 @@ TEST_F(MissionDriveTest, ADeliveryIsDrivenToTheFinishInTheDeliveryCarAndTheOwnCa
   ASSERT_TRUE(Start(S::Cinema, level));
   ASSERT_NE(manager->currentVehicleData.VehiclePrefab.get(), own);
   StartDriving();
-  Drive({{20, 0, 10}}, 25, 20);
+  const Vector3 stood = Drive({{20, 0, 10}}, 25, 20);
   EXPECT_TRUE(Won(S::Cinema));
-  const Vector3 stood = Car().transform().position();
   game.RunFor(0.2);
   EXPECT_EQ(manager->currentVehicleData.VehiclePrefab.get(), own);
   EXPECT_TRUE(own->activeSelf());
@@ -353,11 +359,8 @@ TEST_F(MissionDriveTest, ACargoMissionFromItsSpotSwapsTheCarAndBringsTheOwnCarBa
   ASSERT_NE(cargo, own);
   EXPECT_FALSE(own->activeSelf());
   StartDriving();
-  {
-    Drive({{20, 0, 30}}, 25, 20);
-  }
+  const Vector3 stood = Drive({{20, 0, 30}}, 25, 20);
   EXPECT_TRUE(Won(S::Cargo));
-  const Vector3 stood = cargo->transform().position();
   game.RunFor(0.4);
   EXPECT_FALSE(own->activeSelf());
   game.RunFor(0.2);

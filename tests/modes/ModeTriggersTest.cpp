@@ -159,6 +159,31 @@ TEST_F(TrafficRuleTest, ANoEntryZoneFailsOnlyARunningTrafficRulesMission) {
   EXPECT_TRUE(Ended());
 }
 
+TEST_F(TrafficRuleTest, WhileASwappedCarLoadsTheRuleTheRouteObjectAndTheCheckpointWait) {
+  Level level = MakeLevel(K::Duration);
+  level.modeMissions.MaxTime = 0.5f;
+  level.modeMissions.TrafficRules = true;
+  level.FinishPosition = {45, 0, 45};
+  physics::Collider& body = Body("Player");
+  ASSERT_TRUE(Start(S::Cinema, level));
+  const CityModeManager::CurrentVehicleData own = manager->currentVehicleData;
+  // As while a special car loads: an empty record, no car object.
+  manager->currentVehicleData = {};
+  ASSERT_TRUE(manager->GPSPrefabInScene);
+  const engine::Vector3 route = manager->GPSPrefabInScene->transform().position();
+  const float counted = manager->TempCurrentTime;
+  MoveCar({15, 0.3f, 15});
+  game.RunFor(1);
+  world().FindObjectOfType<ModeGameFinishSignalTrigger>()->OnTriggerEnter(body);
+  EXPECT_FALSE(Ended());
+  EXPECT_EQ(manager->TempCurrentTime, counted);
+  EXPECT_EQ(manager->GPSPrefabInScene->transform().position(), route);
+  // The car is back: the rule runs on, and the time runs out.
+  manager->currentVehicleData = own;
+  game.RunFor(0.6);
+  EXPECT_TRUE(Ended());
+}
+
 TEST(TaxiPassenger, AResetShowsOneFigureIdleAtTheStartAndAWalkKeepsItsHeightAndHidesWithinAMetre) {
   testing_support::HeadlessWorld h;
   engine::GameObject& people = h.world().CreateObject("Passenger");
