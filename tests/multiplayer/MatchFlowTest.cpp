@@ -17,6 +17,7 @@
 #include "multiplayer/PhotonVehicleManager.h"
 #include "multiplayer/PlayerData.h"
 #include "multiplayer/UIPhotonGamePause.h"
+#include "multiplayer/UIPhotonGamePlay.h"
 #include "multiplayer/UIPhotonInRoom.h"
 #include "multiplayer/UIPhotonShowRoom.h"
 #include "platform/engine/World.h"
@@ -159,20 +160,17 @@ TEST_F(MatchFlowTest, CreateLobbyReadyStartSpawnChatAndLeave) {
   EXPECT_EQ(annCar->OwnerActor(), ann.actor());
   ASSERT_TRUE(m.Until([&] { return annCar->ModificationLoadingCompleted; }, 2)) << "Ann's car was never dressed from her record";
 
-  // Chat in the match, both ways.
-  const std::size_t before = PhotonChatManager::Instance->chatMessages.size();
-  PhotonChatManager::Instance->ChatSendAutomatical("hi from Deniz", false, "0");
+  // The match's driving screen: a line each way through its chat panel.
+  ASSERT_TRUE(m.Until([] { return On<UIPhotonGamePlay>(); }, 5));
+  ASSERT_TRUE(Press("ChatButton"));
+  ASSERT_EQ(ui::TypeInto(Layers(), "ChatInputField", "hi from Deniz"), ui::ActionResult::Done);
+  ASSERT_TRUE(Press("SendButton"));
   Chat(ann, "see you");
   ASSERT_TRUE(m.Until([&] { return ann.events().Has("call 998 SendChat from " + std::to_string(me)); }, 2));
-  ASSERT_TRUE(m.Until([&] { return PhotonChatManager::Instance->chatMessages.size() >= before + 2; }, 2));
-  const auto& log = PhotonChatManager::Instance->chatMessages;
-  std::vector<std::string> lines;
-  for (std::size_t i = before; i < log.size(); ++i) lines.push_back(log[i].sender + ": " + log[i].message);
-  EXPECT_NE(std::ranges::find(lines, "Deniz: hi from Deniz"), lines.end());
-  EXPECT_NE(std::ranges::find(lines, "Ann: see you"), lines.end());
+  ASSERT_TRUE(m.Until([] { return Shows("Deniz: hi from Deniz") && Shows("Ann: see you"); }, 2));
 
   // The leave from the pause screen: the own car goes everywhere, then the room, then the menu.
-  UIManager::Instance->UICreatePrefabs(UIPrefabNames::UIPhotonGamePause);
+  ASSERT_TRUE(Press("PauseButton"));
   ASSERT_TRUE(m.Until([] { return On<UIPhotonGamePause>(); }, 3));
   ASSERT_TRUE(Press("LeaveButton"));
   ASSERT_TRUE(m.Until([&] { return ann.events().Has("destroyed " + std::to_string(myView)); }, 3));
