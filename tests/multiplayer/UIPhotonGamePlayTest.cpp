@@ -161,6 +161,10 @@ TEST_F(UIPhotonGamePlayTest, PauseKeepsTheEngineOnAStillCarAndContinueBringsBelt
   EXPECT_TRUE(OwnCar()->engineRunning);
   EXPECT_FALSE(Kinematic());
   EXPECT_FALSE(AppValueController::Instance->GAMEPAUSEACTIVE);
+  // The new screen draws the chat and its notice.
+  Say(m.peer(0), "welcome back");
+  EXPECT_TRUE(NoticeShown());
+  EXPECT_NE(Screen()->CurrentChannelText->text.find("welcome back"), std::string::npos);
 
   // A press the screen manager drops while a switch runs leaves the flag clear.
   UIManager::Instance->UICreatePrefabs(UIPrefabNames::UIPhotonGamePause);
