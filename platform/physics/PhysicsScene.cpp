@@ -135,14 +135,15 @@ PhysicsScene* PhysicsScene::Find(const engine::World& world) {
 void PhysicsScene::Add(Collider& c) {
   if (std::find(colliders_.begin(), colliders_.end(), &c) != colliders_.end()) return;
   if (c.state_->id == 0) c.state_->id = nextId_++;
-  c.state_->settled = false;
   colliders_.push_back(&c);
+  settlements_.emplace_back();
   dirty_ = true;
 }
 
 void PhysicsScene::Remove(Collider& c, bool notify) {
   auto it = std::find(colliders_.begin(), colliders_.end(), &c);
   if (it == colliders_.end()) return;
+  settlements_.erase(settlements_.begin() + (it - colliders_.begin()));
   colliders_.erase(it);
   dirty_ = true;
   TakeOutOwnObject(c);
@@ -251,14 +252,13 @@ void PhysicsScene::SyncAll(float dt, bool stepping, bool solidOnly) {
   const size_t count = colliders_.size();
   for (size_t i = 0; i < count; ++i) {
     if (i + 2 * kAhead < count) __builtin_prefetch(colliders_[i + 2 * kAhead]);
-    if (i + kAhead < count) {
-      const Collider& next = *colliders_[i + kAhead];
-      __builtin_prefetch(next.state_.get());
-      __builtin_prefetch(&next.transform().localPosition);
-    }
+    if (i + kAhead < count) __builtin_prefetch(&colliders_[i + kAhead]->transform().localPosition);
     Collider& c = *colliders_[i];
     if (solidOnly && c.isTrigger) continue;
-    SyncCollider(c, dt, stepping);
+    // Most of a city never moves: a static collider whose inputs all hold is where it was.
+    if (Settled(i)) continue;
+    settlements_[i].settled = false;
+    if (SyncCollider(c, dt, stepping)) Settle(i);
   }
   for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i], dt, stepping);
   for (ConfigurableJoint* j : joints_) SyncJoint(*j);
@@ -266,7 +266,6 @@ void PhysicsScene::SyncAll(float dt, bool stepping, bool solidOnly) {
 
 void PhysicsScene::TakeOutOwnObject(Collider& c) {
   ColliderState& s = *c.state_;
-  s.settled = false;
   if (s.object && s.objectInWorld) dynamics_->removeCollisionObject(s.object.get());
   s.objectInWorld = false;
 }
@@ -308,7 +307,7 @@ bool PhysicsScene::HeldInPlace(const Collider& c, const engine::Transform& body)
   if (s.heldCount < 0) return false;
   const engine::Transform* t = &c.transform();
   for (int i = 0; i < s.heldCount; ++i) {
-    const ColliderState::Link& link = s.held[static_cast<size_t>(i)];
+    const PoseLink& link = s.held[static_cast<size_t>(i)];
     if (t != link.transform || !SameBits(t->localPosition, link.position) ||
         !SameBits(t->localRotation, link.rotation) || !SameBits(t->localScale, link.scale)) {
       return false;
@@ -328,7 +327,7 @@ void PhysicsScene::Hold(Collider& c, const engine::Transform& body) {
   int count = 0;
   const engine::Transform* t = &c.transform();
   for (; t && t != &body; t = t->parent()) {
-    if (count == ColliderState::kMaxLinks) return;
+    if (count == kMaxLinks) return;
     s.held[static_cast<size_t>(count++)] = {t, t->localPosition, t->localRotation, t->localScale};
   }
   if (!t) return;
@@ -339,31 +338,35 @@ void PhysicsScene::Hold(Collider& c, const engine::Transform& body) {
   s.heldCount = count;
 }
 
-bool PhysicsScene::Settled(const Collider& c) const {
-  const ColliderState& s = *c.state_;
-  if (!s.settled || s.settledBodies != bodiesEpoch_ || s.settledTrigger != c.isTrigger) return false;
+bool PhysicsScene::Settled(size_t index) const {
+  const Settlement& s = settlements_[index];
+  if (!s.settled || s.bodies != bodiesEpoch_) return false;
+  const Collider& c = *colliders_[index];
+  if (s.trigger != c.isTrigger) return false;
   const engine::Transform* t = &c.transform();
   for (int i = 0; i < s.linkCount; ++i) {
-    const ColliderState::Link& link = s.links[static_cast<size_t>(i)];
+    const PoseLink& link = s.links[static_cast<size_t>(i)];
     if (t != link.transform || !SameBits(t->localPosition, link.position) ||
         !SameBits(t->localRotation, link.rotation) || !SameBits(t->localScale, link.scale)) {
       return false;
     }
     t = t->parent();
   }
-  return t == nullptr && SameBits(c.Center(), s.settledCenter) && c.Key() == s.key;
+  return t == nullptr && SameBits(c.Center(), s.center) && c.Key() == s.key;
 }
 
-void PhysicsScene::Settle(Collider& c) {
-  ColliderState& s = *c.state_;
+void PhysicsScene::Settle(size_t index) {
+  Settlement& s = settlements_[index];
+  const Collider& c = *colliders_[index];
   s.linkCount = 0;
   for (const engine::Transform* t = &c.transform(); t; t = t->parent()) {
-    if (s.linkCount == ColliderState::kMaxLinks) return;
+    if (s.linkCount == kMaxLinks) return;
     s.links[static_cast<size_t>(s.linkCount++)] = {t, t->localPosition, t->localRotation, t->localScale};
   }
-  s.settledBodies = bodiesEpoch_;
-  s.settledTrigger = c.isTrigger;
-  s.settledCenter = c.Center();
+  s.bodies = bodiesEpoch_;
+  s.trigger = c.isTrigger;
+  s.center = c.Center();
+  s.key = c.state_->key;
   s.settled = true;
 }
 
@@ -379,7 +382,7 @@ Rigidbody* PhysicsScene::AttachedBody(const Collider& c) {
   s.foundBodies = bodiesEpoch_;
   s.foundCount = 0;
   for (const engine::Transform* t = &c.transform(); t; t = t->parent()) {
-    if (s.foundCount == ColliderState::kMaxLinks) {
+    if (s.foundCount == kMaxLinks) {
       s.foundCount = 0;  // too deep to remember: asked afresh each time
       break;
     }
@@ -388,10 +391,8 @@ Rigidbody* PhysicsScene::AttachedBody(const Collider& c) {
   return s.foundBody;
 }
 
-void PhysicsScene::SyncCollider(Collider& c, float, bool stepping) {
+bool PhysicsScene::SyncCollider(Collider& c, float, bool stepping) {
   ColliderState& s = *c.state_;
-  // Most of a city never moves: a static collider whose inputs all hold is where it was.
-  if (Settled(c)) return;
   Rigidbody* body = AttachedBody(c);
   if (body && !body->state_->body) body = nullptr;  // not taken in yet
   const bool moving = body != nullptr;
@@ -411,7 +412,7 @@ void PhysicsScene::SyncCollider(Collider& c, float, bool stepping) {
   if (!s.built.shape) {
     TakeOutOwnObject(c);
     TakeOutOfCompound(c);
-    return;
+    return false;
   }
   if (body && !c.isTrigger) {
     TakeOutOwnObject(c);
@@ -420,11 +421,11 @@ void PhysicsScene::SyncCollider(Collider& c, float, bool stepping) {
       s.compoundOf = body;
       body->state_->rebuild = true;
     }
-    return;
+    return false;
   }
   TakeOutOfCompound(c);
   PlaceOwnObject(c, moving, stepping);
-  if (!moving && s.objectInWorld && s.posed) Settle(c);
+  return !moving && s.objectInWorld && s.posed;
 }
 
 void PhysicsScene::PlaceOwnObject(Collider& c, bool moving, bool stepping) {

@@ -42,25 +42,31 @@ struct ObjectTag {
   Collider* collider = nullptr;   // set on a collider's own object
 };
 
-struct ColliderState {
-  // A static collider placed and unchanged since: its shape inputs, its object's chain of
-  // local poses up to the root, and the bodies it was placed among. While all of them hold,
-  // a sync leaves it alone. First in the state, so the check touches as little as it can.
-  struct Link {
-    const engine::Transform* transform = nullptr;
-    engine::Vector3 position{};
-    engine::Quaternion rotation{};
-    engine::Vector3 scale{};
-  };
-  // Deep enough for scenery; a deeper collider is simply checked in full each time.
-  static constexpr int kMaxLinks = 6;
-  bool settled = false;
-  bool settledTrigger = false;
-  int linkCount = 0;
-  std::uint64_t settledBodies = 0;
-  std::array<Link, kMaxLinks> links{};
-  engine::Vector3 settledCenter{};
+// One object's local pose, as it was when last looked at.
+struct PoseLink {
+  const engine::Transform* transform = nullptr;
+  engine::Vector3 position{};
+  engine::Quaternion rotation{};
+  engine::Vector3 scale{};
+};
+// Deep enough for scenery; a deeper collider is simply checked in full each time.
+constexpr int kMaxLinks = 6;
 
+// A static collider placed and unchanged since: its shape inputs, its object's chain of local
+// poses up to the root, and the bodies it was placed among. While all of them hold, a sync
+// leaves it alone. Kept side by side for all colliders, so checking a city's scenery reads
+// one array in order rather than each collider's state somewhere on the heap.
+struct Settlement {
+  bool settled = false;
+  bool trigger = false;
+  int linkCount = 0;
+  std::uint64_t bodies = 0;
+  engine::Vector3 center{};
+  ShapeKey key;
+  std::array<PoseLink, kMaxLinks> links{};
+};
+
+struct ColliderState {
   std::uint64_t id = 0;
   BuiltShape built;
   ShapeKey key;
@@ -79,7 +85,7 @@ struct ColliderState {
   // Its place in that compound is known while the local poses from it up to the body and its
   // centre hold, and nothing from the body up is scaled (else moving the body could skew it).
   int heldCount = -1;
-  std::array<Link, kMaxLinks> held{};
+  std::array<PoseLink, kMaxLinks> held{};
   engine::Vector3 heldCenter{};
   bool warnedPose = false;
   // The body found above it, while no body came or went and its ancestors are the same.
@@ -180,17 +186,18 @@ class PhysicsScene {
   };
 
   void SyncAll(float dt, bool stepping, bool solidOnly);
-  void SyncCollider(Collider& c, float dt, bool stepping);
+  // True when the collider now stands still in the world and can settle.
+  bool SyncCollider(Collider& c, float dt, bool stepping);
   void SyncBody(Rigidbody& b, float dt, bool stepping);
   void SyncJoint(ConfigurableJoint& j);
   void RebuildCompound(Rigidbody& b, const btTransform& bodyPose);
   void PlaceOwnObject(Collider& c, bool moving, bool stepping);
   void TakeOutOwnObject(Collider& c);
   void TakeOutOfCompound(Collider& c);
-  bool Settled(const Collider& c) const;
+  bool Settled(size_t index) const;
   static bool HeldInPlace(const Collider& c, const engine::Transform& body);
   static void Hold(Collider& c, const engine::Transform& body);
-  void Settle(Collider& c);
+  void Settle(size_t index);
   Rigidbody* AttachedBody(const Collider& c);
   void AddBodyToWorld(Rigidbody& b);
   void RemoveBodyFromWorld(Rigidbody& b);
@@ -214,6 +221,7 @@ class PhysicsScene {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
   std::vector<Collider*> colliders_;
+  std::vector<Settlement> settlements_;  // one per collider, in the same order
   std::vector<Rigidbody*> bodies_;
   std::vector<ConfigurableJoint*> joints_;
   std::vector<std::pair<int, std::function<void(float)>>> listeners_;
