@@ -153,6 +153,10 @@ TEST_P(GeneratedLevelTest, AreMadeInOrderFromThePreviousSpotAndKept) {
     EXPECT_EQ(made.StartPosition, (before.FinishPosition + engine::Vector3{0, 1, 0}));
     EXPECT_EQ(made.StartRotation, before.FinishRotation);
     EXPECT_TRUE(IsTargetPoint(made.FinishPosition));
+    // Drawn in the ring round the spot before, though the first set-up has no route object yet.
+    const float d = engine::Vector3::Distance(made.FinishPosition, before.FinishPosition);
+    EXPECT_GT(d, std::min(10.0f * static_cast<float>(index), 200.0f));
+    EXPECT_LT(d, 100.0f * static_cast<float>(index));
     EXPECT_TRUE(made.obstacles.empty());
     EXPECT_EQ(made.saveCarName, city.currentVehicleData.vehicleName);
   }
