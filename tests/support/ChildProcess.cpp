@@ -31,7 +31,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::file
   const std::string outPath = stdoutFile.string();
   const std::string errPath = stderrFile.string();
   int pipeEnds[2] = {-1, -1};
-  if (stdoutFile.empty() && ::pipe(pipeEnds) != 0) return;
+  // Close-on-exec, so that later children do not hold this one's output open.
+  if (stdoutFile.empty() && ::pipe2(pipeEnds, O_CLOEXEC) != 0) return;
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -41,12 +42,13 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::file
     const int out = stdoutFile.empty() ? pipeEnds[1] : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0) ::_exit(127);
     ::dup2(out, STDOUT_FILENO);
+    if (out != STDOUT_FILENO) ::close(out);
     if (!errPath.empty()) {
       const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (err < 0) ::_exit(127);
       ::dup2(err, STDERR_FILENO);
+      if (err != STDERR_FILENO) ::close(err);
     }
-    if (pipeEnds[0] >= 0) ::close(pipeEnds[0]);
     ::execv(pointers[0], pointers.data());
     ::_exit(127);
   }
