@@ -252,7 +252,9 @@ void PhysicsScene::SyncAll(float dt, bool stepping, bool solidOnly) {
   const size_t count = colliders_.size();
   for (size_t i = 0; i < count; ++i) {
     if (i + 2 * kAhead < count) __builtin_prefetch(colliders_[i + 2 * kAhead]);
-    if (i + kAhead < count) __builtin_prefetch(&colliders_[i + kAhead]->transform().localPosition);
+    if (i + kAhead < count && settlements_[i + kAhead].settled) {
+      __builtin_prefetch(&settlements_[i + kAhead].links[0].transform->localPosition);
+    }
     Collider& c = *colliders_[i];
     if (solidOnly && c.isTrigger) continue;
     // Most of a city never moves: a static collider whose inputs all hold is where it was.
@@ -343,7 +345,8 @@ bool PhysicsScene::Settled(size_t index) const {
   if (!s.settled || s.bodies != bodiesEpoch_) return false;
   const Collider& c = *colliders_[index];
   if (s.trigger != c.isTrigger) return false;
-  const engine::Transform* t = &c.transform();
+  // A collider never changes object, so its own transform is the first link's.
+  const engine::Transform* t = s.links[0].transform;
   for (int i = 0; i < s.linkCount; ++i) {
     const PoseLink& link = s.links[static_cast<size_t>(i)];
     if (t != link.transform || !SameBits(t->localPosition, link.position) ||
