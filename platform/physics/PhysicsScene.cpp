@@ -221,6 +221,10 @@ void PhysicsScene::RemoveStepListener(int id) {
   std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
+void PhysicsScene::AddPreStepAction(btActionInterface& action) { preStepActions_.push_back(&action); }
+
+void PhysicsScene::RemovePreStepAction(btActionInterface& action) { std::erase(preStepActions_, &action); }
+
 void PhysicsScene::Sync(bool force) {
   if (stepping_) return;
   const std::uint64_t frame = world_->time().frameCount;
@@ -685,6 +689,9 @@ void PhysicsScene::Step(float dt) {
   if (!(dt > 0)) return;
   SyncAll(dt, true, false);
   ++steps_;
+  stepping_ = true;
+  for (auto actions = preStepActions_; btActionInterface* a : actions) a->updateAction(dynamics_.get(), dt);
+  stepping_ = false;
   for (Rigidbody* b : bodies_) {
     b->state_->velocityBefore = b->state_->body->getLinearVelocity();
     b->state_->spinBefore = b->state_->body->getAngularVelocity();

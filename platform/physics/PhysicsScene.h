@@ -157,6 +157,10 @@ class PhysicsScene {
   // Runs once per fixed step after every other step hook, with the step's length.
   int AddStepListener(std::function<void(float)> listener);
   void RemoveStepListener(int id);
+  // Actions that push bodies (a car's suspension) run before the step rather than after it, so
+  // the step's gravity meets their push and a body at rest ends the step with no speed.
+  void AddPreStepAction(btActionInterface& action);
+  void RemovePreStepAction(btActionInterface& action);
 
   // Brings Bullet up to date with the objects' poses and shapes before a query: once a frame
   // and after each step, or at once after colliders or bodies came or went; always when forced.
@@ -226,6 +230,7 @@ class PhysicsScene {
   std::vector<ConfigurableJoint*> joints_;
   std::vector<std::pair<int, std::function<void(float)>>> listeners_;
   int nextListener_ = 1;
+  std::vector<btActionInterface*> preStepActions_;
   std::vector<Touch> touching_;  // sorted by key, without contacts
   std::vector<Touch> now_;
   bool stepping_ = false;

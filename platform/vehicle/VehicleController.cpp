@@ -159,7 +159,7 @@ void VehicleController::OnCollisionStay(const physics::Collision& collision) {
 void VehicleController::ReleaseVehicle() {
   if (!vehicle_) return;
   if (vehicle_->scene) vehicle_->scene->RemoveStepListener(vehicle_->listener);
-  if (vehicle_->vehicle && vehicle_->scene) vehicle_->scene->dynamics().removeAction(vehicle_->vehicle.get());
+  if (vehicle_->vehicle && vehicle_->scene) vehicle_->scene->RemovePreStepAction(*vehicle_->vehicle);
   vehicle_.reset();
   appliedBehavior_ = -1;
 }
@@ -192,7 +192,7 @@ void VehicleController::BuildVehicle(physics::Rigidbody& body) {
     state->wheels.emplace_back(wheel);
     state->front.push_back(IsFrontWheel(*wheel));
   }
-  state->scene->dynamics().addAction(state->vehicle.get());
+  state->scene->AddPreStepAction(*state->vehicle);
   state->listener = state->scene->AddStepListener([this](float) { PlaceWheelModels(); });
   vehicle_ = std::move(state);
   appliedBehavior_ = -1;

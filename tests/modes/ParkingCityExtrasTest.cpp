@@ -309,7 +309,7 @@ TEST_F(ParkingCityExtrasTest, ReversingTowardsACrateBehindTheCarSoundsTheSensor)
   });
   while (!heard && engine::Vector3::Distance(car->transform().position(), crate.transform().position()) > 2.5f &&
          game.Now() < 120) {
-    driver.Ahead(6, 0.1);
+    driver.Ahead(4, 0.1);
   }
   driver.Stop();
   EXPECT_TRUE(heard);

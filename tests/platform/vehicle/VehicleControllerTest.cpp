@@ -31,6 +31,18 @@ TEST_F(VehicleControllerTest, GasRaisesTheSpeedAndTheBrakeStopsTheCar) {
   EXPECT_GE(car.speed, 0.0f);
 }
 
+TEST_F(VehicleControllerTest, ACarStandingOnItsWheelsReadsNoSpeed) {
+  VehicleController& car = Car();
+  car.KillEngine();
+  Seconds(5);
+  const engine::Vector3 at = car.transform().position();
+  Steps(1);
+  // The suspension's push and gravity meet in one step: the dashboard and the creep brake see a
+  // car that stands.
+  EXPECT_LT(car.speed, 0.05f);
+  EXPECT_NEAR(car.transform().position().y, at.y, 1e-4f);
+}
+
 TEST_F(VehicleControllerTest, ReverseGearDrivesBackwards) {
   VehicleController& car = Car();
   Seconds(0.5);
