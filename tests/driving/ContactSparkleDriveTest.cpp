@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "content/CityBuilder.h"
-#include "content/VehicleCatalogue.h"
 #include "driving/ContactSparkle.h"
 #include "modes/VehicleCollisionHook.h"
 #include "platform/engine/World.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/vehicle/VehicleController.h"
+#include "tests/support/CityTestHelpers.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -17,20 +16,15 @@ TEST(ContactSparkleDriveTest, DrivingIntoACrateAboveFiveThrowsSparksAtTheContact
   const auto city = content::BuildCity(game.world(), content::kTestLotLayout);
   ASSERT_TRUE(city);
   const engine::Transform& spawn = city->spawnPoint->transform();
-  const VehicleData& record = content::BuiltInVehicleCatalogue().saveVehicleDataset.VehicleData.front();
-  engine::GameObject* car = game.world().Instantiate(
-      game.world().resources().LoadTemplate("Vehicles/" + record.VehicleResourcesName), spawn.position(), spawn.rotation());
+  engine::GameObject* car = testing_support::PlaceFirstCar(game, spawn);
   auto* controller = car->GetComponent<vehicle::VehicleController>();
   auto* sparks = car->GetComponentInChildren<ContactSparkle>(true);
   ASSERT_NE(sparks, nullptr);
   game.RunFor(1);
 
   const engine::Vector3 ahead = spawn.rotation() * engine::Vector3{0, 0, 1};
-  engine::GameObject& crates = game.world().CreateObject("Crates");
-  engine::GameObject& crate = game.world().CreateObject("Crate", &crates.transform());
-  crate.transform().SetPosition(car->transform().position() + ahead * 20 + engine::Vector3{0, 0.8f, 0});
-  crate.transform().SetRotation(spawn.rotation());
-  crate.AddComponent<physics::BoxCollider>().size = {4, 1.6f, 1};
+  engine::GameObject& crate = testing_support::AddCrate(
+      game.world(), car->transform().position() + ahead * 20 + engine::Vector3{0, 0.8f, 0}, spawn.rotation(), {4, 1.6f, 1});
 
   controller->canControl = true;
   controller->StartEngine();

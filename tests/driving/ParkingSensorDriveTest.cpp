@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "content/CityBuilder.h"
-#include "content/VehicleCatalogue.h"
 #include "driving/VehicleSensorSystem.h"
 #include "frame/VehicleManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/World.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/vehicle/VehicleController.h"
+#include "tests/support/CityTestHelpers.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -19,9 +18,7 @@ TEST(ParkingSensorDriveTest, ReversingTowardsAWallOnTheTestLotSoundsTheBeeper) {
   const auto city = content::BuildCity(game.world(), content::kTestLotLayout);
   ASSERT_TRUE(city);
   const engine::Transform& spawn = city->spawnPoint->transform();
-  const VehicleData& record = content::BuiltInVehicleCatalogue().saveVehicleDataset.VehicleData.front();
-  engine::GameObject* car = game.world().Instantiate(
-      game.world().resources().LoadTemplate("Vehicles/" + record.VehicleResourcesName), spawn.position(), spawn.rotation());
+  engine::GameObject* car = testing_support::PlaceFirstCar(game, spawn);
   auto* controller = car->GetComponent<vehicle::VehicleController>();
   car->GetComponent<VehicleManager>()->SetSensor(true);
   auto* beeper = car->GetComponentInChildren<VehicleSensorSystem>()->gameObject().GetComponent<audio::AudioSource>();
@@ -30,11 +27,8 @@ TEST(ParkingSensorDriveTest, ReversingTowardsAWallOnTheTestLotSoundsTheBeeper) {
 
   // A crate on the road 8 m behind the car.
   const engine::Vector3 back = spawn.rotation() * engine::Vector3{0, 0, -1};
-  engine::GameObject& crates = game.world().CreateObject("Crates");
-  engine::GameObject& crate = game.world().CreateObject("Crate", &crates.transform());
-  crate.transform().SetPosition(car->transform().position() + back * 8 + engine::Vector3{0, 0.6f, 0});
-  crate.transform().SetRotation(spawn.rotation());
-  crate.AddComponent<physics::BoxCollider>().size = {3, 1.2f, 0.5f};
+  engine::GameObject& crate = testing_support::AddCrate(
+      game.world(), car->transform().position() + back * 8 + engine::Vector3{0, 0.6f, 0}, spawn.rotation(), {3, 1.2f, 0.5f});
 
   controller->canControl = true;
   controller->StartEngine();

@@ -15,6 +15,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "tests/frame/MenuStartHelpers.h"
 #include "tests/support/CarDriver.h"
+#include "tests/support/CityTestHelpers.h"
 
 namespace {
 
@@ -37,13 +38,7 @@ struct CareerDriveTest : ::testing::Test {
     return ParkLevelController::Instance->parkSystem.gameModeCategory[0].modeRule.saveLevelDatas;
   }
   void EnterCity() {
-    AppValueController::Instance->LoadScene(AppValueController::Instance->SceneCityIndex);
-    ASSERT_TRUE(game.RunUntil(
-        [] {
-          const CityManager* c = CityManager::Instance.get();
-          return c && c->currentVehicleData.VehiclePrefab && !c->GameSetupActive();
-        },
-        30));
+    ASSERT_TRUE(testing_support::EnterParkingCity(game));
     city = CityManager::Instance.get();
     ASSERT_NE(menu_start::Screen(), nullptr);
     screen = menu_start::Screen()->GetComponent<UIGamePlay>();
@@ -51,12 +46,7 @@ struct CareerDriveTest : ::testing::Test {
     car = city->currentVehicleData.VehiclePrefab->GetComponent<vehicle::VehicleController>();
     ASSERT_NE(car, nullptr);
     // The driver follows its route blind: crashes into traffic would be the driver's, not the rules'.
-    if (auto* traffic = game.world().FindObjectOfType<EnvironmentalController>()) {
-      traffic->SetEnabled(false);
-      for (const auto& other : traffic->prefabLists) {
-        if (other) other->SetActive(false);
-      }
-    }
+    if (auto* traffic = game.world().FindObjectOfType<EnvironmentalController>()) testing_support::SwitchOffTraffic(*traffic);
   }
   // Belt, engine, D.
   void StartDriving() {

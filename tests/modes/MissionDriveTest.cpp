@@ -22,6 +22,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "tests/frame/MenuStartHelpers.h"
 #include "tests/support/CarDriver.h"
+#include "tests/support/CityTestHelpers.h"
 #include "texts/LanguageManager.h"
 
 namespace {
@@ -65,12 +66,7 @@ struct MissionDriveTest : ::testing::Test {
     manager = CityModeManager::Instance.get();
     ASSERT_NE(Screen(), nullptr);
     // The driver follows its route blind: a crash into traffic would be the driver's.
-    if (auto* traffic = game.world().FindObjectOfType<EnvironmentalController>()) {
-      traffic->SetEnabled(false);
-      for (const auto& other : traffic->prefabLists) {
-        if (other) other->SetActive(false);
-      }
-    }
+    if (auto* traffic = game.world().FindObjectOfType<EnvironmentalController>()) testing_support::SwitchOffTraffic(*traffic);
     StartDriving();
   }
 

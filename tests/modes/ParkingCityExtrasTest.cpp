@@ -22,13 +22,12 @@
 #include "platform/vehicle/VehicleController.h"
 #include "tests/frame/MenuStartHelpers.h"
 #include "tests/support/CarDriver.h"
+#include "tests/support/CityTestHelpers.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
 
 engine::Vector3 Unit(engine::Vector3 v) { return v * (1 / v.Magnitude()); }
-float Dot(engine::Vector3 a, engine::Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 // The parking city as a career level loads it: its traffic, lights and route line.
 struct ParkingCityExtrasTest : ::testing::Test {
   testing_support::GameFixture game;
@@ -39,13 +38,7 @@ struct ParkingCityExtrasTest : ::testing::Test {
     // The joystick scheme for the test driver, and no tutorial in the way.
     prefs::PlayerPrefs::SetInt("MobileController", 1);
     prefs::PlayerPrefs::SetString(content::kGamePlayTutorialSaveName, content::kGamePlayTutorialSaveName);
-    AppValueController::Instance->LoadScene(AppValueController::Instance->SceneCityIndex);
-    ASSERT_TRUE(game.RunUntil(
-        [] {
-          const CityManager* c = CityManager::Instance.get();
-          return c && c->currentVehicleData.VehiclePrefab && !c->GameSetupActive();
-        },
-        30));
+    ASSERT_TRUE(testing_support::EnterParkingCity(game));
     city = CityManager::Instance.get();
     traffic = game.world().FindObjectOfType<EnvironmentalController>();
     ASSERT_NE(traffic, nullptr);
@@ -61,12 +54,7 @@ struct ParkingCityExtrasTest : ::testing::Test {
   engine::Vector3 Waypoint(int path, int i) { return Path(path).GetChild(i)->position(); }
 
   // Every pooled car off; with `spawner` false the spawner places none again.
-  void ClearTraffic(bool spawner) {
-    traffic->SetEnabled(spawner);
-    for (const auto& other : traffic->prefabLists) {
-      if (other) other->SetActive(false);
-    }
-  }
+  void ClearTraffic(bool spawner) { testing_support::SwitchOffTraffic(*traffic, spawner); }
   // Pooled car `slot` put on `path` at `at`, driving to waypoint `next`, as a placement does.
   TrafficWaypointController& PlaceTraffic(int slot, int path, engine::Vector3 at, int next) {
     engine::GameObject& object = *traffic->prefabLists[slot];
@@ -234,7 +222,7 @@ TEST_F(ParkingCityExtrasTest, ARedLampHoldsATrafficCarUntilItGoesOut) {
   TrafficCarTrigger& trigger = Trigger(other);
   ASSERT_TRUE(game.RunUntil([&] { return other.movementSpeed == 0; }, 4));
   EXPECT_EQ(trigger.ObstacleName, "RedLightStopLine");
-  const auto along = [&] { return Dot(other.transform().position() - stop->position(), ahead); };
+  const auto along = [&] { return physics::Dot(other.transform().position() - stop->position(), ahead); };
   const float heldAt = along();
   EXPECT_LT(heldAt, 0) << "stopped before the line";
   ASSERT_TRUE(game.RunUntil([&] { return light->indexLight != 0; }, 6));
