@@ -1,10 +1,15 @@
 // One second of game time in the parking city: the player's car driving circles in the
 // central lot, the city's traffic with its pool set to ten cars, pedestrians on the pavements.
 // Beside it the same seconds as raw Bullet steps of the same bodies, and the ratio of the two.
+// The raw steps move what the game moved: each kinematic object (traffic cars, pedestrians,
+// triggers riding on a car) is put where the game put it in that step, the cars' raycast
+// vehicles push as in the game, then Bullet steps.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "content/CareerModeTemplates.h"
@@ -28,10 +33,36 @@ constexpr double kStep = 0.02;
 constexpr int kStepsPerSecond = 50;
 constexpr int kTrafficCars = 10;
 
+// The kinematic objects' poses, as the game set them, for each step of one second.
+struct Motion {
+  using Poses = std::vector<std::pair<btCollisionObject*, btTransform>>;
+  Poses start;               // before the second's first step
+  std::vector<Poses> steps;  // as each step found them
+
+  static void Take(btDiscreteDynamicsWorld& dynamics, Poses& into) {
+    into.clear();
+    const btCollisionObjectArray& objects = dynamics.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+      if (objects[i]->isKinematicObject()) into.emplace_back(objects[i], objects[i]->getWorldTransform());
+    }
+  }
+  // Only what is still in the world: a car the pool let go since may be gone.
+  void KeepLive(btDiscreteDynamicsWorld& dynamics) {
+    std::unordered_set<const btCollisionObject*> live;
+    const btCollisionObjectArray& objects = dynamics.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) live.insert(objects[i]);
+    const auto gone = [&](const auto& pose) { return !live.contains(pose.first); };
+    std::erase_if(start, gone);
+    for (Poses& step : steps) std::erase_if(step, gone);
+  }
+};
+
 struct Scene {
   testing_support::HeadlessWorld h{7};
   vehicle::VehicleController* car = nullptr;
   EnvironmentalController* traffic = nullptr;
+  Motion motion;
+  bool recording = false;
 
   // Traffic cars switched on: placed and driving.
   int TrafficOn() const {
@@ -41,6 +72,9 @@ struct Scene {
     }
     return on;
   }
+
+  physics::PhysicsScene& physicsScene() { return *physics::PhysicsScene::Find(h.world()); }
+  btDiscreteDynamicsWorld& dynamics() { return physicsScene().dynamics(); }
 
   Scene() {
     content::RegisterAll(h.world());
@@ -62,15 +96,40 @@ struct Scene {
     traffic->prefabCount = kTrafficCars;
     // Settle everything in (the pool loaded and placed), so the measured seconds are the steady ones.
     for (int i = 0; i < 3 * kStepsPerSecond; ++i) h.RunFrame(kStep);
+    // Runs after each step, when the kinematic objects still stand where the game put them.
+    physicsScene().AddStepListener([this](float) {
+      if (recording) Motion::Take(dynamics(), motion.steps.emplace_back());
+    });
+    RecordedGameSecond();
   }
 
   void GameSecond() {
     for (int i = 0; i < kStepsPerSecond; ++i) h.RunFrame(kStep);
   }
-  // The same bodies stepped by Bullet alone: no sync, no events, no components.
+  void RecordedGameSecond() {
+    motion.steps.clear();
+    motion.steps.reserve(kStepsPerSecond);
+    Motion::Take(dynamics(), motion.start);
+    recording = true;
+    GameSecond();
+    recording = false;
+    motion.KeepLive(dynamics());
+  }
+  // The last recorded second again, stepped by Bullet alone: no sync, no events, no components.
   void RawSecond() {
-    btDiscreteDynamicsWorld& dynamics = physics::PhysicsScene::Find(h.world())->dynamics();
-    for (int i = 0; i < kStepsPerSecond; ++i) dynamics.stepSimulation(static_cast<btScalar>(kStep), 0);
+    btDiscreteDynamicsWorld& world = dynamics();
+    const std::vector<btActionInterface*>& pushes = physicsScene().preStepActions();
+    const auto dt = static_cast<btScalar>(kStep);
+    for (auto& [object, pose] : motion.start) object->setInterpolationWorldTransform(pose);
+    for (const Motion::Poses& step : motion.steps) {
+      for (auto& [object, pose] : step) {
+        object->setWorldTransform(pose);
+        // A kinematic body takes its speed from the last pose to this one; other objects jump.
+        if (!btRigidBody::upcast(object)) object->setInterpolationWorldTransform(pose);
+      }
+      for (btActionInterface* push : pushes) push->updateAction(&world, dt);
+      world.stepSimulation(dt, 0, dt);
+    }
   }
 };
 
@@ -97,7 +156,7 @@ void BM_CityGameOverRawBullet(benchmark::State& state) {
   double game = 0, raw = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    scene.GameSecond();
+    scene.RecordedGameSecond();
     const auto t1 = Clock::now();
     scene.RawSecond();
     const auto t2 = Clock::now();

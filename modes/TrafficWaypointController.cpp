@@ -32,20 +32,22 @@ void TrafficWaypointController::Update() {
   const float dt = static_cast<float>(world().time().deltaTime);
   engine::Transform& car = transform();
   const engine::Vector3 here = car.position();
+  // A waypoint stands still, so its position is looked up once per waypoint aimed at.
+  const engine::GameObject* aimed = targetWaypoint.get();
+  const engine::Vector3 aim = aimed->transform().position();
   // On the waypoint itself there is no direction to face: the car keeps its heading.
-  if (auto look = physics::LookRotation(targetWaypoint->transform().position() - here)) {
+  if (auto look = physics::LookRotation(aim - here)) {
     car.SetRotation(physics::Slerp(car.rotation(), *look, std::clamp(rotationSpeed * dt, 0.0f, 1.0f)));
   }
-  CheckDistanceToWaypoint(engine::Vector3::Distance(targetWaypoint->transform().position(), here));
+  CheckDistanceToWaypoint(engine::Vector3::Distance(aim, here));
   if (!targetWaypoint) return;
-  const engine::Vector3 target = targetWaypoint->transform().position();
+  const engine::Vector3 target = targetWaypoint.get() == aimed ? aim : targetWaypoint->transform().position();
   const float step = movementSpeed * dt;
   const float left = engine::Vector3::Distance(target, here);
   car.SetPosition(left <= step || left == 0 ? target : here + (target - here) * (step / left));
+  const engine::Quaternion roll = engine::Quaternion::Euler(step * 100, 0, 0);
   for (const auto& wheel : wheels) {
-    if (engine::GameObject* w = wheel.get()) {
-      w->transform().localRotation = w->transform().localRotation * engine::Quaternion::Euler(step * 100, 0, 0);
-    }
+    if (engine::GameObject* w = wheel.get()) w->transform().localRotation = w->transform().localRotation * roll;
   }
   if (step <= 0) {
     timerStopTemp -= dt;

@@ -161,6 +161,7 @@ class PhysicsScene {
   // the step's gravity meets their push and a body at rest ends the step with no speed.
   void AddPreStepAction(btActionInterface& action);
   void RemovePreStepAction(btActionInterface& action);
+  const std::vector<btActionInterface*>& preStepActions() const { return preStepActions_; }
 
   // Brings Bullet up to date with the objects' poses and shapes before a query: once a frame
   // and after each step, or at once after colliders or bodies came or went; always when forced.
