@@ -1,0 +1,122 @@
+#pragma once
+// What one drawn frame shows, as plain data: built from the scene by the window front end,
+// drawn by the renderer. Nothing here touches the game; drawing never changes game state.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/paint/Texture.h"
+
+namespace render {
+
+struct Vertex {
+  engine::Vector3 position{};
+  engine::Vector3 normal{0, 1, 0};
+  engine::Vector2 uv{};
+};
+
+// Triangles, counter-clockwise seen from the front, in the mesh's own space (metres).
+struct MeshData {
+  std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> indices;
+};
+
+struct MaterialValues {
+  engine::Color colour = engine::Color::White();
+  float metallic = 0;
+  float reflection = 0;
+  bool unlit = false;  // lamps, screens, the route ribbon: their own colour at any light
+  // Multiplied with the colour; pixels uploaded again whenever the texture object changes.
+  std::shared_ptr<const paint::Texture> texture;
+};
+
+struct Pose {
+  engine::Vector3 position{};
+  engine::Quaternion rotation{};
+  engine::Vector3 scale{1, 1, 1};
+};
+
+struct MeshDraw {
+  // The same mesh object is uploaded once and kept while some frame still draws it.
+  std::shared_ptr<const MeshData> mesh;
+  Pose pose;
+  MaterialValues material;
+  int layer = 0;  // the object's layer: a view draws the layers in its mask
+};
+
+struct View {
+  engine::Vector3 position{};
+  engine::Quaternion rotation{};  // looks along its +z, up along +y
+  float fieldOfView = 60;         // vertical, degrees
+  float nearClip = 0.1f;
+  float farClip = 2000;
+  bool orthographic = false;  // a top-down minimap camera
+  float orthographicSize = 50;  // half the view's height in metres
+  int layerMask = ~0;
+};
+
+struct DirectionalLight {
+  engine::Vector3 direction{0.3f, -1, 0.4f};  // where the light travels
+  engine::Color colour = engine::Color::White();
+  float intensity = 1;
+};
+
+// A headlight: a cone from a point.
+struct SpotLight {
+  engine::Vector3 position{};
+  engine::Vector3 direction{0, 0, 1};
+  float angle = 40;  // full cone, degrees
+  float range = 30;
+  engine::Color colour = engine::Color::White();
+  float intensity = 1;
+};
+
+struct Scene3D {
+  View view;
+  // Empty: the window. A name: an offscreen picture (the minimap) that a Quad2D shows by name.
+  std::string target;
+  int targetWidth = 256, targetHeight = 256;
+  engine::Color clear{0.55f, 0.7f, 0.85f, 1};
+  DirectionalLight sun;
+  float ambient = 0.35f;
+  std::vector<SpotLight> spots;
+  std::vector<MeshDraw> meshes;
+};
+
+// 2D items in window pixels from the top left, drawn in order over the 3D scenes.
+struct Quad2D {
+  engine::Rect rect;  // before rotation
+  engine::Color colour = engine::Color::White();
+  std::shared_ptr<const paint::Texture> texture;  // none: a plain colour
+  std::string renderTarget;                       // a Scene3D target's picture instead
+  float rotationDegrees = 0;                      // about the pivot, counter-clockwise
+  engine::Vector2 pivot{0.5f, 0.5f};              // a fraction of the rect
+  float fillAmount = 1;                           // filled images and bars: the left part shown
+  engine::Rect clip{0, 0, -1, -1};                // scroll views; a negative width: none
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct Text2D {
+  engine::Rect rect;
+  std::string text;  // UTF-8, one style; line breaks as '\n'
+  float fontSize = 24;  // pixels
+  engine::Color colour = engine::Color::Black();
+  bool bold = false;
+  TextAlign align = TextAlign::Center;
+  bool wrap = true;
+  engine::Rect clip{0, 0, -1, -1};
+};
+
+using Item2D = std::variant<Quad2D, Text2D>;
+
+struct Frame {
+  int width = 0, height = 0;        // the window's size in pixels
+  std::vector<Scene3D> scenes;      // offscreen ones first, then the window's in camera order
+  std::vector<Item2D> overlay;      // the interface, back to front
+};
+
+}  // namespace render
