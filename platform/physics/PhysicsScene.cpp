@@ -359,7 +359,7 @@ bool PhysicsScene::Settled(size_t index) const {
     }
     t = t->parent();
   }
-  return t == nullptr && SameBits(c.Center(), s.center) && c.Key() == s.key;
+  return t == nullptr && SameBits(c.Center(), s.center) && SameBits(c.Key(), s.key);
 }
 
 void PhysicsScene::Settle(size_t index) {
