@@ -1,7 +1,206 @@
 #include "app/window/InterfaceDrawList.h"
 
-namespace app {
+#include <algorithm>
+#include <memory>
+#include <string>
 
-void InterfaceDrawList::Build(int, int, std::vector<render::Item2D>& items) const { items.clear(); }
+#include "platform/paint/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/ScreenReader.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace app {
+namespace {
+
+using engine::Color;
+using engine::Rect;
+
+template <class T>
+T* Enabled(const engine::GameObject& o) {
+  for (const auto& c : o.Components()) {
+    if (auto* t = dynamic_cast<T*>(c.get()); t && c->isActiveAndEnabled()) return t;
+  }
+  return nullptr;
+}
+
+Color Faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+Color Times(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color Lighter(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a}; }
+
+Rect Inset(const Rect& r, float by) {
+  const float d = std::min({by, r.width / 2, r.height / 2});
+  return {r.x + d, r.y + d, r.width - 2 * d, r.height - 2 * d};
+}
+
+// Generated pictures: a control's parts where the design has no image of its own.
+constexpr Color kTrack{0.15f, 0.17f, 0.22f, 0.85f};
+constexpr Color kFill{0.36f, 0.72f, 0.96f, 1};
+constexpr Color kHandle{0.95f, 0.95f, 0.97f, 1};
+constexpr Color kField{0.96f, 0.96f, 0.97f, 1};
+constexpr Color kPlainButton{0.34f, 0.42f, 0.52f, 1};
+constexpr Color kPlaceholder{0.5f, 0.5f, 0.55f, 1};
+
+class Painter {
+ public:
+  explicit Painter(std::vector<render::Item2D>& items) : items_(items) {}
+
+  render::Quad2D& Quad(const InterfaceBox& b, const Rect& rect, Color colour) {
+    render::Quad2D q;
+    q.rect = rect;
+    q.colour = Faded(colour, b.alpha);
+    q.rotationDegrees = b.rotationDegrees;
+    q.pivot = b.pivot;
+    q.clip = b.clip;
+    items_.emplace_back(std::move(q));
+    return std::get<render::Quad2D>(items_.back());
+  }
+
+  void Text(const InterfaceBox& b, const Rect& rect, const std::string& text, float fontSize, Color colour,
+            bool bold = false) {
+    if (text.empty() || colour.a * b.alpha <= 0) return;
+    render::Text2D t;
+    t.rect = rect;
+    t.text = text;
+    t.fontSize = std::max(fontSize * b.scale, kMinTextPixels);
+    t.colour = Faded(colour, b.alpha);
+    t.bold = bold;
+    t.clip = b.clip;
+    items_.emplace_back(std::move(t));
+  }
+
+ private:
+  std::vector<render::Item2D>& items_;
+};
+
+std::shared_ptr<const paint::Texture> PixelsOf(const ui::Image& image) {
+  if (!image.sprite) return nullptr;
+  auto texture = std::dynamic_pointer_cast<const paint::Texture>(image.sprite->texture);
+  return texture && texture->HasPixels() ? texture : nullptr;
+}
+
+void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const ui::Button* button, bool pressed) {
+  Color colour = image.color;
+  if (button && !button->IsInteractable()) {
+    colour = {colour.r * 0.5f + 0.25f, colour.g * 0.5f + 0.25f, colour.b * 0.5f + 0.25f, colour.a * 0.6f};
+  } else if (pressed) {
+    colour = Times(colour, 0.7f);
+  }
+  if (colour.a * b.alpha <= 0) return;
+  auto texture = PixelsOf(image);
+  // A bar filled part way shows its empty part as a track.
+  if (image.fillAmount() < 1) p.Quad(b, b.rect, {kTrack.r, kTrack.g, kTrack.b, kTrack.a * colour.a});
+  Rect rect = b.rect;
+  if (button && !texture) {
+    // A lighter frame around a plain button.
+    p.Quad(b, rect, Lighter(colour, 0.35f));
+    rect = Inset(rect, std::max(2.0f, 3 * b.canvasScale));
+  }
+  render::Quad2D& q = p.Quad(b, rect, colour);
+  q.texture = std::move(texture);
+  q.fillAmount = image.fillAmount();
+}
+
+// Along the longer side: a vertical control runs from the bottom up.
+Rect Part(const Rect& r, float from, float to) {
+  if (r.height > r.width) return {r.x, r.y + r.height * (1 - to), r.width, r.height * (to - from)};
+  return {r.x + r.width * from, r.y, r.width * (to - from), r.height};
+}
+
+void DrawControls(Painter& p, const InterfaceBox& b, const engine::GameObject& o) {
+  const bool pictured = Enabled<ui::Image>(o) != nullptr;
+  if (const auto* slider = Enabled<ui::Slider>(o)) {
+    if (!pictured) p.Quad(b, Inset(b.rect, std::min(b.rect.width, b.rect.height) * 0.3f), kTrack);
+    const float t = slider->normalizedValue();
+    p.Quad(b, Inset(Part(b.rect, 0, t), std::min(b.rect.width, b.rect.height) * 0.3f), kFill);
+    const float handle = std::min(b.rect.width, b.rect.height);
+    const float along = std::max(b.rect.width, b.rect.height);
+    const float room = along > 0 ? handle / along : 0;
+    p.Quad(b, Part(b.rect, t * (1 - room), t * (1 - room) + room), kHandle);
+  }
+  if (const auto* bar = Enabled<ui::Scrollbar>(o)) {
+    if (!pictured) p.Quad(b, b.rect, kTrack);
+    const float size = std::clamp(bar->size(), 0.05f, 1.0f);
+    const float from = std::clamp(bar->value(), 0.0f, 1.0f) * (1 - size);
+    p.Quad(b, Inset(Part(b.rect, from, from + size), 2), kHandle);
+  }
+  if (const auto* toggle = Enabled<ui::Toggle>(o)) {
+    const float side = std::min(b.rect.width, b.rect.height) * 0.6f;
+    const Rect box{b.rect.x + std::min(b.rect.height * 0.2f, b.rect.width * 0.2f), b.rect.y + (b.rect.height - side) / 2,
+                   side, side};
+    p.Quad(b, box, kHandle);
+    if (toggle->isOn()) p.Quad(b, Inset(box, side * 0.2f), kFill);
+  }
+  if (const auto* field = Enabled<ui::InputField>(o)) {
+    if (!pictured) p.Quad(b, b.rect, field->IsInteractable() ? kField : Times(kField, 0.7f));
+    const ui::Text* shown = field->textComponent.get();
+    const bool drawnByText = shown && shown->isActiveAndEnabled() && shown->gameObject().activeInHierarchy();
+    if (field->text().empty()) {
+      p.Text(b, Inset(b.rect, 8), ui::ReadableName(o.name), 16, kPlaceholder);
+    } else if (!drawnByText) {
+      p.Text(b, Inset(b.rect, 8), field->text(), 16, engine::Color::Black());
+    }
+  }
+  if (const auto* dropdown = Enabled<ui::Dropdown>(o)) {
+    if (!pictured) p.Quad(b, b.rect, kField);
+    const ui::Text* caption = dropdown->captionText.get();
+    const int v = dropdown->value();
+    if (!(caption && caption->isActiveAndEnabled()) && v >= 0 && v < static_cast<int>(dropdown->options.size())) {
+      p.Text(b, Inset(b.rect, 8), dropdown->options[static_cast<size_t>(v)].text, 16, engine::Color::Black());
+    }
+  }
+}
+
+void DrawText(Painter& p, const InterfaceBox& b, const ui::Text& text) {
+  const auto spans = ui::ParseRichText(text.text);
+  std::string plain;
+  bool bold = !spans.empty();
+  for (const auto& s : spans) {
+    plain += s.text;
+    bold = bold && s.bold;
+  }
+  // One style a text: a colour tag over all of it is the text's colour.
+  Color colour = text.color;
+  if (spans.size() == 1 && spans.front().color) colour = *spans.front().color;
+  p.Text(b, b.rect, plain, static_cast<float>(text.fontSize), colour, bold);
+}
+
+}  // namespace
+
+std::vector<engine::GameObject*> InterfaceDrawList::Read(const RootsSource& source) {
+  return source ? source() : std::vector<engine::GameObject*>{};
+}
+
+InterfaceLayout InterfaceDrawList::Layout(int width, int height) const {
+  return InterfaceLayout(Read(screens_), Read(popups_), Read(overlays_), width, height);
+}
+
+void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>& items) const {
+  items.clear();
+  const InterfaceLayout layout = Layout(width, height);
+  Painter p(items);
+  const engine::GameObject* pressed = pressed_.get();
+  for (const InterfaceBox& b : layout.boxes()) {
+    const engine::GameObject& o = *b.object;
+    const auto* button = Enabled<ui::Button>(o);
+    if (const auto* image = Enabled<ui::Image>(o)) {
+      DrawImage(p, b, *image, button, &o == pressed);
+    } else if (button) {
+      // A button the design gives no picture still shows where it can be pressed.
+      const Color plain = button->IsInteractable() ? (&o == pressed ? Times(kPlainButton, 0.7f) : kPlainButton)
+                                                   : Faded(kPlainButton, 0.5f);
+      p.Quad(b, b.rect, Lighter(plain, 0.35f));
+      p.Quad(b, Inset(b.rect, std::max(2.0f, 3 * b.canvasScale)), plain);
+    }
+    DrawControls(p, b, o);
+    if (const auto* text = Enabled<ui::Text>(o)) DrawText(p, b, *text);
+  }
+}
 
 }  // namespace app

@@ -2,7 +2,9 @@
 #include <functional>
 #include <vector>
 
+#include "app/window/InterfaceLayout.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
 #include "platform/render/Frame.h"
 
 namespace app {
@@ -16,8 +18,17 @@ class InterfaceDrawList {
       : screens_(std::move(screens)), popups_(std::move(popups)), overlays_(std::move(overlays)) {}
   void Build(int width, int height, std::vector<render::Item2D>& items) const;
 
+  // The tree laid out now at that size: what Build draws and what a press there reaches.
+  InterfaceLayout Layout(int width, int height) const;
+
+  // The widget the mouse holds down: a button of it is drawn pressed. Null: none.
+  void SetPressed(engine::GameObject* object) { pressed_ = object; }
+
  private:
+  static std::vector<engine::GameObject*> Read(const RootsSource& source);
+
   RootsSource screens_, popups_, overlays_;
+  engine::Ref<engine::GameObject> pressed_;
 };
 
 }  // namespace app

@@ -1,0 +1,546 @@
+#include "app/window/InterfaceLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/ScreenReader.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UIAnimation.h"
+
+namespace app {
+namespace {
+
+using engine::GameObject;
+using engine::Rect;
+using engine::Vector2;
+
+constexpr float kGap = 12;
+constexpr float kPad = 12;
+// Sizes measured once and laid out again may differ by rounding: no wrap for that.
+constexpr float kSlack = 0.5f;
+// The tallest a scroll view without a size of its own grows to show its content.
+constexpr float kScrollViewHeight = 400;
+constexpr Rect kNoClip{0, 0, -1, -1};
+// Used when a root sits under no canvas scaler: the size the screens are designed for.
+constexpr Vector2 kDesignResolution{1920, 1080};
+
+template <class T>
+T* Enabled(const GameObject& o) {
+  for (const auto& c : o.Components()) {
+    if (auto* t = dynamic_cast<T*>(c.get()); t && c->isActiveAndEnabled()) return t;
+  }
+  return nullptr;
+}
+
+bool Shown(const GameObject& o) {
+  if (!o.activeInHierarchy() || o.IsPendingDestroy()) return false;
+  const auto* anim = o.GetComponent<ui::UIAnimation>();
+  return !(anim && anim->isHidden());
+}
+
+std::vector<GameObject*> ShownChildren(const GameObject& o) {
+  std::vector<GameObject*> out;
+  for (engine::Transform* t : o.transform().Children()) {
+    if (Shown(t->gameObject())) out.push_back(&t->gameObject());
+  }
+  return out;
+}
+
+Vector2 WorldXY(const GameObject& o) {
+  const engine::Vector3 p = o.transform().position();
+  return {p.x, p.y};
+}
+
+Vector2 Offset(const GameObject& child, const GameObject& parent) {
+  const Vector2 c = WorldXY(child), p = WorldXY(parent);
+  return {c.x - p.x, c.y - p.y};
+}
+
+// The object's turn in the plane of the screen.
+float RollDegrees(const GameObject& o) {
+  const engine::Vector3 x = o.transform().rotation() * engine::Vector3{1, 0, 0};
+  if (std::fabs(x.x) < 1e-6f && std::fabs(x.y) < 1e-6f) return 0;
+  return static_cast<float>(std::atan2(x.y, x.x) * 180.0 / 3.14159265358979323846);
+}
+
+Vector2 OwnScale(const GameObject& o) {
+  const engine::Vector3 s = o.transform().lossyScale();
+  return {std::fabs(s.x), std::fabs(s.y)};
+}
+
+std::string ShownText(const GameObject& o) {
+  const auto* t = Enabled<ui::Text>(o);
+  return t ? ui::StripRichText(t->text) : std::string();
+}
+
+int CodePoints(std::string_view s) {
+  int n = 0;
+  for (char c : s) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  }
+  return n;
+}
+
+Vector2 TextSize(const std::string& text, float fontSize, float available) {
+  if (text.empty()) return {};
+  float widest = 0;
+  float lines = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const float w = static_cast<float>(CodePoints(std::string_view(text).substr(start, end - start))) * fontSize * 0.55f +
+                    fontSize * 0.5f;
+    // A line wider than the room wraps onto more lines.
+    lines += available > 0 && w > available + kSlack ? std::ceil(w / available) : 1;
+    widest = std::max(widest, w);
+    start = end + 1;
+  }
+  if (available > 0) widest = std::min(widest, available);
+  return {widest, lines * fontSize * 1.25f};
+}
+
+bool HasPointerHandler(const GameObject& o) {
+  for (const auto& c : o.Components()) {
+    if (dynamic_cast<const ui::PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return true;
+  }
+  return false;
+}
+
+bool HasOwnVisuals(const GameObject& o) {
+  return Enabled<ui::Image>(o) || !ShownText(o).empty() || Enabled<ui::Selectable>(o) || Enabled<ui::ScrollRect>(o) ||
+         HasPointerHandler(o);
+}
+
+bool HasShownTextBelow(const GameObject& o) {
+  if (!ShownText(o).empty()) return true;
+  for (GameObject* c : ShownChildren(o)) {
+    if (HasShownTextBelow(*c)) return true;
+  }
+  return false;
+}
+
+bool IsLeafImage(const GameObject& o) {
+  return Enabled<ui::Image>(o) && ShownText(o).empty() && !Enabled<ui::Selectable>(o) && !Enabled<ui::ScrollRect>(o) &&
+         !HasPointerHandler(o) && ShownChildren(o).empty();
+}
+
+enum class Placement { ByRect, ByPosition, PassThrough, Flowing };
+
+Placement PlacementOf(const GameObject& o) {
+  if (o.GetComponent<ui::RectTransform>()) return Placement::ByRect;
+  const engine::Vector3& p = o.transform().localPosition;
+  if (p.x != 0 || p.y != 0) return Placement::ByPosition;
+  if (HasOwnVisuals(o)) return Placement::Flowing;
+  for (GameObject* c : ShownChildren(o)) {
+    if (PlacementOf(*c) == Placement::Flowing) return Placement::Flowing;
+  }
+  return Placement::PassThrough;
+}
+
+float PaddingOf(const GameObject& o) { return Enabled<ui::Image>(o) || Enabled<ui::Button>(o) ? kPad : 0; }
+
+struct FlowItem {
+  GameObject* object = nullptr;
+  Vector2 size{};
+};
+
+struct Row {
+  size_t first = 0, count = 0;
+  float width = 0, height = 0;
+};
+
+std::vector<Row> Rows(const std::vector<FlowItem>& items, float available) {
+  std::vector<Row> rows;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Vector2 s = items[i].size;
+    if (rows.empty() || (rows.back().count > 0 && rows.back().width + kGap + s.x > available + kSlack)) {
+      rows.push_back({i, 0, 0, 0});
+    }
+    Row& r = rows.back();
+    r.width += (r.count > 0 ? kGap : 0) + s.x;
+    r.height = std::max(r.height, s.y);
+    ++r.count;
+  }
+  return rows;
+}
+
+Vector2 Extent(const std::vector<Row>& rows) {
+  Vector2 e{};
+  for (const Row& r : rows) {
+    e.x = std::max(e.x, r.width);
+    e.y += r.height;
+  }
+  if (rows.size() > 1) e.y += kGap * static_cast<float>(rows.size() - 1);
+  return e;
+}
+
+Vector2 Measure(const GameObject& o, float available, bool inButton, float minFont);
+
+// Leading plain pictures fill their parent as its background; the other flowing children
+// take places in rows.
+struct Flow {
+  std::vector<GameObject*> backgrounds;
+  std::vector<FlowItem> items;
+};
+
+Flow FlowOf(const GameObject& o, float available, bool inButton, float minFont) {
+  Flow f;
+  const bool button = inButton || Enabled<ui::Button>(o);
+  bool leading = true;
+  for (GameObject* c : ShownChildren(o)) {
+    if (PlacementOf(*c) != Placement::Flowing) continue;
+    if (leading && IsLeafImage(*c)) {
+      f.backgrounds.push_back(c);
+      continue;
+    }
+    leading = false;
+    const Vector2 s = Measure(*c, available, button, minFont);
+    if (s.x > 0 && s.y > 0) f.items.push_back({c, s});
+  }
+  return f;
+}
+
+Vector2 Intrinsic(const GameObject& o, float available, bool inButton, float minFont) {
+  Vector2 v{};
+  auto atLeast = [&v](Vector2 s) { v = {std::max(v.x, s.x), std::max(v.y, s.y)}; };
+  if (const auto* t = Enabled<ui::Text>(o)) {
+    atLeast(TextSize(ui::StripRichText(t->text), std::max(static_cast<float>(t->fontSize), minFont), available));
+  }
+  if (Enabled<ui::Button>(o)) atLeast(HasShownTextBelow(o) ? Vector2{120, 56} : Vector2{88, 88});
+  if (Enabled<ui::Toggle>(o)) atLeast({56, 56});
+  if (Enabled<ui::Slider>(o)) atLeast({320, 40});
+  if (Enabled<ui::Scrollbar>(o)) atLeast({240, 20});
+  if (Enabled<ui::InputField>(o)) atLeast({360, 56});
+  if (Enabled<ui::Dropdown>(o)) atLeast({320, 56});
+  if (Enabled<ui::ScrollRect>(o)) atLeast({std::min(480.0f, available), 120});
+  if (HasPointerHandler(o)) atLeast({120, 120});
+  if (IsLeafImage(o)) atLeast(inButton ? Vector2{20, 20} : Vector2{std::min(600.0f, available), 16});
+  return v;
+}
+
+Vector2 RectSize(const ui::RectTransform& rt, Vector2 parent) {
+  Vector2 s = rt.sizeDelta;
+  if (rt.anchorMin.x != rt.anchorMax.x) s.x += parent.x * (rt.anchorMax.x - rt.anchorMin.x);
+  if (rt.anchorMin.y != rt.anchorMax.y) s.y += parent.y * (rt.anchorMax.y - rt.anchorMin.y);
+  return {std::max(0.0f, s.x), std::max(0.0f, s.y)};
+}
+
+Vector2 Measure(const GameObject& o, float available, bool inButton, float minFont) {
+  if (const auto* rt = o.GetComponent<ui::RectTransform>()) return RectSize(*rt, {available, 0});
+  Vector2 v = Intrinsic(o, available, inButton, minFont);
+  const float pad = PaddingOf(o);
+  const Flow f = FlowOf(o, std::max(0.0f, available - 2 * pad), inButton, minFont);
+  if (!f.items.empty()) {
+    const Vector2 e = Extent(Rows(f.items, std::max(0.0f, available - 2 * pad)));
+    v = {std::max(v.x, e.x + 2 * pad), std::max(v.y, e.y + 2 * pad)};
+  }
+  if (Enabled<ui::ScrollRect>(o)) v = {std::min(v.x, available), std::min(v.y, kScrollViewHeight)};
+  return v;
+}
+
+// A box in canvas units, the canvas centre at 0 and y up, with where the object's own origin
+// is drawn.
+struct Node {
+  Rect box;
+  Vector2 origin{};
+  Vector2 pivot{0.5f, 0.5f};
+};
+
+Vector2 Centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+Rect Around(Vector2 centre, Vector2 size) { return {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y}; }
+
+Rect Scaled(const Rect& r, Vector2 pivot, Vector2 scale) {
+  const float px = r.x + pivot.x * r.width, py = r.y + pivot.y * r.height;
+  const float w = r.width * scale.x, h = r.height * scale.y;
+  return {px - pivot.x * w, py - pivot.y * h, w, h};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  if (a.width < 0) return b;
+  if (b.width < 0) return a;
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+Node ByRect(const GameObject& child, const ui::RectTransform& rt, const GameObject& parent, const Node& p) {
+  const Vector2 scale = OwnScale(child);
+  Vector2 size = RectSize(rt, {p.box.width, p.box.height});
+  size = {size.x * scale.x, size.y * scale.y};
+  // The anchors' point in the parent's box; at the default anchors its centre.
+  const Vector2 ref{p.box.x + p.box.width * (rt.anchorMin.x + (rt.anchorMax.x - rt.anchorMin.x) * rt.pivot.x),
+                    p.box.y + p.box.height * (rt.anchorMin.y + (rt.anchorMax.y - rt.anchorMin.y) * rt.pivot.y)};
+  const Vector2 centre = Centre(p.box);
+  const Vector2 off = Offset(child, parent);
+  const Vector2 origin{p.origin.x + off.x + ref.x - centre.x, p.origin.y + off.y + ref.y - centre.y};
+  return {{origin.x - rt.pivot.x * size.x, origin.y - rt.pivot.y * size.y, size.x, size.y}, origin, rt.pivot};
+}
+
+struct Context {
+  Rect clip = kNoClip;
+  float alpha = 1;
+  bool reachable = true;
+  bool inButton = false;
+};
+
+class Builder {
+ public:
+  Builder(std::vector<InterfaceBox>& out, float width, float height, float scale)
+      : out_(out), width_(width), height_(height), scale_(scale) {}
+
+  void Visit(GameObject& o, const Node& node, Context ctx) {
+    if (const auto* group = Enabled<ui::CanvasGroup>(o)) {
+      ctx.alpha *= group->alpha;
+      if (!group->interactable) ctx.reachable = false;
+    }
+    if (const auto* anim = o.GetComponent<ui::UIAnimation>(); anim && anim->isPlaying()) {
+      // An intro fades in over its duration, an outro out.
+      const float d = anim->Duration(anim->playing());
+      const float t = d > 0 ? engine::Mathf::Clamp01(anim->elapsed() / d) : 1;
+      ctx.alpha *= anim->playing() == ui::UIAnimation::Clip::Intro ? t : 1 - t;
+    }
+    Push(o, node, ctx);
+    Context inner = ctx;
+    if (Enabled<ui::ScrollRect>(o)) inner.clip = Intersect(ctx.clip, node.box);
+    if (Enabled<ui::Button>(o)) inner.inButton = true;
+
+    const auto children = ShownChildren(o);
+    std::vector<Node> nodes(children.size());
+    std::vector<bool> placed(children.size(), false);
+    for (size_t i = 0; i < children.size(); ++i) {
+      GameObject& c = *children[i];
+      switch (PlacementOf(c)) {
+        case Placement::ByRect:
+          nodes[i] = ByRect(c, *c.GetComponent<ui::RectTransform>(), o, node);
+          placed[i] = true;
+          break;
+        case Placement::ByPosition: {
+          const Vector2 off = Offset(c, o);
+          const Vector2 origin{node.origin.x + off.x, node.origin.y + off.y};
+          Vector2 size = HasOwnVisuals(c) || PlacementHasFlow(c) ? Measure(c, node.box.width, inner.inButton, MinFont())
+                                                                  : Vector2{node.box.width, node.box.height};
+          const Vector2 s = OwnScale(c);
+          nodes[i] = {Around(origin, {size.x * s.x, size.y * s.y}), origin};
+          placed[i] = true;
+          break;
+        }
+        case Placement::PassThrough: {
+          const Vector2 off = Offset(c, o);
+          nodes[i] = {{node.box.x + off.x, node.box.y + off.y, node.box.width, node.box.height},
+                      {node.origin.x + off.x, node.origin.y + off.y}};
+          placed[i] = true;
+          break;
+        }
+        case Placement::Flowing: break;
+      }
+    }
+    LayFlow(o, node, inner, children, nodes);
+    for (size_t i = 0; i < children.size(); ++i) Visit(*children[i], nodes[i], inner);
+  }
+
+ private:
+  // The smallest text the window draws, in canvas units.
+  float MinFont() const { return kMinTextPixels / scale_; }
+
+  static bool PlacementHasFlow(const GameObject& o) {
+    for (GameObject* c : ShownChildren(o)) {
+      if (PlacementOf(*c) == Placement::Flowing) return true;
+    }
+    return false;
+  }
+
+  void LayFlow(const GameObject& o, const Node& node, const Context& inner, const std::vector<GameObject*>& children,
+               std::vector<Node>& nodes) {
+    const float pad = PaddingOf(o);
+    const float available = std::max(0.0f, node.box.width - 2 * pad);
+    const Flow flow = FlowOf(o, available, inner.inButton, MinFont());
+    auto indexOf = [&children](const GameObject* c) {
+      return static_cast<size_t>(std::find(children.begin(), children.end(), c) - children.begin());
+    };
+    for (GameObject* b : flow.backgrounds) {
+      // A button's icon sits inside its frame.
+      Rect box = node.box;
+      if (Enabled<ui::Button>(o)) box = Scaled(box, {0.5f, 0.5f}, {0.7f, 0.7f});
+      nodes[indexOf(b)] = {box, Centre(box)};
+    }
+    // Flowing children that take no room sit at the centre.
+    for (size_t i = 0; i < children.size(); ++i) {
+      if (PlacementOf(*children[i]) == Placement::Flowing && nodes[i].box.width == 0 && nodes[i].box.height == 0) {
+        nodes[i] = {Around(Centre(node.box), {}), Centre(node.box)};
+      }
+    }
+    if (flow.items.empty()) return;
+    const std::vector<Row> rows = Rows(flow.items, available);
+    const Vector2 extent = Extent(rows);
+    const float room = node.box.height - 2 * pad;
+    const Vector2 centre = Centre(node.box);
+    float top = 0;
+    float shiftX = 0;
+    if (const auto* scroll = Enabled<ui::ScrollRect>(o)) {
+      // The content starts at the view's top left and moves by the scroll position.
+      top = node.box.y + node.box.height - pad + (1 - scroll->verticalNormalizedPosition()) * std::max(0.0f, extent.y - room);
+      shiftX = -scroll->horizontalNormalizedPosition() * std::max(0.0f, extent.x - available);
+    } else {
+      top = extent.y <= room ? centre.y + extent.y / 2 : node.box.y + node.box.height - pad;
+    }
+    for (const Row& r : rows) {
+      float x = centre.x - r.width / 2 + shiftX;
+      if (shiftX != 0 || r.width > available) x = node.box.x + pad + shiftX;
+      for (size_t k = r.first; k < r.first + r.count; ++k) {
+        const FlowItem& item = flow.items[k];
+        const Vector2 s = OwnScale(*item.object);
+        const Vector2 c{x + item.size.x / 2, top - r.height / 2};
+        nodes[indexOf(item.object)] = {Around(c, {item.size.x * s.x, item.size.y * s.y}), c};
+        x += item.size.x + kGap;
+      }
+      top -= r.height + kGap;
+    }
+  }
+
+  void Push(GameObject& o, const Node& node, const Context& ctx) {
+    InterfaceBox b;
+    b.object = &o;
+    b.rect = ToWindow(node.box);
+    b.rotationDegrees = RollDegrees(o);
+    b.pivot = {node.pivot.x, 1 - node.pivot.y};
+    b.clip = ctx.clip.width < 0 ? kNoClip : ToWindow(ctx.clip);
+    b.alpha = ctx.alpha;
+    const Vector2 s = OwnScale(o);
+    b.canvasScale = scale_;
+    b.scale = scale_ * std::min(s.x, s.y);
+    if (const auto* rt = o.GetComponent<ui::RectTransform>()) {
+      b.gameCentre = rt->ScreenCenter();
+    } else {
+      b.gameCentre = WorldXY(o);
+    }
+    b.reachable = ctx.reachable;
+    b.inButton = ctx.inButton;
+    out_.push_back(b);
+  }
+
+  Rect ToWindow(const Rect& r) const {
+    return {width_ / 2 + r.x * scale_, height_ / 2 - (r.y + r.height) * scale_, r.width * scale_, r.height * scale_};
+  }
+
+  std::vector<InterfaceBox>& out_;
+  float width_, height_, scale_;
+};
+
+struct RootEntry {
+  GameObject* root = nullptr;
+  GameObject* canvas = nullptr;
+  int sortingOrder = 0;
+};
+
+RootEntry EntryOf(GameObject* root) {
+  RootEntry e{root, root, 0};
+  for (engine::Transform* t = &root->transform(); t; t = t->parent()) {
+    if (const auto* c = t->gameObject().GetComponent<ui::Canvas>()) {
+      e.canvas = &t->gameObject();
+      e.sortingOrder = c->sortingOrder;
+    }
+  }
+  return e;
+}
+
+float CanvasScale(const GameObject& canvas, float width, float height) {
+  Vector2 reference = kDesignResolution;
+  float match = 0.5f;
+  if (const auto* scaler = canvas.GetComponent<ui::CanvasScaler>()) {
+    reference = scaler->referenceResolution;
+    match = engine::Mathf::Clamp01(scaler->matchWidthOrHeight);
+  }
+  if (reference.x <= 0 || reference.y <= 0 || width <= 0 || height <= 0) return 1;
+  // Blended in log space, so a window twice as wide and half as tall keeps the scale at 1.
+  const float w = std::log2(width / reference.x), h = std::log2(height / reference.y);
+  return std::exp2(w + (h - w) * match);
+}
+
+}  // namespace
+
+bool IsWidget(const engine::GameObject& o) {
+  return Enabled<ui::Selectable>(o) || Enabled<ui::ScrollRect>(o) || HasPointerHandler(o);
+}
+
+InterfaceLayout::InterfaceLayout(const Roots& screens, const Roots& popups, const Roots& overlays, int width,
+                                 int height) {
+  std::vector<RootEntry> entries;
+  for (const Roots* list : {&screens, &popups, &overlays}) {
+    for (GameObject* r : *list) {
+      if (r && Shown(*r)) entries.push_back(EntryOf(r));
+    }
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const RootEntry& a, const RootEntry& b) { return a.sortingOrder < b.sortingOrder; });
+  Roots order;
+  for (const RootEntry& e : entries) order.push_back(e.root);
+  const Roots reachable = ui::ReachableRoots(order);
+
+  const float w = static_cast<float>(std::max(0, width)), h = static_cast<float>(std::max(0, height));
+  for (const RootEntry& e : entries) {
+    const float scale = CanvasScale(*e.canvas, w, h);
+    const Node canvas{{-w / scale / 2, -h / scale / 2, w / scale, h / scale}, {}};
+    Context ctx;
+    ctx.reachable = std::find(reachable.begin(), reachable.end(), e.root) != reachable.end();
+    // Groups above the root (the layers, the canvas) count for it too.
+    for (engine::Transform* t = e.root->transform().parent(); t; t = t->parent()) {
+      if (const auto* group = Enabled<ui::CanvasGroup>(t->gameObject())) {
+        ctx.alpha *= group->alpha;
+        if (!group->interactable) ctx.reachable = false;
+      }
+    }
+    Node node;
+    if (const auto* rt = e.root->GetComponent<ui::RectTransform>(); rt && e.root != e.canvas) {
+      node = ByRect(*e.root, *rt, *e.canvas, canvas);
+    } else {
+      // A screen fills its canvas.
+      const Vector2 off = e.root == e.canvas ? Vector2{} : Offset(*e.root, *e.canvas);
+      node = {{canvas.box.x + off.x, canvas.box.y + off.y, canvas.box.width, canvas.box.height}, off};
+    }
+    Builder(boxes_, w, h, scale).Visit(*e.root, node, ctx);
+  }
+}
+
+const InterfaceBox* InterfaceLayout::WidgetAt(float x, float y) const {
+  auto inside = [x, y](const Rect& r) { return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height; };
+  for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it) {
+    if (!it->reachable || !IsWidget(*it->object)) continue;
+    if (!inside(it->rect) || (it->clip.width >= 0 && !inside(it->clip))) continue;
+    return &*it;
+  }
+  return nullptr;
+}
+
+engine::Vector2 InterfaceLayout::GamePoint(const InterfaceBox& box, float x, float y) {
+  const float s = box.canvasScale > 0 ? box.canvasScale : 1;
+  const float cx = box.rect.x + box.rect.width / 2, cy = box.rect.y + box.rect.height / 2;
+  return {box.gameCentre.x + (x - cx) / s, box.gameCentre.y - (y - cy) / s};
+}
+
+const InterfaceBox* InterfaceLayout::Find(const engine::GameObject& object) const {
+  for (const InterfaceBox& b : boxes_) {
+    if (b.object == &object) return &b;
+  }
+  return nullptr;
+}
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+
+namespace app {
+
+// Texts are never drawn smaller than this many window pixels, however small the window.
+inline constexpr float kMinTextPixels = 12;
+
+// One shown object of the interface, laid out in the window.
+struct InterfaceBox {
+  engine::GameObject* object = nullptr;  // valid until the tree changes
+  engine::Rect rect;                     // window pixels from the top left, before rotation
+  float rotationDegrees = 0;             // counter-clockwise, about the pivot
+  engine::Vector2 pivot{0.5f, 0.5f};     // a fraction of the rect
+  engine::Rect clip{0, 0, -1, -1};       // a scroll view's box; a negative width: none
+  float alpha = 1;                       // canvas groups and intro or outro fades
+  float canvasScale = 1;                 // window pixels per canvas unit
+  float scale = 1;                       // the same with the object's own scale: its texts' size
+  // The rect's centre as the game reads it: the screen point its pointer events carry.
+  engine::Vector2 gameCentre{};
+  // A press can reach it: not under a blocking popup, and no canvas group above it refuses.
+  bool reachable = true;
+  bool inButton = false;  // drawn as part of a button (its label, icon or mark)
+};
+
+// The interface tree at the window's size: each root under its canvas, scaled from the
+// canvas's reference resolution, canvases by sorting order, children in sibling order.
+//
+// A rect transform places its object: the pivot at the object's place, the size its own or
+// stretched between its anchors. Objects without one are where the game puts them when it
+// gives them a place; objects left at their parent's origin are laid out as the design's
+// layout groups would: in rows from the top, each row centred, sized by their texts.
+class InterfaceLayout {
+ public:
+  using Roots = std::vector<engine::GameObject*>;
+
+  // The three layers as the front ends read them: screens, popups over them, overlays over both.
+  InterfaceLayout(const Roots& screens, const Roots& popups, const Roots& overlays, int width, int height);
+
+  // Back to front.
+  const std::vector<InterfaceBox>& boxes() const { return boxes_; }
+
+  // The topmost widget a press at the window point reaches (a button, toggle, slider, field,
+  // scroll view, or anything that hears pointer events), or null.
+  const InterfaceBox* WidgetAt(float x, float y) const;
+  // The game's screen point for a window point, as seen over the given box.
+  static engine::Vector2 GamePoint(const InterfaceBox& box, float x, float y);
+
+  const InterfaceBox* Find(const engine::GameObject& object) const;
+
+ private:
+  std::vector<InterfaceBox> boxes_;
+};
+
+// The object reacts to presses or pointer events of its own.
+bool IsWidget(const engine::GameObject& object);
+
+}  // namespace app

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/ScreenSource.h"
+#include "app/window/InterfaceDrawList.h"
+#include "platform/paint/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "tests/frame/MenuStartHelpers.h"
+#include "tests/support/HeadlessWorld.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Rect;
+
+std::vector<const render::Text2D*> Texts(const std::vector<render::Item2D>& items) {
+  std::vector<const render::Text2D*> out;
+  for (const auto& i : items) {
+    if (const auto* t = std::get_if<render::Text2D>(&i)) out.push_back(t);
+  }
+  return out;
+}
+
+std::vector<const render::Quad2D*> Quads(const std::vector<render::Item2D>& items) {
+  std::vector<const render::Quad2D*> out;
+  for (const auto& i : items) {
+    if (const auto* q = std::get_if<render::Quad2D>(&i)) out.push_back(q);
+  }
+  return out;
+}
+
+void ExpectRect(const Rect& actual, const Rect& expected) {
+  EXPECT_NEAR(actual.x, expected.x, 0.01f);
+  EXPECT_NEAR(actual.y, expected.y, 0.01f);
+  EXPECT_NEAR(actual.width, expected.width, 0.01f);
+  EXPECT_NEAR(actual.height, expected.height, 0.01f);
+}
+
+// A canvas designed for 1920 x 1080 with one screen on it.
+struct CanvasTest : ::testing::Test {
+  testing_support::HeadlessWorld h;
+  GameObject& canvas = h.world().CreateObject("Canvas");
+  GameObject& screen = h.world().CreateObject("Screen", &canvas.transform());
+  ui::CanvasScaler& scaler = canvas.AddComponent<ui::CanvasScaler>();
+  app::InterfaceDrawList list{[this] { return std::vector<GameObject*>{&screen}; }, {}, {}};
+
+  CanvasTest() { canvas.AddComponent<ui::Canvas>(); }
+
+  GameObject& Box(GameObject& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size) {
+    GameObject& o = h.world().CreateObject(name, &parent.transform());
+    o.transform().localPosition = {at.x, at.y, 0};
+    o.AddComponent<ui::RectTransform>().sizeDelta = size;
+    return o;
+  }
+  Rect RectOf(const GameObject& o, int width, int height) const {
+    const app::InterfaceLayout layout = list.Layout(width, height);
+    const app::InterfaceBox* b = layout.Find(o);
+    return b ? b->rect : Rect{0, 0, -1, -1};
+  }
+};
+
+TEST_F(CanvasTest, TheScalerFitsTheReferenceResolutionToTheWindow) {
+  GameObject& box = Box(screen, "Box", {300, 200}, {200, 100});
+  struct Case {
+    int width, height;
+    float match;
+    float scale;
+  };
+  const Case cases[] = {
+      {1920, 1080, 0, 1},   {960, 540, 0, 0.5f}, {3840, 1080, 0, 2},
+      {3840, 1080, 1, 1},   {3840, 1080, 0.5f, std::sqrt(2.0f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " match " << c.match);
+    scaler.matchWidthOrHeight = c.match;
+    // The canvas's centre is the window's; y grows upwards on the canvas, downwards in the window.
+    const float s = c.scale;
+    ExpectRect(RectOf(box, c.width, c.height),
+               {c.width / 2.0f + 200 * s, c.height / 2.0f - 250 * s, 200 * s, 100 * s});
+  }
+}
+
+TEST_F(CanvasTest, StretchedAnchorsFollowTheParentsBox) {
+  GameObject& panel = Box(screen, "Panel", {0, 0}, {400, 200});
+  GameObject& inset = Box(panel, "Inset", {0, 0}, {-40, -40});
+  auto& insetRect = *inset.GetComponent<ui::RectTransform>();
+  insetRect.anchorMin = {0, 0};
+  insetRect.anchorMax = {1, 1};
+  GameObject& strip = Box(panel, "Strip", {0, 0}, {0, 50});
+  auto& stripRect = *strip.GetComponent<ui::RectTransform>();
+  stripRect.anchorMin = {0, 1};
+  stripRect.anchorMax = {1, 1};
+  stripRect.pivot = {0.5f, 1};
+  GameObject& corner = Box(panel, "Corner", {10, 10}, {20, 20});
+  auto& cornerRect = *corner.GetComponent<ui::RectTransform>();
+  cornerRect.anchorMin = cornerRect.anchorMax = {0, 0};
+  cornerRect.pivot = {0, 0};
+  for (int width : {1920, 960}) {
+    SCOPED_TRACE(width);
+    const float s = width / 1920.0f;
+    const float left = width / 2.0f - 200 * s, top = width * 9 / 32.0f - 100 * s;
+    ExpectRect(RectOf(panel, width, width * 9 / 16), {left, top, 400 * s, 200 * s});
+    ExpectRect(RectOf(inset, width, width * 9 / 16), {left + 20 * s, top + 20 * s, 360 * s, 160 * s});
+    ExpectRect(RectOf(strip, width, width * 9 / 16), {left, top, 400 * s, 50 * s});
+    ExpectRect(RectOf(corner, width, width * 9 / 16), {left + 10 * s, top + 170 * s, 20 * s, 20 * s});
+  }
+}
+
+TEST_F(CanvasTest, ImagesAndTextsCarryTheirLook) {
+  auto& group = screen.AddComponent<ui::CanvasGroup>();
+  group.alpha = 0.5f;
+  GameObject& picture = Box(screen, "Picture", {0, 0}, {100, 100});
+  auto& image = picture.AddComponent<ui::Image>();
+  image.color = {1, 0, 0, 0.8f};
+  image.SetFillAmount(0.25f);
+  auto painted = std::make_shared<paint::Texture>("Decal", 2, 1);
+  painted->pixels = {255, 0, 0, 0, 255, 0};
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->name = "Decal";
+  sprite->texture = painted;
+  image.sprite = sprite;
+  GameObject& named = Box(screen, "Named", {300, 0}, {100, 100});
+  auto unpainted = std::make_shared<engine::Sprite>();
+  unpainted->name = "Logo";
+  unpainted->texture = std::make_shared<paint::Texture>("Logo", 64, 64);
+  named.AddComponent<ui::Image>().sprite = unpainted;
+  GameObject& label = Box(screen, "Label", {0, -300}, {400, 60});
+  auto& text = label.AddComponent<ui::Text>();
+  text.text = "<b><color=#00FF00>GO</color></b>";
+  text.fontSize = 40;
+
+  std::vector<render::Item2D> items;
+  list.Build(960, 540, items);
+  const render::Quad2D* filled = nullptr;
+  const render::Quad2D* plain = nullptr;
+  for (const auto* q : Quads(items)) {
+    if (q->texture) filled = q;
+    if (q->rect.x > 480 && q->colour.a > 0) plain = q;
+  }
+  ASSERT_NE(filled, nullptr);
+  EXPECT_EQ(filled->texture, painted);
+  EXPECT_FLOAT_EQ(filled->fillAmount, 0.25f);
+  EXPECT_FLOAT_EQ(filled->colour.a, 0.4f);  // the image's own alpha times the group's
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->texture, nullptr);  // a picture without pixels: its colour alone
+
+  const auto texts = Texts(items);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->text, "GO");
+  EXPECT_TRUE(texts[0]->bold);
+  EXPECT_FLOAT_EQ(texts[0]->colour.g, 1);
+  EXPECT_FLOAT_EQ(texts[0]->colour.r, 0);
+  EXPECT_FLOAT_EQ(texts[0]->colour.a, 0.5f);
+  EXPECT_FLOAT_EQ(texts[0]->fontSize, 20);
+  ExpectRect(texts[0]->rect, {380, 405, 200, 30});
+}
+
+TEST_F(CanvasTest, AButtonShowsWhetherItIsHeldOrDisabled) {
+  GameObject& go = Box(screen, "GoButton", {0, 0}, {200, 100});
+  go.AddComponent<ui::Image>().color = {0.2f, 0.4f, 0.8f, 1};
+  auto& button = go.AddComponent<ui::Button>();
+  auto centre = [&] {
+    std::vector<render::Item2D> items;
+    list.Build(1920, 1080, items);
+    return Quads(items).back()->colour;  // the face, drawn over its frame
+  };
+  const engine::Color normal = centre();
+  EXPECT_FLOAT_EQ(normal.b, 0.8f);
+  list.SetPressed(&go);
+  EXPECT_LT(centre().b, normal.b);
+  list.SetPressed(nullptr);
+  button.interactable = false;
+  EXPECT_LT(centre().a, normal.a);
+}
+
+TEST_F(CanvasTest, ObjectsWithoutABoxAreLaidOutInCentredRowsAndHiddenOnesLeftOut) {
+  GameObject& column = h.world().CreateObject("Column", &screen.transform());
+  for (const char* word : {"FIRST", "SECOND"}) {
+    h.world().CreateObject(word, &column.transform()).AddComponent<ui::Text>().text = word;
+  }
+  GameObject& gone = h.world().CreateObject("Gone", &column.transform());
+  gone.AddComponent<ui::Text>().text = "GONE";
+  gone.SetActive(false);
+  std::vector<render::Item2D> items;
+  list.Build(1920, 1080, items);
+  const auto texts = Texts(items);
+  ASSERT_EQ(texts.size(), 2u);
+  // Side by side, neither over the other, about the window's centre.
+  const Rect a = texts[0]->rect, b = texts[1]->rect;
+  EXPECT_LE(a.x + a.width, b.x);
+  EXPECT_NEAR((a.x + b.x + b.width) / 2, 960, 1);
+  EXPECT_NEAR(a.y + a.height / 2, 540, 1);
+}
+
+// The game's own first screens, each text inside the window and clear of the others.
+struct ScreenTextsTest : ::testing::TestWithParam<bool> {};
+
+TEST_P(ScreenTextsTest, TheFirstScreensShowTheirTextsInsideTheWindow) {
+  testing_support::GameFixture game;
+  const bool accepted = GetParam();
+  ASSERT_TRUE(accepted ? menu_start::StartAccepted(game) : menu_start::RunToFirstScreen(game));
+  const std::vector<std::string> expected =
+      accepted ? std::vector<std::string>{"CAREER", "GARAGE", "CAR SHOP", "STORE", "SETTINGS"}
+               : std::vector<std::string>{"BEFORE STARTING", "ACCEPT", "PRIVACY POLICY", "USER AGREEMENT",
+                                          "LICENSE AGREEMENT"};
+  app::InterfaceDrawList list(app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays);
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{800, 600}}) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    std::vector<render::Item2D> items;
+    list.Build(width, height, items);
+    const auto texts = Texts(items);
+    for (const std::string& word : expected) {
+      const render::Text2D* found = nullptr;
+      for (const auto* t : texts) {
+        if (t->text == word) found = t;
+      }
+      ASSERT_NE(found, nullptr) << word;
+      EXPECT_GE(found->rect.x, 0) << word;
+      EXPECT_GE(found->rect.y, 0) << word;
+      EXPECT_LE(found->rect.x + found->rect.width, width) << word;
+      EXPECT_LE(found->rect.y + found->rect.height, height) << word;
+      EXPECT_GE(found->fontSize, app::kMinTextPixels) << word;
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+      for (size_t j = i + 1; j < texts.size(); ++j) {
+        const Rect a = texts[i]->rect, b = texts[j]->rect;
+        const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+        EXPECT_TRUE(apart) << texts[i]->text << " over " << texts[j]->text;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ConsentAndMenu, ScreenTextsTest, ::testing::Bool());
+
+}  // namespace
