@@ -1,0 +1,238 @@
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "frame/VehicleManager.h"
+#include "platform/engine/EnumName.h"
+#include "platform/paint/DecalStamp.h"
+#include "platform/paint/Paintable.h"
+#include "platform/paint/PaintableTexture.h"
+#include "platform/vehicle/VehicleController.h"
+#include "tests/app/window/SceneDrawListFixture.h"
+
+namespace scene_draw_test {
+namespace {
+
+using CarDrawTest = SceneDrawListFixture;
+
+engine::GameObject& BodyOf(engine::GameObject& car) { return car.transform().Find("Body")->gameObject(); }
+
+std::set<const render::MeshData*> MeshesOf(const render::Scene3D& scene) {
+  std::set<const render::MeshData*> out;
+  for (const render::MeshDraw& d : scene.meshes) out.insert(d.mesh.get());
+  return out;
+}
+
+// Each style keeps its proportions: the hatchback short, the SUV tall, the sports cars low. The
+// wheels (axles 1.3 m either side of the middle, 0.35 m round) stay inside the body's ends.
+TEST_F(CarDrawTest, EveryCatalogueCarHasABodyOfItsStyleAndItsOwnSize) {
+  struct Range {
+    float minLength, maxLength, minHeight, maxHeight;
+  };
+  const std::map<VehicleCategory, Range> styles = {
+      {VehicleCategory::HATCHBACK, {3.8f, 4.2f, 1.4f, 1.56f}},  {VehicleCategory::SEDAN, {4.2f, 4.7f, 1.34f, 1.5f}},
+      {VehicleCategory::SUV, {4.3f, 4.75f, 1.64f, 1.8f}},       {VehicleCategory::CLASSIC, {4.2f, 4.7f, 1.3f, 1.46f}},
+      {VehicleCategory::SPORT, {4.15f, 4.65f, 1.18f, 1.36f}},   {VehicleCategory::SUPERSPORT, {4.25f, 4.75f, 1.04f, 1.22f}},
+  };
+  const auto& cars = content::BuiltInVehicleCatalogue().saveVehicleDataset.VehicleData;
+  ASSERT_EQ(cars.size(), 58u);
+  std::vector<engine::GameObject*> placed;
+  float x = 0;
+  for (const VehicleData& record : cars) {
+    placed.push_back(PlaceCar(record, {x += 10, 0, 0}));
+    ASSERT_NE(placed.back(), nullptr) << record.VehicleResourcesName;
+  }
+  Draw();
+  std::set<std::pair<int, int>> sizes;
+  for (std::size_t i = 0; i < cars.size(); ++i) {
+    const std::string name(engine::EnumName(cars[i].vehicleID));
+    const engine::Vector3 at = BodyOf(*placed[i]).transform().position();
+    const Bounds b = WorldBounds(DrawsAt(at));
+    const Range& r = styles.at(cars[i].vehicleType);
+    const float length = b.Size().z, height = b.hi.y - at.y;
+    EXPECT_GE(length, r.minLength) << name;
+    EXPECT_LE(length, r.maxLength) << name;
+    EXPECT_GE(height, r.minHeight) << name;
+    EXPECT_LE(height, r.maxHeight) << name;
+    EXPECT_NEAR(b.Size().x, 1.8f, 0.07f) << name << ": as wide as its body box";
+    EXPECT_GT(b.lo.y - at.y, 0.1f) << name << ": the underside clears the ground";
+    EXPECT_LT(b.lo.z - at.z, -1.65f) << name;
+    EXPECT_GT(b.hi.z - at.z, 1.65f) << name;
+    sizes.insert({static_cast<int>(length * 1000), static_cast<int>(height * 1000)});
+  }
+  EXPECT_EQ(sizes.size(), cars.size()) << "two cars are drawn alike";
+}
+
+TEST_F(CarDrawTest, WheelsAreDrawnWhereTheirWheelObjectsTurnAndFittedWheelsShowTheirOwnModel) {
+  engine::GameObject* car = PlaceCar(FirstCar(), {5, 0, 2}, engine::Quaternion::Euler(0, 30, 0));
+  auto* controller = car->GetComponent<vehicle::VehicleController>();
+  engine::GameObject& left = *controller->FrontLeftWheel->wheelModel;
+  engine::GameObject& right = *controller->FrontRightWheel->wheelModel;
+  // Rolled and steered, as the controller turns them.
+  left.transform().localRotation = engine::Quaternion::Euler(40, 25, 0);
+  right.transform().localRotation = engine::Quaternion::Euler(75, 25, 0);
+  Draw();
+  const auto atLeft = DrawsAt(left.transform().position());
+  ASSERT_GE(atLeft.size(), 2u);
+  for (const render::MeshDraw* d : atLeft) EXPECT_EQ(d->pose.rotation, left.transform().rotation());
+  const auto plainRight = DrawsAt(right.transform().position());
+  ASSERT_GE(plainRight.size(), 2u);
+  std::set<const render::MeshData*> plain;
+  for (const render::MeshDraw* d : plainRight) plain.insert(d->mesh.get());
+
+  car->GetComponent<VehicleManager>()->FakeModificationWheel("Wheel_QUARNO_IGNEVA", 1.1f, 2);
+  Draw();
+  const auto fitted = DrawsAt(right.transform().position());
+  ASSERT_GE(fitted.size(), 2u);
+  bool newRim = false;
+  for (const render::MeshDraw* d : fitted) {
+    // The right-hand wheels are fitted turned round to face out.
+    const engine::Vector3 axle = d->pose.rotation * engine::Vector3{1, 0, 0};
+    const engine::Vector3 outwards = right.transform().rotation() * engine::Vector3{-1, 0, 0};
+    EXPECT_GT(Dot(axle, outwards), 0.99f);
+    EXPECT_NEAR(d->pose.scale.x, 1.1f, 1e-4f);
+    newRim = newRim || !plain.count(d->mesh.get());
+  }
+  EXPECT_TRUE(newRim) << "the fitted wheel's model is not drawn";
+  // Colour 2 of its set is the blue finish.
+  bool blue = false;
+  for (const render::MeshDraw* d : fitted) blue = blue || (d->material.colour.b > 2 * d->material.colour.r);
+  EXPECT_TRUE(blue);
+}
+
+TEST_F(CarDrawTest, FittedSpoilerAndRoofPartsAreDrawnOnTheBodyInItsPaint) {
+  VehicleData record = FirstCar();
+  engine::GameObject* car = PlaceCar(record, {0, 0, 0});
+  auto& manager = *car->GetComponent<VehicleManager>();
+  manager.ModificationMain(record);
+  const std::set<const render::MeshData*> bare = MeshesOf(Draw());
+  const std::size_t bareCount = scenes.back().meshes.size();
+
+  auto added = [&]() {
+    std::vector<const render::MeshDraw*> out;
+    for (const render::MeshDraw& d : scenes.back().meshes) {
+      if (!bare.count(d.mesh.get())) out.push_back(&d);
+    }
+    return out;
+  };
+  record.modification.CurrentSpoilerName = "Spoiler_3";
+  record.modification.CurrentSpoilerMatIndex = 0;
+  manager.ModificationMain(record);
+  Draw();
+  const auto spoiler = added();
+  ASSERT_FALSE(spoiler.empty());
+  bool painted = false;
+  for (const render::MeshDraw* d : spoiler) {
+    const engine::Vector3 local = car->transform().InverseTransformPoint(d->pose.position);
+    EXPECT_LT(local.z, -1.5f) << "a spoiler stands at the back";
+    EXPECT_GT(local.y, 0.7f);
+    painted = painted || SameColour(d->material.colour, record.modification.currentColorMainColor);
+  }
+  EXPECT_TRUE(painted) << "the spoiler's paint slot shows the car's colour";
+  std::set<const render::MeshData*> third;
+  for (const render::MeshDraw* d : spoiler) third.insert(d->mesh.get());
+
+  manager.FakeModificationSpoiler("Spoiler_4", 0);
+  Draw();
+  bool other = false;
+  for (const render::MeshDraw* d : added()) other = other || !third.count(d->mesh.get());
+  EXPECT_TRUE(other) << "another spoiler looks the same";
+
+  manager.FakeModificationSpoiler("", 0);
+  manager.FakeModificationRoof("Roof_6_Double", 0, true);
+  Draw();
+  const auto roof = added();
+  ASSERT_EQ(roof.size(), 2u) << "one part on each side of the roof";
+  float sides = 0;
+  for (const render::MeshDraw* d : roof) {
+    const engine::Vector3 local = car->transform().InverseTransformPoint(d->pose.position);
+    EXPECT_GT(local.y, 1.3f) << "on the roof";
+    sides += local.x;
+    EXPECT_NEAR(std::fabs(local.x), 0.4f, 1e-3f);
+  }
+  EXPECT_NEAR(sides, 0, 1e-3f);
+  manager.FakeModificationRoof("", 0, false);
+  Draw();
+  EXPECT_EQ(scenes.back().meshes.size(), bareCount);
+}
+
+TEST_F(CarDrawTest, APaintedDecalShowsAsATextureWithPixelsOnTheBody) {
+  engine::GameObject* car = PlaceCar(FirstCar(), {0, 0, 0});
+  auto& manager = *car->GetComponent<VehicleManager>();
+  engine::GameObject& body = BodyOf(*car);
+  auto& picture = body.AddComponent<paint::PaintableTexture>();
+  picture.SlotIndex = manager.CarPaintMeshsExtIndex;
+  picture.Width = 96;
+  picture.Height = 64;
+  auto& surface = body.AddComponent<paint::Paintable>();
+  surface.surfaceCenter = {0, 0.75f, 0};
+  surface.surfaceSize = {1.8f, 1.5f, 4.4f};
+  surface.Activate();
+  auto& stamp = world().CreateObject("Stamp").AddComponent<paint::DecalStamp>();
+  // On the left side's cell, top left of the picture.
+  picture.PaintStamp(stamp, 16, 16, 10, {0, 0, 32, 32}, false);
+  Draw();
+  bool shown = false;
+  for (const render::MeshDraw* d : DrawsAt(body.transform().position())) {
+    if (!d->material.texture) continue;
+    EXPECT_EQ(d->material.texture, picture.Current());
+    EXPECT_TRUE(d->material.texture->HasPixels());
+    shown = true;
+  }
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(CarDrawTest, HeadlampsLightTheRoadAheadOnlyWhileThePlayersLightsAreOn) {
+  engine::GameObject* car = PlaceCar(FirstCar(), {0, 0, 0}, engine::Quaternion::Euler(0, 90, 0));
+  auto* controller = car->GetComponent<vehicle::VehicleController>();
+  controller->canControl = true;
+  ASSERT_EQ(vehicle::VehicleController::ActivePlayerVehicle(), controller);
+  EXPECT_TRUE(Draw().spots.empty());
+  const engine::Vector3 forward = car->transform().rotation() * engine::Vector3{0, 0, 1};
+  float lowRange = 0;
+  for (bool high : {false, true}) {
+    controller->lowBeamHeadlightsOn = true;
+    controller->highBeamHeadlightsOn = high;
+    const render::Scene3D& scene = Draw();
+    ASSERT_EQ(scene.spots.size(), 2u);
+    for (const render::SpotLight& spot : scene.spots) {
+      EXPECT_GT(Dot(spot.position - car->transform().position(), forward), 1.8f) << "at the nose";
+      EXPECT_GT(Dot(spot.direction, forward), 0.95f);
+      if (high) {
+        EXPECT_GT(spot.range, lowRange);
+      }
+      if (!high) lowRange = spot.range;
+    }
+    bool lampsLit = false;
+    for (const render::MeshDraw* d : DrawsAt(BodyOf(*car).transform().position())) lampsLit = lampsLit || d->material.unlit;
+    EXPECT_TRUE(lampsLit);
+  }
+  // Another car's lights cast nothing.
+  controller->canControl = false;
+  EXPECT_TRUE(Draw().spots.empty());
+}
+
+TEST_F(CarDrawTest, OnlyActiveObjectsAreDrawnAndNeonGlowsInItsColour) {
+  engine::GameObject* car = PlaceCar(FirstCar(), {20, 0, 0});
+  auto& manager = *car->GetComponent<VehicleManager>();
+  const engine::Color neon{0.9f, 0.1f, 0.8f, 1};
+  manager.FakeModificationNeon(false, neon);
+  Draw();
+  auto near = [&] {
+    std::vector<const render::MeshDraw*> out;
+    for (const render::MeshDraw& d : scenes.back().meshes) {
+      if (engine::Vector3::Distance(d.pose.position, car->transform().position()) < 4) out.push_back(&d);
+    }
+    return out;
+  };
+  bool glow = false;
+  for (const render::MeshDraw* d : near()) glow = glow || (d->material.unlit && SameColour(d->material.colour, neon));
+  EXPECT_TRUE(glow);
+  car->SetActive(false);
+  Draw();
+  EXPECT_TRUE(near().empty());
+}
+
+}  // namespace
+}  // namespace scene_draw_test

@@ -1,0 +1,158 @@
+#include <functional>
+#include <map>
+#include <string>
+
+#include "content/CityBuilder.h"
+#include "driving/PathLineCreator.h"
+#include "platform/animation/Animator.h"
+#include "platform/paint/Camera.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "tests/app/window/SceneDrawListFixture.h"
+
+namespace scene_draw_test {
+namespace {
+
+struct CityDrawTest : SceneDrawListFixture {
+  content::City city;
+  void SetUp() override {
+    auto built = content::BuildParkingCity(world());
+    ASSERT_TRUE(built);
+    city = *built;
+  }
+
+  // Every object of a name under the city.
+  std::vector<engine::GameObject*> Named(const std::string& name) {
+    std::vector<engine::GameObject*> out;
+    city.root->Walk(true, [&](engine::GameObject& o) {
+      if (o.name == name) out.push_back(&o);
+      return true;
+    });
+    return out;
+  }
+
+  // A draw standing where the object's solid box is, as large.
+  bool BoxDrawn(engine::GameObject& o) {
+    const auto* box = o.GetComponent<physics::BoxCollider>();
+    if (!box) return false;
+    const engine::Vector3 at = o.transform().TransformPoint(box->center);
+    for (const render::MeshDraw* d : DrawsAt(at, 1e-3f)) {
+      if (Near(d->pose.scale, box->size, 1e-3f)) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(CityDrawTest, TheParkingCityShowsItsRoadsKerbsBlocksLotsAndWalls) {
+  Draw();
+  for (const char* kind : {"CityRoad", "CityKerb", "CityBlock", "CityLot", "CityPavement", "CityWall"}) {
+    const auto objects = Named(kind);
+    EXPECT_FALSE(objects.empty()) << kind;
+    for (engine::GameObject* o : objects) EXPECT_TRUE(BoxDrawn(*o)) << kind << " not drawn";
+  }
+  // Roads carry white markings on their surface; blocks rise as buildings with windows.
+  for (engine::GameObject* road : Named("CityRoad")) {
+    const auto* box = road->GetComponent<physics::BoxCollider>();
+    const float top = road->transform().TransformPoint(box->center).y + box->size.y / 2;
+    bool marked = false;
+    for (const render::MeshDraw& d : scenes.back().meshes) {
+      if (d.layer != road->layer || d.material.colour.r < 0.9f) continue;
+      const Bounds b = WorldBounds({&d});
+      const engine::Vector3 centre = road->transform().TransformPoint(box->center);
+      if (b.lo.y >= top - 1e-3f && b.hi.y < top + 0.05f && std::fabs((b.lo.x + b.hi.x) / 2 - centre.x) < 1 + box->size.x / 2 &&
+          std::fabs((b.lo.z + b.hi.z) / 2 - centre.z) < 1 + box->size.z / 2) {
+        marked = true;
+      }
+    }
+    EXPECT_TRUE(marked) << "a road without markings";
+  }
+  std::size_t bays = 0;
+  for (engine::GameObject* line : Named("CityBayLineLeft")) bays += DrawsAt(line->transform().position()).size();
+  EXPECT_EQ(bays, Named("CityBayLineLeft").size());
+  const std::size_t people = Named("CityPedestrianFigure").size();
+  ASSERT_GT(people, 0u);
+  for (engine::GameObject* figure : Named("CityPedestrianFigure")) {
+    EXPECT_GE(DrawsAt(figure->transform().position()).size(), 2u) << "a pedestrian without body and head";
+  }
+}
+
+TEST_F(CityDrawTest, ATrafficLightShowsOnlyItsLitLampAndAGateArmRisesWhenOpen) {
+  engine::GameObject& light = *city.trafficLights.front();
+  engine::Transform& model = *light.transform().Find("CityTrafficLightModel");
+  // Green lit, as the light's cycle leaves it.
+  for (int i = 0; i < 3; ++i) model.GetChild(i)->gameObject().SetActive(i == 2);
+  Draw();
+  EXPECT_TRUE(DrawsAt(model.GetChild(0)->position()).empty()) << "an unlit lamp is drawn";
+  const auto green = DrawsAt(model.GetChild(2)->position());
+  ASSERT_EQ(green.size(), 1u);
+  EXPECT_TRUE(green.front()->material.unlit);
+  EXPECT_GT(green.front()->material.colour.g, 2 * green.front()->material.colour.r);
+
+  engine::GameObject& gate = *city.gates.front();
+  engine::GameObject& barrier = gate.transform().Find("CityGateBarrier")->gameObject();
+  auto armRise = [&] {
+    float rise = -1;
+    for (const render::MeshDraw& d : Draw().meshes) {
+      if (engine::Vector3::Distance(d.pose.position, barrier.transform().position()) > 6 || d.layer != barrier.layer) continue;
+      if (!Near(d.pose.scale, {1, 1, 1})) continue;  // the post
+      rise = std::fmax(rise, (d.pose.rotation * engine::Vector3{1, 0, 0}).y);
+    }
+    return rise;
+  };
+  EXPECT_NEAR(armRise(), 0, 1e-3f) << "a closed arm lies across the road";
+  barrier.GetComponent<animation::Animator>()->SetBool("IsOpen", true);
+  EXPECT_GT(armRise(), 0.95f) << "an open arm stands up";
+}
+
+TEST_F(CityDrawTest, TheRouteLineIsARibbonThroughItsShownArrowsMadeAgainOnlyWhenTheyMove) {
+  engine::GameObject& route = world().CreateObject("Route");
+  auto& line = route.AddComponent<PathLineCreator>();
+  const engine::Vector3 points[] = {{0, 0, 0}, {0, 0, 10}, {10, 0, 20}, {40, 0, 40}};
+  for (const engine::Vector3& p : points) {
+    engine::GameObject& arrow = world().CreateObject("GPSArrow(Clone)");
+    arrow.transform().SetPosition(p);
+    line.PathCreatedObjectList.emplace_back(&arrow);
+  }
+  // The pool's last arrow is not in use.
+  line.PathCreatedObjectList.back()->SetActive(false);
+  auto ribbon = [&]() -> const render::MeshDraw* {
+    for (const render::MeshDraw& d : Draw().meshes) {
+      if (d.material.unlit && d.mesh->vertices.size() == 8) return &d;  // two pieces
+    }
+    return nullptr;
+  };
+  const render::MeshDraw* first = ribbon();
+  ASSERT_NE(first, nullptr);
+  const auto mesh = first->mesh;
+  for (const render::Vertex& v : mesh->vertices) {
+    EXPECT_GT(v.position.y, 0);
+    EXPECT_LT(v.position.y, 0.2f);
+    EXPECT_LT(v.position.z, 21) << "the unused arrow pulls the line";
+  }
+  EXPECT_EQ(ribbon()->mesh, mesh) << "an unchanged line is made again";
+  line.PathCreatedObjectList[2]->transform().SetPosition({12, 0, 20});
+  EXPECT_NE(ribbon()->mesh, mesh);
+}
+
+TEST_F(CityDrawTest, TheViewStandsWhereTheMainCameraIs) {
+  // The city's chase rig, tagged as the main camera, carries no lens: its own field of view.
+  engine::GameObject& rig = city.camera->gameObject();
+  rig.transform().SetPosition({3, 4, -6});
+  rig.transform().SetRotation(engine::Quaternion::Euler(12, 30, 0));
+  city.camera->fieldOfView = 55;
+  render::View view = Draw().view;
+  EXPECT_EQ(view.position, rig.transform().position());
+  EXPECT_EQ(view.rotation, rig.transform().rotation());
+  EXPECT_EQ(view.fieldOfView, 55);
+  // A camera component on it decides.
+  auto& lens = rig.AddComponent<paint::Camera>();
+  lens.fieldOfView = 42;
+  ASSERT_EQ(paint::Camera::main(), &lens);
+  view = Draw().view;
+  EXPECT_EQ(view.position, rig.transform().position());
+  EXPECT_EQ(view.fieldOfView, 42);
+  EXPECT_FALSE(view.orthographic);
+}
+
+}  // namespace
+}  // namespace scene_draw_test
