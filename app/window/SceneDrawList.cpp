@@ -16,13 +16,6 @@ constexpr const char* kMainCameraTag = "MainCamera";
 constexpr float kRouteWidth = 1.1f;
 constexpr float kRouteLift = 0.06f;
 
-const physics::BoxCollider* SolidBoxOf(const engine::GameObject& o) {
-  for (const physics::BoxCollider* box : o.GetComponents<physics::BoxCollider>()) {
-    if (!box->isTrigger) return box;
-  }
-  return nullptr;
-}
-
 void Look(render::View& view, const engine::Transform& t, float fieldOfView) {
   view.position = t.position();
   view.rotation = t.rotation();
@@ -58,7 +51,7 @@ void SceneDrawList::Visit(engine::GameObject& o, render::Scene3D& scene) {
   }
   if (o.GetComponent<PathLineCreator>()) RouteLine(o, scene);
   if (!city_.Draw(o, scene.meshes)) {
-    if (const physics::BoxCollider* box = SolidBoxOf(o)) {
+    if (const physics::BoxCollider* box = shapes::SolidBoxOf(o)) {
       if (o.name == "Body") {
         cars_.DrawBoxBody(o, *box, scene.meshes);
       } else {

@@ -83,10 +83,8 @@ engine::Color RimColour(const paint::Material* material) {
 }
 
 float BodyWidth(const engine::GameObject& body) {
-  for (const physics::BoxCollider* box : body.GetComponents<physics::BoxCollider>()) {
-    if (!box->isTrigger) return box->size.x;
-  }
-  return kDefaultWidth;
+  const physics::BoxCollider* box = SolidBoxOf(body);
+  return box ? box->size.x : kDefaultWidth;
 }
 
 }  // namespace

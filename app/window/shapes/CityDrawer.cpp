@@ -34,13 +34,6 @@ std::uint32_t Hash(const engine::Vector3& p) {
   return (x * 73856093u) ^ (z * 19349663u);
 }
 
-const physics::BoxCollider* SolidBoxOf(const engine::GameObject& o) {
-  for (const physics::BoxCollider* box : o.GetComponents<physics::BoxCollider>()) {
-    if (!box->isTrigger) return box;
-  }
-  return nullptr;
-}
-
 const physics::BoxCollider* AnyBoxOf(const engine::GameObject& o) { return o.GetComponent<physics::BoxCollider>(); }
 
 void Push(std::vector<render::MeshDraw>& out, const std::shared_ptr<const render::MeshData>& mesh,

@@ -1,5 +1,6 @@
 #pragma once
 // Poses and materials of draws taken from scene objects.
+#include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/paint/Material.h"
@@ -8,6 +9,15 @@
 #include "platform/render/Frame.h"
 
 namespace shapes {
+
+// The object's first box that is no trigger; found without a list, since every frame asks.
+inline const physics::BoxCollider* SolidBoxOf(const engine::GameObject& o) {
+  for (const auto& c : o.Components()) {
+    const auto* box = dynamic_cast<const physics::BoxCollider*>(c.get());
+    if (box && !box->isTrigger) return box;
+  }
+  return nullptr;
+}
 
 inline engine::Vector3 Mul(const engine::Vector3& a, const engine::Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 
