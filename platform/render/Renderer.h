@@ -1,6 +1,9 @@
 #pragma once
 // Draws a Frame with OpenGL into the current context: the 3D scenes, then the interface.
 // Meshes, textures and glyphs are uploaded on first use and kept while frames still use them.
+// Texture coordinate (0, 0) is a picture's top left pixel (its first row). The first window
+// scene paints the background with its clear colour; later ones draw over it with fresh depth.
+// A renderer goes before its window: its GL objects need the context.
 #include <cstdint>
 #include <memory>
 #include <string>

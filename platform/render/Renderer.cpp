@@ -1,0 +1,357 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/render/Gl.h"
+#include "platform/render/Matrix4.h"
+#include "platform/render/MeshCache.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/render/Shaders.h"
+#include "platform/render/TextCache.h"
+#include "platform/render/TextureCache.h"
+
+namespace render {
+
+namespace {
+
+constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// How long something no frame uses stays on the GPU.
+constexpr std::uint64_t kIdleFrames = 300;
+constexpr std::uint64_t kIdleTextFrames = 120;
+constexpr int kMaxTargetSide = 4096;
+
+float Length(const engine::Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+engine::Vector3 Normalised(const engine::Vector3& v, const engine::Vector3& fallback) {
+  const float n = Length(v);
+  return n > 1e-6f && std::isfinite(n) ? v * (1 / n) : fallback;
+}
+
+bool InMask(int layer, int mask) {
+  return layer >= 0 && layer < 32 && ((static_cast<unsigned>(mask) >> layer) & 1u) != 0;
+}
+
+void SetScissor(const engine::Rect& clip, int height) {
+  if (clip.width < 0) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  const int x = static_cast<int>(std::floor(clip.x));
+  const int top = static_cast<int>(std::floor(clip.y));
+  const int right = static_cast<int>(std::ceil(clip.x + clip.width));
+  const int bottom = static_cast<int>(std::ceil(clip.y + std::max(clip.height, 0.0f)));
+  glScissor(x, height - bottom, std::max(0, right - x), std::max(0, bottom - top));
+}
+
+// A unit square's corner (0..1, from the top left) to clip space: `origin` is where corner
+// (0, 0) lands and `ax`, `ay` where the square's sides go, all in window pixels.
+Matrix4 Placement(engine::Vector2 origin, engine::Vector2 ax, engine::Vector2 ay, int width, int height) {
+  const float sx = 2.0f / static_cast<float>(width), sy = 2.0f / static_cast<float>(height);
+  Matrix4 m;
+  m.at(0, 0) = ax.x * sx;
+  m.at(1, 0) = -ax.y * sy;
+  m.at(0, 1) = ay.x * sx;
+  m.at(1, 1) = -ay.y * sy;
+  m.at(0, 3) = origin.x * sx - 1;
+  m.at(1, 3) = 1 - origin.y * sy;
+  return m;
+}
+
+}  // namespace
+
+struct RendererState {
+  ShaderProgram meshProgram;
+  ShaderProgram quadProgram;
+  GlVertexArray quadArray;
+  GlBuffer quadCorners;
+  MeshCache meshes;
+  TextureCache textures;
+  TextCache texts{kRegularFont, kBoldFont};
+  struct Target {
+    RenderTarget target;
+    bool drawn = false;
+    std::uint64_t lastUsed = 0;
+  };
+  std::map<std::string, Target, std::less<>> targets;
+  std::uint64_t frame = 0;
+  int width = 1, height = 1;
+
+  void DrawScene(const Scene3D& scene, float aspect);
+  void DrawMeshes(const Scene3D& scene, bool transparent);
+  void DrawOverlay(const std::vector<Item2D>& overlay);
+  void DrawQuad(const Quad2D& quad);
+  void DrawText(const Text2D& text);
+};
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
+  if (!glGetString(GL_VERSION)) {
+    error = "no current OpenGL context";
+    return nullptr;
+  }
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  if (major * 10 + minor < 33) {
+    error = "OpenGL 3.3 is needed, the context has " + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    return nullptr;
+  }
+  std::unique_ptr<Renderer> self(new Renderer());
+  self->state_ = std::make_unique<RendererState>();
+  RendererState& s = *self->state_;
+  if (!s.meshProgram.Build(shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+      !s.quadProgram.Build(shaders::kQuadVertex, shaders::kQuadFragment, error)) {
+    return nullptr;
+  }
+  const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+  s.quadArray = GlVertexArray(gl::NewVertexArray());
+  s.quadCorners = GlBuffer(gl::NewBuffer());
+  glBindVertexArray(s.quadArray.get());
+  glBindBuffer(GL_ARRAY_BUFFER, s.quadCorners.get());
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindVertexArray(0);
+  return self;
+}
+
+void Renderer::Draw(const Frame& frame) {
+  RendererState& s = *state_;
+  ++s.frame;
+  s.width = std::max(1, frame.width);
+  s.height = std::max(1, frame.height);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, s.width, s.height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  bool windowCleared = false;
+  for (const Scene3D& scene : frame.scenes) {
+    if (!scene.target.empty()) {
+      auto& entry = s.targets[scene.target];
+      const int w = std::clamp(scene.targetWidth, 1, kMaxTargetSide);
+      const int h = std::clamp(scene.targetHeight, 1, kMaxTargetSide);
+      entry.lastUsed = s.frame;
+      if (!entry.target.Resize(w, h)) continue;
+      entry.target.Bind();
+      glViewport(0, 0, w, h);
+      glClearColor(scene.clear.r, scene.clear.g, scene.clear.b, scene.clear.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      s.DrawScene(scene, static_cast<float>(w) / static_cast<float>(h));
+      entry.drawn = true;
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, s.width, s.height);
+      // The first camera paints the background; later ones draw over it with fresh depth.
+      if (!windowCleared) {
+        glClearColor(scene.clear.r, scene.clear.g, scene.clear.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        windowCleared = true;
+      } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+      }
+      s.DrawScene(scene, static_cast<float>(s.width) / static_cast<float>(s.height));
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, s.width, s.height);
+  s.DrawOverlay(frame.overlay);
+
+  s.meshes.Evict(s.frame, kIdleFrames);
+  s.textures.Evict(s.frame, kIdleFrames);
+  s.texts.Evict(s.frame, kIdleTextFrames);
+  std::erase_if(s.targets, [&](const auto& item) { return s.frame - item.second.lastUsed > kIdleFrames; });
+}
+
+void RendererState::DrawScene(const Scene3D& scene, float aspect) {
+  const View& view = scene.view;
+  const Matrix4 projection = view.orthographic
+                                 ? Matrix4::Orthographic(view.orthographicSize, aspect, view.nearClip, view.farClip)
+                                 : Matrix4::Perspective(view.fieldOfView, aspect, view.nearClip, view.farClip);
+  const Matrix4 viewProjection = projection * Matrix4::View(view.position, view.rotation);
+
+  meshProgram.Use();
+  glUniformMatrix4fv(meshProgram.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
+  glUniform1f(meshProgram.Uniform("uAmbient"), scene.ambient);
+  const engine::Vector3 sun = Normalised(scene.sun.direction, {0, -1, 0});
+  glUniform3f(meshProgram.Uniform("uSunDirection"), sun.x, sun.y, sun.z);
+  const float si = scene.sun.intensity;
+  glUniform3f(meshProgram.Uniform("uSunColour"), scene.sun.colour.r * si, scene.sun.colour.g * si, scene.sun.colour.b * si);
+  glUniform3f(meshProgram.Uniform("uEye"), view.position.x, view.position.y, view.position.z);
+  glUniform3f(meshProgram.Uniform("uSky"), scene.clear.r, scene.clear.g, scene.clear.b);
+
+  const int spotCount = static_cast<int>(std::min<std::size_t>(scene.spots.size(), shaders::kMaxSpots));
+  float positions[shaders::kMaxSpots * 3], directions[shaders::kMaxSpots * 3], colours[shaders::kMaxSpots * 3];
+  float cosHalf[shaders::kMaxSpots], ranges[shaders::kMaxSpots];
+  for (int i = 0; i < spotCount; ++i) {
+    const SpotLight& spot = scene.spots[static_cast<std::size_t>(i)];
+    const engine::Vector3 d = Normalised(spot.direction, {0, 0, 1});
+    const float k = spot.intensity;
+    const float p[3] = {spot.position.x, spot.position.y, spot.position.z};
+    const float dd[3] = {d.x, d.y, d.z};
+    const float c[3] = {spot.colour.r * k, spot.colour.g * k, spot.colour.b * k};
+    std::copy(p, p + 3, positions + i * 3);
+    std::copy(dd, dd + 3, directions + i * 3);
+    std::copy(c, c + 3, colours + i * 3);
+    cosHalf[i] = std::cos(std::clamp(spot.angle, 0.0f, 179.0f) * 3.14159265f / 360.0f);
+    ranges[i] = std::max(spot.range, 0.0f);
+  }
+  glUniform1i(meshProgram.Uniform("uSpotCount"), spotCount);
+  if (spotCount > 0) {
+    glUniform3fv(meshProgram.Uniform("uSpotPosition"), spotCount, positions);
+    glUniform3fv(meshProgram.Uniform("uSpotDirection"), spotCount, directions);
+    glUniform3fv(meshProgram.Uniform("uSpotColour"), spotCount, colours);
+    glUniform1fv(meshProgram.Uniform("uSpotCosHalf"), spotCount, cosHalf);
+    glUniform1fv(meshProgram.Uniform("uSpotRange"), spotCount, ranges);
+  }
+  glUniform1i(meshProgram.Uniform("uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_TRUE);
+  DrawMeshes(scene, false);
+  // See-through materials over everything solid, without hiding what lies behind them.
+  glDepthMask(GL_FALSE);
+  DrawMeshes(scene, true);
+  glDepthMask(GL_TRUE);
+  glFrontFace(GL_CCW);
+  glBindVertexArray(0);
+}
+
+void RendererState::DrawMeshes(const Scene3D& scene, bool transparent) {
+  for (const MeshDraw& draw : scene.meshes) {
+    if (!InMask(draw.layer, scene.view.layerMask)) continue;
+    const MaterialValues& material = draw.material;
+    if ((material.colour.a < 0.999f) != transparent) continue;
+    if (material.colour.a <= 0) continue;
+    const GpuMesh* gpu = meshes.Get(draw.mesh, frame);
+    if (!gpu) continue;
+    const Pose& pose = draw.pose;
+    const Matrix4 model = Matrix4::Pose(pose.position, pose.rotation, pose.scale);
+    const auto normal = NormalMatrix(pose.rotation, pose.scale);
+    // A mirroring scale turns the triangles over: their fronts face the other way on screen.
+    glFrontFace(pose.scale.x * pose.scale.y * pose.scale.z < 0 ? GL_CW : GL_CCW);
+    glUniformMatrix4fv(meshProgram.Uniform("uModel"), 1, GL_FALSE, model.m.data());
+    glUniformMatrix3fv(meshProgram.Uniform("uNormalMatrix"), 1, GL_FALSE, normal.data());
+    glUniform4f(meshProgram.Uniform("uColour"), material.colour.r, material.colour.g, material.colour.b,
+                material.colour.a);
+    glUniform1i(meshProgram.Uniform("uUnlit"), material.unlit ? 1 : 0);
+    glUniform1f(meshProgram.Uniform("uMetallic"), material.metallic);
+    glUniform1f(meshProgram.Uniform("uReflection"), material.reflection);
+    glBindTexture(GL_TEXTURE_2D, textures.Get(material.texture, frame));
+    glBindVertexArray(gpu->vertexArray.get());
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+  }
+}
+
+void RendererState::DrawOverlay(const std::vector<Item2D>& overlay) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  quadProgram.Use();
+  glUniform1i(quadProgram.Uniform("uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(quadArray.get());
+  for (const Item2D& item : overlay) {
+    if (const auto* quad = std::get_if<Quad2D>(&item)) {
+      DrawQuad(*quad);
+    } else if (const auto* text = std::get_if<Text2D>(&item)) {
+      DrawText(*text);
+    }
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+void RendererState::DrawQuad(const Quad2D& quad) {
+  const float fill = std::min(quad.fillAmount, 1.0f);
+  if (!(fill > 0) || !(quad.rect.width > 0) || !(quad.rect.height > 0) || quad.colour.a <= 0) return;
+  GLuint texture = 0;
+  float uv[4] = {0, 0, fill, 1};
+  if (!quad.renderTarget.empty()) {
+    auto it = targets.find(quad.renderTarget);
+    if (it == targets.end() || !it->second.drawn || !it->second.target.colour()) return;
+    it->second.lastUsed = frame;
+    texture = it->second.target.colour();
+    // Drawn pictures lie bottom row first.
+    uv[1] = 1;
+    uv[3] = -1;
+  } else {
+    texture = textures.Get(quad.texture, frame);
+  }
+  const engine::Rect& r = quad.rect;
+  const engine::Vector2 pivot{r.x + quad.pivot.x * r.width, r.y + quad.pivot.y * r.height};
+  const float radians = quad.rotationDegrees * 3.14159265f / 180.0f;
+  const float c = std::cos(radians), s = std::sin(radians);
+  // Counter-clockwise on screen, where y grows downwards.
+  auto turn = [c, s](engine::Vector2 v) { return engine::Vector2{v.x * c + v.y * s, -v.x * s + v.y * c}; };
+  const engine::Vector2 fromPivot = turn({r.x - pivot.x, r.y - pivot.y});
+  const Matrix4 placement = Placement({pivot.x + fromPivot.x, pivot.y + fromPivot.y}, turn({r.width * fill, 0}),
+                                      turn({0, r.height}), width, height);
+  SetScissor(quad.clip, height);
+  glUniformMatrix4fv(quadProgram.Uniform("uPlacement"), 1, GL_FALSE, placement.m.data());
+  glUniform4f(quadProgram.Uniform("uUvRect"), uv[0], uv[1], uv[2], uv[3]);
+  glUniform4f(quadProgram.Uniform("uColour"), quad.colour.r, quad.colour.g, quad.colour.b, quad.colour.a);
+  glUniform1i(quadProgram.Uniform("uAlphaOnly"), 0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void RendererState::DrawText(const Text2D& text) {
+  if (text.colour.a <= 0) return;
+  const TextBlock* block = texts.Get(text, frame);
+  if (!block) return;
+  const engine::Rect& r = text.rect;
+  const float w = static_cast<float>(block->width), h = static_cast<float>(block->height);
+  float x = r.x;
+  if (text.align == TextAlign::Center) x = r.x + (r.width - w) / 2;
+  if (text.align == TextAlign::Right) x = r.x + r.width - w;
+  const float y = r.y + (r.height - h) / 2;
+  // Whole pixels keep the glyphs sharp.
+  const Matrix4 placement = Placement({std::round(x), std::round(y)}, {w, 0}, {0, h}, width, height);
+  SetScissor(text.clip, height);
+  glUniformMatrix4fv(quadProgram.Uniform("uPlacement"), 1, GL_FALSE, placement.m.data());
+  glUniform4f(quadProgram.Uniform("uUvRect"), 0, 0, 1, 1);
+  glUniform4f(quadProgram.Uniform("uColour"), text.colour.r, text.colour.g, text.colour.b, text.colour.a);
+  glUniform1i(quadProgram.Uniform("uAlphaOnly"), 1);
+  glBindTexture(GL_TEXTURE_2D, block->coverage.get());
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+Picture Renderer::ReadPixels() const {
+  const RendererState& s = *state_;
+  Picture picture;
+  picture.width = s.width;
+  picture.height = s.height;
+  const std::size_t row = static_cast<std::size_t>(s.width) * 4;
+  std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(s.height));
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  picture.rgba.resize(bottomUp.size());
+  for (int y = 0; y < s.height; ++y) {
+    std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(s.height - 1 - y)), row,
+                picture.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+  }
+  // A window shows no transparency.
+  for (std::size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
+  return picture;
+}
+
+}  // namespace render

@@ -1,0 +1,120 @@
+#pragma once
+// GLSL 330 core sources of the renderer's two programs.
+
+namespace render::shaders {
+
+inline constexpr int kMaxSpots = 16;
+
+// Meshes: world-space lighting from the sun, the ambient term and the spot cones.
+inline constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 330 core
+const int kMaxSpots = 16;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColour;
+uniform sampler2D uTexture;
+uniform int uUnlit;
+uniform float uMetallic;
+uniform float uReflection;
+uniform float uAmbient;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColour;
+uniform vec3 uEye;
+uniform vec3 uSky;
+uniform int uSpotCount;
+uniform vec3 uSpotPosition[kMaxSpots];
+uniform vec3 uSpotDirection[kMaxSpots];
+uniform vec3 uSpotColour[kMaxSpots];
+uniform float uSpotCosHalf[kMaxSpots];
+uniform float uSpotRange[kMaxSpots];
+out vec4 oColour;
+
+vec3 SafeNormalize(vec3 v, vec3 fallback) {
+  float len = length(v);
+  return len > 1e-6 ? v / len : fallback;
+}
+
+void main() {
+  vec4 base = uColour * texture(uTexture, vUv);
+  if (uUnlit != 0) {
+    oColour = base;
+    return;
+  }
+  vec3 n = SafeNormalize(vNormal, vec3(0.0, 1.0, 0.0));
+  vec3 toEye = SafeNormalize(uEye - vWorld, n);
+  float shininess = mix(12.0, 80.0, clamp(uMetallic, 0.0, 1.0));
+  float specularStrength = 0.08 + 0.6 * clamp(max(uMetallic, uReflection), 0.0, 1.0);
+  vec3 diffuse = vec3(uAmbient);
+  vec3 specular = vec3(0.0);
+
+  vec3 toSun = -uSunDirection;
+  float sun = max(dot(n, toSun), 0.0);
+  diffuse += uSunColour * sun;
+  if (sun > 0.0) specular += uSunColour * pow(max(dot(n, normalize(toSun + toEye)), 0.0), shininess);
+
+  for (int i = 0; i < uSpotCount; ++i) {
+    vec3 toLight = uSpotPosition[i] - vWorld;
+    float distance = length(toLight);
+    if (distance <= 1e-4 || distance >= uSpotRange[i]) continue;
+    vec3 l = toLight / distance;
+    float cone = smoothstep(uSpotCosHalf[i], mix(uSpotCosHalf[i], 1.0, 0.25), dot(-l, uSpotDirection[i]));
+    float falloff = 1.0 - distance / uSpotRange[i];
+    float lit = max(dot(n, l), 0.0) * cone * falloff * falloff;
+    diffuse += uSpotColour[i] * lit;
+    if (lit > 0.0) specular += uSpotColour[i] * cone * falloff * pow(max(dot(n, normalize(l + toEye)), 0.0), shininess);
+  }
+
+  vec3 colour = base.rgb * diffuse + specular * specularStrength;
+  // A mirror of the sky above and the ground below, tinted by the paint for metals.
+  vec3 r = reflect(-toEye, n);
+  vec3 environment = mix(uSky * 0.35, uSky, clamp(r.y * 0.5 + 0.5, 0.0, 1.0));
+  environment *= mix(vec3(1.0), base.rgb, clamp(uMetallic, 0.0, 1.0));
+  colour = mix(colour, environment, 0.5 * clamp(uReflection, 0.0, 1.0));
+  oColour = vec4(colour, base.a);
+}
+)";
+
+// Interface quads: a unit square placed by a matrix in window pixels.
+inline constexpr const char* kQuadVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+uniform mat4 uPlacement;
+uniform vec4 uUvRect;
+out vec2 vUv;
+void main() {
+  vUv = uUvRect.xy + aCorner * uUvRect.zw;
+  gl_Position = uPlacement * vec4(aCorner, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kQuadFragment = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uColour;
+uniform sampler2D uTexture;
+uniform int uAlphaOnly;
+out vec4 oColour;
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  oColour = uAlphaOnly != 0 ? vec4(uColour.rgb, uColour.a * t.a) : uColour * t;
+}
+)";
+
+}  // namespace render::shaders

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "tests/platform/render/DrawTestSupport.h"
+
+namespace render::test {
+namespace {
+
+using OverlayDraw = DrawTest;
+
+Quad2D WhiteQuad(engine::Rect rect) {
+  Quad2D quad;
+  quad.rect = rect;
+  return quad;
+}
+
+TEST_F(OverlayDraw, QuadsFillTheirRectOrItsLeftPartOrTheirClip) {
+  struct Case {
+    const char* what;
+    float fill;
+    engine::Rect clip;
+    int inkLeft, inkRight;  // expected ink in the left and right half of the window
+  };
+  constexpr int half = kWidth / 2 * kHeight;
+  const Case cases[] = {
+      {"whole", 1, {0, 0, -1, -1}, half, half},
+      {"half filled", 0.5f, {0, 0, -1, -1}, half, 0},
+      {"empty", 0, {0, 0, -1, -1}, 0, 0},
+      {"clipped to the right half", 1, {kWidth / 2, 0, kWidth / 2, kHeight}, 0, half},
+  };
+  for (const Case& c : cases) {
+    Frame frame = Empty();
+    Quad2D quad = WhiteQuad({0, 0, kWidth, kHeight});
+    quad.fillAmount = c.fill;
+    quad.clip = c.clip;
+    frame.overlay.push_back(quad);
+    const Picture picture = DrawAndRead(frame);
+    EXPECT_NEAR(CountInk(picture, 0, 0, kWidth / 2, kHeight, {0, 0, 0}), c.inkLeft, kHeight) << c.what;
+    EXPECT_NEAR(CountInk(picture, kWidth / 2, 0, kWidth, kHeight, {0, 0, 0}), c.inkRight, kHeight) << c.what;
+  }
+}
+
+TEST_F(OverlayDraw, AQuadTurnsAboutItsPivotAndBlendsByItsAlpha) {
+  Frame frame = Empty();
+  Quad2D bar = WhiteQuad({30, 55, 100, 10});  // a bar across the middle
+  bar.rotationDegrees = 90;
+  frame.overlay.push_back(bar);
+  Quad2D veil = WhiteQuad({0, 0, 20, 20});
+  veil.colour = {1, 0, 0, 0.5f};
+  frame.overlay.push_back(veil);
+  const Picture picture = DrawAndRead(frame);
+  EXPECT_GT(At(picture, 80, 20).r, 200) << "standing upright";
+  EXPECT_EQ(At(picture, 35, 60).r, 0);
+  EXPECT_NEAR(At(picture, 10, 10).r, 128, 12) << "half over black";
+}
+
+TEST_F(OverlayDraw, ATexturedQuadShowsThePictureTopRowOnTop) {
+  auto texture = std::make_shared<paint::Texture>("picture", 1, 8);
+  for (int y = 0; y < 8; ++y) {  // red over blue
+    const std::uint8_t red = y < 4 ? 255 : 0;
+    texture->pixels.insert(texture->pixels.end(), {red, 0, static_cast<std::uint8_t>(255 - red)});
+  }
+  Frame frame = Empty();
+  Quad2D quad = WhiteQuad({0, 0, kWidth, kHeight});
+  quad.texture = texture;
+  frame.overlay.push_back(quad);
+  const Picture picture = DrawAndRead(frame);
+  EXPECT_GT(At(picture, kWidth / 2, 5).r, 200);
+  EXPECT_GT(At(picture, kWidth / 2, kHeight - 5).b, 200);
+}
+
+TEST_F(OverlayDraw, AnOffscreenSceneShowsInTheQuadThatNamesIt) {
+  Frame frame = Empty();
+  Scene3D minimap = HeadOnLit();
+  minimap.target = "minimap";
+  minimap.targetWidth = 64;
+  minimap.targetHeight = 64;
+  minimap.clear = {0, 0, 1, 1};
+  // A green box in the upper half of the picture.
+  MeshDraw box = Draw(Box(6, 2, 1), {0, 1.5f, 5}, {0, 1, 0, 1});
+  box.material.unlit = true;
+  minimap.meshes.push_back(box);
+  frame.scenes.push_back(minimap);
+  Quad2D quad = WhiteQuad({0, 0, kWidth / 2, kHeight});
+  quad.renderTarget = "minimap";
+  frame.overlay.push_back(quad);
+  Quad2D unknown = WhiteQuad({kWidth / 2, 0, kWidth / 2, kHeight});
+  unknown.renderTarget = "nothing drew this";
+  frame.overlay.push_back(unknown);
+  const Picture picture = DrawAndRead(frame);
+  EXPECT_GT(At(picture, kWidth / 4, kHeight / 4).g, 200) << Show(At(picture, kWidth / 4, kHeight / 4));
+  EXPECT_GT(At(picture, kWidth / 4, kHeight * 7 / 8).b, 200) << "the picture is not upside down";
+  EXPECT_EQ(CountInk(picture, kWidth / 2, 0, kWidth, kHeight, {0, 0, 0}), 0);
+}
+
+}  // namespace
+}  // namespace render::test

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Transform.h"
+#include "platform/engine/Log.h"
+#include "tests/platform/render/DrawTestSupport.h"
+
+namespace render::test {
+namespace {
+
+constexpr engine::Color kRed{0.8f, 0.15f, 0.1f, 1};
+constexpr engine::Color kBlack{0, 0, 0, 1};
+
+using SceneDraw = DrawTest;
+
+TEST_F(SceneDraw, ALitBoxInFrontOfTheCameraShowsAtTheCentreInAboutItsColour) {
+  Frame frame = Empty();
+  Scene3D scene = HeadOnLit();
+  scene.meshes.push_back(Draw(Box(), {0, 0, 5}, kRed));
+  frame.scenes.push_back(scene);
+  const Picture picture = DrawAndRead(frame);
+  ASSERT_EQ(picture.width, kWidth);
+  ASSERT_EQ(picture.height, kHeight);
+  const Rgb centre = At(picture, kWidth / 2, kHeight / 2);
+  EXPECT_TRUE(Near(centre, kRed)) << Show(centre);
+  EXPECT_TRUE(Near(At(picture, 2, 2), kBlack)) << "the corners show the clear colour";
+}
+
+TEST_F(SceneDraw, WhatTheCameraCannotSeeIsNotDrawn) {
+  struct Case {
+    const char* what;
+    engine::Vector3 at;
+    int layer;
+    int mask;
+  };
+  const Case cases[] = {
+      {"behind the camera", {0, 0, -5}, 0, ~0},
+      {"beyond the far clip", {0, 0, 3000}, 0, ~0},
+      {"on a layer outside the mask", {0, 0, 5}, 3, ~(1 << 3)},
+      {"on a layer past the mask's bits", {0, 0, 5}, 40, ~0},
+      {"on a negative layer", {0, 0, 5}, -1, ~0},
+  };
+  for (const Case& c : cases) {
+    Frame frame = Empty();
+    Scene3D scene = HeadOnLit();
+    scene.view.layerMask = c.mask;
+    scene.meshes.push_back(Draw(Box(), c.at, kRed, c.layer));
+    frame.scenes.push_back(scene);
+    const Picture picture = DrawAndRead(frame);
+    EXPECT_EQ(CountInk(picture, 0, 0, kWidth, kHeight, {0, 0, 0}), 0) << c.what;
+  }
+}
+
+TEST_F(SceneDraw, TheGamesAxesShowRightUpAndForward) {
+  // +x on the right, +y on top; a camera turned right by 90 degrees looks along +x.
+  struct Case {
+    const char* what;
+    engine::Vector3 at;
+    engine::Quaternion camera;
+    int x, y;  // where the box shows
+    bool checkMirror = true;
+  };
+  const Case cases[] = {
+      {"+x", {2, 0, 5}, {}, kWidth * 3 / 4, kHeight / 2},
+      {"-x", {-2, 0, 5}, {}, kWidth / 4, kHeight / 2},
+      {"+y", {0, 1.5f, 5}, {}, kWidth / 2, kHeight / 5},
+      {"turned camera", {5, 0, 0}, engine::Quaternion::Euler(0, 90, 0), kWidth / 2, kHeight / 2, false},
+  };
+  for (const Case& c : cases) {
+    Frame frame = Empty();
+    Scene3D scene = HeadOnLit();
+    scene.sun.direction = {0, -1, 0};
+    scene.ambient = 1;
+    scene.view.rotation = c.camera;
+    scene.meshes.push_back(Draw(Box(), c.at, kRed));
+    frame.scenes.push_back(scene);
+    const Picture picture = DrawAndRead(frame);
+    EXPECT_GT(At(picture, c.x, c.y).r, 100) << c.what;
+    // And not at the mirrored place.
+    if (c.checkMirror) {
+      EXPECT_EQ(At(picture, kWidth - 1 - c.x, kHeight - 1 - c.y).r, 0) << c.what;
+    }
+  }
+}
+
+TEST_F(SceneDraw, OnlyFrontFacesAreDrawnAlsoUnderAMirroringScale) {
+  struct Case {
+    bool flipped;
+    engine::Vector3 scale;
+    bool shown;
+  };
+  // A mirror turns the winding on screen over, not the side that faces the camera.
+  const Case cases[] = {
+      {false, {1, 1, 1}, true}, {true, {1, 1, 1}, false}, {false, {-1, 1, 1}, true}, {true, {-1, 1, 1}, false}};
+  for (const Case& c : cases) {
+    Frame frame = Empty();
+    Scene3D scene = HeadOnLit();
+    MeshDraw draw = Draw(Triangle(c.flipped), {0, 0, 4}, kRed);
+    draw.pose.scale = c.scale;
+    draw.material.unlit = true;
+    scene.meshes.push_back(draw);
+    frame.scenes.push_back(scene);
+    const Picture picture = DrawAndRead(frame);
+    EXPECT_EQ(At(picture, kWidth / 2, kHeight / 2).r > 100, c.shown) << c.flipped << " " << c.scale.x;
+  }
+}
+
+TEST_F(SceneDraw, LightMakesTheDifferenceExceptForUnlitMaterials) {
+  auto brightness = [&](bool unlit, float ambient, float sun, std::vector<SpotLight> spots) {
+    Frame frame = Empty();
+    Scene3D scene = HeadOnLit();
+    scene.ambient = ambient;
+    scene.sun.intensity = sun;
+    scene.spots = std::move(spots);
+    MeshDraw draw = Draw(Box(4, 4, 1), {0, 0, 5}, {0.6f, 0.6f, 0.6f, 1});
+    draw.material.unlit = unlit;
+    scene.meshes.push_back(draw);
+    frame.scenes.push_back(scene);
+    return At(DrawAndRead(frame), kWidth / 2, kHeight / 2).g;
+  };
+  const int dark = brightness(false, 0, 0, {});
+  EXPECT_LT(dark, 10);
+  EXPECT_GT(brightness(false, 0.35f, 0.65f, {}), 120);
+  EXPECT_NEAR(brightness(true, 0, 0, {}), 153, 10);
+  // A headlight from the camera lights what lies in its cone and range, not what lies beyond.
+  SpotLight headlight;
+  headlight.position = {0, 0, 0};
+  headlight.direction = {0, 0, 1};
+  headlight.range = 30;
+  headlight.intensity = 2;
+  EXPECT_GT(brightness(false, 0, 0, {headlight}), 60);
+  headlight.range = 3;
+  EXPECT_LT(brightness(false, 0, 0, {headlight}), 10);
+  headlight.range = 30;
+  headlight.direction = {0, 0, -1};
+  EXPECT_LT(brightness(false, 0, 0, {headlight}), 10);
+}
+
+TEST_F(SceneDraw, ATopDownOrthographicCameraSeesTheGroundBelowIt) {
+  Frame frame = Empty();
+  Scene3D scene = HeadOnLit();
+  scene.view.position = {0, 50, 0};
+  scene.view.rotation = engine::Quaternion::Euler(90, 0, 0);
+  scene.view.orthographic = true;
+  scene.view.orthographicSize = 10;
+  scene.sun.direction = {0, -1, 0};
+  // Up the screen is +z (north) for a camera looking down without a turn.
+  scene.meshes.push_back(Draw(Box(2, 1, 2), {0, 0, 6}, kRed));
+  frame.scenes.push_back(scene);
+  const Picture picture = DrawAndRead(frame);
+  EXPECT_TRUE(Near(At(picture, kWidth / 2, kHeight / 2 - 36), kRed)) << Show(At(picture, kWidth / 2, kHeight / 2 - 36));
+  EXPECT_EQ(At(picture, kWidth / 2, kHeight / 2 + 36).r, 0);
+}
+
+TEST_F(SceneDraw, LaterCamerasDrawOverTheFirstOnesPicture) {
+  Frame frame = Empty();
+  Scene3D first = HeadOnLit();
+  first.clear = {0, 0, 1, 1};
+  Scene3D second = HeadOnLit();
+  second.clear = {0, 1, 0, 1};
+  second.meshes.push_back(Draw(Box(), {0, 0, 5}, kRed));
+  frame.scenes = {first, second};
+  const Picture picture = DrawAndRead(frame);
+  EXPECT_TRUE(Near(At(picture, 2, 2), {0, 0, 1, 1}));
+  EXPECT_TRUE(Near(At(picture, kWidth / 2, kHeight / 2), kRed));
+}
+
+TEST_F(SceneDraw, ABrokenMeshIsSkippedWithOneWarning) {
+  engine::LogCapture log;
+  auto broken = std::make_shared<MeshData>(*Box());
+  broken->indices.push_back(9999);
+  broken->indices.push_back(0);
+  broken->indices.push_back(1);
+  Frame frame = Empty();
+  Scene3D scene = HeadOnLit();
+  scene.meshes.push_back(Draw(broken, {0, 0, 5}, kRed));
+  scene.meshes.push_back(Draw(std::make_shared<MeshData>(), {0, 0, 5}, kRed));
+  scene.meshes.push_back(Draw(nullptr, {0, 0, 5}, kRed));
+  frame.scenes.push_back(scene);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(CountInk(DrawAndRead(frame), 0, 0, kWidth, kHeight, {0, 0, 0}), 0);
+  EXPECT_EQ(log.Count("not drawn"), 1);
+}
+
+TEST_F(SceneDraw, APaintedTextureShowsItsNewPixels) {
+  auto texture = std::make_shared<paint::Texture>("paint", 4, 4);
+  texture->pixels.assign(4 * 4 * 3, 0);
+  for (std::size_t i = 0; i < texture->pixels.size(); i += 3) texture->pixels[i] = 255;  // red
+  Frame frame = Empty();
+  Scene3D scene = HeadOnLit();
+  MeshDraw draw = Draw(Box(4, 4, 1), {0, 0, 5}, engine::Color::White());
+  draw.material.unlit = true;
+  draw.material.texture = texture;
+  scene.meshes.push_back(draw);
+  frame.scenes.push_back(scene);
+  EXPECT_GT(At(DrawAndRead(frame), kWidth / 2, kHeight / 2).r, 200);
+  // Painted in place, as paint layers are: same object, same size.
+  for (std::size_t i = 0; i < texture->pixels.size(); i += 3) {
+    texture->pixels[i] = 0;
+    texture->pixels[i + 2] = 255;
+  }
+  const Rgb after = At(DrawAndRead(frame), kWidth / 2, kHeight / 2);
+  EXPECT_LT(after.r, 50);
+  EXPECT_GT(after.b, 200);
+}
+
+}  // namespace
+}  // namespace render::test
