@@ -107,13 +107,15 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
   q.fillAmount = image.fillAmount();
 }
 
-// Along the longer side: a vertical control runs from the bottom up.
-Rect Part(const Rect& r, float from, float to) {
-  if (r.height > r.width) return {r.x, r.y + r.height * (1 - to), r.width, r.height * (to - from)};
-  return {r.x + r.width * from, r.y, r.width * (to - from), r.height};
+// Along the longer side; a vertical slider runs from the bottom up, a vertical scrollbar
+// from the top down.
+Rect Part(const Rect& r, float from, float to, bool topDown = false) {
+  if (!IsVertical(r)) return {r.x + r.width * from, r.y, r.width * (to - from), r.height};
+  if (topDown) return {r.x, r.y + r.height * from, r.width, r.height * (to - from)};
+  return {r.x, r.y + r.height * (1 - to), r.width, r.height * (to - from)};
 }
 
-void DrawControls(Painter& p, const InterfaceBox& b, const engine::GameObject& o) {
+void DrawControls(Painter& p, const InterfaceBox& b, const engine::GameObject& o, const std::string* editing) {
   const bool pictured = Enabled<ui::Image>(o) != nullptr;
   if (const auto* slider = Enabled<ui::Slider>(o)) {
     if (!pictured) p.Quad(b, Inset(b.rect, std::min(b.rect.width, b.rect.height) * 0.3f), kTrack);
@@ -128,7 +130,7 @@ void DrawControls(Painter& p, const InterfaceBox& b, const engine::GameObject& o
     if (!pictured) p.Quad(b, b.rect, kTrack);
     const float size = std::clamp(bar->size(), 0.05f, 1.0f);
     const float from = std::clamp(bar->value(), 0.0f, 1.0f) * (1 - size);
-    p.Quad(b, Inset(Part(b.rect, from, from + size), 2), kHandle);
+    p.Quad(b, Inset(Part(b.rect, from, from + size, true), 2), kHandle);
   }
   if (const auto* toggle = Enabled<ui::Toggle>(o)) {
     const float side = std::min(b.rect.width, b.rect.height) * 0.6f;
@@ -141,10 +143,11 @@ void DrawControls(Painter& p, const InterfaceBox& b, const engine::GameObject& o
     if (!pictured) p.Quad(b, b.rect, field->IsInteractable() ? kField : Times(kField, 0.7f));
     const ui::Text* shown = field->textComponent.get();
     const bool drawnByText = shown && shown->isActiveAndEnabled() && shown->gameObject().activeInHierarchy();
-    if (field->text().empty()) {
+    const std::string& shownText = editing ? *editing : field->text();
+    if (shownText.empty()) {
       p.Text(b, Inset(b.rect, 8), ui::ReadableName(o.name), 16, kPlaceholder);
     } else if (!drawnByText) {
-      p.Text(b, Inset(b.rect, 8), field->text(), 16, engine::Color::Black());
+      p.Text(b, Inset(b.rect, 8), shownText, 16, engine::Color::Black());
     }
   }
   if (const auto* dropdown = Enabled<ui::Dropdown>(o)) {
@@ -157,7 +160,8 @@ void DrawControls(Painter& p, const InterfaceBox& b, const engine::GameObject& o
   }
 }
 
-void DrawText(Painter& p, const InterfaceBox& b, const ui::Text& text) {
+void DrawText(Painter& p, const InterfaceBox& b, const ui::Text& text, const std::string* instead) {
+  if (instead) return p.Text(b, b.rect, *instead, static_cast<float>(text.fontSize), text.color);
   const auto spans = ui::ParseRichText(text.text);
   std::string plain;
   bool bold = !spans.empty();
@@ -177,6 +181,12 @@ std::vector<engine::GameObject*> InterfaceDrawList::Read(const RootsSource& sour
   return source ? source() : std::vector<engine::GameObject*>{};
 }
 
+std::vector<engine::GameObject*> InterfaceDrawList::ReachableRoots() const {
+  auto roots = Read(screens_);
+  for (engine::GameObject* p : Read(popups_)) roots.push_back(p);
+  return ui::ReachableRoots(roots);
+}
+
 InterfaceLayout InterfaceDrawList::Layout(int width, int height) const {
   return InterfaceLayout(Read(screens_), Read(popups_), Read(overlays_), width, height);
 }
@@ -186,6 +196,10 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
   const InterfaceLayout layout = Layout(width, height);
   Painter p(items);
   const engine::GameObject* pressed = pressed_.get();
+  const engine::GameObject* editing = editing_.get();
+  // The typed text shows in the field's own text while it is typed.
+  const ui::InputField* edited = editing ? Enabled<ui::InputField>(*editing) : nullptr;
+  const ui::Text* editingText = edited ? edited->textComponent.get() : nullptr;
   for (const InterfaceBox& b : layout.boxes()) {
     const engine::GameObject& o = *b.object;
     const auto* button = Enabled<ui::Button>(o);
@@ -198,8 +212,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       p.Quad(b, b.rect, Lighter(plain, 0.35f));
       p.Quad(b, Inset(b.rect, std::max(2.0f, 3 * b.canvasScale)), plain);
     }
-    DrawControls(p, b, o);
-    if (const auto* text = Enabled<ui::Text>(o)) DrawText(p, b, *text);
+    DrawControls(p, b, o, &o == editing ? &editingText_ : nullptr);
+    if (const auto* text = Enabled<ui::Text>(o)) DrawText(p, b, *text, text == editingText ? &editingText_ : nullptr);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/window/InterfaceLayout.h"
@@ -21,14 +22,24 @@ class InterfaceDrawList {
   // The tree laid out now at that size: what Build draws and what a press there reaches.
   InterfaceLayout Layout(int width, int height) const;
 
+  // Screens and popups a press can reach: none under the topmost blocking popup.
+  std::vector<engine::GameObject*> ReachableRoots() const;
+
   // The widget the mouse holds down: a button of it is drawn pressed. Null: none.
   void SetPressed(engine::GameObject* object) { pressed_ = object; }
+  // An input field being typed into shows what is typed so far. Null: none.
+  void SetEditing(engine::GameObject* field, std::string text) {
+    editing_ = field;
+    editingText_ = std::move(text);
+  }
 
  private:
   static std::vector<engine::GameObject*> Read(const RootsSource& source);
 
   RootsSource screens_, popups_, overlays_;
   engine::Ref<engine::GameObject> pressed_;
+  engine::Ref<engine::GameObject> editing_;
+  std::string editingText_;
 };
 
 }  // namespace app

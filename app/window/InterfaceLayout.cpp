@@ -477,6 +477,8 @@ float CanvasScale(const GameObject& canvas, float width, float height) {
 
 }  // namespace
 
+bool HearsPointerEvents(const engine::GameObject& o) { return HasPointerHandler(o); }
+
 bool IsWidget(const engine::GameObject& o) {
   return Enabled<ui::Selectable>(o) || Enabled<ui::ScrollRect>(o) || HasPointerHandler(o);
 }
@@ -521,7 +523,11 @@ InterfaceLayout::InterfaceLayout(const Roots& screens, const Roots& popups, cons
 }
 
 const InterfaceBox* InterfaceLayout::WidgetAt(float x, float y) const {
-  auto inside = [x, y](const Rect& r) { return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height; };
+  // The edges count, within half a pixel.
+  auto inside = [x, y](const Rect& r) {
+    constexpr float e = 0.5f;
+    return x >= r.x - e && x <= r.x + r.width + e && y >= r.y - e && y <= r.y + r.height + e;
+  };
   for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it) {
     if (!it->reachable || !IsWidget(*it->object)) continue;
     if (!inside(it->rect) || (it->clip.width >= 0 && !inside(it->clip))) continue;

@@ -57,5 +57,9 @@ class InterfaceLayout {
 
 // The object reacts to presses or pointer events of its own.
 bool IsWidget(const engine::GameObject& object);
+// An active and enabled component of the object hears pointer events.
+bool HearsPointerEvents(const engine::GameObject& object);
+// A control in this box runs along its height: taller than wide, or square.
+inline bool IsVertical(const engine::Rect& r) { return r.height >= r.width; }
 
 }  // namespace app

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/ScreenSource.h"
+#include "app/TouchControls.h"
+#include "app/window/InterfaceDrawList.h"
+#include "app/window/WindowInput.h"
+#include "content/GamePlayTemplates.h"
+#include "driving/UIGamePlay.h"
+#include "modes/CityManager.h"
+#include "modes/EnvironmentalController.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/ScreenReader.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/vehicle/VehicleController.h"
+#include "tests/frame/MenuStartHelpers.h"
+#include "tests/support/CityTestHelpers.h"
+
+namespace {
+
+using engine::GameObject;
+using render::WindowEvent;
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+WindowEvent Event(WindowEvent::Kind kind, float x = 0, float y = 0, std::string key = {}) {
+  WindowEvent e;
+  e.kind = kind;
+  e.x = x;
+  e.y = y;
+  e.key = std::move(key);
+  return e;
+}
+
+// The game with the window's interface over it.
+struct WindowGame {
+  testing_support::GameFixture game;
+  app::InterfaceDrawList list{app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays};
+  app::WindowInput input{list, kWidth, kHeight};
+
+  WindowGame() { input::Input::Reset(); }
+  ~WindowGame() { input::Input::Reset(); }
+
+  void RunFrame() {
+    game.RunFrame();
+    input.AfterFrame();
+  }
+  void RunFor(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 50 + 0.5); ++i) RunFrame();
+  }
+  // Where the named widget is drawn now, in window pixels.
+  engine::Vector2 CentreOf(const std::string& name) const {
+    const auto roots = list.ReachableRoots();
+    const ui::Button* button = ui::FindButton(roots, name);
+    EXPECT_NE(button, nullptr) << name;
+    if (!button) return {};
+    const app::InterfaceLayout layout = list.Layout(kWidth, kHeight);
+    const app::InterfaceBox* b = layout.Find(button->gameObject());
+    EXPECT_NE(b, nullptr) << name;
+    return b ? engine::Vector2{b->rect.x + b->rect.width / 2, b->rect.y + b->rect.height / 2} : engine::Vector2{};
+  }
+  void Click(engine::Vector2 p) {
+    input.Handle(Event(WindowEvent::Kind::MouseDown, p.x, p.y));
+    input.Handle(Event(WindowEvent::Kind::MouseUp, p.x, p.y));
+    game.RunFor(1);
+  }
+};
+
+std::string ScreenName() { return menu_start::Screen() ? menu_start::Screen()->name : ""; }
+std::string PopupName() { return menu_start::Popup() ? menu_start::Popup()->name : ""; }
+
+struct MenuClick {
+  std::vector<std::string> buttons;  // clicked in turn, each where it was drawn before the first
+  std::string screen, popup;
+};
+
+struct WindowMenuTest : ::testing::TestWithParam<MenuClick> {};
+
+TEST_P(WindowMenuTest, AClickWhereAButtonIsDrawnPressesItAsTheTerminalWould) {
+  WindowGame w;
+  ASSERT_TRUE(menu_start::StartAccepted(w.game));
+  ASSERT_EQ(ScreenName(), "MainMenu(Clone)");
+  std::vector<engine::Vector2> points;
+  for (const std::string& name : GetParam().buttons) points.push_back(w.CentreOf(name));
+  for (engine::Vector2 p : points) w.Click(p);
+  EXPECT_EQ(ScreenName(), GetParam().screen);
+  EXPECT_EQ(PopupName(), GetParam().popup);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, WindowMenuTest,
+    ::testing::Values(MenuClick{{"CareerButton"}, "SelectMode(Clone)", ""},
+                      MenuClick{{"GarageButton"}, "CarShop(Clone)", ""},
+                      MenuClick{{"SettingsButton"}, "MainMenu(Clone)", "Settings(Clone)"},
+                      // The settings popup covers the menu: the career button under it stays.
+                      MenuClick{{"SettingsButton", "CareerButton"}, "MainMenu(Clone)", "Settings(Clone)"}));
+
+// Hears what a control hears: the events and their points, frame by frame.
+class Recorder : public engine::Component, public ui::PointerHandler {
+ public:
+  struct Heard {
+    int frame;
+    ui::EventTriggerType type;
+    engine::Vector2 at;
+  };
+  std::vector<Heard> heard;
+  int frame = 0;
+  void OnPointerDown(ui::PointerEventData& d) override { heard.push_back({frame, ui::EventTriggerType::PointerDown, d.position}); }
+  void OnPointerUp(ui::PointerEventData& d) override { heard.push_back({frame, ui::EventTriggerType::PointerUp, d.position}); }
+  void OnDrag(ui::PointerEventData& d) override { heard.push_back({frame, ui::EventTriggerType::Drag, d.position}); }
+  void OnEndDrag(ui::PointerEventData& d) override { heard.push_back({frame, ui::EventTriggerType::EndDrag, d.position}); }
+};
+
+struct Touch {
+  int scheme;           // the settings' controller choice
+  std::string control;
+  bool hold;            // `hold`, else `set` to the value
+  float value;
+  friend std::ostream& operator<<(std::ostream& out, const Touch& t) { return out << t.control; }
+};
+
+// The parking city as the first career level, the car standing.
+struct WindowDrivingFixture {
+  WindowGame w;
+  UIGamePlay* screen = nullptr;
+  vehicle::VehicleController* car = nullptr;
+
+  void Enter(int scheme) {
+    ASSERT_TRUE(menu_start::StartAccepted(w.game));
+    prefs::PlayerPrefs::SetInt("MobileController", scheme);
+    prefs::PlayerPrefs::SetString(content::kGamePlayTutorialSaveName, content::kGamePlayTutorialSaveName);
+    ASSERT_TRUE(testing_support::EnterParkingCity(w.game));
+    if (auto* traffic = w.game.world().FindObjectOfType<EnvironmentalController>()) {
+      testing_support::SwitchOffTraffic(*traffic);
+    }
+    ASSERT_NE(menu_start::Screen(), nullptr);
+    screen = menu_start::Screen()->GetComponent<UIGamePlay>();
+    ASSERT_NE(screen, nullptr);
+    car = CityManager::Instance->currentVehicleData.VehiclePrefab->GetComponent<vehicle::VehicleController>();
+    ASSERT_NE(car, nullptr);
+  }
+  // The control's value as the driving screen reads it.
+  float Value(const std::string& control) const {
+    if (control == "SteeringWheel") return screen->steeringWheelInput;
+    if (control == "Joystick") return screen->joystickInput;
+    if (control == "BrakeButton") return screen->brakeInput;
+    if (control == "RightButton") return screen->rightInput;
+    return -99;
+  }
+};
+
+struct WindowDrivingTest : WindowDrivingFixture, ::testing::TestWithParam<Touch> {};
+struct WindowKeysTest : WindowDrivingFixture, ::testing::Test {};
+
+TEST_P(WindowDrivingTest, AMouseDragOnATouchControlSendsWhatTheCommandsSend) {
+  const Touch& t = GetParam();
+  Enter(t.scheme);
+  if (::testing::Test::HasFatalFailure()) return;
+  GameObject* control = nullptr;
+  for (GameObject* root : w.list.ReachableRoots()) {
+    root->Walk(false, [&](GameObject& o) {
+      if (o.name == t.control) control = &o;
+      return control == nullptr;
+    });
+  }
+  ASSERT_NE(control, nullptr);
+  auto& recorder = control->AddComponent<Recorder>();
+  constexpr int kFrames = 40;
+
+  // The terminal's finger.
+  app::TouchControls fingers;
+  const auto roots = w.list.ReachableRoots();
+  ASSERT_EQ(t.hold ? fingers.Hold(roots, t.control) : fingers.Set(roots, t.control, t.value), "");
+  for (recorder.frame = 1; recorder.frame <= kFrames; ++recorder.frame) {
+    w.game.RunFrame();
+    fingers.AfterFrame();
+  }
+  const float commanded = Value(t.control);
+  fingers.Release(t.control);
+  const std::vector<Recorder::Heard> sent = recorder.heard;
+  ASSERT_FALSE(sent.empty());
+  w.RunFor(2);
+  ASSERT_NEAR(Value(t.control), 0, 1e-6f);
+
+  // The mouse along the same points, each in the frame the finger passed it.
+  recorder.heard.clear();
+  const app::InterfaceLayout layout = w.list.Layout(kWidth, kHeight);
+  const app::InterfaceBox* box = layout.Find(*control);
+  ASSERT_NE(box, nullptr);
+  auto window = [box](engine::Vector2 p) {
+    return engine::Vector2{box->rect.x + box->rect.width / 2 + (p.x - box->gameCentre.x) * box->canvasScale,
+                           box->rect.y + box->rect.height / 2 - (p.y - box->gameCentre.y) * box->canvasScale};
+  };
+  size_t next = 0;
+  for (recorder.frame = 0; recorder.frame <= kFrames; ++recorder.frame) {
+    for (; next < sent.size() && sent[next].frame == recorder.frame; ++next) {
+      const engine::Vector2 p = window(sent[next].at);
+      const auto kind = sent[next].type == ui::EventTriggerType::PointerDown ? WindowEvent::Kind::MouseDown
+                                                                             : WindowEvent::Kind::MouseMove;
+      w.input.Handle(Event(kind, p.x, p.y));
+    }
+    if (recorder.frame < kFrames) w.RunFrame();
+  }
+  EXPECT_NEAR(Value(t.control), commanded, 1e-3f);
+  EXPECT_NE(commanded, 0);
+  const engine::Vector2 last = window(sent.back().at);
+  w.input.Handle(Event(WindowEvent::Kind::MouseUp, last.x, last.y));
+
+  ASSERT_EQ(recorder.heard.size(), sent.size());
+  for (size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(recorder.heard[i].type, sent[i].type) << i;
+    EXPECT_NEAR(recorder.heard[i].at.x, sent[i].at.x, 0.01f) << i;
+    EXPECT_NEAR(recorder.heard[i].at.y, sent[i].at.y, 0.01f) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, WindowDrivingTest,
+                         ::testing::Values(Touch{0, "BrakeButton", true, 1}, Touch{0, "RightButton", true, 1},
+                                           Touch{1, "Joystick", false, -0.5f},
+                                           Touch{2, "SteeringWheel", false, 0.6f}));
+
+TEST_F(WindowKeysTest, HeldKeysDriveTheCar) {
+  Enter(0);
+  if (::testing::Test::HasFatalFailure()) return;
+  // The belt and the engine by the mouse, the lever to D.
+  w.Click(w.CentreOf("SafetyBeltButton"));
+  w.Click(w.CentreOf("StartEngineButton"));
+  ASSERT_TRUE(car->engineRunning);
+  screen->GearScrollbar->SetValue(0);
+  w.RunFor(0.5);
+  ASSERT_LT(car->speed, 1);
+
+  w.input.Handle(Event(WindowEvent::Kind::KeyDown, 0, 0, "Up"));
+  w.RunFor(2);
+  const float fast = car->speed;
+  EXPECT_GT(fast, 10);
+  w.input.Handle(Event(WindowEvent::Kind::KeyUp, 0, 0, "Up"));
+  w.input.Handle(Event(WindowEvent::Kind::KeyDown, 0, 0, "Right"));
+  w.RunFor(0.5);
+  EXPECT_GT(screen->rightInput, 0);
+  w.input.Handle(Event(WindowEvent::Kind::KeyUp, 0, 0, "Right"));
+  w.input.Handle(Event(WindowEvent::Kind::KeyDown, 0, 0, "S"));
+  w.RunFor(2);
+  EXPECT_LT(car->speed, fast / 2);
+  EXPECT_GT(screen->brakeInput, 0);
+}
+
+}  // namespace
