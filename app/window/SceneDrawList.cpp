@@ -1,10 +1,14 @@
 #include "app/window/SceneDrawList.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "app/window/shapes/DrawPoses.h"
 #include "driving/PathLineCreator.h"
 #include "frame/VehicleManager.h"
 #include "garage/GarageManager.h"
 #include "platform/engine/World.h"
+#include "platform/hud/NavigationSystem.h"
 #include "platform/paint/Camera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/vehicle/VehicleCamera.h"
@@ -15,6 +19,10 @@ namespace {
 constexpr const char* kMainCameraTag = "MainCamera";
 constexpr float kRouteWidth = 1.1f;
 constexpr float kRouteLift = 0.06f;
+constexpr const char* kMinimapTarget = "minimap";
+constexpr float kMinimapHeight = 150;
+// Half the map's height in metres at the closest zoom.
+constexpr float kMinimapReach = 25;
 
 void Look(render::View& view, const engine::Transform& t, float fieldOfView) {
   view.position = t.position();
@@ -25,7 +33,7 @@ void Look(render::View& view, const engine::Transform& t, float fieldOfView) {
 }  // namespace
 
 void SceneDrawList::Build(int, int, std::vector<render::Scene3D>& scenes) {
-  scenes.resize(1);
+  if (scenes.empty()) scenes.resize(1);
   render::Scene3D& scene = scenes.front();
   scene.target.clear();
   scene.meshes.clear();
@@ -35,10 +43,40 @@ void SceneDrawList::Build(int, int, std::vector<render::Scene3D>& scenes) {
   scene.ambient = 0.35f;
   scene.clear = GarageManager::Instance ? engine::Color{0.16f, 0.17f, 0.2f, 1} : engine::Color{0.55f, 0.7f, 0.85f, 1};
   taggedCamera_ = nullptr;
+  map_ = nullptr;
   for (engine::GameObject* root : world_.Roots()) {
     if (!root->IsPendingDestroy()) Visit(*root, scene);
   }
   PlaceView(scene);
+  if (map_ && map_->isActiveAndEnabled() && map_->FollowedObject()) {
+    // The offscreen picture goes first; the window's view keeps its draws by moving.
+    scenes.resize(2);
+    std::swap(scenes[0], scenes[1]);
+    Minimap(scenes[1], scenes[0]);
+  } else {
+    scenes.resize(1);
+  }
+}
+
+void SceneDrawList::Minimap(const render::Scene3D& main, render::Scene3D& map) {
+  const engine::Transform& followed = map_->FollowedObject()->transform();
+  map.target = kMinimapTarget;
+  map.targetWidth = map.targetHeight = 256;
+  map.clear = {0.12f, 0.13f, 0.15f, 1};
+  map.view = {};
+  map.view.orthographic = true;
+  map.view.orthographicSize = kMinimapReach / std::max(map_->minimapScale, 0.05f);
+  map.view.nearClip = 1;
+  map.view.farClip = kMinimapHeight * 2;
+  const engine::Vector3 at = followed.position();
+  map.view.position = {at.x, at.y + kMinimapHeight, at.z};
+  // Looking straight down, the followed object's heading up the picture.
+  map.view.rotation = engine::Quaternion::Euler(90, engine::EulerAngles(followed.rotation()).y, 0);
+  map.sun = {};
+  map.sun.direction = {0, -1, 0};
+  map.ambient = 0.6f;
+  map.spots.clear();
+  map.meshes = main.meshes;
 }
 
 void SceneDrawList::Visit(engine::GameObject& o, render::Scene3D& scene) {
@@ -50,6 +88,7 @@ void SceneDrawList::Visit(engine::GameObject& o, render::Scene3D& scene) {
     return;
   }
   if (o.GetComponent<PathLineCreator>()) RouteLine(o, scene);
+  if (!map_) map_ = o.GetComponent<hud::NavigationSystem>();
   if (!city_.Draw(o, scene.meshes)) {
     if (const physics::BoxCollider* box = shapes::SolidBoxOf(o)) {
       if (o.name == "Body") {

@@ -10,6 +10,9 @@ namespace engine {
 class GameObject;
 class World;
 }  // namespace engine
+namespace hud {
+class NavigationSystem;
+}
 
 namespace app {
 
@@ -26,6 +29,8 @@ class SceneDrawList {
   void Visit(engine::GameObject& object, render::Scene3D& scene);
   void RouteLine(engine::GameObject& object, render::Scene3D& scene);
   void PlaceView(render::Scene3D& scene);
+  // The minimap's picture: the same world from straight above what the map follows.
+  void Minimap(const render::Scene3D& main, render::Scene3D& map);
 
   engine::World& world_;
   shapes::MeshCache cache_;
@@ -33,6 +38,7 @@ class SceneDrawList {
   shapes::CityDrawer city_;
   // Found during the walk: what the view may stand on when no camera component is tagged.
   engine::GameObject* taggedCamera_ = nullptr;
+  hud::NavigationSystem* map_ = nullptr;
   // The route line's last points and ribbon, made again only when the points move.
   std::vector<engine::Vector3> routePoints_, routeScratch_;
   std::shared_ptr<const render::MeshData> routeMesh_;

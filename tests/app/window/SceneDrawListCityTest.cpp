@@ -5,6 +5,7 @@
 #include "content/CityBuilder.h"
 #include "driving/PathLineCreator.h"
 #include "platform/animation/Animator.h"
+#include "platform/hud/NavigationSystem.h"
 #include "platform/paint/Camera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/vehicle/VehicleCamera.h"
@@ -152,6 +153,35 @@ TEST_F(CityDrawTest, TheViewStandsWhereTheMainCameraIs) {
   EXPECT_EQ(view.position, rig.transform().position());
   EXPECT_EQ(view.fieldOfView, 42);
   EXPECT_FALSE(view.orthographic);
+}
+
+TEST_F(CityDrawTest, AShownMinimapIsAnOffscreenPictureFromStraightAboveTheFollowedCar) {
+  engine::GameObject* car = PlaceCar(FirstCar(), city.spawnPoint->transform().position(), engine::Quaternion::Euler(0, 90, 0));
+  engine::GameObject& hudObject = world().CreateObject("HudNavigationSystem");
+  auto& map = hudObject.AddComponent<hud::NavigationSystem>();
+  map.SetEnabled(false);
+  map.ChangePlayer(car);
+  Draw();
+  ASSERT_EQ(scenes.size(), 1u) << "a hidden minimap is drawn";
+  map.SetEnabled(true);
+  Draw();
+  ASSERT_EQ(scenes.size(), 2u);
+  const render::Scene3D& picture = scenes.front();
+  EXPECT_EQ(picture.target, "minimap");
+  EXPECT_TRUE(scenes.back().target.empty()) << "the window's view comes last";
+  EXPECT_TRUE(picture.view.orthographic);
+  EXPECT_GT(picture.view.orthographicSize, 10);
+  const engine::Vector3 down = picture.view.rotation * engine::Vector3{0, 0, 1};
+  EXPECT_LT(down.y, -0.999f);
+  const engine::Vector3 up = picture.view.rotation * engine::Vector3{0, 1, 0};
+  EXPECT_GT(Dot(up, car->transform().rotation() * engine::Vector3{0, 0, 1}), 0.999f) << "the car's heading is up the map";
+  EXPECT_NEAR(picture.view.position.x, car->transform().position().x, 1e-3f);
+  EXPECT_NEAR(picture.view.position.z, car->transform().position().z, 1e-3f);
+  EXPECT_EQ(picture.meshes.size(), scenes.back().meshes.size());
+  map.SetEnabled(false);
+  Draw();
+  EXPECT_EQ(scenes.size(), 1u);
+  EXPECT_TRUE(scenes.front().target.empty());
 }
 
 }  // namespace
