@@ -114,7 +114,8 @@ void SceneDrawList::RouteLine(engine::GameObject& o, render::Scene3D& scene) {
   for (const auto& arrow : line.PathCreatedObjectList) {
     engine::GameObject* a = arrow.get();
     if (!a || !a->activeInHierarchy()) continue;
-    engine::Vector3 p = a->transform().position();
+    // On the road, under the arrows' float.
+    engine::Vector3 p = a->transform().position() - line.pathOffset;
     p.y += kRouteLift;
     routeScratch_.push_back(p);
     colour = shapes::ColourOf(a->GetComponent<paint::MeshRenderer>(), 0, colour);

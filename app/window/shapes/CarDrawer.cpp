@@ -136,16 +136,13 @@ void CarDrawer::Draw(VehicleManager& car, std::vector<render::MeshDraw>& out, st
 
   const ColorShaderProperties& names = PaintNames();
   render::MaterialValues paint = Material(engine::Color::White(), 0.3f, 0.5f);
-  engine::Color outer = paint.colour;
   if (const auto* mat = renderer ? renderer->GetSharedMaterial(car.CarPaintMeshsExtIndex).get() : nullptr) {
     if (mat->HasProperty(names.ShaderMainColorString)) paint.colour = mat->GetColor(names.ShaderMainColorString);
-    outer = mat->HasProperty(names.ShaderOuterColorString) ? mat->GetColor(names.ShaderOuterColorString) : paint.colour;
     paint.reflection = mat->GetFloat(names.ShaderReflectionValueString);
     auto texture = mat->GetTexture(names.ShaderMainTexture);
     if (texture && texture->HasPixels()) paint.texture = std::move(texture);
   }
   paint.colour.a = 1;
-  outer.a = 1;
 
   vehicle::VehicleController* controller = root.GetComponent<vehicle::VehicleController>();
   const bool lightsOn = controller && (controller->lowBeamHeadlightsOn || controller->highBeamHeadlightsOn);
@@ -155,9 +152,7 @@ void CarDrawer::Draw(VehicleManager& car, std::vector<render::MeshDraw>& out, st
     const render::Pose pose = PoseOf(body->transform());
     const int layer = body->layer;
     Push(out, meshes.paint, pose, paint, layer);
-    render::MaterialValues roof = paint;
-    roof.colour = paint.texture ? paint.colour : outer;
-    Push(out, meshes.roof, pose, roof, layer);
+    Push(out, meshes.roof, pose, paint, layer);
     Push(out, meshes.glass, pose, Material(kGlass, 0, 0.8f), layer);
     Push(out, meshes.trim, pose, Material(kTrim), layer);
     Push(out, meshes.chrome, pose, Material({0.85f, 0.86f, 0.88f, 1}, 0.9f, 0.8f), layer);

@@ -7,11 +7,21 @@
 #include "garage/GarageManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/Image.h"
 
 namespace shapes {
 namespace {
 
-enum MeshKind { kRoadMarkings = 1, kBuildingWindows, kGateArmRed, kGateArmWhite, kFigureClothes, kFigureSkin, kTurntable };
+enum MeshKind {
+  kRoadMarkings = 1,
+  kBuildingWindows,
+  kGateArmRed,
+  kGateArmWhite,
+  kFigureClothes,
+  kFigureSkin,
+  kTurntable,
+  kSpotArrow,
+};
 
 constexpr engine::Color kAsphalt{0.2f, 0.2f, 0.22f, 1};
 constexpr engine::Color kLot{0.3f, 0.3f, 0.32f, 1};
@@ -88,6 +98,19 @@ bool CityDrawer::SolidBox(engine::GameObject& o, engine::Color colour, std::vect
 
 bool CityDrawer::Draw(engine::GameObject& o, std::vector<render::MeshDraw>& out) {
   const std::string& n = o.name;
+  if (n == "UIParkArea") {
+    ParkArea(o, out);
+    return true;
+  }
+  if (n == "ParkAreaUpArrow") {
+    // Over the spot to park in, pointing down at it.
+    const auto& arrow = cache_.Get({kSpotArrow, {}}, [](MeshBuilder& b) {
+      b.AddTaperedBox({-0.02f, 0.02f, -0.02f, 0.02f, 0, -0.45f, 0.45f, -0.45f, 0.45f, 0.7f});
+      b.AddBox({0, 1.05f, 0}, {0.35f, 0.7f, 0.35f});
+    });
+    Push(out, arrow, PoseOf(o.transform()), Flat({0.3f, 0.9f, 0.4f, 1}, true), o.layer);
+    return true;
+  }
   if (n.rfind("City", 0) != 0 && n.rfind("Garage", 0) != 0) return false;
   if (n == "CityRoad") {
     Road(o, out);
@@ -123,6 +146,17 @@ bool CityDrawer::Draw(engine::GameObject& o, std::vector<render::MeshDraw>& out)
     return false;
   }
   return true;
+}
+
+void CityDrawer::ParkArea(engine::GameObject& o, std::vector<render::MeshDraw>& out) {
+  // The spot's floor sign, as large as the spot's volume, in the colour it shows the car's fit.
+  engine::Vector3 size{3, 1, 5.5f};
+  engine::Color colour{1, 1, 1, 1};
+  if (const engine::Transform* spot = o.transform().parent()) {
+    if (const auto* box = spot->gameObject().GetComponent<physics::BoxCollider>()) size = {box->size.x, 1, box->size.z};
+  }
+  if (const auto* image = o.GetComponent<ui::Image>()) colour = {image->color.r, image->color.g, image->color.b, 1};
+  Push(out, cache_.UnitPlate(), PoseAt(o.transform(), {}, size), Flat(colour, true), o.layer);
 }
 
 void CityDrawer::Road(engine::GameObject& o, std::vector<render::MeshDraw>& out) {

@@ -13,7 +13,7 @@ namespace shapes {
 
 // Draws the scenery the city builder and the garage make, recognised by object name: roads
 // with their markings, lots, pavements, kerbs, blocks as buildings, walls, parking bay lines,
-// barrier gates, traffic lights with the lit lamp, pedestrians, the showroom.
+// barrier gates, traffic lights with the lit lamp, pedestrians, the spot to park in, the showroom.
 class CityDrawer {
  public:
   explicit CityDrawer(MeshCache& cache) : cache_(cache) {}
@@ -22,6 +22,7 @@ class CityDrawer {
   bool Draw(engine::GameObject& object, std::vector<render::MeshDraw>& out);
 
  private:
+  void ParkArea(engine::GameObject& o, std::vector<render::MeshDraw>& out);
   void Road(engine::GameObject& o, std::vector<render::MeshDraw>& out);
   void Block(engine::GameObject& o, std::vector<render::MeshDraw>& out);
   void Gate(engine::GameObject& o, std::vector<render::MeshDraw>& out);

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "content/CityBuilder.h"
+#include "content/CityParkTemplates.h"
+#include "platform/ui/Image.h"
 #include "driving/PathLineCreator.h"
 #include "platform/animation/Animator.h"
 #include "platform/hud/NavigationSystem.h"
@@ -108,7 +110,8 @@ TEST_F(CityDrawTest, ATrafficLightShowsOnlyItsLitLampAndAGateArmRisesWhenOpen) {
 TEST_F(CityDrawTest, TheRouteLineIsARibbonThroughItsShownArrowsMadeAgainOnlyWhenTheyMove) {
   engine::GameObject& route = world().CreateObject("Route");
   auto& line = route.AddComponent<PathLineCreator>();
-  const engine::Vector3 points[] = {{0, 0, 0}, {0, 0, 10}, {10, 0, 20}, {40, 0, 40}};
+  line.pathOffset = {0, 0.3f, 0};
+  const engine::Vector3 points[] = {{0, 0.3f, 0}, {0, 0.3f, 10}, {10, 0.3f, 20}, {40, 0.3f, 40}};
   for (const engine::Vector3& p : points) {
     engine::GameObject& arrow = world().CreateObject("GPSArrow(Clone)");
     arrow.transform().SetPosition(p);
@@ -127,11 +130,11 @@ TEST_F(CityDrawTest, TheRouteLineIsARibbonThroughItsShownArrowsMadeAgainOnlyWhen
   const auto mesh = first->mesh;
   for (const render::Vertex& v : mesh->vertices) {
     EXPECT_GT(v.position.y, 0);
-    EXPECT_LT(v.position.y, 0.2f);
+    EXPECT_LT(v.position.y, 0.2f) << "the ribbon lies on the road, under the arrows' float";
     EXPECT_LT(v.position.z, 21) << "the unused arrow pulls the line";
   }
   EXPECT_EQ(ribbon()->mesh, mesh) << "an unchanged line is made again";
-  line.PathCreatedObjectList[2]->transform().SetPosition({12, 0, 20});
+  line.PathCreatedObjectList[2]->transform().SetPosition({12, 0.3f, 20});
   EXPECT_NE(ribbon()->mesh, mesh);
 }
 
@@ -153,6 +156,31 @@ TEST_F(CityDrawTest, TheViewStandsWhereTheMainCameraIs) {
   EXPECT_EQ(view.position, rig.transform().position());
   EXPECT_EQ(view.fieldOfView, 42);
   EXPECT_FALSE(view.orthographic);
+}
+
+TEST_F(CityDrawTest, TheSpotToParkInShowsItsSignInTheColourOfTheFitAndAnArrowOverIt) {
+  engine::GameObject& bay = *city.bays.front();
+  engine::GameObject* spot = world().Instantiate(world().resources().LoadTemplate(content::kParkTriggerControllerPath),
+                                                 bay.transform().position(), bay.transform().rotation());
+  ASSERT_NE(spot, nullptr);
+  engine::GameObject& sign = spot->transform().Find("UIParkArea")->gameObject();
+  const engine::Color partly{1, 0.6f, 0.1f, 0.8f};
+  sign.GetComponent<ui::Image>()->color = partly;
+  Draw();
+  const auto signs = DrawsAt(sign.transform().position());
+  ASSERT_EQ(signs.size(), 1u);
+  EXPECT_TRUE(SameColour(signs.front()->material.colour, partly));
+  const Bounds area = WorldBounds(signs);
+  const auto* volume = spot->GetComponent<physics::BoxCollider>();
+  EXPECT_NEAR(area.Size().x, volume->size.x, 1e-3f);
+  EXPECT_NEAR(area.Size().z, volume->size.z, 1e-3f);
+  engine::GameObject& arrow = spot->transform().Find("ParkAreaUpArrow")->gameObject();
+  const auto over = DrawsAt(arrow.transform().position());
+  ASSERT_EQ(over.size(), 1u);
+  EXPECT_GT(WorldBounds(over).lo.y, area.hi.y + 2) << "the arrow floats over the spot";
+  arrow.SetActive(false);
+  Draw();
+  EXPECT_TRUE(DrawsAt(arrow.transform().position()).empty());
 }
 
 TEST_F(CityDrawTest, AShownMinimapIsAnOffscreenPictureFromStraightAboveTheFollowedCar) {
