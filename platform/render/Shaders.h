@@ -113,7 +113,8 @@ uniform int uAlphaOnly;
 out vec4 oColour;
 void main() {
   vec4 t = texture(uTexture, vUv);
-  oColour = uAlphaOnly != 0 ? vec4(uColour.rgb, uColour.a * t.a) : uColour * t;
+  // Texts' coverage is a one-channel texture: its alpha reads 1 everywhere, its red is the glyph.
+  oColour = uAlphaOnly != 0 ? vec4(uColour.rgb, uColour.a * t.r) : uColour * t;
 }
 )";
 
