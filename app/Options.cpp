@@ -27,6 +27,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.fast = true;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (a == "--window") {
+      o.window = true;
+    } else if (a == "--terminal") {
+      o.terminal = true;
+    } else if (a == "--screenshot") {
+      value(o.screenshotFile);
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {
@@ -34,6 +40,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
     }
     if (!o.error.empty()) break;
   }
+  if (o.error.empty() && o.terminal && (o.window || o.screenshotFile)) {
+    o.error = o.window ? "--terminal and --window cannot go together" : "--screenshot needs the window, not --terminal";
+  }
+  if (o.screenshotFile) o.window = true;
   return o;
 }
 
@@ -49,6 +59,7 @@ std::string ReadScript(const std::string& path, std::vector<std::string>& lines)
 
 const char* Usage() {
   return "usage: carpark [--script FILE] [--fast] [--data-dir DIR] [--verbose]\n"
+         "               [--window | --terminal] [--screenshot FILE.png]\n"
          "commands: press <number|name|label>, type <field> <text> (type alone lists the fields),\n"
          "          slide <slider> <value>, wait <seconds>, screen, quit\n"
          "driving:  hold <pedal> <seconds>, set <control> <value>, release <control>, tilt <x>\n";

@@ -10,6 +10,10 @@ struct Options {
   std::optional<std::string> dataDir;
   bool fast = false;
   bool verbose = false;  // log lines also to standard error
+  bool window = false;    // a desktop window beside the terminal's output
+  bool terminal = false;  // the terminal alone, even where a window could open
+  // Where the window's last frame goes as PNG when the game ends; asks for the window.
+  std::optional<std::string> screenshotFile;
   bool help = false;
   std::string error;  // non-empty when the arguments could not be read
 };

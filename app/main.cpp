@@ -1,5 +1,6 @@
 // The terminal front end: boots the engine on scene 0 and runs the frame loop at 60 frames a
-// second, printing what the interface shows and acting on the player's commands.
+// second, printing what the interface shows and acting on the player's commands; with a window,
+// each frame is also drawn there.
 #include <unistd.h>
 
 #include <chrono>
@@ -23,6 +24,7 @@
 #include "app/ScreenSource.h"
 #include "app/TerminalFrontEnd.h"
 #include "app/TerminalText.h"
+#include "app/window/WindowFrontEnd.h"
 #include "content/GameContent.h"
 #include "frame/GameSettings.h"
 #include "platform/backend/ServiceBackendClient.h"
@@ -46,6 +48,9 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+// With --fast the frames outrun the wall clock: the window draws one in this many, and the last
+// one before each command's answer.
+constexpr int kFastDrawEvery = 4;
 
 // Keyboard lines, read on their own thread so the frames go on while the player thinks. The
 // thread shares its state, so it may outlive the reader while blocked on input at exit.
@@ -96,34 +101,56 @@ class Loop {
  public:
   // `settleEachCommand`: every command runs on until the screen settles and is then printed;
   // otherwise (real time at the keyboard) the frames go on and print once it settles.
-  Loop(engine::World& world, engine::FakeClock* fake, app::TerminalFrontEnd& ui, app::LifecycleSignals& signals,
-       bool settleEachCommand, bool script)
+  Loop(engine::World& world, engine::FakeClock* fake, app::TerminalFrontEnd& ui, app::WindowFrontEnd* window,
+       app::LifecycleSignals& signals, bool settleEachCommand, bool script)
       : world_(world),
         fake_(fake),
         ui_(ui),
+        window_(window),
         signals_(signals),
         settle_(settleEachCommand),
         script_(script),
         next_(std::chrono::steady_clock::now()) {}
 
-  // False once the game asked to quit or a termination signal came.
   // A script whose `until` text never came.
   bool Failed() const { return failed_; }
-  bool Running() const { return !device::Device::QuitRequested() && signals_.quitSignal() == 0; }
-  // Pause and resume notices between frames, as the terminal's job control asks.
-  void DeliverSignals() { signals_.Deliver(world_); }
+  // False once the game asked to quit, a termination signal came or the window was closed.
+  bool Running() const {
+    return !device::Device::QuitRequested() && signals_.quitSignal() == 0 && !(window_ && window_->Closed());
+  }
+  bool HasWindow() const { return window_ != nullptr; }
+  // Pause and resume notices between frames, as the terminal's job control asks, and the
+  // window's events.
+  void DeliverSignals() {
+    signals_.Deliver(world_);
+    if (window_) window_->HandleEvents();
+  }
+  // While game time stands still (--fast at the keyboard): the window stays answered and drawn.
+  void Idle() {
+    DeliverSignals();
+    if (window_) Draw();
+  }
 
   void Frame() {
     DeliverSignals();
     if (fake_) {
       fake_->Advance(kFrame);
     } else {
+      // A frame that took too long (slow drawing) is not made up by frames back to back: the
+      // next frame's step is longer and the world runs the fixed steps that fell due.
       next_ += std::chrono::microseconds(16667);
-      std::this_thread::sleep_until(next_);
+      const auto now = std::chrono::steady_clock::now();
+      if (next_ < now) {
+        next_ = now;
+      } else {
+        std::this_thread::sleep_until(next_);
+      }
     }
     world_.Frame();
     device::Device::ApplyPendingResolution();
     ui_.AfterFrame();
+    drawn_ = false;
+    if (window_ && (!fake_ || ++fastFrames_ % kFastDrawEvery == 0)) Draw();
   }
   // After a command: the screen printed once what it shows has settled.
   void Done() {
@@ -132,6 +159,7 @@ class Loop {
       return;
     }
     for (int i = 0; i < kMaxSettleFrames && !ui_.Settled() && Running(); ++i) Frame();
+    if (window_ && !drawn_) Draw();
     ui_.PrintIfChanged();
   }
   // Runs one command; false when the game should end.
@@ -185,13 +213,21 @@ class Loop {
   // A screen that never settles is printed after this many frames all the same.
   static constexpr int kMaxSettleFrames = 600;
 
+  void Draw() {
+    window_->Draw();
+    drawn_ = true;
+  }
+
   engine::World& world_;
   engine::FakeClock* fake_;
   app::TerminalFrontEnd& ui_;
+  app::WindowFrontEnd* window_;
   app::LifecycleSignals& signals_;
   bool settle_;
   bool script_;
   bool failed_ = false;
+  bool drawn_ = false;  // the window shows the last frame
+  long fastFrames_ = 0;
   std::chrono::steady_clock::time_point next_;
 };
 
@@ -283,6 +319,14 @@ int main(int argc, char** argv) {
   VehicleCollisionHook::Install();
   world->LoadSceneNow(0);
 
+  // The window beside the terminal; where none opens the game goes on in the terminal alone.
+  std::unique_ptr<app::WindowFrontEnd> window;
+  if (options.window) {
+    std::string reason;
+    window = app::WindowFrontEnd::Open(*world, reason);
+    if (!window) std::cerr << "No window (" << reason << "): playing in the terminal\n";
+  }
+
   app::LifecycleSignals signals;
   const bool keyboardInRealTime = !options.scriptFile && !options.fast;
   app::TerminalStyle style;
@@ -291,7 +335,7 @@ int main(int argc, char** argv) {
   app::TerminalFrontEnd ui(std::cout, app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays, style);
   ui.SetBusySource(app::ScreensSwitching);
   ui.SetProgressSource(app::LoadingProgress);
-  Loop loop(*world, fake.get(), ui, signals, !keyboardInRealTime, options.scriptFile.has_value());
+  Loop loop(*world, fake.get(), ui, window.get(), signals, !keyboardInRealTime, options.scriptFile.has_value());
   loop.Frame();
   loop.Done();
 
@@ -304,11 +348,11 @@ int main(int argc, char** argv) {
     // ahead while the player reads.
     LineReader reader;
     while (loop.Running()) {
-      loop.DeliverSignals();
+      loop.Idle();
       bool closed = false;
       if (auto line = reader.Wait(closed, std::chrono::milliseconds(50))) {
         if (!loop.Run(app::ParseCommand(*line))) break;
-      } else if (closed) {
+      } else if (closed && !loop.HasWindow()) {
         break;
       }
     }
@@ -318,13 +362,27 @@ int main(int argc, char** argv) {
       bool closed = false;
       if (auto line = reader.Pop(closed)) {
         if (!loop.Run(app::ParseCommand(*line))) break;
-      } else if (closed) {
+      } else if (closed && !loop.HasWindow()) {
+        // With a window the game goes on without input until the window is closed.
         break;
       } else {
         loop.Frame();
       }
     }
   }
+  // The picture of how the game ended, drawn from the world while it is whole.
+  bool screenshotFailed = false;
+  if (options.screenshotFile) {
+    std::string error;
+    const bool written = window && window->Screenshot(*options.screenshotFile, error);
+    if (!written) {
+      if (!window) error = "there is no window";
+      if (error.empty()) error = "the picture was not written";
+      std::cerr << "carpark: no screenshot in " << *options.screenshotFile << ": " << error << "\n";
+      screenshotFailed = true;
+    }
+  }
+  window.reset();
   // Every way out hears the quit notice while the world is whole, then the world goes
   // (OnDisable, OnDestroy). Answers still on their way must not reach it: the network client
   // goes first.
@@ -340,5 +398,5 @@ int main(int argc, char** argv) {
   prefs::PlayerPrefs::Use(nullptr);
   const int signal = signals.quitSignal();
   if (signal != 0) return 128 + signal;
-  return loop.Failed() ? 1 : 0;
+  return loop.Failed() || screenshotFailed ? 1 : 0;
 }

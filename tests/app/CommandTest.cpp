@@ -102,6 +102,21 @@ TEST(OptionsTest, ReadsTheFlags) {
   }
 }
 
+TEST(OptionsTest, TheWindowIsAskedForOrRefused) {
+  EXPECT_TRUE(app::ParseOptions({"--window"}).window);
+  const auto shot = app::ParseOptions({"--screenshot", "x.png", "--fast"});
+  EXPECT_TRUE(shot.error.empty());
+  EXPECT_EQ(shot.screenshotFile, "x.png");
+  EXPECT_TRUE(shot.window);  // a picture needs the window
+  const auto terminal = app::ParseOptions({"--terminal"});
+  EXPECT_TRUE(terminal.terminal);
+  EXPECT_FALSE(terminal.window);
+  for (const auto& bad : std::vector<std::vector<std::string>>{
+           {"--terminal", "--window"}, {"--screenshot", "x.png", "--terminal"}, {"--screenshot"}, {"--screenshot", ""}}) {
+    EXPECT_FALSE(app::ParseOptions(bad).error.empty()) << bad.front() << " " << bad.back();
+  }
+}
+
 TEST(OptionsTest, AScriptMustBeAReadableFile) {
   const auto folder = std::filesystem::temp_directory_path() / ("carpark-script-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);

@@ -1,0 +1,54 @@
+#include "app/window/WindowFrontEnd.h"
+
+#include <utility>
+
+#include "app/ScreenSource.h"
+
+namespace app {
+
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(engine::World& world, std::string& error, bool hidden) {
+  auto window = render::Window::Open("Car Park", kWidth, kHeight, error, hidden);
+  if (!window) return nullptr;
+  auto renderer = render::Renderer::Create(error);
+  if (!renderer) return nullptr;
+  return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(world, std::move(window), std::move(renderer)));
+}
+
+WindowFrontEnd::WindowFrontEnd(engine::World& world, std::unique_ptr<render::Window> window,
+                               std::unique_ptr<render::Renderer> renderer)
+    : window_(std::move(window)),
+      renderer_(std::move(renderer)),
+      scene_(world),
+      interface_(CurrentScreens, CurrentPopups, CurrentOverlays) {}
+
+WindowFrontEnd::~WindowFrontEnd() = default;
+
+void WindowFrontEnd::HandleEvents() {
+  for (const render::WindowEvent& e : window_->PollEvents()) {
+    if (e.kind == render::WindowEvent::Kind::Close) closed_ = true;
+  }
+}
+
+void WindowFrontEnd::Build() {
+  frame_.width = window_->width();
+  frame_.height = window_->height();
+  scene_.Build(frame_.width, frame_.height, frame_.scenes);
+  interface_.Build(frame_.width, frame_.height, frame_.overlay);
+}
+
+void WindowFrontEnd::Draw() {
+  Build();
+  renderer_->Draw(frame_);
+  window_->Present();
+}
+
+bool WindowFrontEnd::Screenshot(const std::string& path, std::string& error) {
+  // The back buffer holds a picture only until it is shown, so this one is read first.
+  Build();
+  renderer_->Draw(frame_);
+  const render::Picture picture = renderer_->ReadPixels();
+  window_->Present();
+  return render::WritePng(path, picture, error);
+}
+
+}  // namespace app

@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/window/InterfaceDrawList.h"
+#include "app/window/SceneDrawList.h"
+#include "platform/render/Frame.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+// The game in a desktop window, beside the terminal front end: after a frame it draws the
+// world and the interface as they stand at the window's size. It reads the game only; the
+// window's close is kept for the frame loop, which ends the game as `quit` does.
+class WindowFrontEnd {
+ public:
+  static constexpr int kWidth = 1280;
+  static constexpr int kHeight = 720;
+
+  // Null and the reason when no window opens (no display, no OpenGL 3.3).
+  static std::unique_ptr<WindowFrontEnd> Open(engine::World& world, std::string& error, bool hidden = false);
+  ~WindowFrontEnd();
+  WindowFrontEnd(const WindowFrontEnd&) = delete;
+  WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
+
+  // Takes the window's events since the last call.
+  void HandleEvents();
+  bool Closed() const { return closed_; }
+  // Builds the frame from the scene and the interface, draws it and shows it.
+  void Draw();
+  // Draws what stands now and writes that picture as PNG; false with the reason when the file
+  // cannot be written.
+  bool Screenshot(const std::string& path, std::string& error);
+  // What the last Draw drew.
+  const render::Frame& LastFrame() const { return frame_; }
+
+ private:
+  WindowFrontEnd(engine::World& world, std::unique_ptr<render::Window> window, std::unique_ptr<render::Renderer> renderer);
+  void Build();
+
+  // The renderer goes before the window: its GL objects live in the window's context.
+  std::unique_ptr<render::Window> window_;
+  std::unique_ptr<render::Renderer> renderer_;
+  SceneDrawList scene_;
+  InterfaceDrawList interface_;
+  render::Frame frame_;
+  bool closed_ = false;
+};
+
+}  // namespace app

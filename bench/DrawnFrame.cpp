@@ -1,0 +1,105 @@
+// A drawn driving frame in the parking city: the first career level's driving screen with the
+// car standing, engine running, the city's traffic and pedestrians moving round it, the chase
+// camera behind it. Each iteration runs one game frame and draws it in a hidden window, and
+// the two are timed apart: the game frame, making the draw lists (scene and interface), and the
+// drawing itself up to the picture shown. Without a display the bench is skipped.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/ScreenSource.h"
+#include "app/window/InterfaceDrawList.h"
+#include "app/window/SceneDrawList.h"
+#include "content/GamePlayTemplates.h"
+#include "modes/CityManager.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Frame.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/vehicle/VehicleController.h"
+#include "tests/frame/MenuStartHelpers.h"
+#include "tests/support/CityTestHelpers.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+struct DrivingScene {
+  testing_support::GameFixture game;
+  std::unique_ptr<render::Window> window;
+  std::unique_ptr<render::Renderer> renderer;
+  app::SceneDrawList scene{game.world()};
+  app::InterfaceDrawList interface{app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays};
+  render::Frame frame;
+  std::string error;  // why there is nothing to measure
+
+  DrivingScene() {
+    // The window first: without one the game is not worth starting.
+    window = render::Window::Open("DrawnFrame", kWidth, kHeight, error, true);
+    if (!window) return;
+    renderer = render::Renderer::Create(error);
+    if (!renderer) return;
+    prefs::PlayerPrefs::SetInt("MobileController", 1);
+    prefs::PlayerPrefs::SetString(content::kGamePlayTutorialSaveName, content::kGamePlayTutorialSaveName);
+    if (!menu_start::StartAccepted(game) || !testing_support::EnterParkingCity(game)) {
+      error = "the parking city did not open";
+      return;
+    }
+    engine::GameObject* screen = menu_start::Screen();
+    if (!menu_start::PressIn(screen, "SafetyBeltButton") || !menu_start::PressIn(screen, "StartEngineButton")) {
+      error = "the car did not start";
+      return;
+    }
+    // Settled in: the traffic placed, the engine idling.
+    game.RunFor(2);
+    frame.width = kWidth;
+    frame.height = kHeight;
+  }
+
+  void GameFrame() { game.RunFrame(); }
+  void Build() {
+    scene.Build(frame.width, frame.height, frame.scenes);
+    interface.Build(frame.width, frame.height, frame.overlay);
+  }
+  void Draw() {
+    renderer->Draw(frame);
+    window->Present();
+  }
+};
+
+void BM_DrawnDrivingFrame(benchmark::State& state) {
+  DrivingScene d;
+  if (!d.error.empty()) {
+    state.SkipWithError(d.error.c_str());
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  double game = 0, lists = 0, draw = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    d.GameFrame();
+    const auto t1 = Clock::now();
+    d.Build();
+    const auto t2 = Clock::now();
+    d.Draw();
+    const auto t3 = Clock::now();
+    game += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    lists += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    draw += std::chrono::duration<double, std::milli>(t3 - t2).count();
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["game_frame_ms"] = game / n;
+  state.counters["draw_lists_ms"] = lists / n;
+  state.counters["draw_ms"] = draw / n;
+  std::size_t meshes = 0;
+  for (const auto& s : d.frame.scenes) meshes += s.meshes.size();
+  state.counters["meshes"] = static_cast<double>(meshes);
+  state.counters["overlay_items"] = static_cast<double>(d.frame.overlay.size());
+}
+BENCHMARK(BM_DrawnDrivingFrame)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,90 @@
+// Scripted runs with the window, read from the pictures they leave. Where the interface puts a
+// text is laid out here, in the test, from the same screen at the window's size.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/ScreenSource.h"
+#include "app/window/InterfaceDrawList.h"
+#include "app/window/WindowFrontEnd.h"
+#include "tests/app/window/WindowRun.h"
+#include "tests/frame/MenuStartHelpers.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr int kWidth = app::WindowFrontEnd::kWidth;
+constexpr int kHeight = app::WindowFrontEnd::kHeight;
+
+struct WindowScreenshotTest : ::testing::Test {
+  void SetUp() override {
+    if (!window_run::HasDisplay()) GTEST_SKIP() << "no display (DISPLAY is not set)";
+  }
+  // Plays the script with the window and reads the picture it wrote; English, whatever the
+  // machine's language, so that the texts are the ones looked for.
+  window_run::Picture Shoot(const std::string& script, const std::string& name) {
+    const auto shot = window_run::Screenshot(name);
+    run = window_run::Play(script, "--window --screenshot '" + shot.string() + "'", "LC_ALL=C");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    return window_run::ReadPng(shot);
+  }
+  window_run::Run run;
+};
+
+// The interface's items as the window lays them out for what the game shows now.
+std::vector<render::Item2D> Interface() {
+  std::vector<render::Item2D> items;
+  app::InterfaceDrawList(app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays).Build(kWidth, kHeight, items);
+  return items;
+}
+
+std::optional<render::Text2D> TextItem(const std::vector<render::Item2D>& items, const std::string& text) {
+  for (const auto& item : items) {
+    if (const auto* t = std::get_if<render::Text2D>(&item); t && t->text.find(text) != std::string::npos) return *t;
+  }
+  return std::nullopt;
+}
+
+// Pixels of the text's colour in its box, yet not the whole box: letters, not a filled area.
+void ExpectTextDrawn(const window_run::Picture& picture, const render::Text2D& text) {
+  const float share = window_run::ShareLike(picture, text.rect, text.colour, 0.2f);
+  EXPECT_GT(share, 0.005f) << text.text;
+  EXPECT_LT(share, 0.9f) << text.text;
+}
+
+TEST_F(WindowScreenshotTest, ThePrivacyScreenAndTheMainMenuShowTheirTexts) {
+  struct Case {
+    const char* picture;
+    const char* script;
+    bool accepted;  // the in-process game past the consent
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"privacy.png", "wait 25\nquit\n", false, {"BEFORE STARTING", "ACCEPT", "PRIVACY POLICY"}},
+      {"main-menu.png", "wait 25\npress ACCEPT\nwait 2\nquit\n", true, {"CAREER", "GARAGE", "SEASON 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    const window_run::Picture picture = Shoot(c.script, c.picture);
+    ASSERT_EQ(picture.width, kWidth);
+    ASSERT_EQ(picture.height, kHeight);
+
+    testing_support::GameFixture game;
+    ASSERT_TRUE(c.accepted ? menu_start::StartAccepted(game) : menu_start::RunToFirstScreen(game));
+    game.RunFor(2);
+    const auto items = Interface();
+    for (const std::string& text : c.texts) {
+      const auto item = TextItem(items, text);
+      ASSERT_TRUE(item) << text;
+      ExpectTextDrawn(picture, *item);
+    }
+  }
+}
+
+}  // namespace
