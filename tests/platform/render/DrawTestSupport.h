@@ -27,7 +27,10 @@ inline bool Near(Rgb a, engine::Color expected, int tolerance = 40) {
 }
 
 inline std::string Show(Rgb c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+  std::string text = "(";
+  text.append(std::to_string(c.r)).append(", ").append(std::to_string(c.g)).append(", ");
+  text.append(std::to_string(c.b)).append(")");
+  return text;
 }
 
 // Pixels in the rectangle [x0, x1) x [y0, y1) that differ from `background`.

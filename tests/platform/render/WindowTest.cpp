@@ -37,7 +37,11 @@ TEST(Window, WithoutADisplayOpeningFailsWithAReason) {
   for (const char* display : {static_cast<const char*>(nullptr), ":9731"}) {
     DisplayVariable variable(display);
     std::string error;
-    auto window = Window::Open("test", 320, 240, error, true);
+    std::unique_ptr<Window> window;
+    {
+      test::SdlStartLeaks ignored;
+      window = Window::Open("test", 320, 240, error, true);
+    }
     EXPECT_EQ(window, nullptr) << (display ? display : "unset");
     EXPECT_NE(error.find("display"), std::string::npos) << error;
   }
