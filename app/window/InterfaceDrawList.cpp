@@ -1,6 +1,7 @@
 #include "app/window/InterfaceDrawList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,8 @@ Color Faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 Color Times(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 Color Lighter(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a}; }
 
+float Luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
 Rect Inset(const Rect& r, float by) {
   const float d = std::min({by, r.width / 2, r.height / 2});
   return {r.x + d, r.y + d, r.width - 2 * d, r.height - 2 * d};
@@ -63,7 +66,7 @@ class Painter {
   }
 
   void Text(const InterfaceBox& b, const Rect& rect, const std::string& text, float fontSize, Color colour,
-            bool bold = false) {
+            bool bold = false, bool wrap = true) {
     if (text.empty() || colour.a * b.alpha <= 0) return;
     render::Text2D t;
     t.rect = rect;
@@ -71,7 +74,17 @@ class Painter {
     t.fontSize = std::max(fontSize * b.scale, kMinTextPixels);
     t.colour = Faded(colour, b.alpha);
     t.bold = bold;
+    t.wrap = wrap;
     t.clip = b.clip;
+    if (Luminance(colour) > 0.6f) {
+      // A light text keeps a dark shadow, readable over light pictures and the 3D world.
+      render::Text2D shadow = t;
+      const float by = std::max(1.0f, t.fontSize / 14);
+      shadow.rect.x += by;
+      shadow.rect.y += by;
+      shadow.colour = {0, 0, 0, t.colour.a * 0.6f};
+      items_.emplace_back(std::move(shadow));
+    }
     items_.emplace_back(std::move(t));
   }
 
@@ -161,7 +174,7 @@ void DrawControls(Painter& p, const InterfaceBox& b, const engine::GameObject& o
 }
 
 void DrawText(Painter& p, const InterfaceBox& b, const ui::Text& text, const std::string* instead) {
-  if (instead) return p.Text(b, b.rect, *instead, static_cast<float>(text.fontSize), text.color);
+  if (instead) return p.Text(b, b.rect, *instead, static_cast<float>(text.fontSize), text.color, false, b.wrapText);
   const auto spans = ui::ParseRichText(text.text);
   std::string plain;
   bool bold = !spans.empty();
@@ -172,7 +185,7 @@ void DrawText(Painter& p, const InterfaceBox& b, const ui::Text& text, const std
   // One style a text: a colour tag over all of it is the text's colour.
   Color colour = text.color;
   if (spans.size() == 1 && spans.front().color) colour = *spans.front().color;
-  p.Text(b, b.rect, plain, static_cast<float>(text.fontSize), colour, bold);
+  p.Text(b, b.rect, plain, static_cast<float>(text.fontSize), colour, bold, b.wrapText);
 }
 
 }  // namespace
@@ -200,10 +213,47 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
   // The typed text shows in the field's own text while it is typed.
   const ui::InputField* edited = editing ? Enabled<ui::InputField>(*editing) : nullptr;
   const ui::Text* editingText = edited ? edited->textComponent.get() : nullptr;
+  // Widgets without a text of their own are named by a caption over their pictures, drawn
+  // once everything below them is.
+  struct Caption {
+    const engine::GameObject* object;
+    const InterfaceBox* box;
+    Color under;
+  };
+  std::vector<Caption> captions;
+  auto isBelow = [](const engine::GameObject& o, const engine::GameObject* above) {
+    for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) {
+      if (&t->gameObject() == above) return true;
+    }
+    return false;
+  };
+  auto caption = [&p](const Caption& c) {
+    const Color ink = Luminance(c.under) > 0.5f ? Color{0.08f, 0.1f, 0.15f, 1} : engine::Color::White();
+    std::string name = ui::ReadableName(c.object->name);
+    // A name wider than its widget goes a word a line.
+    const float font = std::max(16 * c.box->scale, kMinTextPixels);
+    if (MeasureText(name, font, 0).x > c.box->rect.width) std::replace(name.begin(), name.end(), ' ', '\n');
+    p.Text(*c.box, Inset(c.box->rect, 4), name, 16, ink);
+  };
   for (const InterfaceBox& b : layout.boxes()) {
     const engine::GameObject& o = *b.object;
+    while (!captions.empty() && !isBelow(o, captions.back().object)) {
+      caption(captions.back());
+      captions.pop_back();
+    }
     const auto* button = Enabled<ui::Button>(o);
-    if (const auto* image = Enabled<ui::Image>(o)) {
+    const auto* image = Enabled<ui::Image>(o);
+    if (image && !b.screenRoot && image->color.a > 0) {
+      const float cx = b.rect.x + b.rect.width / 2, cy = b.rect.y + b.rect.height / 2;
+      for (Caption& c : captions) {
+        const float x = c.box->rect.x + c.box->rect.width / 2, y = c.box->rect.y + c.box->rect.height / 2;
+        if (std::abs(cx - x) < b.rect.width / 2 && std::abs(cy - y) < b.rect.height / 2) c.under = image->color;
+      }
+    }
+    if (image && b.screenRoot) {
+      // A screen lies over the 3D world (the garage, the city): its own background would
+      // hide it. Popups and overlays keep theirs.
+    } else if (image) {
       DrawImage(p, b, *image, button, &o == pressed);
     } else if (button) {
       // A button the design gives no picture still shows where it can be pressed.
@@ -214,7 +264,11 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     }
     DrawControls(p, b, o, &o == editing ? &editingText_ : nullptr);
     if (const auto* text = Enabled<ui::Text>(o)) DrawText(p, b, *text, text == editingText ? &editingText_ : nullptr);
+    if (IsWidget(o) && !b.textBelow && (image || button) && !Enabled<ui::InputField>(o) && !Enabled<ui::Dropdown>(o)) {
+      captions.push_back({&o, &b, image ? image->color : kPlainButton});
+    }
   }
+  for (auto it = captions.rbegin(); it != captions.rend(); ++it) caption(*it);
 }
 
 }  // namespace app

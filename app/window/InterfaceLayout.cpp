@@ -106,8 +106,9 @@ Vector2 TextSize(const std::string& text, float fontSize, float available) {
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    const float w = static_cast<float>(CodePoints(std::string_view(text).substr(start, end - start))) * fontSize * 0.55f +
-                    fontSize * 0.5f;
+    // About the advance of a sans-serif font's letters, capitals included.
+    const float w = static_cast<float>(CodePoints(std::string_view(text).substr(start, end - start))) * fontSize * 0.64f +
+                    fontSize * 0.6f;
     // A line wider than the room wraps onto more lines.
     lines += available > 0 && w > available + kSlack ? std::ceil(w / available) : 1;
     widest = std::max(widest, w);
@@ -274,6 +275,12 @@ Rect Scaled(const Rect& r, Vector2 pivot, Vector2 scale) {
   return {px - pivot.x * w, py - pivot.y * h, w, h};
 }
 
+Rect Union(const Rect& a, const Rect& b) {
+  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 Rect Intersect(const Rect& a, const Rect& b) {
   if (a.width < 0) return b;
   if (b.width < 0) return a;
@@ -307,7 +314,7 @@ class Builder {
   Builder(std::vector<InterfaceBox>& out, float width, float height, float scale)
       : out_(out), width_(width), height_(height), scale_(scale) {}
 
-  void Visit(GameObject& o, const Node& node, Context ctx) {
+  void Visit(GameObject& o, Node node, Context ctx) {
     if (const auto* group = Enabled<ui::CanvasGroup>(o)) {
       ctx.alpha *= group->alpha;
       if (!group->interactable) ctx.reachable = false;
@@ -318,21 +325,15 @@ class Builder {
       const float t = d > 0 ? engine::Mathf::Clamp01(anim->elapsed() / d) : 1;
       ctx.alpha *= anim->playing() == ui::UIAnimation::Clip::Intro ? t : 1 - t;
     }
-    Push(o, node, ctx);
     Context inner = ctx;
-    if (Enabled<ui::ScrollRect>(o)) inner.clip = Intersect(ctx.clip, node.box);
     if (Enabled<ui::Button>(o)) inner.inButton = true;
 
     const auto children = ShownChildren(o);
     std::vector<Node> nodes(children.size());
-    std::vector<bool> placed(children.size(), false);
     for (size_t i = 0; i < children.size(); ++i) {
       GameObject& c = *children[i];
       switch (PlacementOf(c)) {
-        case Placement::ByRect:
-          nodes[i] = ByRect(c, *c.GetComponent<ui::RectTransform>(), o, node);
-          placed[i] = true;
-          break;
+        case Placement::ByRect: nodes[i] = ByRect(c, *c.GetComponent<ui::RectTransform>(), o, node); break;
         case Placement::ByPosition: {
           const Vector2 off = Offset(c, o);
           const Vector2 origin{node.origin.x + off.x, node.origin.y + off.y};
@@ -340,20 +341,32 @@ class Builder {
                                                                   : Vector2{node.box.width, node.box.height};
           const Vector2 s = OwnScale(c);
           nodes[i] = {Around(origin, {size.x * s.x, size.y * s.y}), origin};
-          placed[i] = true;
           break;
         }
         case Placement::PassThrough: {
           const Vector2 off = Offset(c, o);
           nodes[i] = {{node.box.x + off.x, node.box.y + off.y, node.box.width, node.box.height},
                       {node.origin.x + off.x, node.origin.y + off.y}};
-          placed[i] = true;
           break;
         }
         case Placement::Flowing: break;
       }
     }
+    if (node.box.width == 0 && node.box.height == 0 && Enabled<ui::Image>(o)) {
+      // A picture with no size of its own lies under the children placed on it (a wheel
+      // under its slices).
+      node.box = Around(node.origin, {});
+      bool any = false;
+      for (const Node& n : nodes) {
+        if (n.box.width <= 0 || n.box.height <= 0) continue;
+        node.box = any ? Union(node.box, n.box) : n.box;
+        any = true;
+      }
+      if (any) node.box = {node.box.x - kPad, node.box.y - kPad, node.box.width + 2 * kPad, node.box.height + 2 * kPad};
+    }
+    if (Enabled<ui::ScrollRect>(o)) inner.clip = Intersect(ctx.clip, node.box);
     LayFlow(o, node, inner, children, nodes);
+    Push(o, node, ctx);
     for (size_t i = 0; i < children.size(); ++i) Visit(*children[i], nodes[i], inner);
   }
 
@@ -401,6 +414,24 @@ class Builder {
       shiftX = -scroll->horizontalNormalizedPosition() * std::max(0.0f, extent.x - available);
     } else {
       top = extent.y <= room ? centre.y + extent.y / 2 : node.box.y + node.box.height - pad;
+      // Beside children the game places, the rows go above or below all of them where they
+      // fit, so neither covers the other.
+      float highest = -1e30f, lowest = 1e30f;
+      for (size_t i = 0; i < children.size(); ++i) {
+        if (PlacementOf(*children[i]) == Placement::Flowing) continue;
+        const Rect& b = nodes[i].box;
+        if (b.width <= 0 || b.height <= 0 || b.width >= node.box.width) continue;
+        highest = std::max(highest, b.y + b.height);
+        lowest = std::min(lowest, b.y);
+      }
+      const float roof = node.box.y + node.box.height - pad, floor = node.box.y + pad;
+      if (highest > lowest) {
+        if (roof - highest >= extent.y) {
+          top = (roof + highest) / 2 + extent.y / 2;
+        } else if (lowest - floor >= extent.y) {
+          top = (lowest + floor) / 2 + extent.y / 2;
+        }
+      }
     }
     for (const Row& r : rows) {
       float x = centre.x - r.width / 2 + shiftX;
@@ -434,6 +465,12 @@ class Builder {
     }
     b.reachable = ctx.reachable;
     b.inButton = ctx.inButton;
+    b.textBelow = HasShownTextBelow(o);
+    // A text measured for its box keeps its lines; one in a box of the design's wraps in it.
+    if (const auto* t = Enabled<ui::Text>(o); t && !o.GetComponent<ui::RectTransform>()) {
+      const float font = std::max(static_cast<float>(t->fontSize), MinFont());
+      b.wrapText = TextSize(ui::StripRichText(t->text), font, 0).x > node.box.width + kSlack;
+    }
     out_.push_back(b);
   }
 
@@ -449,10 +486,11 @@ struct RootEntry {
   GameObject* root = nullptr;
   GameObject* canvas = nullptr;
   int sortingOrder = 0;
+  bool screen = false;
 };
 
 RootEntry EntryOf(GameObject* root) {
-  RootEntry e{root, root, 0};
+  RootEntry e{root, root, 0, false};
   for (engine::Transform* t = &root->transform(); t; t = t->parent()) {
     if (const auto* c = t->gameObject().GetComponent<ui::Canvas>()) {
       e.canvas = &t->gameObject();
@@ -479,6 +517,10 @@ float CanvasScale(const GameObject& canvas, float width, float height) {
 
 bool HearsPointerEvents(const engine::GameObject& o) { return HasPointerHandler(o); }
 
+engine::Vector2 MeasureText(const std::string& text, float fontSize, float available) {
+  return TextSize(text, fontSize, available);
+}
+
 bool IsWidget(const engine::GameObject& o) {
   return Enabled<ui::Selectable>(o) || Enabled<ui::ScrollRect>(o) || HasPointerHandler(o);
 }
@@ -488,7 +530,9 @@ InterfaceLayout::InterfaceLayout(const Roots& screens, const Roots& popups, cons
   std::vector<RootEntry> entries;
   for (const Roots* list : {&screens, &popups, &overlays}) {
     for (GameObject* r : *list) {
-      if (r && Shown(*r)) entries.push_back(EntryOf(r));
+      if (!r || !Shown(*r)) continue;
+      entries.push_back(EntryOf(r));
+      entries.back().screen = list == &screens;
     }
   }
   std::stable_sort(entries.begin(), entries.end(),
@@ -518,7 +562,9 @@ InterfaceLayout::InterfaceLayout(const Roots& screens, const Roots& popups, cons
       const Vector2 off = e.root == e.canvas ? Vector2{} : Offset(*e.root, *e.canvas);
       node = {{canvas.box.x + off.x, canvas.box.y + off.y, canvas.box.width, canvas.box.height}, off};
     }
+    const size_t first = boxes_.size();
     Builder(boxes_, w, h, scale).Visit(*e.root, node, ctx);
+    if (first < boxes_.size()) boxes_[first].screenRoot = e.screen;
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -24,6 +25,9 @@ struct InterfaceBox {
   // A press can reach it: not under a blocking popup, and no canvas group above it refuses.
   bool reachable = true;
   bool inButton = false;  // drawn as part of a button (its label, icon or mark)
+  bool screenRoot = false;  // the root of a screen (not of a popup or overlay)
+  bool wrapText = true;     // its text wraps at the box's width
+  bool textBelow = false;   // it or an object below it shows a text
 };
 
 // The interface tree at the window's size: each root under its canvas, scaled from the
@@ -54,6 +58,9 @@ class InterfaceLayout {
  private:
   std::vector<InterfaceBox> boxes_;
 };
+
+// About the size a text takes at a font size, lines wider than `available` wrapped (0: none).
+engine::Vector2 MeasureText(const std::string& text, float fontSize, float available);
 
 // The object reacts to presses or pointer events of its own.
 bool IsWidget(const engine::GameObject& object);

@@ -24,10 +24,15 @@ namespace {
 using engine::GameObject;
 using engine::Rect;
 
+// The texts drawn, without the shadows drawn just before light ones.
 std::vector<const render::Text2D*> Texts(const std::vector<render::Item2D>& items) {
   std::vector<const render::Text2D*> out;
-  for (const auto& i : items) {
-    if (const auto* t = std::get_if<render::Text2D>(&i)) out.push_back(t);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const auto* t = std::get_if<render::Text2D>(&items[i]);
+    if (!t) continue;
+    const auto* next = i + 1 < items.size() ? std::get_if<render::Text2D>(&items[i + 1]) : nullptr;
+    if (next && next->text == t->text) continue;
+    out.push_back(t);
   }
   return out;
 }
@@ -201,6 +206,51 @@ TEST_F(CanvasTest, ObjectsWithoutABoxAreLaidOutInCentredRowsAndHiddenOnesLeftOut
   EXPECT_LE(a.x + a.width, b.x);
   EXPECT_NEAR((a.x + b.x + b.width) / 2, 960, 1);
   EXPECT_NEAR(a.y + a.height / 2, 540, 1);
+}
+
+TEST_F(CanvasTest, TurnedAndScaledObjectsShowTheirCurrentTransform) {
+  // A wheel without a size of its own, under a label placed on it, turned a quarter.
+  GameObject& wheel = h.world().CreateObject("Wheel", &screen.transform());
+  wheel.transform().localPosition = {0, 60, 0};
+  wheel.AddComponent<ui::Image>();
+  GameObject& price = h.world().CreateObject("Price", &wheel.transform());
+  price.transform().localPosition = {0, 200, 0};
+  price.AddComponent<ui::Text>().text = "500";
+  GameObject& badge = Box(screen, "Badge", {-500, 0}, {100, 50});
+  badge.AddComponent<ui::Image>();
+
+  auto centreOf = [&](const GameObject& o) {
+    const Rect r = RectOf(o, 1920, 1080);
+    return engine::Vector2{r.x + r.width / 2, r.y + r.height / 2};
+  };
+  EXPECT_NEAR(centreOf(price).x, 960, 0.01f);
+  EXPECT_NEAR(centreOf(price).y, 540 - 260, 0.01f);
+  const Rect under = RectOf(wheel, 1920, 1080);
+  EXPECT_LE(under.y, 540 - 260 - 10);  // the picture lies under its label
+
+  wheel.transform().localRotation = engine::Quaternion::Euler(0, 0, 90);
+  badge.transform().localScale = {2, 2, 1};
+  EXPECT_NEAR(centreOf(price).x, 960 - 200, 0.01f);  // turned counter-clockwise about the wheel
+  EXPECT_NEAR(centreOf(price).y, 540 - 60, 0.01f);
+  ExpectRect(RectOf(badge, 1920, 1080), {960 - 600, 540 - 50, 200, 100});
+  std::vector<render::Item2D> items;
+  list.Build(1920, 1080, items);
+  ASSERT_FALSE(Quads(items).empty());
+  EXPECT_NEAR(Quads(items).front()->rotationDegrees, 90, 0.01f);
+}
+
+TEST_F(CanvasTest, AScreensOwnBackgroundLetsTheWorldShowThroughAndAPopupsCoversIt) {
+  screen.AddComponent<ui::Image>().color = {0, 0, 1, 1};
+  GameObject& popup = h.world().CreateObject("Popup", &canvas.transform());
+  popup.AddComponent<ui::Image>().color = {1, 0, 0, 1};
+  app::InterfaceDrawList both{[this] { return std::vector<GameObject*>{&screen}; },
+                              [&popup] { return std::vector<GameObject*>{&popup}; }, {}};
+  std::vector<render::Item2D> items;
+  both.Build(1920, 1080, items);
+  const auto quads = Quads(items);
+  ASSERT_EQ(quads.size(), 1u);
+  EXPECT_FLOAT_EQ(quads[0]->colour.r, 1);
+  ExpectRect(quads[0]->rect, {0, 0, 1920, 1080});
 }
 
 // The game's own first screens, each text inside the window and clear of the others.
