@@ -5,6 +5,7 @@
 
 #include "app/window/shapes/DrawPoses.h"
 #include "content/VehicleCatalogue.h"
+#include "driving/ContactSparkle.h"
 #include "frame/ModificationRoofID.h"
 #include "frame/ModificationSpoilerID.h"
 #include "frame/ModificationWheelID.h"
@@ -179,6 +180,7 @@ void CarDrawer::Draw(VehicleManager& car, std::vector<render::MeshDraw>& out, st
 
   DrawWheels(car, meshes, out);
   DrawParts(car, meshes, paint, out);
+  DrawSparks(car, out);
 
   if (engine::GameObject* shadow = car.CarShadowPrefab.get(); shadow && shadow->activeInHierarchy()) {
     const engine::Vector3 footprint{s.width + 0.3f, 1, s.length + 0.3f};
@@ -267,6 +269,26 @@ void CarDrawer::DrawParts(VehicleManager& car, const CarMeshes& body, const rend
   drawMount(car.RoofParent.get(), false);
   drawMount(car.RoofLDoubleParent.get(), false);
   drawMount(car.RoofRDoubleParent.get(), false);
+}
+
+void CarDrawer::DrawSparks(VehicleManager& car, std::vector<render::MeshDraw>& out) {
+  engine::GameObject* effect = car.ContactSparkle.get();
+  const auto* sparkle = effect ? effect->GetComponent<ContactSparkle>() : nullptr;
+  if (!sparkle || !effect->activeInHierarchy()) return;
+  // While a burst runs, each piece grows and fades in its own material's colour.
+  const std::pair<engine::GameObject*, bool> holders[] = {{sparkle->ParentGlow.get(), sparkle->GlowActive},
+                                                          {sparkle->ParentParticle.get(), sparkle->ParticleActive}};
+  for (const auto& [holder, bursting] : holders) {
+    if (!holder || !bursting || !holder->activeSelf()) continue;
+    for (engine::Transform* piece : holder->transform().Children()) {
+      engine::GameObject& p = piece->gameObject();
+      const auto* renderer = p.GetComponent<paint::MeshRenderer>();
+      if (!p.activeSelf() || !renderer) continue;
+      const engine::Color c = ColourOf(renderer, 0, {1, 0.85f, 0.4f, 1});
+      if (c.a < 0.15f) continue;
+      Push(out, cache_.UnitBox(), PoseAt(p.transform(), {}, {0.25f, 0.25f, 0.25f}), Flat({c.r, c.g, c.b, 1}, true), p.layer);
+    }
+  }
 }
 
 void CarDrawer::DrawBoxBody(engine::GameObject& body, const physics::BoxCollider& box,

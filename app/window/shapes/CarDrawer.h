@@ -24,7 +24,7 @@ class CarDrawer {
  public:
   explicit CarDrawer(MeshCache& cache) : cache_(cache) {}
 
-  // The whole car under its root: body, wheels, spoiler, roof parts, neon or shadow; the head
+  // The whole car under its root: body, wheels, spoiler, roof parts, neon or shadow, sparks; the head
   // lamps' cones into `spots` (when given) for the player's car with its lights on.
   void Draw(VehicleManager& car, std::vector<render::MeshDraw>& out, std::vector<render::SpotLight>* spots);
   // A body known only by its box, in its object's colour.
@@ -40,6 +40,7 @@ class CarDrawer {
   const PartMeshes& Roof(int model);
   const PartMeshes& Wheel(int model, float radius);
   void DrawWheels(VehicleManager& car, const CarMeshes& body, std::vector<render::MeshDraw>& out);
+  void DrawSparks(VehicleManager& car, std::vector<render::MeshDraw>& out);
   void DrawParts(VehicleManager& car, const CarMeshes& body, const render::MaterialValues& paint,
                  std::vector<render::MeshDraw>& out);
 

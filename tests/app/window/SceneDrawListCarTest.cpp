@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "driving/ContactSparkle.h"
 #include "frame/VehicleManager.h"
 #include "platform/engine/EnumName.h"
 #include "platform/paint/DecalStamp.h"
@@ -232,6 +233,25 @@ TEST_F(CarDrawTest, OnlyActiveObjectsAreDrawnAndNeonGlowsInItsColour) {
   car->SetActive(false);
   Draw();
   EXPECT_TRUE(near().empty());
+}
+
+TEST_F(CarDrawTest, ACrashShowsItsSparksWhereTheCarTouched) {
+  engine::GameObject* car = PlaceCar(FirstCar(), {0, 0, 0});
+  game.RunFrame();
+  auto* sparkle = car->GetComponentInChildren<ContactSparkle>();
+  ASSERT_NE(sparkle, nullptr);
+  auto glints = [&](const engine::Vector3& at) {
+    int n = 0;
+    for (const render::MeshDraw& d : Draw().meshes) {
+      if (d.material.unlit && engine::Vector3::Distance(d.pose.position, at) < 0.5f) ++n;
+    }
+    return n;
+  };
+  const engine::Vector3 touch = car->transform().TransformPoint({0.9f, 0.6f, 2.1f});
+  EXPECT_EQ(glints(touch), 0);
+  car->GetComponent<vehicle::VehicleController>()->speed = 60;
+  sparkle->Activated(touch);
+  EXPECT_GT(glints(touch), 0);
 }
 
 }  // namespace
