@@ -120,15 +120,21 @@ class Loop {
   }
   bool HasWindow() const { return window_ != nullptr; }
   // Pause and resume notices between frames, as the terminal's job control asks, and the
-  // window's events.
-  void DeliverSignals() {
+  // window's mouse and keys; true when the player used them.
+  bool DeliverSignals() {
     signals_.Deliver(world_);
-    if (window_) window_->HandleEvents();
+    return window_ && window_->HandleEvents();
   }
-  // While game time stands still (--fast at the keyboard): the window stays answered and drawn.
+  // While game time stands still (--fast at the keyboard): the window stays answered and drawn,
+  // and a click or key in it moves the game on as a command does.
   void Idle() {
-    DeliverSignals();
-    if (window_) Draw();
+    if (DeliverSignals() && Running()) {
+      Frame();
+      Done();
+      ui_.PrintStatus();
+    } else if (window_) {
+      Draw();
+    }
   }
 
   void Frame() {
@@ -150,7 +156,9 @@ class Loop {
     device::Device::ApplyPendingResolution();
     ui_.AfterFrame();
     drawn_ = false;
-    if (window_ && (!fake_ || ++fastFrames_ % kFastDrawEvery == 0)) Draw();
+    if (!window_) return;
+    window_->AfterFrame();
+    if (!fake_ || ++fastFrames_ % kFastDrawEvery == 0) Draw();
   }
   // After a command: the screen printed once what it shows has settled.
   void Done() {

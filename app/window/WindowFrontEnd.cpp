@@ -19,14 +19,31 @@ WindowFrontEnd::WindowFrontEnd(engine::World& world, std::unique_ptr<render::Win
     : window_(std::move(window)),
       renderer_(std::move(renderer)),
       scene_(world),
-      interface_(CurrentScreens, CurrentPopups, CurrentOverlays) {}
+      interface_(CurrentScreens, CurrentPopups, CurrentOverlays) {
+  input_.emplace(interface_, window_->width(), window_->height());
+}
 
 WindowFrontEnd::~WindowFrontEnd() = default;
 
-void WindowFrontEnd::HandleEvents() {
+bool WindowFrontEnd::HandleEvents() {
+  using Kind = render::WindowEvent::Kind;
+  bool played = false;
   for (const render::WindowEvent& e : window_->PollEvents()) {
-    if (e.kind == render::WindowEvent::Kind::Close) closed_ = true;
+    switch (e.kind) {
+      case Kind::Close:
+        closed_ = true;
+        break;
+      case Kind::Resized:
+        input_->ReleaseAll();
+        input_.emplace(interface_, window_->width(), window_->height());
+        break;
+      default:
+        input_->Handle(e);
+        played = played || e.kind != Kind::MouseMove;
+        break;
+    }
   }
+  return played;
 }
 
 void WindowFrontEnd::Build() {

@@ -1,9 +1,11 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/window/InterfaceDrawList.h"
 #include "app/window/SceneDrawList.h"
+#include "app/window/WindowInput.h"
 #include "platform/render/Frame.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -15,8 +17,9 @@ class World;
 namespace app {
 
 // The game in a desktop window, beside the terminal front end: after a frame it draws the
-// world and the interface as they stand at the window's size. It reads the game only; the
-// window's close is kept for the frame loop, which ends the game as `quit` does.
+// world and the interface as they stand at the window's size. The mouse and keys reach the
+// game through WindowInput, as the terminal's commands do; the window's close is kept for the
+// frame loop, which ends the game as `quit` does.
 class WindowFrontEnd {
  public:
   static constexpr int kWidth = 1280;
@@ -28,9 +31,12 @@ class WindowFrontEnd {
   WindowFrontEnd(const WindowFrontEnd&) = delete;
   WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
-  // Takes the window's events since the last call.
-  void HandleEvents();
+  // Hands the window's events since the last call to the game, before the frame runs; true
+  // when one of them was the player's (not a mere mouse move).
+  bool HandleEvents();
   bool Closed() const { return closed_; }
+  // After every frame, drawn or not: held keys and drags move on.
+  void AfterFrame() { input_->AfterFrame(); }
   // Builds the frame from the scene and the interface, draws it and shows it.
   void Draw();
   // Draws what stands now and writes that picture as PNG; false with the reason when the file
@@ -48,6 +54,8 @@ class WindowFrontEnd {
   std::unique_ptr<render::Renderer> renderer_;
   SceneDrawList scene_;
   InterfaceDrawList interface_;
+  // Over interface_; made again for a new window size.
+  std::optional<WindowInput> input_;
   render::Frame frame_;
   bool closed_ = false;
 };
