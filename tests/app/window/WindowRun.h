@@ -96,18 +96,29 @@ inline float ColourDistance(const engine::Color& a, const engine::Color& b) {
 }
 
 // The share of the pixels in the rectangle (window pixels from the top left, kept inside the
-// picture) within `tolerance` of the colour.
-inline float ShareLike(const Picture& p, const engine::Rect& r, const engine::Color& colour, float tolerance) {
+// picture) for which `holds` is true.
+template <class Holds>
+float ShareWhere(const Picture& p, const engine::Rect& r, Holds holds) {
   const int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
   const int x1 = std::min(p.width, static_cast<int>(r.x + r.width)), y1 = std::min(p.height, static_cast<int>(r.y + r.height));
   int like = 0, all = 0;
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       ++all;
-      like += ColourDistance(p.At(x, y), colour) <= tolerance;
+      like += holds(p.At(x, y));
     }
   }
   return all ? static_cast<float>(like) / static_cast<float>(all) : 0;
+}
+
+// ... within `tolerance` of the colour.
+inline float ShareLike(const Picture& p, const engine::Rect& r, const engine::Color& colour, float tolerance) {
+  return ShareWhere(p, r, [&](const engine::Color& c) { return ColourDistance(c, colour) <= tolerance; });
+}
+
+// Grey, as asphalt and kerbs are: no channel stands out.
+inline bool Grey(const engine::Color& c) {
+  return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 0.03f;
 }
 
 }  // namespace window_run

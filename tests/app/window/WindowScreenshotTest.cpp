@@ -11,6 +11,7 @@
 #include "app/ScreenSource.h"
 #include "app/window/InterfaceDrawList.h"
 #include "app/window/WindowFrontEnd.h"
+#include "content/VehicleCatalogue.h"
 #include "tests/app/window/WindowRun.h"
 #include "tests/frame/MenuStartHelpers.h"
 
@@ -85,6 +86,32 @@ TEST_F(WindowScreenshotTest, ThePrivacyScreenAndTheMainMenuShowTheirTexts) {
       ExpectTextDrawn(picture, *item);
     }
   }
+}
+
+// The first career level's driving screen, the engine started: the chase camera looks over the
+// car's roof along the road to the spot.
+TEST_F(WindowScreenshotTest, ACareerLevelsDrivingViewShowsTheRoadAndTheCar) {
+  const window_run::Picture picture = Shoot(
+      "wait 25\npress ACCEPT\nwait 2\npress CareerButton\nwait 2\npress ModeCareer\nwait 2\npress PlayButton\n"
+      "wait 15\npress SafetyBeltButton\npress StartEngineButton\nwait 1\nquit\n",
+      "driving.png");
+  EXPECT_THAT(run.printed, HasSubstr("== Screen: GamePlay(Clone) =="));
+  ASSERT_EQ(picture.width, kWidth);
+  ASSERT_EQ(picture.height, kHeight);
+
+  // The car in the middle, in its paint: the first car's is a warm brown, whatever the light.
+  const engine::Color paint =
+      content::BuiltInVehicleCatalogue().saveVehicleDataset.VehicleData.front().modification.currentColorMainColor;
+  ASSERT_GT(paint.r, paint.b + 0.1f);
+  const engine::Rect car{kWidth * 0.4f, kHeight * 0.35f, kWidth * 0.2f, kHeight * 0.25f};
+  EXPECT_GT(window_run::ShareWhere(picture, car, [](const engine::Color& c) { return c.r > c.b + 0.02f && c.r >= c.g; }),
+            0.15f);
+
+  // Grey road beside it and below the horizon, not the sky's colour.
+  const engine::Rect road{kWidth * 0.14f, kHeight * 0.6f, kWidth * 0.22f, kHeight * 0.14f};
+  EXPECT_GT(window_run::ShareWhere(picture, road, window_run::Grey), 0.8f);
+  const engine::Color sky = picture.At(kWidth / 2, 2);
+  EXPECT_LT(window_run::ShareLike(picture, road, sky, 0.05f), 0.2f);
 }
 
 }  // namespace
