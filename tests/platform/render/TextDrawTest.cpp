@@ -28,6 +28,8 @@ TEST_F(TextDraw, ATextInksItsRectAndNothingOutside) {
     EXPECT_GT(CountInk(picture, 40, 40, 120, 80, {0, 0, 0}), 30) << text;
     const int all = CountInk(picture, 0, 0, kWidth, kHeight, {0, 0, 0});
     EXPECT_EQ(all, CountInk(picture, 40, 40, 120, 80, {0, 0, 0})) << text;
+    // Letters, not a filled block: the ink leaves most of the rect's middle band bare.
+    EXPECT_LT(CountInk(picture, 40, 50, 120, 70, {0, 0, 0}), 80 * 20 / 2) << text;
   }
 }
 
