@@ -36,7 +36,7 @@ StyleProfile Profile(VehicleCategory style) {
   using C = VehicleCategory;
   switch (style) {
     case C::HATCHBACK:  // short, tall cabin running to a steep hatch
-      return {Make(style, 3.95f, 1.48f, 0.28f, 0.88f, 0.78f, 0.92f, -0.97f, 0.3f, -0.9f, -0.02f, 0.16f), 170, 190};
+      return {Make(style, 3.95f, 1.48f, 0.28f, 0.88f, 0.78f, 0.92f, -0.97f, 0.3f, -0.8f, -0.02f, 0.16f), 170, 190};
     case C::SEDAN:  // three boxes: hood, cabin, boot
       return {Make(style, 4.4f, 1.42f, 0.25f, 0.85f, 0.75f, 0.88f, -0.57f, 0.34f, -0.39f, 0.02f, 0.18f), 210, 320};
     case C::SUV: {  // tall and square, high off the ground
@@ -92,6 +92,15 @@ CarBodyShape CarBodyShape::ForBox(const engine::Vector3& size, float bottom) {
   s.clearance = bottom;
   s.length = size.z;
   s.width = size.x;
+  if (size.z > 7) {
+    // A bus: windows from end to end above a low waist.
+    s.beltLine = s.noseHeight = s.tailHeight = bottom + size.y * 0.45f;
+    s.cabinRear = -0.98f;
+    s.cabinFront = 0.97f;
+    s.roofRear = -0.97f;
+    s.roofFront = 0.94f;
+    s.roofInset = 0.12f;
+  }
   return Scaled(s);
 }
 
