@@ -15,6 +15,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "tests/frame/MenuStartHelpers.h"
 #include "tests/support/HeadlessWorld.h"
@@ -251,6 +252,32 @@ TEST_F(CanvasTest, AScreensOwnBackgroundLetsTheWorldShowThroughAndAPopupsCoversI
   ASSERT_EQ(quads.size(), 1u);
   EXPECT_FLOAT_EQ(quads[0]->colour.r, 1);
   ExpectRect(quads[0]->rect, {0, 0, 1920, 1080});
+}
+
+TEST_F(CanvasTest, AScrollViewClipsItsContentAtItsScrollPosition) {
+  GameObject& view = Box(screen, "List", {0, 0}, {400, 200});
+  auto& scroll = view.AddComponent<ui::ScrollRect>();
+  GameObject& content = h.world().CreateObject("Content", &view.transform());
+  scroll.content = &content;
+  for (int i = 0; i < 10; ++i) {
+    GameObject& row = h.world().CreateObject("Row" + std::to_string(i), &content.transform());
+    row.AddComponent<ui::Text>().text = "ENTRY NUMBER " + std::to_string(i);
+    row.GetComponent<ui::Text>()->fontSize = 20;
+  }
+  auto texts = [&] {
+    std::vector<render::Item2D> items;
+    list.Build(1920, 1080, items);
+    return Texts(items);
+  };
+  const Rect viewRect{760, 440, 400, 200};
+  for (const auto* t : texts()) ExpectRect(t->clip, viewRect);
+  // At the top the first entry shows at the view's top; scrolled to the bottom, the last at its bottom.
+  EXPECT_GE(texts().front()->rect.y, viewRect.y);
+  EXPECT_LT(texts().front()->rect.y, viewRect.y + 30);
+  scroll.SetVerticalNormalizedPosition(0);
+  const Rect last = texts().back()->rect;
+  EXPECT_LE(last.y + last.height, viewRect.y + viewRect.height + 0.01f);
+  EXPECT_GT(last.y + last.height, viewRect.y + viewRect.height - 30);
 }
 
 // The game's own first screens, each text inside the window and clear of the others.

@@ -13,6 +13,7 @@
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -176,6 +177,30 @@ TEST_F(WindowInputTest, TypedTextGoesIntoTheClickedFieldWhenTheTypingEnds) {
   input.Handle(Key(WindowEvent::Kind::TextInput, "r"));
   Click(At(pedal));
   EXPECT_EQ(field.text(), "Driver");
+}
+
+TEST_F(WindowInputTest, TheWheelAndADragScrollTheViewUnderTheMouse) {
+  GameObject& view = Box(screen, "List", {0, 0}, {400, 200});
+  auto& scroll = view.AddComponent<ui::ScrollRect>();
+  scroll.horizontal = false;
+  GameObject& entry = Box(view, "Entry", {0, 0}, {300, 60});
+  int pressed = 0;
+  entry.AddComponent<ui::Button>().onClick.AddListener([&] { ++pressed; });
+  scroll.SetVerticalNormalizedPosition(0.5f);
+
+  const engine::Vector2 over = At(entry);
+  input.Handle(Mouse(WindowEvent::Kind::MouseMove, over.x, over.y));
+  WindowEvent turn = Mouse(WindowEvent::Kind::MouseWheel, 0, 2);
+  input.Handle(turn);
+  EXPECT_NEAR(scroll.verticalNormalizedPosition(), 0.7f, 1e-5f);  // up the list
+  EXPECT_EQ(pressed, 0);
+
+  // Dragged by its free part: up by half the view's height shows what lies further down.
+  const engine::Vector2 from = At(view, 0.5f, 0.95f);
+  input.Handle(Mouse(WindowEvent::Kind::MouseDown, from.x, from.y));
+  input.Handle(Mouse(WindowEvent::Kind::MouseMove, from.x, from.y - 50));
+  input.Handle(Mouse(WindowEvent::Kind::MouseUp, from.x, from.y - 50));
+  EXPECT_NEAR(scroll.verticalNormalizedPosition(), 0.2f, 1e-5f);
 }
 
 TEST_F(WindowInputTest, TheMouseOffTheWidgetsIsTheGamesMouse) {
