@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/engine/Log.h"
 
@@ -26,12 +27,12 @@ constexpr int kMaxBlock = 4096;  // pixels a side: more than any window shows
 
 }  // namespace
 
-// The font files opened once per pixel size and weight.
+// The two faces, each opened once and set to the size a text asks for (one open file each,
+// however many sizes the interface animates through).
 struct FontLibrary {
   std::string paths[2];
   bool initialised = false;
-  bool ready = false;
-  std::map<std::pair<int, bool>, Font> fonts;
+  Font fonts[2];
 
   FontLibrary(std::string regular, std::string bold) : paths{std::move(regular), std::move(bold)} {
     if (TTF_Init() != 0) {
@@ -39,28 +40,28 @@ struct FontLibrary {
       return;
     }
     initialised = true;
-    ready = true;
-    // Check the files now, so a missing one says so once instead of at every text.
-    for (const std::string& path : paths) {
-      if (Font probe{TTF_OpenFont(path.c_str(), 12)}; !probe) {
-        engine::Log::Warning("render: texts are not drawn: no font at " + path);
-        ready = false;
+    for (int i = 0; i < 2; ++i) fonts[i].reset(TTF_OpenFont(paths[i].c_str(), 24));
+    for (int i = 0; i < 2; ++i) {
+      if (!fonts[i]) {
+        engine::Log::Warning("render: texts are not drawn: no font at " + paths[i]);
+        fonts[0].reset();
+        fonts[1].reset();
         break;
       }
     }
   }
   ~FontLibrary() {
-    fonts.clear();
+    fonts[0].reset();
+    fonts[1].reset();
     if (initialised) TTF_Quit();
   }
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
   TTF_Font* Get(int size, bool bold) {
-    if (!ready) return nullptr;
-    Font& font = fonts[{size, bold}];
-    if (!font) font.reset(TTF_OpenFont(paths[bold ? 1 : 0].c_str(), size));
-    return font.get();
+    TTF_Font* font = fonts[bold ? 1 : 0].get();
+    if (!font || TTF_SetFontSize(font, size) != 0) return nullptr;
+    return font;
   }
 };
 

@@ -112,7 +112,16 @@ TEST_F(TextDraw, RenderedStringsAreKeptWhileShownAndThenLetGo) {
   Text2D bold = a;
   bold.bold = true;
   EXPECT_NE(texts.Get(bold, 2), first);
-  EXPECT_EQ(texts.size(), 2u);
+  Text2D big = a;
+  big.fontSize = 60;
+  const TextBlock* bigBlock = texts.Get(big, 2);
+  ASSERT_NE(bigBlock, nullptr);
+  EXPECT_GT(bigBlock->height, 2 * first->height);
+  Text2D b = a;
+  b.text = "B";
+  ASSERT_NE(texts.Get(b, 2), nullptr);
+  EXPECT_EQ(texts.Get(b, 2)->height, first->height) << "the face is back at the small size";
+  EXPECT_EQ(texts.size(), 4u);
   texts.Evict(50, 10);
   EXPECT_EQ(texts.size(), 0u);
 }
