@@ -183,16 +183,18 @@ void CarDrawer::Draw(VehicleManager& car, std::vector<render::MeshDraw>& out, st
   DrawSparks(car, out);
 
   if (engine::GameObject* shadow = car.CarShadowPrefab.get(); shadow && shadow->activeInHierarchy()) {
-    const engine::Vector3 footprint{s.width + 0.3f, 1, s.length + 0.3f};
+    // The shadow keeps under the body; the neon glow reaches out round it.
+    const engine::Vector3 shade{s.width * 0.95f, 1, s.length * 0.95f};
+    const engine::Vector3 glow{s.width + 0.5f, 1, s.length + 0.5f};
     for (engine::Transform* child : shadow->transform().Children()) {
       engine::GameObject& blob = child->gameObject();
       const auto* sprite = blob.GetComponent<paint::SpriteRenderer>();
       if (!blob.activeSelf() || !sprite) continue;
       const bool neon = blob.name == "NeonGlow";
-      render::Pose pose{blob.transform().position(), root.transform().rotation(), footprint};
+      render::Pose pose{blob.transform().position(), root.transform().rotation(), neon ? glow : shade};
       if (neon) pose.position.y += 0.005f;
       const engine::Color c = sprite->color;
-      Push(out, cache_.UnitPlate(), pose, neon ? Flat({c.r, c.g, c.b, 1}, true) : Flat({0.05f, 0.05f, 0.05f, c.a}),
+      Push(out, cache_.UnitPlate(), pose, neon ? Flat({c.r, c.g, c.b, 1}, true) : Flat({0.08f, 0.08f, 0.09f, c.a}),
            blob.layer);
     }
   }
