@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <variant>
@@ -45,9 +47,10 @@ std::vector<render::Item2D> Interface() {
   return items;
 }
 
+// The topmost item showing the text (a shadow under it comes first).
 std::optional<render::Text2D> TextItem(const std::vector<render::Item2D>& items, const std::string& text) {
-  for (const auto& item : items) {
-    if (const auto* t = std::get_if<render::Text2D>(&item); t && t->text.find(text) != std::string::npos) return *t;
+  for (auto item = items.rbegin(); item != items.rend(); ++item) {
+    if (const auto* t = std::get_if<render::Text2D>(&*item); t && t->text.find(text) != std::string::npos) return *t;
   }
   return std::nullopt;
 }
@@ -112,6 +115,50 @@ TEST_F(WindowScreenshotTest, ACareerLevelsDrivingViewShowsTheRoadAndTheCar) {
   EXPECT_GT(window_run::ShareWhere(picture, road, window_run::Grey), 0.8f);
   const engine::Color sky = picture.At(kWidth / 2, 2);
   EXPECT_LT(window_run::ShareLike(picture, road, sky, 0.05f), 0.2f);
+}
+
+// The stored colour seen under the garage's light: the same tint, each channel as a share of the
+// brightest one.
+bool SameTint(const engine::Color& seen, const engine::Color& stored, float tolerance) {
+  const float a = std::max({seen.r, seen.g, seen.b}), b = std::max({stored.r, stored.g, stored.b});
+  if (a < 0.05f || b <= 0) return false;
+  return std::abs(seen.r / a - stored.r / b) <= tolerance && std::abs(seen.g / a - stored.g / b) <= tolerance &&
+         std::abs(seen.b / a - stored.b / b) <= tolerance;
+}
+
+bool UnderTheInterface(const std::vector<render::Item2D>& items, int x, int y) {
+  for (const auto& item : items) {
+    const engine::Rect& r = std::visit([](const auto& i) -> const engine::Rect& { return i.rect; }, item);
+    if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return true;
+  }
+  return false;
+}
+
+TEST_F(WindowScreenshotTest, TheGarageShowsTheSelectedCarInItsStoredColourInTheMiddle) {
+  const window_run::Picture picture = Shoot("wait 25\npress ACCEPT\nwait 2\npress GarageButton\nwait 3\nquit\n", "garage.png");
+  ASSERT_EQ(picture.width, kWidth);
+  ASSERT_EQ(picture.height, kHeight);
+
+  // The same screen here, for where the interface covers the car.
+  testing_support::GameFixture game;
+  ASSERT_TRUE(menu_start::StartAccepted(game));
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "GarageButton"));
+  game.RunFor(3);
+  const auto items = Interface();
+
+  // A fresh game's selected car is the catalogue's first, in its stored main colour.
+  const engine::Color stored =
+      content::BuiltInVehicleCatalogue().saveVehicleDataset.VehicleData.front().modification.currentColorMainColor;
+  int open = 0, painted = 0;
+  for (int y = kHeight * 2 / 5; y < kHeight * 3 / 5; ++y) {
+    for (int x = kWidth * 2 / 5; x < kWidth * 3 / 5; ++x) {
+      if (UnderTheInterface(items, x, y)) continue;
+      ++open;
+      painted += SameTint(picture.At(x, y), stored, 0.15f);
+    }
+  }
+  ASSERT_GT(open, 1000);
+  EXPECT_GT(painted, open / 10) << painted << " of " << open;
 }
 
 }  // namespace
