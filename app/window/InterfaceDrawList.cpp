@@ -156,8 +156,9 @@ void DrawControls(Painter& p, const InterfaceBox& b, const engine::GameObject& o
     if (!pictured) p.Quad(b, b.rect, field->IsInteractable() ? kField : Times(kField, 0.7f));
     const ui::Text* shown = field->textComponent.get();
     const bool drawnByText = shown && shown->isActiveAndEnabled() && shown->gameObject().activeInHierarchy();
+    // A field with a text of its own shows the text there, beside the design's placeholder.
     const std::string& shownText = editing ? *editing : field->text();
-    if (shownText.empty()) {
+    if (!drawnByText && shownText.empty()) {
       p.Text(b, Inset(b.rect, 8), ui::ReadableName(o.name), 16, kPlaceholder);
     } else if (!drawnByText) {
       p.Text(b, Inset(b.rect, 8), shownText, 16, engine::Color::Black());

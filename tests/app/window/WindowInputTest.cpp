@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/window/InterfaceDrawList.h"
@@ -164,6 +165,15 @@ TEST_F(WindowInputTest, TypedTextGoesIntoTheClickedFieldWhenTheTypingEnds) {
   input.Handle(Key(WindowEvent::Kind::KeyDown, "S"));
   EXPECT_FALSE(brake.isPressed());
   EXPECT_TRUE(ended.empty());
+  // What is typed so far shows in the field before it is the field's text.
+  EXPECT_EQ(field.text(), "");
+  std::vector<render::Item2D> items;
+  list.Build(kWidth, kHeight, items);
+  bool shown = false;
+  for (const auto& item : items) {
+    if (const auto* t = std::get_if<render::Text2D>(&item)) shown = shown || t->text == "Drive";
+  }
+  EXPECT_TRUE(shown);
   input.Handle(Key(WindowEvent::Kind::KeyDown, "Return"));
   EXPECT_EQ(field.text(), "Drive");  // cut to the limit, the last character taken back
   EXPECT_EQ(ended, std::vector<std::string>{"Drive"});
