@@ -111,6 +111,11 @@ bool CityDrawer::Draw(engine::GameObject& o, std::vector<render::MeshDraw>& out)
     Push(out, arrow, PoseOf(o.transform()), Flat({0.3f, 0.9f, 0.4f, 1}, true), o.layer);
     return true;
   }
+  if (n == "PassengerMan" || n == "PassengerWoman" || n == "PassengerElder") {
+    // A taxi fare waiting at the roadside.
+    Pedestrian(o, out);
+    return true;
+  }
   if (n.rfind("City", 0) != 0 && n.rfind("Garage", 0) != 0) return false;
   if (n == "CityRoad") {
     Road(o, out);

@@ -4,6 +4,7 @@
 
 #include "content/CityBuilder.h"
 #include "content/CityParkTemplates.h"
+#include "content/MissionCarTemplates.h"
 #include "platform/ui/Image.h"
 #include "driving/PathLineCreator.h"
 #include "platform/animation/Animator.h"
@@ -181,6 +182,21 @@ TEST_F(CityDrawTest, TheSpotToParkInShowsItsSignInTheColourOfTheFitAndAnArrowOve
   arrow.SetActive(false);
   Draw();
   EXPECT_TRUE(DrawsAt(arrow.transform().position()).empty());
+}
+
+TEST_F(CityDrawTest, AWaitingTaxiFareStandsAsAFigure) {
+  engine::GameObject& people = world().CreateObject("ModeTaxiPeople");
+  people.transform().SetPosition({4, 0.15f, 6});
+  content::AddPassengerFigures(people);
+  // One of the fares shows at a time.
+  for (int i = 0; i < people.transform().childCount(); ++i) people.transform().GetChild(i)->gameObject().SetActive(i == 1);
+  Draw();
+  const auto figure = DrawsAt(people.transform().GetChild(1)->position());
+  // Body and head of the one shown; the hidden ones stand at the same place.
+  ASSERT_EQ(figure.size(), 2u);
+  const Bounds b = WorldBounds(figure);
+  EXPECT_NEAR(b.lo.y, 0.15f, 1e-3f) << "on the pavement";
+  EXPECT_GT(b.Size().y, 1.5f) << "as tall as a person";
 }
 
 TEST_F(CityDrawTest, AShownMinimapIsAnOffscreenPictureFromStraightAboveTheFollowedCar) {
