@@ -264,8 +264,8 @@ TEST_F(CanvasTest, AScrollViewClipsItsContentAtItsScrollPosition) {
     row.AddComponent<ui::Text>().text = "ENTRY NUMBER " + std::to_string(i);
     row.GetComponent<ui::Text>()->fontSize = 20;
   }
+  std::vector<render::Item2D> items;
   auto texts = [&] {
-    std::vector<render::Item2D> items;
     list.Build(1920, 1080, items);
     return Texts(items);
   };
