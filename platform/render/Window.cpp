@@ -24,8 +24,14 @@ class SdlVideo {
       error_ = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
       return;
     }
+    // Only the display that is named: probing the other one prints its own complaints.
+    if (!chosen && Set("DISPLAY") != Set("WAYLAND_DISPLAY")) {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, Set("DISPLAY") ? "x11" : "wayland");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error_ = std::string("no display for a window: ") + SDL_GetError();
+      error_ = "no display for a window: cannot reach ";
+      error_.append(Set("DISPLAY") ? std::getenv("DISPLAY") : Set("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "it");
+      error_.append(" (").append(SDL_GetError()).append(")");
       return;
     }
     ok_ = true;
