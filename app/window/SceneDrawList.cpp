@@ -1,6 +1,5 @@
 #include "app/window/SceneDrawList.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "app/window/shapes/DrawPoses.h"
@@ -65,7 +64,9 @@ void SceneDrawList::Minimap(const render::Scene3D& main, render::Scene3D& map) {
   map.clear = {0.12f, 0.13f, 0.15f, 1};
   map.view = {};
   map.view.orthographic = true;
-  map.view.orthographicSize = kMinimapReach / std::max(map_->minimapScale, 0.05f);
+  float zoom = map_->minimapScale;
+  if (!(zoom >= 0.05f)) zoom = 0.05f;  // also a zoom that is not a number
+  map.view.orthographicSize = kMinimapReach / zoom;
   map.view.nearClip = 1;
   map.view.farClip = kMinimapHeight * 2;
   const engine::Vector3 at = followed.position();
