@@ -77,18 +77,31 @@ TEST(WindowFrontEndTest, DrawsWhatIsShownAndKeepsTheWindowsCloseForTheLoop) {
   EXPECT_TRUE(window->Closed());
 }
 
-TEST(WindowFrontEndTest, WithoutADisplayItSaysSoInOneLineAndPlaysInTheTerminal) {
+TEST(WindowFrontEndTest, WhereNoWindowOpensItSaysSoInOneLineAndPlaysInTheTerminal) {
   testing_files::TempFolder session;
-  const std::string noDisplay = NoDisplay(session);
-  const window_run::Run run = window_run::Play(kFirstStart, "--window", noDisplay);
-  EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_THAT(run.errors, MatchesRegex("No window \\([^\n]+\\): playing in the terminal\n"));
-  EXPECT_THAT(run.printed, HasSubstr(kPrivacyScreen));
+  struct Case {
+    const char* why;
+    std::string environment;
+    bool needsDisplay;
+  };
+  const Case cases[] = {
+      {"no display", NoDisplay(session), false},
+      // A driver that offers less than OpenGL 3.3 core.
+      {"no OpenGL 3.3", "MESA_GL_VERSION_OVERRIDE=3.2 XDG_RUNTIME_DIR='" + session.Path().string() + "'", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    if (c.needsDisplay && !window_run::HasDisplay()) continue;
+    const window_run::Run run = window_run::Play(kFirstStart, "--window", c.environment);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_THAT(run.errors, MatchesRegex("No window \\([^\n]+\\): playing in the terminal\n"));
+    EXPECT_THAT(run.printed, HasSubstr(kPrivacyScreen));
+  }
 
   // No window, no picture: said so, and the run does not pass for a success.
   testing_files::TempFolder folder;
   const auto shot = folder.Path() / "x.png";
-  const window_run::Run asked = window_run::Play(kFirstStart, "--screenshot '" + shot.string() + "'", noDisplay);
+  const window_run::Run asked = window_run::Play(kFirstStart, "--screenshot '" + shot.string() + "'", NoDisplay(session));
   EXPECT_EQ(asked.status, 1);
   EXPECT_THAT(asked.errors, HasSubstr("No window ("));
   EXPECT_THAT(asked.errors, HasSubstr("no screenshot in " + shot.string() + ": there is no window\n"));
