@@ -27,6 +27,8 @@ class SdlVideo {
     // Only the display that is named: probing the other one prints its own complaints.
     if (!chosen && Set("DISPLAY") != Set("WAYLAND_DISPLAY")) {
       SDL_SetHint(SDL_HINT_VIDEODRIVER, Set("DISPLAY") ? "x11" : "wayland");
+    } else {
+      SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error_ = "no display for a window: cannot reach ";
