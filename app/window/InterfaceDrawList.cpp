@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "driving/HudNavigationSystemController.h"
+#include "platform/hud/NavigationSystem.h"
 #include "platform/paint/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
@@ -208,6 +210,7 @@ InterfaceLayout InterfaceDrawList::Layout(int width, int height) const {
 void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>& items) const {
   items.clear();
   const InterfaceLayout layout = Layout(width, height);
+  Minimap(width, height, items);
   Painter p(items);
   const engine::GameObject* pressed = pressed_.get();
   const engine::GameObject* editing = editing_.get();
@@ -270,6 +273,26 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     }
   }
   for (auto it = captions.rbegin(); it != captions.rend(); ++it) caption(*it);
+}
+
+// The HUD's map has no box of its own in the tree: it takes the top left corner, under the
+// interface, while its canvas is shown and the map has something to follow (then the scene
+// list draws its picture).
+void InterfaceDrawList::Minimap(int width, int height, std::vector<render::Item2D>& items) {
+  const HudNavigationSystemController* hud = HudNavigationSystemController::Instance.get();
+  const engine::GameObject* canvas = hud ? hud->HUDNavigatioCanvas.get() : nullptr;
+  const hud::NavigationSystem* map = hud ? hud->gameObject().GetComponent<hud::NavigationSystem>() : nullptr;
+  if (!canvas || !canvas->activeInHierarchy() || !map || !map->isActiveAndEnabled() || !map->FollowedObject()) return;
+  const float side = std::round(0.26f * static_cast<float>(std::min(width, height)));
+  const float margin = std::round(0.05f * side);
+  render::Quad2D frame;
+  frame.rect = {margin, 3 * margin, side + 2 * margin, side + 2 * margin};
+  frame.colour = {0.05f, 0.06f, 0.1f, 0.85f};
+  items.emplace_back(frame);
+  render::Quad2D picture;
+  picture.rect = {2 * margin, 4 * margin, side, side};
+  picture.renderTarget = "minimap";
+  items.emplace_back(picture);
 }
 
 }  // namespace app

@@ -35,6 +35,7 @@ class InterfaceDrawList {
 
  private:
   static std::vector<engine::GameObject*> Read(const RootsSource& source);
+  static void Minimap(int width, int height, std::vector<render::Item2D>& items);
 
   RootsSource screens_, popups_, overlays_;
   engine::Ref<engine::GameObject> pressed_;

@@ -8,6 +8,8 @@
 
 #include "app/ScreenSource.h"
 #include "app/window/InterfaceDrawList.h"
+#include "driving/HudNavigationSystemController.h"
+#include "platform/hud/NavigationSystem.h"
 #include "platform/paint/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -320,5 +322,43 @@ TEST_P(ScreenTextsTest, TheFirstScreensShowTheirTextsInsideTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ConsentAndMenu, ScreenTextsTest, ::testing::Bool());
+
+}  // namespace
+
+namespace {
+
+std::vector<const render::Quad2D*> MapQuads(const std::vector<render::Item2D>& items) {
+  std::vector<const render::Quad2D*> out;
+  for (const render::Quad2D* q : Quads(items)) {
+    if (q->renderTarget == "minimap") out.push_back(q);
+  }
+  return out;
+}
+
+TEST_F(CanvasTest, TheHudsMapShowsItsPictureInTheTopLeftCornerWhileItsCanvasIsShown) {
+  GameObject& hudObject = h.world().CreateObject("HudNavigationSystem");
+  auto& map = hudObject.AddComponent<hud::NavigationSystem>();
+  GameObject& hudCanvas = h.world().CreateObject("HUDNavigationCanvas", &hudObject.transform());
+  hudCanvas.SetActive(false);
+  hudObject.AddComponent<HudNavigationSystemController>().HUDNavigatioCanvas = &hudCanvas;
+  GameObject& car = h.world().CreateObject("Car");
+  std::vector<render::Item2D> items;
+
+  list.Build(1280, 720, items);
+  EXPECT_TRUE(MapQuads(items).empty()) << "a hidden canvas";
+  hudCanvas.SetActive(true);
+  list.Build(1280, 720, items);
+  EXPECT_TRUE(MapQuads(items).empty()) << "nothing to follow: no picture is drawn";
+  map.ChangePlayer(&car);
+  list.Build(1280, 720, items);
+  const auto shown = MapQuads(items);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_GT(shown[0]->rect.width, 100);
+  EXPECT_EQ(shown[0]->rect.width, shown[0]->rect.height);
+  EXPECT_LT(shown[0]->rect.x + shown[0]->rect.width, 640);
+  EXPECT_LT(shown[0]->rect.y + shown[0]->rect.height, 360);
+  // Under the interface: drawn before any of the screen's own items.
+  EXPECT_EQ(std::get_if<render::Quad2D>(&items[1]), shown[0]);
+}
 
 }  // namespace
