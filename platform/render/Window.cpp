@@ -166,7 +166,7 @@ std::vector<WindowEvent> Window::PollEvents() {
     switch (e.type) {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        if (e.button.windowID != state_->id || e.button.which == SDL_TOUCH_MOUSEID) break;
+        if (e.button.windowID != state_->id) break;
         WindowEvent& w = push(e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Kind::MouseDown : WindowEvent::Kind::MouseUp);
         w.x = static_cast<float>(e.button.x) * sx;
         w.y = static_cast<float>(e.button.y) * sy;
@@ -174,7 +174,7 @@ std::vector<WindowEvent> Window::PollEvents() {
         break;
       }
       case SDL_MOUSEMOTION: {
-        if (e.motion.windowID != state_->id || e.motion.which == SDL_TOUCH_MOUSEID) break;
+        if (e.motion.windowID != state_->id) break;
         WindowEvent& w = push(WindowEvent::Kind::MouseMove);
         w.x = static_cast<float>(e.motion.x) * sx;
         w.y = static_cast<float>(e.motion.y) * sy;
