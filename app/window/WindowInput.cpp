@@ -24,7 +24,7 @@ namespace {
 using engine::GameObject;
 using engine::Vector2;
 
-// Unity-style mouse axes: a tenth of the movement in pixels.
+// The game's mouse axes: a tenth of the movement in pixels.
 constexpr float kMouseAxisPerPixel = 0.1f;
 // A turn of the wheel scrolls a tenth of a scroll view.
 constexpr float kScrollPerTurn = 0.1f;
@@ -350,18 +350,21 @@ void WindowInput::Release(const std::string& action) {
   heldControls_.erase(it);
 }
 
+void WindowInput::LevelTilt() {
+  if (!tilting_) return;
+  engine::Vector3 a = input::Input::acceleration();
+  a.x = 0;
+  input::Input::SetAcceleration(a);
+  tilting_ = false;
+}
+
 void WindowInput::Steer() {
   const float steer = (steerKeys_.count("right") ? 1.0f : 0.0f) - (steerKeys_.count("left") ? 1.0f : 0.0f);
   if (!steering_.empty()) {
     controls_.Release(steering_);
     steering_.clear();
   }
-  if (tilting_) {
-    engine::Vector3 a = input::Input::acceleration();
-    a.x = 0;
-    input::Input::SetAcceleration(a);
-    tilting_ = false;
-  }
+  LevelTilt();
   if (steer == 0) return;
   const auto roots = drawList_.ReachableRoots();
   for (const char* name : {"SteeringWheel", "Joystick"}) {
@@ -422,12 +425,7 @@ void WindowInput::ReleaseAll() {
   heldControls_.clear();
   steerKeys_.clear();
   steering_.clear();
-  if (tilting_) {
-    engine::Vector3 a = input::Input::acceleration();
-    a.x = 0;
-    input::Input::SetAcceleration(a);
-    tilting_ = false;
-  }
+  LevelTilt();
 }
 
 }  // namespace app

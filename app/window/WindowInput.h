@@ -54,6 +54,8 @@ class WindowInput {
   void TypeKey(const std::string& key);
   void EndTyping(bool keep);
   void Steer();
+  // Puts the device level again after the steering keys tilted it.
+  void LevelTilt();
   void HoldFirst(const std::string& action, std::initializer_list<const char*> names, bool down);
   void Release(const std::string& action);
   void PressNamed(const char* name);

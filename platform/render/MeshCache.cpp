@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/engine/Log.h"
+#include "platform/render/IdleEviction.h"
 
 namespace render {
 
@@ -65,14 +66,6 @@ const GpuMesh* MeshCache::Get(const std::shared_ptr<const MeshData>& mesh, std::
   return entry.usable ? &entry.gpu : nullptr;
 }
 
-void MeshCache::Evict(std::uint64_t frame, std::uint64_t idleFrames) {
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.owner.expired() || frame - it->second.lastUsed > idleFrames) {
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
+void MeshCache::Evict(std::uint64_t frame, std::uint64_t idleFrames) { EvictIdle(entries_, frame, idleFrames); }
 
 }  // namespace render

@@ -1,5 +1,6 @@
 #include "platform/render/TextureCache.h"
 
+#include "platform/render/IdleEviction.h"
 #include "platform/render/PixelHash.h"
 
 namespace render {
@@ -56,14 +57,6 @@ GLuint TextureCache::Get(const std::shared_ptr<const paint::Texture>& texture, s
   return entry.gpu.get();
 }
 
-void TextureCache::Evict(std::uint64_t frame, std::uint64_t idleFrames) {
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.owner.expired() || frame - it->second.lastUsed > idleFrames) {
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
+void TextureCache::Evict(std::uint64_t frame, std::uint64_t idleFrames) { EvictIdle(entries_, frame, idleFrames); }
 
 }  // namespace render
