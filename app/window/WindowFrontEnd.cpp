@@ -1,5 +1,6 @@
 #include "app/window/WindowFrontEnd.h"
 
+#include <iostream>
 #include <utility>
 
 #include "app/ScreenSource.h"
@@ -19,11 +20,22 @@ WindowFrontEnd::WindowFrontEnd(engine::World& world, std::unique_ptr<render::Win
     : window_(std::move(window)),
       renderer_(std::move(renderer)),
       scene_(world),
+      sound_(world),
       interface_(CurrentScreens, CurrentPopups, CurrentOverlays) {
   input_.emplace(interface_, window_->width(), window_->height());
+  std::string reason;
+  speaker_ = render::SoundOutput::Open(reason);
+  if (!speaker_) std::cerr << "No sound (" << reason << "): playing silent\n";
 }
 
 WindowFrontEnd::~WindowFrontEnd() = default;
+
+void WindowFrontEnd::AfterFrame() {
+  input_->AfterFrame();
+  // Mixed even without a device, so what is queued always follows the game's clock.
+  const std::vector<float> samples = sound_.Mix();
+  if (speaker_) speaker_->Queue(samples);
+}
 
 bool WindowFrontEnd::HandleEvents() {
   using Kind = render::WindowEvent::Kind;

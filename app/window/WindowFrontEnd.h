@@ -6,8 +6,10 @@
 #include "app/window/InterfaceDrawList.h"
 #include "app/window/SceneDrawList.h"
 #include "app/window/WindowInput.h"
+#include "app/window/WindowSound.h"
 #include "platform/render/Frame.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SoundOutput.h"
 #include "platform/render/Window.h"
 
 namespace engine {
@@ -35,8 +37,9 @@ class WindowFrontEnd {
   // when one of them was the player's (not a mere mouse move).
   bool HandleEvents();
   bool Closed() const { return closed_; }
-  // After every frame, drawn or not: held keys and drags move on.
-  void AfterFrame() { input_->AfterFrame(); }
+  // After every frame, drawn or not: held keys and drags move on, and the frame's sound is
+  // played.
+  void AfterFrame();
   // Builds the frame from the scene and the interface, draws it and shows it.
   void Draw();
   // Draws what stands now and writes that picture as PNG; false with the reason when the file
@@ -53,6 +56,9 @@ class WindowFrontEnd {
   std::unique_ptr<render::Window> window_;
   std::unique_ptr<render::Renderer> renderer_;
   SceneDrawList scene_;
+  WindowSound sound_;
+  // Null without an audio device: the game goes on silent.
+  std::unique_ptr<render::SoundOutput> speaker_;
   InterfaceDrawList interface_;
   // Over interface_; made again for a new window size.
   std::optional<WindowInput> input_;

@@ -32,4 +32,8 @@ void AudioCapture::Record(const PlayEvent& event) {
   for (AudioCapture* capture : Captures()) capture->plays_.push_back(event);
 }
 
+void AudioCapture::RecordStream(const StreamEvent& event) {
+  for (AudioCapture* capture : Captures()) capture->streams_.push_back(event);
+}
+
 }  // namespace audio

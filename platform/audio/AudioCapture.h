@@ -1,9 +1,14 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Object.h"
+
 namespace audio {
+
+class AudioSource;
 
 // One start of a sound: a source's clip or a one-shot on it.
 struct PlayEvent {
@@ -13,6 +18,16 @@ struct PlayEvent {
   bool loop = false;
   bool oneShot = false;
   double time = 0;  // game time of the start
+  float length = 0;  // seconds of the clip
+  engine::Ref<const AudioSource> origin;  // null once the source is gone
+};
+
+// A frame of streamed 16-bit mono samples a source played (a voice).
+struct StreamEvent {
+  std::string source;
+  std::vector<std::int16_t> samples;
+  float volume = 1;
+  double time = 0;
 };
 
 // Collects every sound started while it lives, in order; tests and front ends read it.
@@ -27,13 +42,20 @@ class AudioCapture {
   // The clip paths in play order.
   std::vector<std::string> Clips() const;
   int Count(std::string_view clipPath) const;
-  void Clear() { plays_.clear(); }
+  // Stream frames played while it lives, in order.
+  const std::vector<StreamEvent>& Streams() const { return streams_; }
+  void Clear() {
+    plays_.clear();
+    streams_.clear();
+  }
 
   // Called by the audio sources.
   static void Record(const PlayEvent& event);
+  static void RecordStream(const StreamEvent& event);
 
  private:
   std::vector<PlayEvent> plays_;
+  std::vector<StreamEvent> streams_;
 };
 
 }  // namespace audio

@@ -54,6 +54,7 @@ void AudioSource::PlayStreamFrame(const std::vector<std::int16_t>& samples) {
   for (std::int16_t s : samples) sum += static_cast<double>(s) * s;
   streamLevel_ = static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())) / 32768.0);
   ++streamFrames_;
+  AudioCapture::RecordStream({gameObject().name, samples, volume, Now()});
 }
 
 void AudioSource::OnEnable() {
@@ -63,7 +64,8 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Report(const AudioClip& played, float playedVolume, bool oneShot) const {
-  AudioCapture::Record({gameObject().name, played.path, playedVolume, loop && !oneShot, oneShot, Now()});
+  AudioCapture::Record(
+      {gameObject().name, played.path, playedVolume, loop && !oneShot, oneShot, Now(), played.length, this});
 }
 
 }  // namespace audio

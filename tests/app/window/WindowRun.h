@@ -30,12 +30,14 @@ inline std::string Slurp(const std::filesystem::path& file) {
 }
 
 // Plays the script with --fast, the options and a fresh data folder; `environment` comes before
-// the program on the shell's line (e.g. "DISPLAY=:99999").
+// the program on the shell's line (e.g. "DISPLAY=:99999"). Sound goes to SDL's dummy device
+// unless `environment` names another: a test machine may have none.
 inline Run Play(const std::string& script, const std::string& options, const std::string& environment = "") {
   testing_files::TempFolder folder;
   const auto file = folder.Path() / "script.txt";
   std::ofstream(file) << script;
-  std::string command = environment;
+  std::string command = "SDL_AUDIODRIVER=dummy ";
+  command.append(environment);
   command.append(" '").append(CARPARK_BINARY).append("' --fast ").append(options);
   command.append(" --script '").append(file.string()).append("' --data-dir '");
   command.append((folder.Path() / "data").string()).append("' >'").append((folder.Path() / "out.txt").string());

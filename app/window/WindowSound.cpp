@@ -1,0 +1,162 @@
+#include "app/window/WindowSound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/World.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace app {
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+// A long pause in the game's clock is not made up in one go.
+constexpr double kMaxSpan = 0.25;
+// Voice chat kept ahead of the game at most this long; older frames go.
+constexpr std::size_t kMaxStream = WindowSound::kRate / 5;
+constexpr float kEffects = 0.35f;
+constexpr float kEngine = 0.15f;
+
+bool Has(std::string_view path, std::string_view part) { return path.find(part) != std::string_view::npos; }
+
+// Each kind of clip has its own voice; the music tracks stay silent under the game's sounds.
+std::pair<WindowSound::Voice, float> VoiceOf(std::string_view path) {
+  using enum WindowSound::Voice;
+  if (Has(path, "Horn")) return {Horn, 0};
+  if (Has(path, "Hit") || Has(path, "Crash") || Has(path, "Exhaust")) return {Noise, 0};
+  if (Has(path, "Beep")) return {Beep, 1000};
+  if (Has(path, "Warning")) return {Beep, 660};
+  if (path.starts_with("Sound/UI/")) {
+    // A pitch of its own for every interface sound, between 500 and 1300 Hz.
+    const std::size_t h = std::hash<std::string_view>{}(path);
+    return {Tone, 500.0f + static_cast<float>(h % 801)};
+  }
+  return {Silent, 0};
+}
+
+}  // namespace
+
+WindowSound::WindowSound(engine::World& world) : world_(world), mixedTo_(std::llround(world.time().time * kRate)) {}
+
+void WindowSound::TakeStarts() {
+  for (const audio::PlayEvent& e : capture_.Plays()) {
+    const auto [voice, pitch] = VoiceOf(e.clip);
+    // A source's clip played again replaces what it played; one-shots go on top.
+    if (!e.oneShot) {
+      std::erase_if(playing_, [&](const Playing& p) { return !p.oneShot && p.origin == e.origin; });
+    }
+    if (voice == Voice::Silent || e.length <= 0 || !e.origin) continue;
+    Playing p;
+    p.voice = voice;
+    p.pitch = pitch;
+    p.start = e.time;
+    p.length = e.length;
+    p.volume = e.volume;
+    p.loop = e.loop;
+    p.oneShot = e.oneShot;
+    p.noise = static_cast<std::uint32_t>(std::hash<std::string>{}(e.clip)) | 1u;
+    p.origin = e.origin;
+    playing_.push_back(std::move(p));
+  }
+  for (const audio::StreamEvent& e : capture_.Streams()) {
+    for (std::int16_t s : e.samples) stream_.push_back(static_cast<float>(s) / 32768.0f * e.volume);
+  }
+  while (stream_.size() > kMaxStream) stream_.pop_front();
+  capture_.Clear();
+}
+
+// Switched off or stopped before its end: the sound stops where the mixing stands. A sound that
+// simply ran out is mixed to its end.
+bool WindowSound::Stopped(const Playing& p, double now) const {
+  const audio::AudioSource* source = p.origin.get();
+  if (!source) return true;
+  if (source->isPlaying()) return false;
+  return p.loop || now - p.start < p.length;
+}
+
+float WindowSound::Sample(Playing& p, double at) const {
+  const double t = at - p.start;
+  if (t < 0) return 0;
+  const double local = p.loop ? std::fmod(t, static_cast<double>(p.length)) : t;
+  if (!p.loop && t >= p.length) return 0;
+  // Short fades at both ends keep the starts and stops from clicking.
+  const double fade = std::min({1.0, local / 0.004, (p.length - local) / 0.004});
+  switch (p.voice) {
+    case Voice::Silent:
+      return 0;
+    case Voice::Tone:
+      return static_cast<float>(fade * std::exp(-3 * local / p.length) * std::sin(kTwoPi * p.pitch * local));
+    case Voice::Beep:
+      return static_cast<float>(fade * std::sin(kTwoPi * p.pitch * local));
+    case Voice::Horn:
+      return static_cast<float>(fade * 0.5 * (std::sin(kTwoPi * 400 * local) + std::sin(kTwoPi * 500 * local)));
+    case Voice::Noise: {
+      p.noise ^= p.noise << 13;
+      p.noise ^= p.noise >> 17;
+      p.noise ^= p.noise << 5;
+      const double white = static_cast<double>(p.noise) / 2147483648.0 - 1.0;
+      return static_cast<float>(fade * std::exp(-6 * local / p.length) * white);
+    }
+  }
+  return 0;
+}
+
+// The first running car's engine: a tone from 57 Hz at idle to about 260 Hz at the limit,
+// gliding from the last frame's pitch so it never jumps.
+void WindowSound::MixEngine(std::vector<float>& out) {
+  const vehicle::VehicleController* car = nullptr;
+  for (const vehicle::VehicleController* c : world_.FindObjectsOfType<vehicle::VehicleController>()) {
+    if (c->engineRunning) {
+      car = c;
+      break;
+    }
+  }
+  if (!car) {
+    engineHz_ = 0;
+    return;
+  }
+  const float target = 30.0f + std::max(0.0f, car->engineRPM) / 30.0f;
+  const float from = engineHz_ > 0 ? engineHz_ : target;
+  const std::size_t n = out.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const double hz = from + (target - from) * static_cast<double>(i) / static_cast<double>(n);
+    enginePhase_ = std::fmod(enginePhase_ + kTwoPi * hz / kRate, kTwoPi);
+    out[i] += static_cast<float>(kEngine * (std::sin(enginePhase_) + 0.3 * std::sin(2 * enginePhase_)));
+  }
+  engineHz_ = target;
+}
+
+void WindowSound::MixStreams(std::vector<float>& out) {
+  for (float& s : out) {
+    if (stream_.empty()) return;
+    s += stream_.front();
+    stream_.pop_front();
+  }
+}
+
+std::vector<float> WindowSound::Mix() {
+  TakeStarts();
+  const double now = world_.time().time;
+  const std::int64_t end = std::llround(now * kRate);
+  const std::int64_t first = std::max(mixedTo_, end - static_cast<std::int64_t>(kMaxSpan * kRate));
+  const auto n = static_cast<std::size_t>(std::max<std::int64_t>(0, end - first));
+  const double from = static_cast<double>(first) / kRate;
+  mixedTo_ = std::max(mixedTo_, end);
+  std::vector<float> out(n, 0.0f);
+  std::erase_if(playing_, [&](const Playing& p) { return Stopped(p, now); });
+  for (Playing& p : playing_) {
+    for (std::size_t i = 0; i < n; ++i) {
+      out[i] += kEffects * p.volume * Sample(p, from + static_cast<double>(i) / kRate);
+    }
+  }
+  std::erase_if(playing_, [&](const Playing& p) { return !p.loop && now - p.start >= p.length; });
+  MixEngine(out);
+  MixStreams(out);
+  for (float& s : out) s = std::clamp(s, -1.0f, 1.0f);
+  return out;
+}
+
+}  // namespace app

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioCapture.h"
+#include "platform/engine/Object.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+// What the window plays: the sounds the game starts, each made by code from its clip's path
+// since there are no sound files, the running car's engine as a tone that follows its RPM,
+// and voice chat's frames as they came. Reading the game only, it never changes it.
+class WindowSound {
+ public:
+  static constexpr int kRate = 48000;
+  // The voice a clip is given by its path.
+  enum class Voice { Silent, Tone, Beep, Horn, Noise };
+
+  explicit WindowSound(engine::World& world);
+
+  // The sound of the game time since the last call, mono at kRate in -1..1.
+  std::vector<float> Mix();
+
+ private:
+  struct Playing {
+    Voice voice = Voice::Silent;
+    float pitch = 0;  // Hz
+    double start = 0;
+    float length = 0;
+    float volume = 1;
+    bool loop = false;
+    bool oneShot = false;
+    std::uint32_t noise = 1;
+    engine::Ref<const audio::AudioSource> origin;
+  };
+
+  void TakeStarts();
+  bool Stopped(const Playing& p, double now) const;
+  float Sample(Playing& p, double at) const;
+  void MixEngine(std::vector<float>& out);
+  void MixStreams(std::vector<float>& out);
+
+  engine::World& world_;
+  audio::AudioCapture capture_;
+  std::vector<Playing> playing_;
+  std::deque<float> stream_;
+  std::int64_t mixedTo_;  // samples of game time mixed so far
+  double enginePhase_ = 0;
+  float engineHz_ = 0;
+};
+
+}  // namespace app

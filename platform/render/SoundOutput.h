@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace render {
+
+// The default audio output device, fed mono float samples from the main thread. The queue is
+// kept short so what is heard stays in step with the frames that made it: samples beyond it
+// are dropped rather than heard late.
+class SoundOutput {
+ public:
+  static constexpr int kRate = 48000;
+  // At most this many samples wait in the device's queue (0.1 s).
+  static constexpr int kMaxQueued = kRate / 10;
+
+  // Null and the reason when no device opens (no audio driver, no device).
+  static std::unique_ptr<SoundOutput> Open(std::string& error);
+  ~SoundOutput();
+  SoundOutput(const SoundOutput&) = delete;
+  SoundOutput& operator=(const SoundOutput&) = delete;
+
+  // Samples in -1..1 at kRate; returns how many were queued.
+  int Queue(std::span<const float> samples);
+  // Samples still waiting to be played.
+  int Queued() const;
+
+ private:
+  explicit SoundOutput(std::uint32_t device) : device_(device) {}
+  std::uint32_t device_;
+};
+
+}  // namespace render

@@ -1,0 +1,175 @@
+#include "app/window/WindowSound.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/World.h"
+#include "platform/vehicle/VehicleController.h"
+#include "tests/support/HeadlessWorld.h"
+
+namespace {
+
+using app::WindowSound;
+
+struct WindowSoundTest : ::testing::Test {
+  testing_support::HeadlessWorld h;
+  WindowSound sound{h.world()};
+  std::vector<float> heard;
+
+  audio::AudioSource& Source(const std::string& path, float length, bool loop = false) {
+    auto clip = std::make_shared<audio::AudioClip>();
+    clip->path = path;
+    clip->length = length;
+    auto& source = h.world().CreateObject("Speaker").AddComponent<audio::AudioSource>();
+    source.playOnAwake = false;
+    source.loop = loop;
+    source.clip = std::move(clip);
+    return source;
+  }
+  // Runs the frames and keeps what each mixed.
+  void Listen(double seconds) {
+    for (double t = 0; t < seconds; t += testing_support::HeadlessWorld::kStep) {
+      h.RunFrame();
+      const std::vector<float> mixed = sound.Mix();
+      heard.insert(heard.end(), mixed.begin(), mixed.end());
+    }
+  }
+  // Seconds from the first to the last sample that is not silent; 0 when all is silent.
+  double Audible() const {
+    std::size_t first = heard.size(), last = 0;
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+      if (std::fabs(heard[i]) > 1e-3f) {
+        first = std::min(first, i);
+        last = i;
+      }
+    }
+    return first > last ? 0 : static_cast<double>(last - first + 1) / WindowSound::kRate;
+  }
+};
+
+// Upward zero crossings per second: the pitch of a tone.
+double Pitch(const std::vector<float>& s) {
+  int crossings = 0;
+  for (std::size_t i = 1; i < s.size(); ++i) crossings += s[i - 1] < 0 && s[i] >= 0;
+  return crossings * static_cast<double>(WindowSound::kRate) / static_cast<double>(s.size());
+}
+
+TEST_F(WindowSoundTest, MixesOneSamplePerGameTimeStep) {
+  Listen(1);
+  EXPECT_NEAR(static_cast<double>(heard.size()), WindowSound::kRate, WindowSound::kRate * 0.02);
+  EXPECT_EQ(Audible(), 0);
+}
+
+TEST_F(WindowSoundTest, EachKindOfClipSoundsForAboutItsLength) {
+  struct Case {
+    const char* path;
+    float length;
+    bool audible;
+  };
+  const Case cases[] = {
+      {"Sound/UI/Click", 0.15f, true},       {"Sound/UI/CarBuy", 1.8f, true},
+      {"Sound/Car/CarHorn", 0.8f, true},     {"Sound/People/ManHit1", 1.2f, true},
+      {"Sound/Car/ExhaustPop0", 0.3f, true}, {"Sound/Car/ParkingSensorBeep", 0.4f, true},
+      {"Sound/SafetyBeltWarning", 1, true},  {"Sound/MenuTheme", 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    heard.clear();
+    audio::AudioSource& source = Source(c.path, c.length);
+    source.Play();
+    Listen(c.length + 0.5);
+    if (!c.audible) {
+      EXPECT_EQ(Audible(), 0);
+      continue;
+    }
+    // The noise and the interface tones fade out, so their last audible sample comes early.
+    EXPECT_GT(Audible(), c.length * 0.4);
+    EXPECT_LE(Audible(), c.length + 0.01);
+  }
+}
+
+TEST_F(WindowSoundTest, OneShotsPlayOnTopAtTheirVolume) {
+  audio::AudioSource& source = Source("Sound/Car/CarHorn", 0.5f);
+  auto beep = std::make_shared<audio::AudioClip>();
+  beep->path = "Sound/Car/ParkingSensorBeep";
+  beep->length = 0.3f;
+  source.volume = 0.5f;
+  source.PlayOneShot(beep);
+  Listen(0.2);
+  float loudHalf = 0;
+  for (float s : heard) loudHalf = std::max(loudHalf, std::fabs(s));
+  heard.clear();
+  source.volume = 1;
+  source.PlayOneShot(beep);
+  Listen(0.2);
+  float loud = 0;
+  for (float s : heard) loud = std::max(loud, std::fabs(s));
+  EXPECT_GT(loudHalf, 0.01f);
+  EXPECT_NEAR(loud, 2 * loudHalf, 0.02f);
+}
+
+TEST_F(WindowSoundTest, ASourceSwitchedOffOrStoppedGoesQuiet) {
+  for (int way = 0; way < 3; ++way) {
+    SCOPED_TRACE(way);
+    heard.clear();
+    audio::AudioSource& source = Source("Sound/Car/CarHorn", 2, way == 2);
+    source.Play();
+    Listen(0.3);
+    EXPECT_GT(Audible(), 0.2);
+    if (way == 0) source.gameObject().SetActive(false);
+    if (way == 1) source.Stop();
+    if (way == 2) h.world().Destroy(&source.gameObject());
+    h.RunFrame();
+    sound.Mix();  // the frame it stopped in
+    heard.clear();
+    Listen(0.5);
+    EXPECT_EQ(Audible(), 0);
+  }
+}
+
+TEST_F(WindowSoundTest, TheEngineToneRisesWithTheRpm) {
+  auto& car = h.world().CreateObject("Car").AddComponent<vehicle::VehicleController>();
+  car.engineRunning = true;
+  std::vector<double> pitches;
+  for (float rpm : {900.0f, 3000.0f, 6500.0f}) {
+    std::vector<float> tone;
+    for (int i = 0; i < 30; ++i) {
+      h.RunFrame();
+      car.engineRPM = rpm;
+      const std::vector<float> mixed = sound.Mix();
+      if (i >= 5) tone.insert(tone.end(), mixed.begin(), mixed.end());  // past the glide
+    }
+    pitches.push_back(Pitch(tone));
+  }
+  EXPECT_GT(pitches[0], 20);
+  EXPECT_GT(pitches[1], pitches[0] * 1.5);
+  EXPECT_GT(pitches[2], pitches[1] * 1.5);
+  car.engineRunning = false;
+  heard.clear();
+  h.RunFrame();
+  sound.Mix();
+  Listen(0.2);
+  EXPECT_EQ(Audible(), 0);
+}
+
+TEST_F(WindowSoundTest, VoiceFramesComeOutAsGiven) {
+  auto& voice = h.world().CreateObject("Voice").AddComponent<audio::AudioSource>();
+  std::vector<std::int16_t> frame(960);
+  for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::int16_t>((i * 97) % 20000 - 10000);
+  h.RunFrame();
+  sound.Mix();
+  voice.PlayStreamFrame(frame);
+  Listen(0.1);
+  ASSERT_GE(heard.size(), frame.size());
+  for (std::size_t i = 0; i < frame.size(); ++i) ASSERT_FLOAT_EQ(heard[i], frame[i] / 32768.0f) << i;
+  for (std::size_t i = frame.size(); i < heard.size(); ++i) ASSERT_EQ(heard[i], 0) << i;
+}
+
+}  // namespace
