@@ -12,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIAnimation.h"
 
@@ -23,6 +24,12 @@ constexpr float kBannerIntro = 0.2f;
 constexpr float kBannerOutro = 0.2f;
 constexpr float kToastIntro = 0.2f;
 constexpr float kToastOutro = 0.2f;
+
+// Banners come in at the top of the screen, toasts near its foot, each a strip across the middle
+// (design pixels of the 1920 x 1080 layout).
+constexpr engine::Vector2 kBannerArea{1100, 220};
+constexpr engine::Vector2 kToastArea{1100, 200};
+constexpr float kEdgeMargin = 30;
 
 // Banners and toasts draw over the screens and popups.
 constexpr int kBannerSortingOrder = 20;
@@ -65,10 +72,20 @@ engine::Prefab NotificationBannerTemplate() { return engine::MakePrefab("UINotif
 
 engine::Prefab ToastTemplate() { return engine::MakePrefab("UIToastPrefab", BuildToast); }
 
+// A strip along the top (`top` true) or the foot of its canvas.
+void PlaceStrip(engine::GameObject& content, engine::Vector2 size, bool top) {
+  auto& strip = content.AddComponent<ui::RectTransform>();
+  const float edge = top ? 1.0f : 0.0f;
+  strip.anchorMin = strip.anchorMax = strip.pivot = {0.5f, edge};
+  strip.sizeDelta = size;
+  strip.SetAnchoredPosition({0, top ? -kEdgeMargin : kEdgeMargin});
+}
+
 void AddNotificationManagers(engine::World& world) {
   auto& banners = world.CreateObject("NotificationManager");
   banners.AddComponent<ui::Canvas>().sortingOrder = kBannerSortingOrder;
   auto& bannerContent = world.CreateObject("NotificationContent", &banners.transform());
+  PlaceStrip(bannerContent, kBannerArea, true);
   auto& manager = banners.AddComponent<NotificationManager>();
   manager.notificationProperties = {
       {"Default", NotificationType::Default, NamedSprite("NotificationDefault")},
@@ -80,6 +97,7 @@ void AddNotificationManagers(engine::World& world) {
   auto& toasts = world.CreateObject("UIToastMessageController");
   toasts.AddComponent<ui::Canvas>().sortingOrder = kToastSortingOrder;
   auto& toastContent = world.CreateObject("ToastContent", &toasts.transform());
+  PlaceStrip(toastContent, kToastArea, false);
   auto& controller = toasts.AddComponent<UIToastMessageController>();
   controller.toastProperties = {
       {"Short", ToastType::Short, 2.0f},

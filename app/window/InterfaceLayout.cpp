@@ -554,13 +554,26 @@ InterfaceLayout::InterfaceLayout(const Roots& screens, const Roots& popups, cons
         if (!group->interactable) ctx.reachable = false;
       }
     }
-    Node node;
-    if (const auto* rt = e.root->GetComponent<ui::RectTransform>(); rt && e.root != e.canvas) {
-      node = ByRect(*e.root, *rt, *e.canvas, canvas);
-    } else {
-      // A screen fills its canvas.
-      const Vector2 off = e.root == e.canvas ? Vector2{} : Offset(*e.root, *e.canvas);
-      node = {{canvas.box.x + off.x, canvas.box.y + off.y, canvas.box.width, canvas.box.height}, off};
+    Node node = canvas;
+    if (e.root != e.canvas) {
+      // Down from the canvas to the root: each holder with a rect transform narrows the box (the
+      // strips banners and toasts come in on); a screen fills what is left.
+      std::vector<GameObject*> chain{e.root};
+      for (engine::Transform* t = e.root->transform().parent(); t && &t->gameObject() != e.canvas; t = t->parent()) {
+        chain.push_back(&t->gameObject());
+      }
+      const GameObject* parent = e.canvas;
+      for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        GameObject& o = **it;
+        if (const auto* rt = o.GetComponent<ui::RectTransform>()) {
+          node = ByRect(o, *rt, *parent, node);
+        } else {
+          const Vector2 off = Offset(o, *parent);
+          node = {{node.box.x + off.x, node.box.y + off.y, node.box.width, node.box.height},
+                  {node.origin.x + off.x, node.origin.y + off.y}};
+        }
+        parent = &o;
+      }
     }
     const size_t first = boxes_.size();
     Builder(boxes_, w, h, scale).Visit(*e.root, node, ctx);

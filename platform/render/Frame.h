@@ -3,6 +3,7 @@
 // drawn by the renderer. Nothing here touches the game; drawing never changes game state.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -31,6 +32,10 @@ struct MaterialValues {
   bool unlit = false;  // lamps, screens, the route ribbon: their own colour at any light
   // Multiplied with the colour; pixels uploaded again whenever the texture object changes.
   std::shared_ptr<const paint::Texture> texture;
+  // Texture pixels within `cutoutTolerance` (RGB distance, 0 to 1 a channel) of this colour are
+  // not drawn: a picture's coat left out, its stickers kept.
+  std::optional<engine::Color> cutout;
+  float cutoutTolerance = 0.12f;
 };
 
 struct Pose {

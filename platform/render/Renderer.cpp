@@ -252,6 +252,11 @@ void RendererState::DrawMeshes(const Scene3D& scene, bool transparent) {
     glUniform1i(meshProgram.Uniform("uUnlit"), material.unlit ? 1 : 0);
     glUniform1f(meshProgram.Uniform("uMetallic"), material.metallic);
     glUniform1f(meshProgram.Uniform("uReflection"), material.reflection);
+    glUniform1i(meshProgram.Uniform("uCutout"), material.cutout ? 1 : 0);
+    if (material.cutout) {
+      glUniform3f(meshProgram.Uniform("uCutoutColour"), material.cutout->r, material.cutout->g, material.cutout->b);
+      glUniform1f(meshProgram.Uniform("uCutoutTolerance"), material.cutoutTolerance);
+    }
     glBindTexture(GL_TEXTURE_2D, textures.Get(material.texture, frame));
     glBindVertexArray(gpu->vertexArray.get());
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);

@@ -35,6 +35,9 @@ uniform sampler2D uTexture;
 uniform int uUnlit;
 uniform float uMetallic;
 uniform float uReflection;
+uniform int uCutout;
+uniform vec3 uCutoutColour;
+uniform float uCutoutTolerance;
 uniform float uAmbient;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColour;
@@ -54,7 +57,9 @@ vec3 SafeNormalize(vec3 v, vec3 fallback) {
 }
 
 void main() {
-  vec4 base = uColour * texture(uTexture, vUv);
+  vec4 picture = texture(uTexture, vUv);
+  if (uCutout != 0 && distance(picture.rgb, uCutoutColour) <= uCutoutTolerance) discard;
+  vec4 base = uColour * picture;
   if (uUnlit != 0) {
     oColour = base;
     return;

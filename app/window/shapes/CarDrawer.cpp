@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/window/shapes/DrawPoses.h"
+#include "app/window/shapes/PaintCoat.h"
 #include "content/VehicleCatalogue.h"
 #include "driving/ContactSparkle.h"
 #include "frame/ModificationRoofID.h"
@@ -60,6 +61,20 @@ void Push(std::vector<render::MeshDraw>& out, const std::shared_ptr<const render
           const render::Pose& pose, const render::MaterialValues& material, int layer) {
   if (!mesh) return;
   out.push_back({mesh, pose, material, layer});
+}
+
+// A decal stamped where the windows are shows on the glass: the paint picture over a shell just
+// outside it, its coat left out. A patterned skin has no coat to leave out, so none shows there.
+void PushGlassStickers(std::vector<render::MeshDraw>& out, const CarMeshes& meshes, const render::Pose& pose,
+                       const render::MaterialValues& paint, int layer) {
+  if (!paint.texture) return;
+  const auto coat = PaintCoat(*paint.texture);
+  if (!coat) return;
+  render::MaterialValues stickers = paint;
+  stickers.cutout = coat;
+  render::Pose shell = pose;
+  shell.scale = pose.scale * 1.01f;
+  Push(out, meshes.glass, shell, stickers, layer);
 }
 
 // The rim's finish from its colour material's name, times the tint the game gives it.
@@ -155,6 +170,7 @@ void CarDrawer::Draw(VehicleManager& car, std::vector<render::MeshDraw>& out, st
     Push(out, meshes.paint, pose, paint, layer);
     Push(out, meshes.roof, pose, paint, layer);
     Push(out, meshes.glass, pose, Material(kGlass, 0, 0.8f), layer);
+    PushGlassStickers(out, meshes, pose, paint, layer);
     Push(out, meshes.trim, pose, Material(kTrim), layer);
     Push(out, meshes.chrome, pose, Material({0.85f, 0.86f, 0.88f, 1}, 0.9f, 0.8f), layer);
     Push(out, meshes.headlights, pose,

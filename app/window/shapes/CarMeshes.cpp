@@ -48,6 +48,7 @@ CarMeshes CarMeshes::Build(const CarBodyShape& s, const engine::Vector3& paintCe
   const float roofFoot = s.height - 0.08f;
   const Rect foot = CabinAt(s, s.beltLine - 0.02f);
   MeshBuilder glass;
+  glass.SetPaintBox(paintCenter, paintSize);
   Panel(glass, foot, s.beltLine - 0.02f, CabinAt(s, glassTop), glassTop);
   out.glass = glass.Share();
 

@@ -13,6 +13,7 @@
 #include "app/ScreenSource.h"
 #include "app/window/InterfaceDrawList.h"
 #include "app/window/WindowFrontEnd.h"
+#include "content/PaintPictures.h"
 #include "content/VehicleCatalogue.h"
 #include "tests/app/window/WindowRun.h"
 #include "tests/frame/MenuStartHelpers.h"
@@ -159,6 +160,34 @@ TEST_F(WindowScreenshotTest, TheGarageShowsTheSelectedCarInItsStoredColourInTheM
   }
   ASSERT_GT(open, 1000);
   EXPECT_GT(painted, open / 10) << painted << " of " << open;
+}
+
+// A flag bought in the garage's wrap panel, then the panel left so that no preview covers it: the
+// edit ray meets the car's side at window height, and the flag shows there.
+TEST_F(WindowScreenshotTest, ADecalBoughtInTheGarageAppearsOnTheCar) {
+  const window_run::Picture picture = Shoot(
+      "wait 25\npress ACCEPT\nwait 2\npress GarageButton\nwait 3\npress CustomizeButton\nwait 2\npress WrapButton\n"
+      "wait 2\npress AcceptButton\nwait 2\npress DoneButton\nwait 2\npress OpenDecalListButton\nwait 2\n"
+      "press Decal_Flags_1\nwait 2\npress BuyButton\nwait 2\npress BackButton\nwait 2\nquit\n",
+      "decal.png");
+  EXPECT_THAT(run.printed, HasSubstr("== Screen: UIModificationMain(Clone) =="));
+  ASSERT_EQ(picture.width, kWidth);
+  ASSERT_EQ(picture.height, kHeight);
+
+  // Its green band: nothing else in the garage has that tint (the paint is brown, the lamps red
+  // and white, the room grey).
+  const auto flag = content::MakeDecalPicture(ModificationDecalID::Flags_1);
+  ASSERT_TRUE(flag && flag->HasPixels());
+  engine::Color green{0, 0, 0, 1};
+  for (std::size_t i = 0; i + 2 < flag->pixels.size(); i += 3) {
+    const engine::Color c{flag->pixels[i] / 255.0f, flag->pixels[i + 1] / 255.0f, flag->pixels[i + 2] / 255.0f, 1};
+    if (c.g - std::max(c.r, c.b) > green.g - std::max(green.r, green.b)) green = c;
+  }
+  ASSERT_GT(green.g - std::max(green.r, green.b), 0.2f) << "the flag has no green band";
+
+  const engine::Rect car{kWidth * 0.38f, kHeight * 0.4f, kWidth * 0.24f, kHeight * 0.22f};
+  const float share = window_run::ShareWhere(picture, car, [&](const engine::Color& c) { return SameTint(c, green, 0.2f); });
+  EXPECT_GT(share, 0.002f);
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#include "app/window/InterfaceLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/ScreenSource.h"
+#include "frame/NotificationManager.h"
+#include "frame/UIToastMessageController.h"
+#include "platform/ui/Text.h"
+#include "tests/frame/MenuStartHelpers.h"
+
+namespace {
+
+// The box of the shown text, laid out at 1280 x 720.
+engine::Rect TextBox(const app::InterfaceLayout& layout, const std::string& text) {
+  for (const app::InterfaceBox& b : layout.boxes()) {
+    const auto* t = b.object->GetComponent<ui::Text>();
+    if (t && t->text == text) return b.rect;
+  }
+  ADD_FAILURE() << "no box shows " << text;
+  return {};
+}
+
+// A banner comes in along the top of the window and a toast near its foot, both centred, clear
+// of the menu in the middle.
+TEST(InterfaceLayoutTest, BannersShowAtTheTopAndToastsAtTheFoot) {
+  testing_support::GameFixture game;
+  ASSERT_TRUE(menu_start::StartAccepted(game));
+  ASSERT_TRUE(NotificationManager::Instance && UIToastMessageController::Instance);
+  NotificationManager::Instance->AddNotification(NotificationType::Default, 0, "", "A BANNER");
+  UIToastMessageController::Instance->ShowToast(ToastType::Long, "A TOAST", engine::Color::Black());
+  game.RunFor(1);
+
+  const app::InterfaceLayout layout(app::CurrentScreens(), app::CurrentPopups(), app::CurrentOverlays(), 1280, 720);
+  const engine::Rect banner = TextBox(layout, "A BANNER");
+  const engine::Rect toast = TextBox(layout, "A TOAST");
+  EXPECT_LT(banner.y + banner.height, 720 * 0.25f);
+  EXPECT_GT(toast.y, 720 * 0.75f);
+  for (const engine::Rect& r : {banner, toast}) EXPECT_NEAR(r.x + r.width / 2, 640, 2);
+}
+
+}  // namespace
