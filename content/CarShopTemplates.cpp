@@ -23,6 +23,9 @@
 namespace content {
 namespace {
 
+// Design pixels of the 1920 x 1080 layout: the menu bar's strips at the top and the foot.
+constexpr float kBarHeight = 120;
+
 ui::Slider& AddBar(engine::GameObject& parent, std::string name) {
   return Child(parent, std::move(name)).AddComponent<ui::Slider>();
 }
@@ -47,6 +50,7 @@ void AddVehicleButtons(engine::GameObject& root, Screen& shop, ImageLists& butto
   constexpr bool kRents = requires { shop.RentDriveButton; };
   Screen* self = &shop;
   engine::GameObject& row = Child(root, "Buttons");
+  PlaceAt(row, {0.5f, 0}, {1500, 150}, {0, kBarHeight + 20});
   AddBoundButton(row, "PreviousVehicleButton", shop, [self] { self->UIVehicleChange(-1); }, &buttons);
   AddBoundButton(row, "NextVehicleButton", shop, [self] { self->UIVehicleChange(1); }, &buttons);
   shop.PlayButton = &AddLabelledButton(row, "PlayButton", "PlayText", shop.PlayText, shop,
@@ -113,15 +117,20 @@ void BuildCarShop(engine::GameObject& root) {
 
   shop.uiTemplateTopBottom = &BuildTemplateTopBottom(root);
 
+  // Under the top bar the categories; the car's figures on the left, its card on the right,
+  // its buttons above the bottom bar: the car itself in the middle.
   engine::GameObject& tabs = Child(root, "Categories");
+  PlaceAt(tabs, {0.5f, 1}, {0, 110}, {0, -kBarHeight - 15});
   AddBoundButton(tabs, "CategoryPreviousButton", shop, [self] { self->SetChangeUICarShopVehicleCategory(-1); }, &buttons);
   shop.UIVehicleCategoryListParent = &Child(tabs, "UIVehicleCategoryListParent");
   AddBoundButton(tabs, "CategoryNextButton", shop, [self] { self->SetChangeUICarShopVehicleCategory(1); }, &buttons);
   shop.UICarShopVehicleCategoryButton = engine::MakePrefab("UICarShopVehicleCategoryButton", BuildCategoryTab);
   shop.UICarShopVehiclePrefab = engine::MakePrefab("UICarShopVehiclePrefab", BuildVehicleCard);
   shop.VehicleListsParent = &Child(root, "VehicleListsParent");
+  PlaceAt(*shop.VehicleListsParent, {1, 0.5f}, {300, 420}, {-30, 40});
 
   engine::GameObject& info = Child(root, "CarInfo");
+  PlaceAt(info, {0, 0.5f}, {520, 460}, {30, 40});
   shop.VehicleCategoryText = &AddLabel(info, "VehicleCategoryText");
   engine::GameObject& newMark = Child(info, "NotificationNew");
   newMark.AddComponent<ui::Image>();

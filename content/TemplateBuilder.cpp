@@ -9,6 +9,7 @@
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/StateMark.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIAnimation.h"
@@ -21,6 +22,22 @@ engine::GameObject& AddObject(engine::GameObject& parent, const std::string& nam
   engine::GameObject& object = parent.world().CreateObject(name, &parent.transform());
   object.transform().localPosition = {x, y, 0};
   return object;
+}
+
+ui::RectTransform& PlaceAt(engine::GameObject& holder, engine::Vector2 at, engine::Vector2 size, engine::Vector2 offset) {
+  auto& rect = holder.AddComponent<ui::RectTransform>();
+  rect.anchorMin = rect.anchorMax = rect.pivot = at;
+  if (size.x == 0) {
+    rect.anchorMin.x = 0;
+    rect.anchorMax.x = 1;
+  }
+  if (size.y == 0) {
+    rect.anchorMin.y = 0;
+    rect.anchorMax.y = 1;
+  }
+  rect.sizeDelta = size;
+  rect.SetAnchoredPosition(offset);
+  return rect;
 }
 
 ui::Text& AddText(engine::GameObject& parent, const std::string& name, float x, float y, int size, std::string text) {

@@ -6,6 +6,7 @@
 
 #include "frame/GUISkin.h"
 #include "frame/UIPrefabNames.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ class Sprite;
 namespace ui {
 class Button;
 class Image;
+class RectTransform;
 class Text;
 class UIAnimation;
 }  // namespace ui
@@ -45,6 +47,12 @@ struct ButtonParts {
   ui::Button& button;
   ui::Image& image;
 };
+
+// Lays a holder out in its parent's box as the design places its bars and groups: its pivot at
+// the parent's point `at` (fractions, 0 0 the lower left), moved by `offset` (design pixels). A
+// zero width or height spans the parent's. Texts and buttons inside flow in rows in it.
+ui::RectTransform& PlaceAt(engine::GameObject& holder, engine::Vector2 at, engine::Vector2 size,
+                           engine::Vector2 offset = {});
 
 // A button over its background image, at (x, y).
 ButtonParts AddButton(engine::GameObject& parent, const std::string& name, float x, float y);
