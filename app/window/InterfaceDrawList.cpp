@@ -223,6 +223,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     const engine::GameObject* object;
     const InterfaceBox* box;
     Color under;
+    bool pictured = false;  // a picture of its own shows what it is
   };
   std::vector<Caption> captions;
   auto isBelow = [](const engine::GameObject& o, const engine::GameObject* above) {
@@ -232,6 +233,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     return false;
   };
   auto caption = [&p](const Caption& c) {
+    if (c.pictured) return;
     const Color ink = Luminance(c.under) > 0.5f ? Color{0.08f, 0.1f, 0.15f, 1} : engine::Color::White();
     std::string name = ui::ReadableName(c.object->name);
     // A name wider than its widget goes a word a line.
@@ -254,6 +256,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         if (std::abs(cx - x) < b.rect.width / 2 && std::abs(cy - y) < b.rect.height / 2) c.under = image->color;
       }
     }
+    const bool picture = image && PixelsOf(*image);
+    if (picture && !captions.empty()) captions.back().pictured = true;
     if (image && b.screenRoot) {
       // A screen lies over the 3D world (the garage, the city): its own background would
       // hide it. Popups and overlays keep theirs.
@@ -269,7 +273,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     DrawControls(p, b, o, &o == editing ? &editingText_ : nullptr);
     if (const auto* text = Enabled<ui::Text>(o)) DrawText(p, b, *text, text == editingText ? &editingText_ : nullptr);
     if (IsWidget(o) && !b.textBelow && (image || button) && !Enabled<ui::InputField>(o) && !Enabled<ui::Dropdown>(o)) {
-      captions.push_back({&o, &b, image ? image->color : kPlainButton});
+      captions.push_back({&o, &b, image ? image->color : kPlainButton, picture});
     }
   }
   for (auto it = captions.rbegin(); it != captions.rend(); ++it) caption(*it);

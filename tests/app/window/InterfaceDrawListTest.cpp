@@ -192,6 +192,28 @@ TEST_F(CanvasTest, AButtonShowsWhetherItIsHeldOrDisabled) {
   EXPECT_LT(centre().a, normal.a);
 }
 
+// A button with no text of its own is named over its face, unless a picture with pixels (a
+// decal in the list) shows what it is.
+TEST_F(CanvasTest, AButtonWithoutATextIsCaptionedUnlessItsPictureShowsWhatItIs) {
+  GameObject& plain = Box(screen, "LuckyWheelButton", {-300, 0}, {200, 100});
+  plain.AddComponent<ui::Image>();
+  plain.AddComponent<ui::Button>();
+  GameObject& decal = Box(screen, "Decal_Flags_1", {300, 0}, {200, 100});
+  decal.AddComponent<ui::Image>();
+  decal.AddComponent<ui::Button>();
+  auto flag = std::make_shared<paint::Texture>("Flags_1", 1, 1);
+  flag->pixels = {0, 160, 60};
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->texture = flag;
+  Box(decal, "DecalBG", {0, 0}, {180, 80}).AddComponent<ui::Image>().sprite = sprite;
+
+  std::vector<render::Item2D> items;
+  list.Build(1920, 1080, items);
+  std::vector<std::string> captions;
+  for (const auto* t : Texts(items)) captions.push_back(t->text);
+  EXPECT_EQ(captions, std::vector<std::string>{"Lucky wheel"});
+}
+
 TEST_F(CanvasTest, ObjectsWithoutABoxAreLaidOutInCentredRowsAndHiddenOnesLeftOut) {
   GameObject& column = h.world().CreateObject("Column", &screen.transform());
   for (const char* word : {"FIRST", "SECOND"}) {
