@@ -67,8 +67,10 @@ class Painter {
     return std::get<render::Quad2D>(items_.back());
   }
 
+  // `runs`, when given, are the text's parts in their own styles; a run without a colour
+  // takes `colour`.
   void Text(const InterfaceBox& b, const Rect& rect, const std::string& text, float fontSize, Color colour,
-            bool bold = false, bool wrap = true) {
+            bool bold = false, bool wrap = true, std::vector<render::TextRun> runs = {}) {
     if (text.empty() || colour.a * b.alpha <= 0) return;
     render::Text2D t;
     t.rect = rect;
@@ -78,13 +80,17 @@ class Painter {
     t.bold = bold;
     t.wrap = wrap;
     t.clip = b.clip;
-    if (Luminance(colour) > 0.6f) {
+    t.runs = std::move(runs);
+    bool light = Luminance(colour) > 0.6f;
+    for (const render::TextRun& run : t.runs) light = light || (run.colour && Luminance(*run.colour) > 0.6f);
+    if (light) {
       // A light text keeps a dark shadow, readable over light pictures and the 3D world.
       render::Text2D shadow = t;
       const float by = std::max(1.0f, t.fontSize / 14);
       shadow.rect.x += by;
       shadow.rect.y += by;
       shadow.colour = {0, 0, 0, t.colour.a * 0.6f};
+      for (render::TextRun& run : shadow.runs) run.colour.reset();
       items_.emplace_back(std::move(shadow));
     }
     items_.emplace_back(std::move(t));
@@ -181,14 +187,19 @@ void DrawText(Painter& p, const InterfaceBox& b, const ui::Text& text, const std
   const auto spans = ui::ParseRichText(text.text);
   std::string plain;
   bool bold = !spans.empty();
+  std::vector<render::TextRun> runs;
   for (const auto& s : spans) {
     plain += s.text;
     bold = bold && s.bold;
+    runs.push_back({s.text, s.color, s.bold, s.italic});
   }
-  // One style a text: a colour tag over all of it is the text's colour.
   Color colour = text.color;
-  if (spans.size() == 1 && spans.front().color) colour = *spans.front().color;
-  p.Text(b, b.rect, plain, static_cast<float>(text.fontSize), colour, bold, b.wrapText);
+  if (runs.size() == 1 && !runs.front().italic) {
+    // One style: a colour tag over all of it is the text's colour, faded with the text.
+    if (const auto& own = runs.front().colour) colour = {own->r, own->g, own->b, own->a * text.color.a};
+    runs.clear();
+  }
+  p.Text(b, b.rect, plain, static_cast<float>(text.fontSize), colour, bold, b.wrapText, std::move(runs));
 }
 
 }  // namespace

@@ -105,15 +105,28 @@ struct Quad2D {
 
 enum class TextAlign { Left, Center, Right };
 
+// A part of a text drawn its own way.
+struct TextRun {
+  std::string text;  // UTF-8; line breaks as '\n'
+  // None: the text's colour. Its alpha is multiplied by the text colour's, so a fade of the
+  // text fades every run.
+  std::optional<engine::Color> colour;
+  bool bold = false;
+  bool italic = false;
+  friend bool operator==(const TextRun&, const TextRun&) = default;
+};
+
 struct Text2D {
   engine::Rect rect;
-  std::string text;  // UTF-8, one style; line breaks as '\n'
+  std::string text;  // UTF-8, one style; line breaks as '\n'. With runs: theirs joined.
   float fontSize = 24;  // pixels
   engine::Color colour = engine::Color::Black();
   bool bold = false;
   TextAlign align = TextAlign::Center;
   bool wrap = true;
   engine::Rect clip{0, 0, -1, -1};
+  // Several styles in one text, wrapped and aligned as one. Empty: `text` in one style.
+  std::vector<TextRun> runs;
 };
 
 using Item2D = std::variant<Quad2D, Text2D>;

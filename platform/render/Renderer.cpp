@@ -332,10 +332,16 @@ void RendererState::DrawText(const Text2D& text) {
   SetScissor(text.clip, height);
   glUniformMatrix4fv(quadProgram.Uniform("uPlacement"), 1, GL_FALSE, placement.m.data());
   glUniform4f(quadProgram.Uniform("uUvRect"), 0, 0, 1, 1);
-  glUniform4f(quadProgram.Uniform("uColour"), text.colour.r, text.colour.g, text.colour.b, text.colour.a);
   glUniform1i(quadProgram.Uniform("uAlphaOnly"), 1);
-  glBindTexture(GL_TEXTURE_2D, block->coverage.get());
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  for (const TextLayer& layer : block->layers) {
+    const engine::Color c = layer.colour ? engine::Color{layer.colour->r, layer.colour->g, layer.colour->b,
+                                                         layer.colour->a * text.colour.a}
+                                         : text.colour;
+    if (c.a <= 0) continue;
+    glUniform4f(quadProgram.Uniform("uColour"), c.r, c.g, c.b, c.a);
+    glBindTexture(GL_TEXTURE_2D, layer.coverage.get());
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  }
 }
 
 Picture Renderer::ReadPixels() const {

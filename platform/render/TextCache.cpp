@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 #include "platform/engine/Log.h"
@@ -33,6 +34,7 @@ struct FontLibrary {
   std::string paths[2];
   bool initialised = false;
   Font fonts[2];
+  int sizes[2] = {0, 0};  // what each face is set to now
 
   FontLibrary(std::string regular, std::string bold) : paths{std::move(regular), std::move(bold)} {
     if (TTF_Init() != 0) {
@@ -58,9 +60,18 @@ struct FontLibrary {
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
-  TTF_Font* Get(int size, bool bold) {
-    TTF_Font* font = fonts[bold ? 1 : 0].get();
-    if (!font || TTF_SetFontSize(font, size) != 0) return nullptr;
+  TTF_Font* Get(int size, bool bold, bool italic) {
+    const int face = bold ? 1 : 0;
+    TTF_Font* font = fonts[face].get();
+    if (!font) return nullptr;
+    // A new size empties the face's glyph cache: measuring a text's runs asks for it often.
+    if (sizes[face] != size) {
+      if (TTF_SetFontSize(font, size) != 0) return nullptr;
+      sizes[face] = size;
+    }
+    // There is no italic file: the face is slanted.
+    const int style = italic ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL;
+    if (TTF_GetFontStyle(font) != style) TTF_SetFontStyle(font, style);
     return font;
   }
 };
@@ -73,54 +84,123 @@ TextCache::~TextCache() {
   fonts_.reset();
 }
 
+bool TextCache::Key::operator<(const Key& o) const {
+  auto colour = [](const std::optional<engine::Color>& c) {
+    return c ? std::tuple(1, c->r, c->g, c->b, c->a) : std::tuple(0, 0.0f, 0.0f, 0.0f, 0.0f);
+  };
+  auto fields = [](const Key& k) { return std::tie(k.size, k.wrapWidth, k.align); };
+  if (fields(*this) != fields(o)) return fields(*this) < fields(o);
+  return std::lexicographical_compare(runs.begin(), runs.end(), o.runs.begin(), o.runs.end(),
+                                      [&](const TextRun& a, const TextRun& b) {
+                                        if (a.text != b.text) return a.text < b.text;
+                                        return std::tuple(a.bold, a.italic, colour(a.colour)) <
+                                               std::tuple(b.bold, b.italic, colour(b.colour));
+                                      });
+}
+
 namespace {
 
-bool Rasterise(TTF_Font* font, const std::vector<std::string>& lines, TextAlign align, TextBlock& block) {
-  const int lineSkip = std::max(1, TTF_FontLineSkip(font));
-  std::vector<Surface> rendered;
+Surface Render(TTF_Font* font, const std::string& text) {
+  Surface surface(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
+  if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  }
+  return surface;
+}
+
+int Advance(TTF_Font* font, const std::string& text) {
+  int w = 0, h = 0;
+  return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 ? w : 0;
+}
+
+// One piece rendered, where it goes in its line.
+struct Placed {
+  Surface surface;
+  int x = 0, y = 0;  // within the line
+  std::size_t layer = 0;
+};
+
+bool Rasterise(FontLibrary& fonts, int size, const std::vector<TextRun>& runs, const std::vector<RunLine>& lines,
+               TextAlign align, TextBlock& block) {
+  TTF_Font* regular = fonts.Get(size, false, false);
+  if (!regular) return false;
+  const int lineSkip = std::max(1, TTF_FontLineSkip(regular));
+  const int ascent = TTF_FontAscent(regular);
+  // A layer for each colour: pieces of one colour share one coverage texture.
+  std::vector<std::optional<engine::Color>> colours;
+  auto layerOf = [&colours](const std::optional<engine::Color>& colour) {
+    const auto it = std::find(colours.begin(), colours.end(), colour);
+    if (it != colours.end()) return static_cast<std::size_t>(it - colours.begin());
+    colours.push_back(colour);
+    return colours.size() - 1;
+  };
+  std::vector<std::vector<Placed>> placed(lines.size());
+  std::vector<int> lineWidths(lines.size(), 0);
   int width = 0;
-  for (const std::string& line : lines) {
-    Surface surface;
-    if (!line.empty()) {
-      surface.reset(TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}));
-      if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-      }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    int x = 0;
+    for (const RunPiece& piece : lines[i]) {
+      const TextRun& run = runs[piece.run];
+      TTF_Font* font = fonts.Get(size, run.bold, run.italic);
+      if (!font) return false;
+      Placed p;
+      p.surface = Render(font, piece.text);
+      p.x = x;
+      p.y = ascent - TTF_FontAscent(font);
+      p.layer = layerOf(run.colour);
+      x += Advance(font, piece.text);
+      // A slanted last letter may reach past its advance.
+      if (p.surface) lineWidths[i] = std::max(lineWidths[i], p.x + p.surface->w);
+      lineWidths[i] = std::max(lineWidths[i], x);
+      placed[i].push_back(std::move(p));
     }
-    if (surface) width = std::max(width, surface->w);
-    rendered.push_back(std::move(surface));
+    width = std::max(width, lineWidths[i]);
   }
   width = std::min(width, kMaxBlock);
   const int height = std::min(lineSkip * static_cast<int>(lines.size()), kMaxBlock);
-  if (width <= 0 || height <= 0) return false;
+  if (width <= 0 || height <= 0 || colours.empty()) return false;
 
-  std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-  for (std::size_t i = 0; i < rendered.size(); ++i) {
-    const SDL_Surface* s = rendered[i].get();
-    if (!s) continue;
+  const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::vector<std::vector<std::uint8_t>> coverage(colours.size(), std::vector<std::uint8_t>(pixels, 0));
+  for (std::size_t i = 0; i < placed.size(); ++i) {
     const int top = static_cast<int>(i) * lineSkip;
-    const int shown = std::min(s->w, width);
+    const int shown = std::min(lineWidths[i], width);
     const int left = align == TextAlign::Left ? 0 : align == TextAlign::Right ? width - shown : (width - shown) / 2;
-    for (int y = 0; y < s->h && top + y < height; ++y) {
-      const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
-      std::uint8_t* out = &coverage[static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) +
-                                    static_cast<std::size_t>(left)];
-      for (int x = 0; x < shown; ++x) {
-        std::uint32_t pixel;
-        std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
-        out[x] = static_cast<std::uint8_t>(pixel >> 24);
+    for (const Placed& p : placed[i]) {
+      const SDL_Surface* s = p.surface.get();
+      if (!s) continue;
+      std::vector<std::uint8_t>& out = coverage[p.layer];
+      for (int y = 0; y < s->h; ++y) {
+        const int row = top + p.y + y;
+        if (row < 0 || row >= height) continue;
+        const auto* in = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+          const int column = left + p.x + x;
+          if (column < 0 || column >= width) continue;
+          std::uint32_t pixel;
+          std::memcpy(&pixel, in + static_cast<std::ptrdiff_t>(x) * 4, 4);
+          std::uint8_t& at = out[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                                 static_cast<std::size_t>(column)];
+          // Neighbouring pieces may overlap by a pixel of their edges.
+          at = std::max(at, static_cast<std::uint8_t>(pixel >> 24));
+        }
       }
     }
   }
-  block.coverage = GlTexture(gl::NewTexture());
-  glBindTexture(GL_TEXTURE_2D, block.coverage.get());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  for (std::size_t l = 0; l < colours.size(); ++l) {
+    TextLayer layer;
+    layer.colour = colours[l];
+    layer.coverage = GlTexture(gl::NewTexture());
+    glBindTexture(GL_TEXTURE_2D, layer.coverage.get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage[l].data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    block.layers.push_back(std::move(layer));
+  }
   block.width = width;
   block.height = height;
   return true;
@@ -129,20 +209,26 @@ bool Rasterise(TTF_Font* font, const std::vector<std::string>& lines, TextAlign 
 }  // namespace
 
 const TextBlock* TextCache::Get(const Text2D& text, std::uint64_t frame) {
-  if (text.text.empty() || !(text.fontSize >= 1)) return nullptr;
-  const int size = static_cast<int>(std::lround(std::min(text.fontSize, 512.0f)));
-  const int wrapWidth = text.wrap && text.rect.width >= 1 ? static_cast<int>(std::min(text.rect.width, 8192.0f)) : 0;
-  Key key{text.text, size, text.bold, wrapWidth, static_cast<int>(text.align)};
+  if (!(text.fontSize >= 1)) return nullptr;
+  Key key;
+  // One style is one run in the text's colour.
+  key.runs = text.runs.empty() ? std::vector<TextRun>{{text.text, std::nullopt, text.bold, false}} : text.runs;
+  std::erase_if(key.runs, [](const TextRun& run) { return run.text.empty(); });
+  if (key.runs.empty()) return nullptr;
+  key.size = static_cast<int>(std::lround(std::min(text.fontSize, 512.0f)));
+  key.wrapWidth = text.wrap && text.rect.width >= 1 ? static_cast<int>(std::min(text.rect.width, 8192.0f)) : 0;
+  key.align = static_cast<int>(text.align);
   auto it = entries_.find(key);
   if (it == entries_.end()) {
-    TTF_Font* font = fonts_->Get(size, text.bold);
-    if (!font) return nullptr;
+    if (!fonts_->Get(key.size, false, false)) return nullptr;
     Entry entry;
-    auto measure = [font](const std::string& s) {
-      int w = 0, h = 0;
-      return TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
+    FontLibrary& fonts = *fonts_;
+    const int size = key.size;
+    auto measure = [&fonts, size](const TextRun& run, const std::string& s) {
+      TTF_Font* font = fonts.Get(size, run.bold, run.italic);
+      return font ? Advance(font, s) : 0;
     };
-    entry.drawable = Rasterise(font, Lines(text.text, wrapWidth, measure), text.align, entry.block);
+    entry.drawable = Rasterise(fonts, size, key.runs, RunLines(key.runs, key.wrapWidth, measure), text.align, entry.block);
     it = entries_.emplace(std::move(key), std::move(entry)).first;
   }
   it->second.lastUsed = frame;

@@ -1,12 +1,13 @@
 #pragma once
-// Texts rasterised with SDL2_ttf into coverage textures, one per string, size, weight, wrap
-// width and alignment; kept while frames keep showing them.
+// Texts rasterised with SDL2_ttf into coverage textures, one per string (or runs), size,
+// weight, wrap width and alignment; kept while frames keep showing them.
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/render/Frame.h"
@@ -16,10 +17,24 @@ namespace render {
 
 struct FontLibrary;
 
+// The pixels of one colour of a text, one byte a pixel, rows from the top.
+struct TextLayer {
+  GlTexture coverage;
+  std::optional<engine::Color> colour;  // a run's own colour; none: the text's
+};
+
 struct TextBlock {
-  GlTexture coverage;  // one byte a pixel, rows from the top
+  std::vector<TextLayer> layers;  // all the block's size, drawn in order
   int width = 0, height = 0;
 };
+
+// A line's part in one run's style: `run` indexes the runs.
+struct RunPiece {
+  std::size_t run = 0;
+  std::string text;
+  friend bool operator==(const RunPiece&, const RunPiece&) = default;
+};
+using RunLine = std::vector<RunPiece>;
 
 class TextCache {
  public:
@@ -39,9 +54,17 @@ class TextCache {
   // `measure` gives a string's width in pixels.
   template <typename Measure>
   static std::vector<std::string> Lines(const std::string& text, int wrapWidth, Measure measure);
+  // The same over several runs, wrapped as one text: `measure(run, s)` gives the width of
+  // `s` in that run's style, and a line is as wide as its pieces together.
+  template <typename Measure>
+  static std::vector<RunLine> RunLines(const std::vector<TextRun>& runs, int wrapWidth, Measure measure);
 
  private:
-  using Key = std::tuple<std::string, int, bool, int, int>;  // text, size, bold, wrap width, align
+  struct Key {
+    std::vector<TextRun> runs;
+    int size = 0, wrapWidth = 0, align = 0;
+    bool operator<(const Key& o) const;
+  };
   struct Entry {
     TextBlock block;
     bool drawable = false;
@@ -59,51 +82,90 @@ inline std::size_t Utf8Length(unsigned char lead) {
   if (lead >= 0xC0) return 2;
   return 1;
 }
-}  // namespace detail
 
-template <typename Measure>
-std::vector<std::string> TextCache::Lines(const std::string& text, int wrapWidth, Measure measure) {
-  std::vector<std::string> lines;
+// The lines of `text` as [begin, end) byte ranges; `width(begin, end)` measures a range.
+template <typename Width>
+std::vector<std::pair<std::size_t, std::size_t>> WrapRanges(const std::string& text, int wrapWidth, Width width) {
+  std::vector<std::pair<std::size_t, std::size_t>> lines;
   std::size_t start = 0;
   while (true) {
-    const std::size_t end = text.find('\n', start);
-    const std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (wrapWidth <= 0 || measure(paragraph) <= wrapWidth) {
-      lines.push_back(paragraph);
+    const std::size_t found = text.find('\n', start);
+    const std::size_t end = found == std::string::npos ? text.size() : found;
+    if (wrapWidth <= 0 || width(start, end) <= wrapWidth) {
+      lines.emplace_back(start, end);
     } else {
-      std::string line;
-      std::size_t at = 0;
-      while (at < paragraph.size()) {
+      std::size_t lineStart = start;
+      std::size_t at = start;
+      while (at < end) {
         // The next word with the spaces before it.
-        std::size_t wordEnd = paragraph.find(' ', paragraph.find_first_not_of(' ', at));
-        if (wordEnd == std::string::npos) wordEnd = paragraph.size();
-        const std::string piece = paragraph.substr(at, wordEnd - at);
-        if (measure(line + piece) <= wrapWidth) {
-          line += piece;
+        const std::size_t letter = std::min(end, text.find_first_not_of(' ', at));
+        const std::size_t wordEnd = std::min(end, text.find(' ', letter));
+        if (width(lineStart, wordEnd) <= wrapWidth) {
           at = wordEnd;
           continue;
         }
-        if (!line.empty()) {
-          lines.push_back(line);
-          line.clear();
-          at = paragraph.find_first_not_of(' ', at);
-          if (at == std::string::npos) break;
+        if (at > lineStart) {
+          lines.emplace_back(lineStart, at);
+          at = letter;
+          lineStart = at;
+          if (at == end) break;
           continue;
         }
         // A single word wider than the line: as many letters as fit, at least one.
         std::size_t cut = at;
         while (cut < wordEnd) {
-          const std::size_t next = std::min(wordEnd, cut + detail::Utf8Length(static_cast<unsigned char>(paragraph[cut])));
-          if (cut > at && measure(paragraph.substr(at, next - at)) > wrapWidth) break;
+          const std::size_t next = std::min(wordEnd, cut + Utf8Length(static_cast<unsigned char>(text[cut])));
+          if (cut > at && width(at, next) > wrapWidth) break;
           cut = next;
         }
-        lines.push_back(paragraph.substr(at, cut - at));
+        lines.emplace_back(at, cut);
         at = cut;
+        lineStart = at;
       }
-      if (!line.empty()) lines.push_back(line);
+      if (at > lineStart) lines.emplace_back(lineStart, at);
     }
-    if (end == std::string::npos) break;
-    start = end + 1;
+    if (found == std::string::npos) break;
+    start = found + 1;
+  }
+  return lines;
+}
+}  // namespace detail
+
+template <typename Measure>
+std::vector<std::string> TextCache::Lines(const std::string& text, int wrapWidth, Measure measure) {
+  std::vector<std::string> lines;
+  for (const auto& [begin, end] : detail::WrapRanges(text, wrapWidth, [&](std::size_t b, std::size_t e) {
+         return measure(text.substr(b, e - b));
+       })) {
+    lines.push_back(text.substr(begin, end - begin));
+  }
+  return lines;
+}
+
+template <typename Measure>
+std::vector<RunLine> TextCache::RunLines(const std::vector<TextRun>& runs, int wrapWidth, Measure measure) {
+  std::string joined;
+  std::vector<std::size_t> starts;  // each run's first byte in `joined`
+  for (const TextRun& run : runs) {
+    starts.push_back(joined.size());
+    joined += run.text;
+  }
+  // The parts of [b, e) in each run.
+  auto pieces = [&](std::size_t b, std::size_t e) {
+    RunLine line;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      const std::size_t from = std::max(b, starts[i]), to = std::min(e, starts[i] + runs[i].text.size());
+      if (from < to) line.push_back({i, joined.substr(from, to - from)});
+    }
+    return line;
+  };
+  std::vector<RunLine> lines;
+  for (const auto& [begin, end] : detail::WrapRanges(joined, wrapWidth, [&](std::size_t b, std::size_t e) {
+         int width = 0;
+         for (const RunPiece& piece : pieces(b, e)) width += measure(runs[piece.run], piece.text);
+         return width;
+       })) {
+    lines.push_back(pieces(begin, end));
   }
   return lines;
 }

@@ -174,6 +174,38 @@ TEST_F(CanvasTest, ImagesAndTextsCarryTheirLook) {
   ExpectRect(texts[0]->rect, {380, 405, 200, 30});
 }
 
+TEST_F(CanvasTest, AColourTagOnOneWordDrawsItInItsColourAndTheRestInTheTexts) {
+  auto& text = Box(screen, "Status", {0, 0}, {800, 60}).AddComponent<ui::Text>();
+  text.text = "NETWORK STATUS = <color=red>NOT CONNECTED</color> <b>now</b>";
+  text.color = {1, 1, 1, 0.8f};
+
+  std::vector<render::Item2D> items;
+  list.Build(960, 540, items);
+  const auto texts = Texts(items);
+  ASSERT_EQ(texts.size(), 1u);
+  const render::Text2D& t = *texts[0];
+  EXPECT_EQ(t.text, "NETWORK STATUS = NOT CONNECTED now");
+  EXPECT_FLOAT_EQ(t.colour.a, 0.8f);
+  ASSERT_EQ(t.runs.size(), 4u);
+  EXPECT_EQ(t.runs[0].text, "NETWORK STATUS = ");
+  EXPECT_FALSE(t.runs[0].colour) << "the text's own colour";
+  EXPECT_EQ(t.runs[1].text, "NOT CONNECTED");
+  EXPECT_EQ(t.runs[1].colour, (engine::Color{1, 0, 0, 1}));
+  EXPECT_FALSE(t.runs[2].colour);
+  EXPECT_TRUE(t.runs[3].bold);
+  EXPECT_FALSE(t.bold);
+
+  // The light text's shadow is dark in every run.
+  const render::Text2D* shadow = nullptr;
+  for (const auto& item : items) {
+    if (const auto* s = std::get_if<render::Text2D>(&item); s && s != &t && s->text == t.text) shadow = s;
+  }
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(shadow->colour.r + shadow->colour.g + shadow->colour.b, 0);
+  ASSERT_EQ(shadow->runs.size(), 4u);
+  for (const auto& run : shadow->runs) EXPECT_FALSE(run.colour) << run.text;
+}
+
 TEST_F(CanvasTest, AButtonShowsWhetherItIsHeldOrDisabled) {
   GameObject& go = Box(screen, "GoButton", {0, 0}, {200, 100});
   go.AddComponent<ui::Image>().color = {0.2f, 0.4f, 0.8f, 1};

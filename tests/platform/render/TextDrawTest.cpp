@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "platform/engine/Log.h"
 #include "platform/render/TextCache.h"
 #include "tests/platform/render/DrawTestSupport.h"
@@ -93,6 +96,68 @@ TEST_F(TextDraw, TextsAreClippedAndTakeTheirColour) {
   EXPECT_LT(green, 10);
 }
 
+TEST_F(TextDraw, RunsOfTwoColoursInkTheirOwnHalvesAndFadeWithTheText) {
+  Frame frame = Empty();
+  Text2D text = WhiteText("", {0, 0, kWidth, kHeight});
+  text.fontSize = 30;
+  text.colour = {0, 1, 0, 1};
+  text.runs = {{"WW", engine::Color{1, 0, 0, 1}, false, false}, {"WW", std::nullopt, true, true}};
+  frame.overlay = {text};
+  // Reddest and greenest channel in each half.
+  auto peaks = [](const Picture& p, int x0, int x1) {
+    int red = 0, green = 0;
+    for (int y = 0; y < p.height; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const Rgb c = At(p, x, y);
+        if (c.g < 20) red = std::max(red, c.r);
+        if (c.r < 20) green = std::max(green, c.g);
+      }
+    }
+    return std::pair{red, green};
+  };
+  const Picture picture = DrawAndRead(frame);
+  // The halves without the seam, where a slanted letter may lean over.
+  const auto [leftRed, leftGreen] = peaks(picture, 0, kWidth / 2 - 10);
+  const auto [rightRed, rightGreen] = peaks(picture, kWidth / 2 + 10, kWidth);
+  EXPECT_GT(leftRed, 200);
+  EXPECT_LT(leftGreen, 60) << "the run's own colour, not the text's";
+  EXPECT_GT(rightGreen, 200) << "a run without a colour takes the text's";
+  EXPECT_LT(rightRed, 60);
+  EXPECT_GT(CountInk(picture, kWidth / 2, 0, kWidth, kHeight, {0, 0, 0}), 50);
+
+  frame.overlay.front() = [&] {
+    Text2D faded = text;
+    faded.colour.a = 0.5f;
+    return faded;
+  }();
+  const auto [fadedRed, fadedGreen] = peaks(DrawAndRead(frame), 0, kWidth);
+  EXPECT_NEAR(fadedRed, 128, 20) << "a fade of the text fades a coloured run too";
+  EXPECT_NEAR(fadedGreen, 128, 20);
+}
+
+TEST_F(TextDraw, RunsAreKeyedByTheirStylesAndDrawALayerAColour) {
+  TextCache texts("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                  "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+  const Text2D plain = WhiteText("CAR PARK", {0, 0, 200, 40});
+  Text2D red = plain;
+  red.runs = {{"CAR", engine::Color{1, 0, 0, 1}, false, false}, {" PARK", std::nullopt, false, false}};
+  Text2D blue = red;
+  blue.runs.front().colour = engine::Color{0, 0, 1, 1};
+  Text2D slanted = red;
+  slanted.runs.back().italic = true;
+  const TextBlock* shown[] = {texts.Get(plain, 1), texts.Get(red, 1), texts.Get(blue, 1), texts.Get(slanted, 1)};
+  for (const TextBlock* block : shown) ASSERT_NE(block, nullptr);
+  EXPECT_EQ(texts.size(), 4u);
+  EXPECT_EQ(shown[0]->layers.size(), 1u);
+  EXPECT_EQ(shown[1]->layers.size(), 2u);
+  EXPECT_EQ(shown[1]->width, shown[0]->width) << "the same letters in the same face";
+  Text2D sameColour = red;
+  sameColour.runs.back().colour = sameColour.runs.front().colour;
+  const TextBlock* one = texts.Get(sameColour, 1);
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->layers.size(), 1u) << "pieces of one colour share a layer";
+}
+
 TEST_F(TextDraw, WithoutTheFontTextsAreSkippedWithOneLogLine) {
   engine::LogCapture log;
   TextCache texts("/nonexistent/Regular.ttf", "/nonexistent/Bold.ttf");
@@ -145,6 +210,33 @@ TEST(TextLines, BreaksAtNewLinesAndWrapsWordsAtTheWidth) {
       {"", 30, {""}},
   };
   for (const Case& c : cases) EXPECT_EQ(TextCache::Lines(c.text, c.width, measure), c.lines) << c.text;
+}
+
+TEST(TextLines, RunsWrapAsOneTextAndSplitAtTheirEnds) {
+  // Ten pixels a byte, twenty in bold.
+  auto measure = [](const TextRun& run, const std::string& s) {
+    return static_cast<int>(s.size()) * (run.bold ? 20 : 10);
+  };
+  const TextRun a{"ab ", std::nullopt, false, false};
+  const TextRun b{"cd ef", engine::Color{1, 0, 0, 1}, false, false};
+  TextRun boldB = b;
+  boldB.bold = true;
+  struct Case {
+    std::vector<TextRun> runs;
+    int width;
+    std::vector<RunLine> lines;
+  };
+  const Case cases[] = {
+      {{a, b}, 0, {{{0, "ab "}, {1, "cd ef"}}}},
+      {{a, b}, 50, {{{0, "ab "}, {1, "cd"}}, {{1, "ef"}}}},
+      // The bold run is wider: its first word no longer fits beside the first run.
+      {{a, boldB}, 50, {{{0, "ab"}}, {{1, "cd"}}, {{1, "ef"}}}},
+      // A word across two runs stays whole.
+      {{{"CA", std::nullopt, false, false}, {"R PARK", std::nullopt, false, false}}, 40,
+       {{{0, "CA"}, {1, "R"}}, {{1, "PARK"}}}},
+      {{{"a\nb", std::nullopt, false, false}, {"c", std::nullopt, false, false}}, 0, {{{0, "a"}}, {{0, "b"}, {1, "c"}}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TextCache::RunLines(c.runs, c.width, measure), c.lines) << c.width;
 }
 
 }  // namespace
