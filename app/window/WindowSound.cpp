@@ -19,10 +19,15 @@ constexpr double kMaxSpan = 0.25;
 constexpr std::size_t kMaxStream = WindowSound::kRate / 5;
 constexpr float kEffects = 0.35f;
 constexpr float kEngine = 0.15f;
+// The music stays under the game's sounds.
+constexpr float kMusic = 0.2f;
+// A track comes in and goes out over this many seconds, also at each turn of a loop.
+constexpr double kMusicFade = 1.0;
 
 bool Has(std::string_view path, std::string_view part) { return path.find(part) != std::string_view::npos; }
 
-// Each kind of clip has its own voice; the music tracks stay silent under the game's sounds.
+// Each kind of clip has its own voice. The playlist's tracks lie in "Sound" itself, the
+// game's other sounds in folders below it or named above.
 std::pair<WindowSound::Voice, float> VoiceOf(std::string_view path) {
   using enum WindowSound::Voice;
   if (Has(path, "Horn")) return {Horn, 0};
@@ -34,6 +39,7 @@ std::pair<WindowSound::Voice, float> VoiceOf(std::string_view path) {
     const std::size_t h = std::hash<std::string_view>{}(path);
     return {Tone, 500.0f + static_cast<float>(h % 801)};
   }
+  if (path.starts_with("Sound/") && path.find('/', 6) == std::string_view::npos) return {Music, 0};
   return {Silent, 0};
 }
 
@@ -55,10 +61,12 @@ void WindowSound::TakeStarts() {
     p.start = e.time;
     p.length = e.length;
     p.volume = e.volume;
+    p.level = voice == Voice::Music ? kMusic : kEffects;
     p.loop = e.loop;
     p.oneShot = e.oneShot;
     p.noise = static_cast<std::uint32_t>(std::hash<std::string>{}(e.clip)) | 1u;
     p.origin = e.origin;
+    if (voice == Voice::Music) p.tune.emplace(e.clip);
     playing_.push_back(std::move(p));
   }
   for (const audio::StreamEvent& e : capture_.Streams()) {
@@ -93,6 +101,10 @@ float WindowSound::Sample(Playing& p, double at) const {
       return static_cast<float>(fade * std::sin(kTwoPi * p.pitch * local));
     case Voice::Horn:
       return static_cast<float>(fade * 0.5 * (std::sin(kTwoPi * 400 * local) + std::sin(kTwoPi * 500 * local)));
+    case Voice::Music: {
+      const double ends = std::clamp(std::min(local, p.length - local) / kMusicFade, 0.0, 1.0);
+      return static_cast<float>(ends) * p.tune->At(local);
+    }
     case Voice::Noise: {
       p.noise ^= p.noise << 13;
       p.noise ^= p.noise >> 17;
@@ -148,9 +160,15 @@ std::vector<float> WindowSound::Mix() {
   std::vector<float> out(n, 0.0f);
   std::erase_if(playing_, [&](const Playing& p) { return Stopped(p, now); });
   for (Playing& p : playing_) {
+    // A source's own clip follows the source's volume (the music goes down while driving),
+    // gliding over the span so it never clicks; a one-shot keeps the volume it started at.
+    const float to = p.oneShot ? p.volume : p.origin->volume;
+    const float step = n > 0 ? (to - p.volume) / static_cast<float>(n) : 0.0f;
     for (std::size_t i = 0; i < n; ++i) {
-      out[i] += kEffects * p.volume * Sample(p, from + static_cast<double>(i) / kRate);
+      const float volume = p.volume + step * static_cast<float>(i);
+      out[i] += p.level * volume * Sample(p, from + static_cast<double>(i) / kRate);
     }
+    p.volume = to;
   }
   std::erase_if(playing_, [&](const Playing& p) { return !p.loop && now - p.start >= p.length; });
   MixEngine(out);

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/window/MusicTune.h"
 #include "platform/audio/AudioCapture.h"
 #include "platform/engine/Object.h"
 
@@ -13,14 +15,14 @@ class World;
 
 namespace app {
 
-// What the window plays: the sounds the game starts, each made by code from its clip's path
-// since there are no sound files, the running car's engine as a tone that follows its RPM,
-// and voice chat's frames as they came. Reading the game only, it never changes it.
+// What the window plays: the sounds and music the game starts, each made by code from its
+// clip's path since there are no sound files, the running car's engine as a tone that follows
+// its RPM, and voice chat's frames as they came. Reading the game only, it never changes it.
 class WindowSound {
  public:
   static constexpr int kRate = 48000;
   // The voice a clip is given by its path.
-  enum class Voice { Silent, Tone, Beep, Horn, Noise };
+  enum class Voice { Silent, Tone, Beep, Horn, Noise, Music };
 
   explicit WindowSound(engine::World& world);
 
@@ -33,10 +35,12 @@ class WindowSound {
     float pitch = 0;  // Hz
     double start = 0;
     float length = 0;
-    float volume = 1;
+    float volume = 1;  // as last mixed; a source's own clip follows the source's volume
+    float level = 0;   // how loud its voice is mixed
     bool loop = false;
     bool oneShot = false;
     std::uint32_t noise = 1;
+    std::optional<MusicTune> tune;
     engine::Ref<const audio::AudioSource> origin;
   };
 

@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "content/GameContent.h"
+#include "frame/SoundManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/World.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/vehicle/VehicleController.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/HeadlessWorld.h"
 
 namespace {
@@ -54,6 +58,12 @@ struct WindowSoundTest : ::testing::Test {
   }
 };
 
+double Rms(const std::vector<float>& s, std::size_t from, std::size_t to) {
+  double sum = 0;
+  for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
+  return std::sqrt(sum / static_cast<double>(to - from));
+}
+
 // Upward zero crossings per second: the pitch of a tone.
 double Pitch(const std::vector<float>& s) {
   int crossings = 0;
@@ -77,7 +87,8 @@ TEST_F(WindowSoundTest, EachKindOfClipSoundsForAboutItsLength) {
       {"Sound/UI/Click", 0.15f, true},       {"Sound/UI/CarBuy", 1.8f, true},
       {"Sound/Car/CarHorn", 0.8f, true},     {"Sound/People/ManHit1", 1.2f, true},
       {"Sound/Car/ExhaustPop0", 0.3f, true}, {"Sound/Car/ParkingSensorBeep", 0.4f, true},
-      {"Sound/SafetyBeltWarning", 1, true},  {"Sound/MenuTheme", 3, false},
+      {"Sound/SafetyBeltWarning", 1, true},  {"Sound/MenuTheme", 3, true},
+      {"Sound/Car/EngineLoop", 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -89,7 +100,8 @@ TEST_F(WindowSoundTest, EachKindOfClipSoundsForAboutItsLength) {
       EXPECT_EQ(Audible(), 0);
       continue;
     }
-    // The noise and the interface tones fade out, so their last audible sample comes early.
+    // The noise and the interface tones fade out, so their last audible sample comes early;
+    // the music fades in and out.
     EXPECT_GT(Audible(), c.length * 0.4);
     EXPECT_LE(Audible(), c.length + 0.01);
   }
@@ -170,6 +182,105 @@ TEST_F(WindowSoundTest, VoiceFramesComeOutAsGiven) {
   ASSERT_GE(heard.size(), frame.size());
   for (std::size_t i = 0; i < frame.size(); ++i) ASSERT_FLOAT_EQ(heard[i], frame[i] / 32768.0f) << i;
   for (std::size_t i = frame.size(); i < heard.size(); ++i) ASSERT_EQ(heard[i], 0) << i;
+}
+
+TEST_F(WindowSoundTest, MusicIsAQuietTuneThatFollowsItsSourcesVolume) {
+  audio::AudioSource& music = Source("Sound/MenuTheme", 60);
+  music.Play();
+  Listen(4);
+  const std::vector<float> full = heard;
+  const std::size_t second = WindowSound::kRate;
+  ASSERT_GE(full.size(), 4 * second);
+  // A tune: it moves, its loudness changes from beat to beat, and it stays under the sounds.
+  float peak = 0;
+  for (float s : full) peak = std::max(peak, std::fabs(s));
+  EXPECT_GT(peak, 0.05f);
+  EXPECT_LT(peak, 0.25f);
+  EXPECT_GT(Pitch(full), 50);
+  std::vector<double> beats;
+  for (std::size_t at = second; at + second / 8 <= 4 * second; at += second / 8) {
+    beats.push_back(Rms(full, at, at + second / 8));
+  }
+  const auto [quiet, loud] = std::minmax_element(beats.begin(), beats.end());
+  EXPECT_GT(*loud, 2 * *quiet);
+
+  // Played again, the same tune; the source turned down halfway turns it down.
+  heard.clear();
+  music.Play();
+  Listen(2);
+  music.volume = 0.5f;
+  Listen(2);
+  ASSERT_GE(heard.size(), 4 * second);
+  for (std::size_t i = 0; i < 2 * second; i += 997) ASSERT_NEAR(heard[i], full[i], 1e-5f) << i;
+  const std::size_t after = 2 * second + second / 10;
+  EXPECT_NEAR(Rms(heard, after, 4 * second) / Rms(full, after, 4 * second), 0.5, 0.01);
+}
+
+TEST_F(WindowSoundTest, EachTrackHasItsOwnTuneAndALoopingOneGoesOn) {
+  std::vector<std::vector<float>> tunes;
+  for (const char* path : {"Sound/MenuTheme", "Sound/CityDrive", "Sound/NightRun"}) {
+    heard.clear();
+    audio::AudioSource& music = Source(path, 3, true);
+    music.Play();
+    Listen(8);
+    music.Stop();
+    h.RunFrame();
+    sound.Mix();
+    // Round and round past its length, each turn the same.
+    const std::size_t turn = 3 * WindowSound::kRate;
+    ASSERT_GE(heard.size(), 8 * WindowSound::kRate);
+    EXPECT_GT(Rms(heard, turn + turn / 3, 2 * turn - turn / 3), 0.01) << path;
+    for (std::size_t i = turn / 3; i < 2 * turn / 3; i += 991) ASSERT_NEAR(heard[i + turn], heard[i], 1e-4f) << path;
+    tunes.push_back(heard);
+  }
+  for (std::size_t a = 0; a < tunes.size(); ++a) {
+    for (std::size_t b = a + 1; b < tunes.size(); ++b) {
+      double apart = 0, size = 0;
+      for (std::size_t i = 0; i < 3 * WindowSound::kRate; ++i) {
+        apart += std::fabs(tunes[a][i] - tunes[b][i]);
+        size += std::fabs(tunes[a][i]);
+      }
+      EXPECT_GT(apart, size / 2) << a << " " << b;
+    }
+  }
+}
+
+// The game's own playlist on its own music source: the music switch and a stop silence it.
+TEST(WindowSoundGameTest, TheMusicSwitchOffOrAStopSilencesTheTrack) {
+  for (const bool bySwitch : {true, false}) {
+    SCOPED_TRACE(bySwitch);
+    testing_support::GameFixture game;
+    prefs::PlayerPrefs::SetString("MusicIndex", "1");
+    auto* manager = game.world()
+                        .Instantiate(game.world().resources().LoadTemplate(content::paths::SoundManager))
+                        ->GetComponent<SoundManager>();
+    game.RunFrame();
+    WindowSound sound{game.world()};
+    manager->PlayMusic(manager->musicLists[0]);
+    std::vector<float> heard;
+    for (int i = 0; i < 120; ++i) {
+      game.RunFrame();
+      const std::vector<float> mixed = sound.Mix();
+      heard.insert(heard.end(), mixed.begin(), mixed.end());
+    }
+    EXPECT_GT(Rms(heard, heard.size() / 2, heard.size()), 0.01);
+    if (bySwitch) {
+      prefs::PlayerPrefs::SetString("MusicIndex", "0");
+      manager->CheckSoundSystem();
+    } else {
+      manager->MusicSource->Stop();
+    }
+    game.RunFrame();
+    sound.Mix();
+    heard.clear();
+    for (int i = 0; i < 60; ++i) {
+      game.RunFrame();
+      const std::vector<float> mixed = sound.Mix();
+      heard.insert(heard.end(), mixed.begin(), mixed.end());
+    }
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(Rms(heard, 0, heard.size()), 0);
+  }
 }
 
 }  // namespace
