@@ -68,6 +68,13 @@ CarBodyShape Scaled(CarBodyShape s) {
 
 }  // namespace
 
+CarBodyShape::Section CarBodyShape::CabinAt(float y) const {
+  const float t = (y - beltLine) / (height - beltLine);
+  const float foot = width / 2 - 0.08f;
+  const float top = width / 2 - roofInset;
+  return {foot + (top - foot) * t, cabinRear + (roofRear - cabinRear) * t, cabinFront + (roofFront - cabinFront) * t};
+}
+
 CarBodyShape CarBodyShape::For(const VehicleData& car, float width) {
   const StyleProfile p = Profile(car.vehicleType);
   CarBodyShape s = p.shape;

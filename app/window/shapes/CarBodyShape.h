@@ -25,6 +25,13 @@ struct CarBodyShape {
   bool chromeBumpers = false;
   bool cladding = false;  // dark plastic round the lower edge
 
+  // The greenhouse's cross-section at a height: x within +-half, z from rear to front. Its
+  // foot sits 8 cm in from the body's sides; it narrows and shortens towards the roof.
+  struct Section {
+    float half, rear, front;
+  };
+  Section CabinAt(float y) const;
+
   // The shape of a catalogue car; `width` is its body box's.
   static CarBodyShape For(const VehicleData& car, float width);
   // A car known only by its body box (traffic, obstacles): the style its proportions suggest.

@@ -24,7 +24,11 @@ namespace {
 constexpr engine::Vector3 kPaintBoxCenter{0, 0.75f, 0};
 constexpr engine::Vector3 kPaintBoxSize{1.8f, 1.5f, 4.4f};
 constexpr float kDefaultWidth = 1.8f;
-constexpr engine::Color kGlass{0.1f, 0.13f, 0.17f, 1};
+// Tinted and see-through: the cabin shows from outside and the cockpit view looks out.
+constexpr engine::Color kGlass{0.1f, 0.13f, 0.17f, 0.4f};
+constexpr engine::Color kDash{0.1f, 0.1f, 0.11f, 1};
+constexpr engine::Color kSeat{0.16f, 0.15f, 0.15f, 1};
+constexpr engine::Color kSteeringWheel{0.03f, 0.03f, 0.035f, 1};
 constexpr engine::Color kTrim{0.06f, 0.06f, 0.07f, 1};
 constexpr engine::Color kCarbon{0.08f, 0.08f, 0.09f, 1};
 constexpr engine::Color kTyre{0.05f, 0.05f, 0.05f, 1};
@@ -75,6 +79,17 @@ void PushGlassStickers(std::vector<render::MeshDraw>& out, const CarMeshes& mesh
   render::Pose shell = pose;
   shell.scale = pose.scale * 1.01f;
   Push(out, meshes.glass, shell, stickers, layer);
+}
+
+// The dash, seats and steering wheel of a body drawn at `pose`; the wheel turned about its
+// column by `steer`.
+void PushCabin(std::vector<render::MeshDraw>& out, const CabinInterior& cabin, const render::Pose& pose,
+               const engine::Quaternion& steer, int layer) {
+  Push(out, cabin.interior, pose, Material(kDash), layer);
+  Push(out, cabin.seats, pose, Material(kSeat), layer);
+  const render::Pose wheel{pose.position + pose.rotation * Mul(pose.scale, cabin.steeringWheelAt),
+                           pose.rotation * engine::Quaternion::Euler(cabin.steeringTilt, 0, 0) * steer, pose.scale};
+  Push(out, cabin.steeringWheel, wheel, Material(kSteeringWheel), layer);
 }
 
 // The rim's finish from its colour material's name, times the tint the game gives it.
@@ -177,6 +192,10 @@ void CarDrawer::Draw(VehicleManager& car, std::vector<render::MeshDraw>& out, st
          lightsOn ? Flat({1, 0.97f, 0.85f, 1}, true) : Material({0.8f, 0.82f, 0.85f, 1}, 0.5f, 0.6f), layer);
     Push(out, meshes.taillights, pose,
          lightsOn || braking ? Flat({1, 0.08f, 0.05f, 1}, true) : Material({0.45f, 0.04f, 0.04f, 1}), layer);
+    // The wheel model the controller turns with the steering.
+    const engine::GameObject* steering = controller ? controller->SteeringWheel.get() : nullptr;
+    PushCabin(out, meshes.cabin, pose, steering ? steering->transform().localRotation : engine::Quaternion{},
+              layer);
 
     if (spots && lightsOn && controller == vehicle::VehicleController::ActivePlayerVehicle()) {
       const engine::Transform& t = body->transform();
@@ -330,6 +349,7 @@ void CarDrawer::DrawBoxBody(engine::GameObject& body, const physics::BoxCollider
   Push(out, meshes.chrome, pose, Material({0.85f, 0.86f, 0.88f, 1}, 0.9f, 0.8f), layer);
   Push(out, meshes.headlights, pose, Material({0.8f, 0.82f, 0.85f, 1}), layer);
   Push(out, meshes.taillights, pose, Material({0.45f, 0.04f, 0.04f, 1}), layer);
+  PushCabin(out, meshes.cabin, pose, {}, layer);
 }
 
 void CarDrawer::DrawPlainWheel(engine::GameObject& wheel, std::vector<render::MeshDraw>& out) {

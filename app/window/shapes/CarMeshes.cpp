@@ -11,13 +11,9 @@ struct Rect {
   float x0, x1, z0, z1;
 };
 
-// The greenhouse's cross-section at a height, between its foot and the roof.
 Rect CabinAt(const CarBodyShape& s, float y) {
-  const float t = (y - s.beltLine) / (s.height - s.beltLine);
-  const float foot = s.width / 2 - 0.08f;
-  const float top = s.width / 2 - s.roofInset;
-  const float half = foot + (top - foot) * t;
-  return {-half, half, s.cabinRear + (s.roofRear - s.cabinRear) * t, s.cabinFront + (s.roofFront - s.cabinFront) * t};
+  const CarBodyShape::Section c = s.CabinAt(y);
+  return {-c.half, c.half, c.rear, c.front};
 }
 
 void Panel(MeshBuilder& b, const Rect& bottom, float y0, const Rect& top, float y1) {
@@ -77,6 +73,7 @@ CarMeshes CarMeshes::Build(const CarBodyShape& s, const engine::Vector3& paintCe
   }
   out.headlights = head.Share();
   out.taillights = tail.Share();
+  out.cabin = CabinInterior::Build(s);
   return out;
 }
 

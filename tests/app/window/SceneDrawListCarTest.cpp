@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -63,6 +64,93 @@ TEST_F(CarDrawTest, EveryCatalogueCarHasABodyOfItsStyleAndItsOwnSize) {
     sizes.insert({static_cast<int>(length * 1000), static_cast<int>(height * 1000)});
   }
   EXPECT_EQ(sizes.size(), cars.size()) << "two cars are drawn alike";
+}
+
+// A car of each style: tinted glass that still mirrors the sky, and through it a cabin that
+// stands inside the greenhouse and reaches up into the windows, with a steering wheel on the
+// left in front. The wheel turns about its column as the controller turns the car's own
+// steering-wheel object.
+TEST_F(CarDrawTest, TheCabinShowsThroughTintedGlassWithASteeringWheelOnTheLeftThatSteers) {
+  std::map<VehicleCategory, const VehicleData*> styles;
+  for (const VehicleData& record : content::BuiltInVehicleCatalogue().saveVehicleDataset.VehicleData) {
+    styles.emplace(record.vehicleType, &record);
+  }
+  ASSERT_EQ(styles.size(), 6u);
+  std::vector<std::pair<engine::GameObject*, std::string>> placed;
+  float x = 0;
+  for (const auto& [style, record] : styles) {
+    placed.push_back({PlaceCar(*record, {x += 10, 0, 0}, engine::Quaternion::Euler(0, 30, 0)),
+                      std::string(engine::EnumName(record->vehicleID))});
+  }
+  // The cabin's draws in the car's space: the body's one see-through draw, and the draws within
+  // its outline across and along and at most as high; the steering wheel is the one of them not
+  // at the body's own pose.
+  struct Cabin {
+    const render::MeshDraw* glass = nullptr;
+    Bounds pane;
+    std::vector<Bounds> inside;
+    const render::MeshDraw* wheel = nullptr;
+  };
+  auto cabinOf = [&](engine::GameObject& car) {
+    const engine::Transform& body = BodyOf(car).transform();
+    auto local = [&](const render::MeshDraw& d) {
+      Bounds b;
+      for (const render::Vertex& v : d.mesh->vertices) b.Add(body.InverseTransformPoint(WorldPoint(d, v.position)));
+      return b;
+    };
+    Cabin c;
+    for (const render::MeshDraw& d : scenes.back().meshes) {
+      // The shadow under the car is see-through too, yet not at the body.
+      if (Near(d.pose.position, body.position()) && d.material.colour.a < 0.999f) {
+        EXPECT_EQ(c.glass, nullptr) << "one see-through draw";
+        c.glass = &d;
+        c.pane = local(d);
+      }
+    }
+    if (!c.glass) return c;
+    for (const render::MeshDraw& d : scenes.back().meshes) {
+      if (&d == c.glass || engine::Vector3::Distance(d.pose.position, body.position()) > 3) continue;
+      const Bounds b = local(d);
+      const bool within = b.lo.x >= c.pane.lo.x && b.hi.x <= c.pane.hi.x && b.lo.z >= c.pane.lo.z &&
+                          b.hi.z <= c.pane.hi.z && b.hi.y <= c.pane.hi.y;
+      if (!within) continue;
+      c.inside.push_back(b);
+      if (!Near(d.pose.position, body.position())) c.wheel = &d;
+    }
+    return c;
+  };
+
+  Draw();
+  for (const auto& [car, name] : placed) {
+    SCOPED_TRACE(name);
+    const Cabin c = cabinOf(*car);
+    ASSERT_NE(c.glass, nullptr);
+    EXPECT_GE(c.glass->material.colour.a, 0.3f);
+    EXPECT_LE(c.glass->material.colour.a, 0.5f);
+    EXPECT_GE(c.glass->material.reflection, 0.5f) << "glass still mirrors the sky";
+    ASSERT_GE(c.inside.size(), 3u) << "dash, seats and steering wheel";
+    float top = -1;
+    for (const Bounds& b : c.inside) {
+      EXPECT_GT(b.lo.y, 0.1f) << "above the underside";
+      top = std::max(top, b.hi.y);
+    }
+    EXPECT_GT(top, c.pane.lo.y + 0.25f) << "the seats show in the windows";
+    ASSERT_NE(c.wheel, nullptr);
+    const engine::Vector3 at = BodyOf(*car).transform().InverseTransformPoint(c.wheel->pose.position);
+    EXPECT_LT(at.x, -0.2f) << "the driver sits on the left";
+    EXPECT_GT(at.z, (c.pane.lo.z + c.pane.hi.z) / 2) << "in the front half of the cabin";
+  }
+
+  engine::GameObject& car = *placed.front().first;
+  const engine::Quaternion straight = cabinOf(car).wheel->pose.rotation;
+  car.GetComponent<vehicle::VehicleController>()->SteeringWheel->transform().localRotation =
+      engine::Quaternion::Euler(0, 0, -90);
+  Draw();
+  const render::MeshDraw* turned = cabinOf(car).wheel;
+  ASSERT_NE(turned, nullptr);
+  const engine::Vector3 column{0, 0, 1}, up{0, 1, 0};
+  EXPECT_GT(Dot(turned->pose.rotation * column, straight * column), 0.999f) << "about its own column";
+  EXPECT_NEAR(Dot(turned->pose.rotation * up, straight * up), 0, 1e-3f) << "a quarter turn";
 }
 
 TEST_F(CarDrawTest, WheelsAreDrawnWhereTheirWheelObjectsTurnAndFittedWheelsShowTheirOwnModel) {

@@ -1,0 +1,100 @@
+#include "app/window/shapes/CabinInterior.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/window/shapes/MeshBuilder.h"
+
+namespace shapes {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kWheelRadius = 0.17f;
+
+// The body is solid up to the belt line, so the cabin only shows above it: the pieces stand on
+// the belt and reach up from there.
+struct Heights {
+  float belt, dash, back, head;
+};
+
+Heights HeightsOf(const CarBodyShape& s) {
+  const float room = s.height - s.beltLine;
+  // The dash stays low: the cockpit view looks out over it.
+  return {s.beltLine, s.beltLine + std::clamp(room * 0.15f, 0.05f, 0.09f), s.beltLine + room * 0.55f,
+          s.beltLine + room * 0.78f};
+}
+
+// A seat whose back's foot is at z `back`: cushion forward of it, back leaning rearwards.
+void AddSeat(MeshBuilder& b, const Heights& h, float x, float halfWidth, float back, float cushion, bool headrest) {
+  b.AddBox({x, h.belt + 0.03f, back + cushion / 2}, {halfWidth * 2, 0.1f, cushion});
+  b.AddTaperedBox({x - halfWidth, x + halfWidth, back - 0.12f, back, h.belt - 0.02f, x - halfWidth + 0.03f,
+                   x + halfWidth - 0.03f, back - 0.2f, back - 0.1f, h.back});
+  if (headrest) {
+    const float bottom = h.back + 0.03f;
+    b.AddBox({x, (bottom + h.head) / 2, back - 0.17f}, {std::min(0.26f, halfWidth * 1.6f), h.head - bottom, 0.09f});
+  }
+}
+
+// A rim of short straight pieces round the hub, with three spokes.
+render::MeshData SteeringWheelMesh() {
+  MeshBuilder b;
+  constexpr int kPieces = 16;
+  const float halfPiece = kWheelRadius * std::sin(kPi / kPieces) * 1.1f;
+  for (int i = 0; i < kPieces; ++i) {
+    const float a = 2 * kPi * static_cast<float>(i) / kPieces;
+    const engine::Vector3 out{std::cos(a), std::sin(a), 0};
+    const engine::Vector3 along{-out.y, out.x, 0};
+    b.AddOrientedBox(out * kWheelRadius, along * halfPiece, out * 0.016f, {0, 0, 0.016f});
+  }
+  b.AddBox({0, 0, 0.015f}, {0.09f, 0.07f, 0.05f});
+  for (float a : {0.0f, kPi, -kPi / 2}) {
+    const engine::Vector3 out{std::cos(a), std::sin(a), 0};
+    const engine::Vector3 side{-out.y, out.x, 0};
+    const float from = 0.04f, to = kWheelRadius - 0.01f;
+    b.AddOrientedBox(out * ((from + to) / 2), out * ((to - from) / 2), side * 0.014f, {0, 0, 0.01f});
+  }
+  return b.Take();
+}
+
+}  // namespace
+
+CabinInterior CabinInterior::Build(const CarBodyShape& s) {
+  CabinInterior out;
+  const Heights h = HeightsOf(s);
+  const CarBodyShape::Section foot = s.CabinAt(h.belt), top = s.CabinAt(h.dash);
+
+  // A dark floor just over the body's top, and the dash along the windscreen's foot.
+  MeshBuilder dark;
+  dark.AddBox({0, h.belt + 0.005f, (foot.rear + foot.front) / 2},
+              {2 * (foot.half - 0.03f), 0.02f, foot.front - foot.rear - 0.06f});
+  const float dashFront = top.front - 0.02f;
+  const float dashRear = std::max(dashFront - 0.16f, foot.rear + 0.3f);
+  dark.AddTaperedBox({-(foot.half - 0.02f), foot.half - 0.02f, dashRear, foot.front - 0.02f, h.belt - 0.01f,
+                      -(top.half - 0.02f), top.half - 0.02f, dashRear, dashFront, h.dash});
+  out.interior = dark.Share();
+
+  // Two front seats; the driver's on the left, behind the wheel.
+  const float halfWidth = std::min(0.25f, s.width * 0.14f);
+  const float seatX = std::min(s.width * 0.22f, s.CabinAt(h.head).half - 0.04f - halfWidth);
+  const float length = foot.front - foot.rear;
+  const float back = foot.front - std::min(0.95f, length * 0.62f);
+  // Its hub at the belt: the rim's top shows over the dash, low in the driver's view.
+  out.steeringWheelAt = {-seatX, h.belt, dashRear - 0.04f};
+  out.steeringTilt = 25;
+  const float cushion = std::clamp(out.steeringWheelAt.z - 0.1f - back, 0.25f, 0.46f);
+  MeshBuilder seats;
+  for (float side : {-1.0f, 1.0f}) AddSeat(seats, h, side * seatX, halfWidth, back, cushion, true);
+
+  // A bench behind them where the style seats more than two and the rear glass leaves room.
+  const bool twoSeater = s.style == VehicleCategory::SPORT || s.style == VehicleCategory::SUPERSPORT;
+  const float bench = std::max(back - 0.85f, s.CabinAt(h.back).rear + 0.23f);
+  if (!twoSeater && bench <= back - 0.56f) {
+    const float half = std::min(foot.half, s.CabinAt(h.back).half) - 0.06f;
+    AddSeat(seats, h, 0, half, bench, 0.42f, false);
+  }
+  out.seats = seats.Share();
+  out.steeringWheel = std::make_shared<const render::MeshData>(SteeringWheelMesh());
+  return out;
+}
+
+}  // namespace shapes
