@@ -125,7 +125,7 @@ void VehicleCamera::LateUpdate() {
   switch (cameraMode) {
     case VehicleCameraMode::Chase: Chase(t, dt, car->speed); break;
     case VehicleCameraMode::Cockpit:
-      transform().SetPosition(t.TransformPoint({-0.35f, 1.15f, 0.1f}));
+      transform().SetPosition(t.TransformPoint(kCockpitEye));
       transform().SetRotation(t.rotation());
       fieldOfView = 60;
       break;

@@ -13,6 +13,9 @@ enum class VehicleCameraMode { Chase = 0, Cockpit = 1, Fixed = 3, Cinematic = 4 
 // view; a paint::Camera on the same object takes the field of view.
 class VehicleCamera : public engine::Component {
  public:
+  // Where the cockpit view stands in the followed car's own space, looking along the car.
+  static constexpr engine::Vector3 kCockpitEye{-0.35f, 1.15f, 0.1f};
+
   VehicleCameraMode cameraMode = VehicleCameraMode::Chase;
 
   float TPSDistance = 6;

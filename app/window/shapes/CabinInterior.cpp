@@ -4,29 +4,38 @@
 #include <cmath>
 
 #include "app/window/shapes/MeshBuilder.h"
+#include "platform/vehicle/VehicleCamera.h"
 
 namespace shapes {
 namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kWheelRadius = 0.17f;
+constexpr float kWheelTilt = 25;
+// The cockpit view stands at one place in every car, whatever its body: what lies ahead of it
+// stays under it, so the view looks out over the dash.
+constexpr engine::Vector3 kEye = vehicle::VehicleCamera::kCockpitEye;
 
 // The body is solid up to the belt line, so the cabin only shows above it: the pieces stand on
 // the belt and reach up from there.
 struct Heights {
-  float belt, dash, back, head;
+  float belt, dash, cushion, back, head;
 };
 
 Heights HeightsOf(const CarBodyShape& s) {
   const float room = s.height - s.beltLine;
-  // The dash stays low: the cockpit view looks out over it.
-  return {s.beltLine, s.beltLine + std::clamp(room * 0.15f, 0.05f, 0.09f), s.beltLine + room * 0.55f,
+  const float dash = std::min(std::clamp(room * 0.15f, 0.05f, 0.09f), kEye.y - 0.06f - s.beltLine);
+  // The driver's cushion lies under the view too, where a tall body's belt is near it.
+  const float cushion = std::min(s.beltLine + 0.05f, kEye.y - 0.1f);
+  return {s.beltLine, s.beltLine + std::max(dash, 0.02f), cushion, s.beltLine + room * 0.55f,
           s.beltLine + room * 0.78f};
 }
 
-// A seat whose back's foot is at z `back`: cushion forward of it, back leaning rearwards.
-void AddSeat(MeshBuilder& b, const Heights& h, float x, float halfWidth, float back, float cushion, bool headrest) {
-  b.AddBox({x, h.belt + 0.03f, back + cushion / 2}, {halfWidth * 2, 0.1f, cushion});
+// A seat whose back's foot is at z `back`: a cushion `depth` long forward of it, the back leaning
+// rearwards.
+void AddSeat(MeshBuilder& b, const Heights& h, float x, float halfWidth, float back, float depth, bool headrest) {
+  const float under = std::min(h.belt - 0.02f, h.cushion - 0.05f);
+  b.AddBox({x, (under + h.cushion) / 2, back + depth / 2}, {halfWidth * 2, h.cushion - under, depth});
   b.AddTaperedBox({x - halfWidth, x + halfWidth, back - 0.12f, back, h.belt - 0.02f, x - halfWidth + 0.03f,
                    x + halfWidth - 0.03f, back - 0.2f, back - 0.1f, h.back});
   if (headrest) {
@@ -78,12 +87,14 @@ CabinInterior CabinInterior::Build(const CarBodyShape& s) {
   const float seatX = std::min(s.width * 0.22f, s.CabinAt(h.head).half - 0.04f - halfWidth);
   const float length = foot.front - foot.rear;
   const float back = foot.front - std::min(0.95f, length * 0.62f);
-  // Its hub at the belt: the rim's top shows over the dash, low in the driver's view.
-  out.steeringWheelAt = {-seatX, h.belt, dashRear - 0.04f};
-  out.steeringTilt = 25;
-  const float cushion = std::clamp(out.steeringWheelAt.z - 0.1f - back, 0.25f, 0.46f);
+  // The hub at the belt, lower where a tall body's belt comes near the view: the rim's top
+  // shows over the dash, low in the driver's view.
+  const float rimTop = kWheelRadius * std::cos(kWheelTilt * kPi / 180);
+  out.steeringWheelAt = {-seatX, std::min(h.belt, kEye.y - 0.06f - rimTop), dashRear - 0.04f};
+  out.steeringTilt = kWheelTilt;
+  const float depth = std::clamp(out.steeringWheelAt.z - 0.1f - back, 0.25f, 0.46f);
   MeshBuilder seats;
-  for (float side : {-1.0f, 1.0f}) AddSeat(seats, h, side * seatX, halfWidth, back, cushion, true);
+  for (float side : {-1.0f, 1.0f}) AddSeat(seats, h, side * seatX, halfWidth, back, depth, true);
 
   // A bench behind them where the style seats more than two and the rear glass leaves room.
   const bool twoSeater = s.style == VehicleCategory::SPORT || s.style == VehicleCategory::SUPERSPORT;

@@ -10,6 +10,7 @@
 #include "platform/paint/DecalStamp.h"
 #include "platform/paint/Paintable.h"
 #include "platform/paint/PaintableTexture.h"
+#include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "tests/app/window/SceneDrawListFixture.h"
 
@@ -68,7 +69,7 @@ TEST_F(CarDrawTest, EveryCatalogueCarHasABodyOfItsStyleAndItsOwnSize) {
 
 // A car of each style: tinted glass that still mirrors the sky, and through it a cabin that
 // stands inside the greenhouse and reaches up into the windows, with a steering wheel on the
-// left in front. The wheel turns about its column as the controller turns the car's own
+// left in front, all of it ahead of the cockpit view below the view's height. The wheel turns about its column as the controller turns the car's own
 // steering-wheel object.
 TEST_F(CarDrawTest, TheCabinShowsThroughTintedGlassWithASteeringWheelOnTheLeftThatSteers) {
   std::map<VehicleCategory, const VehicleData*> styles;
@@ -90,7 +91,9 @@ TEST_F(CarDrawTest, TheCabinShowsThroughTintedGlassWithASteeringWheelOnTheLeftTh
     Bounds pane;
     std::vector<Bounds> inside;
     const render::MeshDraw* wheel = nullptr;
+    float aheadTop = -1;  // the cabin's highest point in front of the cockpit view
   };
+  const engine::Vector3 eye = vehicle::VehicleCamera::kCockpitEye;
   auto cabinOf = [&](engine::GameObject& car) {
     const engine::Transform& body = BodyOf(car).transform();
     auto local = [&](const render::MeshDraw& d) {
@@ -116,6 +119,10 @@ TEST_F(CarDrawTest, TheCabinShowsThroughTintedGlassWithASteeringWheelOnTheLeftTh
       if (!within) continue;
       c.inside.push_back(b);
       if (!Near(d.pose.position, body.position())) c.wheel = &d;
+      for (const render::Vertex& v : d.mesh->vertices) {
+        const engine::Vector3 p = body.InverseTransformPoint(WorldPoint(d, v.position));
+        if (p.z > eye.z) c.aheadTop = std::max(c.aheadTop, p.y);
+      }
     }
     return c;
   };
@@ -135,10 +142,15 @@ TEST_F(CarDrawTest, TheCabinShowsThroughTintedGlassWithASteeringWheelOnTheLeftTh
       top = std::max(top, b.hi.y);
     }
     EXPECT_GT(top, c.pane.lo.y + 0.25f) << "the seats show in the windows";
+    EXPECT_GT(c.aheadTop, c.pane.lo.y) << "the dash shows over the belt";
+    EXPECT_LT(c.aheadTop, eye.y - 0.03f) << "the cockpit view looks out over the dash and the wheel";
     ASSERT_NE(c.wheel, nullptr);
     const engine::Vector3 at = BodyOf(*car).transform().InverseTransformPoint(c.wheel->pose.position);
     EXPECT_LT(at.x, -0.2f) << "the driver sits on the left";
     EXPECT_GT(at.z, (c.pane.lo.z + c.pane.hi.z) / 2) << "in the front half of the cabin";
+    const engine::Vector3 rimUp =
+        BodyOf(*car).transform().InverseTransformVector(c.wheel->pose.rotation * engine::Vector3{0, 1, 0});
+    EXPECT_GT(rimUp.z, 0.2f) << "its top leans forward, its face up to the driver";
   }
 
   engine::GameObject& car = *placed.front().first;

@@ -44,21 +44,19 @@ TEST(WindowCockpitTest, TheCockpitViewLooksOutOverTheDashAtTheRoadAhead) {
   // window's sky blue, not the car's roof, paint or cabin.
   const engine::Color skyBlue = Tint({0.55f, 0.7f, 0.85f, 1});
   const engine::Rect ahead{kWidth * 0.35f, kHeight * 0.18f, kWidth * 0.3f, kHeight * 0.22f};
-  EXPECT_GT(window_run::ShareWhere(picture, ahead,
-                                   [&](const engine::Color& c) { return window_run::ColourDistance(Tint(c), skyBlue) < 0.06f; }),
-            0.9f);
+  auto open = [&](const engine::Color& c) { return window_run::ColourDistance(Tint(c), skyBlue) < 0.06f; };
+  EXPECT_GT(window_run::ShareWhere(picture, ahead, open), 0.9f);
   float sky = 0;
   for (int x = kWidth * 2 / 5; x < kWidth * 3 / 5; ++x) sky = std::max(sky, Brightness(picture.At(x, kHeight / 4)));
 
-  // Just below the horizon, the road: grey, lighter than the dash.
+  // Just below the horizon, the road ahead: grey.
   const engine::Rect road{kWidth * 0.4f, kHeight * 0.58f, kWidth * 0.2f, kHeight * 0.06f};
   EXPECT_GT(window_run::ShareWhere(picture, road, window_run::Grey), 0.8f);
 
   // At the bottom in the middle, under the speed's text: the dark, neutral dash and wheel.
   const engine::Rect dash{kWidth * 0.3f, kHeight * 0.94f, kWidth * 0.2f, kHeight * 0.06f};
-  EXPECT_GT(window_run::ShareWhere(picture, dash,
-                                   [&](const engine::Color& c) { return window_run::Grey(c) && Brightness(c) < sky * 0.3f; }),
-            0.8f);
+  auto cabin = [&](const engine::Color& c) { return window_run::Grey(c) && Brightness(c) < sky * 0.3f; };
+  EXPECT_GT(window_run::ShareWhere(picture, dash, cabin), 0.8f);
 }
 
 }  // namespace
