@@ -23,9 +23,6 @@
 namespace content {
 namespace {
 
-// Design pixels of the 1920 x 1080 layout: the menu bar's strips at the top and the foot.
-constexpr float kBarHeight = 120;
-
 ui::Slider& AddBar(engine::GameObject& parent, std::string name) {
   return Child(parent, std::move(name)).AddComponent<ui::Slider>();
 }
@@ -50,7 +47,7 @@ void AddVehicleButtons(engine::GameObject& root, Screen& shop, ImageLists& butto
   constexpr bool kRents = requires { shop.RentDriveButton; };
   Screen* self = &shop;
   engine::GameObject& row = Child(root, "Buttons");
-  PlaceAt(row, {0.5f, 0}, {1500, 150}, {0, kBarHeight + 20});
+  PlaceAt(row, {0.5f, 0}, {1500, 150}, {0, kMenuBarHeight + 20});
   AddBoundButton(row, "PreviousVehicleButton", shop, [self] { self->UIVehicleChange(-1); }, &buttons);
   AddBoundButton(row, "NextVehicleButton", shop, [self] { self->UIVehicleChange(1); }, &buttons);
   shop.PlayButton = &AddLabelledButton(row, "PlayButton", "PlayText", shop.PlayText, shop,
@@ -120,7 +117,7 @@ void BuildCarShop(engine::GameObject& root) {
   // Under the top bar the categories; the car's figures on the left, its card on the right,
   // its buttons above the bottom bar: the car itself in the middle.
   engine::GameObject& tabs = Child(root, "Categories");
-  PlaceAt(tabs, {0.5f, 1}, {0, 110}, {0, -kBarHeight - 15});
+  PlaceAt(tabs, {0.5f, 1}, {0, 110}, {0, -kMenuBarHeight - 15});
   AddBoundButton(tabs, "CategoryPreviousButton", shop, [self] { self->SetChangeUICarShopVehicleCategory(-1); }, &buttons);
   shop.UIVehicleCategoryListParent = &Child(tabs, "UIVehicleCategoryListParent");
   AddBoundButton(tabs, "CategoryNextButton", shop, [self] { self->SetChangeUICarShopVehicleCategory(1); }, &buttons);

@@ -20,9 +20,6 @@
 namespace content {
 namespace {
 
-// Design pixels of the 1920 x 1080 layout.
-constexpr float kBarHeight = 120;
-
 // A menu button's parts, for the bars that recolour or rebind them.
 struct MenuButton {
   engine::GameObject* object = nullptr;
@@ -90,7 +87,7 @@ void BuildMainMenu(engine::GameObject& root) {
   // The player at the top left, the network at the top right, the modes above the bar at the
   // foot and the rewards down the right edge: the car stays in sight in the middle.
   engine::GameObject& player = Child(root, "PlayerInfo");
-  PlaceAt(player, {0, 1}, {620, 260}, {30, -kBarHeight - 20});
+  PlaceAt(player, {0, 1}, {620, 260}, {30, -kMenuBarHeight - 20});
   MenuButton avatar = AddMenuButton(player, "PlayerAvatarButton", menu, on(&UIPhotonMainMenu::SetPlayerAvatarButton));
   menu.PlayerAvatarBG = avatar.image;
   menu.PlayerNameText = &AddLabel(player, "PlayerNameText", 18);
@@ -99,7 +96,7 @@ void BuildMainMenu(engine::GameObject& root) {
   menu.ComplatedCareerText = &AddLabel(player, "ComplatedCareerText");
 
   engine::GameObject& network = Child(root, "Network");
-  PlaceAt(network, {1, 1}, {520, 200}, {-30, -kBarHeight - 20});
+  PlaceAt(network, {1, 1}, {520, 200}, {-30, -kMenuBarHeight - 20});
   menu.NetworkInfoText = &AddLabel(network, "NetworkInfoText", 12);
   MenuButton region = AddMenuButton(network, "ServerSelectButton", menu, {});
   menu.ServerSelectButtonGameobject = region.object;
@@ -129,7 +126,7 @@ void BuildMainMenu(engine::GameObject& root) {
   region.object->SetActive(false);
 
   engine::GameObject& modes = Child(root, "Buttons");
-  PlaceAt(modes, {0.5f, 0}, {1300, 150}, {0, kBarHeight + 20});
+  PlaceAt(modes, {0.5f, 0}, {1300, 150}, {0, kMenuBarHeight + 20});
   MenuButton career = AddLabelledMenuButton(modes, "CareerButton", "CareerText", menu.CareerText, menu, [self] {
     if (UIPhotonMainMenu* m = self.get()) m->UIChange(static_cast<int>(UIPrefabNames::SelectMode));
   });
@@ -207,7 +204,7 @@ UITemplateTopBottom& BuildTemplateTopBottom(engine::GameObject& screenRoot, cons
 
   // The counters along the top of the screen, the screen buttons along its foot.
   engine::GameObject& top = Child(root, "Top");
-  PlaceAt(top, {0.5f, 1}, {0, kBarHeight});
+  PlaceAt(top, {0.5f, 1}, {0, kMenuBarHeight});
   panels.images.push_back(&top.AddComponent<ui::Image>());
   if (design.avatar) {
     bar.PlayerAvatarBG = AddMenuButton(top, "AvatarButton", bar, toScreen(on(&UITemplateTopBottom::SetPlayerAvatarButton))).image;
@@ -224,7 +221,7 @@ UITemplateTopBottom& BuildTemplateTopBottom(engine::GameObject& screenRoot, cons
   counters.images.push_back(gold.image);
 
   engine::GameObject& bottom = Child(root, "Bottom");
-  PlaceAt(bottom, {0.5f, 0}, {0, kBarHeight});
+  PlaceAt(bottom, {0.5f, 0}, {0, kMenuBarHeight});
   panels.images.push_back(&bottom.AddComponent<ui::Image>());
   bar.BottomScrollbar = &Child(bottom, "BottomScrollbar").AddComponent<ui::Scrollbar>();
   engine::GameObject& row = Child(bottom, "Buttons");

@@ -12,7 +12,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIAnimation.h"
 
@@ -72,20 +71,11 @@ engine::Prefab NotificationBannerTemplate() { return engine::MakePrefab("UINotif
 
 engine::Prefab ToastTemplate() { return engine::MakePrefab("UIToastPrefab", BuildToast); }
 
-// A strip along the top (`top` true) or the foot of its canvas.
-void PlaceStrip(engine::GameObject& content, engine::Vector2 size, bool top) {
-  auto& strip = content.AddComponent<ui::RectTransform>();
-  const float edge = top ? 1.0f : 0.0f;
-  strip.anchorMin = strip.anchorMax = strip.pivot = {0.5f, edge};
-  strip.sizeDelta = size;
-  strip.SetAnchoredPosition({0, top ? -kEdgeMargin : kEdgeMargin});
-}
-
 void AddNotificationManagers(engine::World& world) {
   auto& banners = world.CreateObject("NotificationManager");
   banners.AddComponent<ui::Canvas>().sortingOrder = kBannerSortingOrder;
   auto& bannerContent = world.CreateObject("NotificationContent", &banners.transform());
-  PlaceStrip(bannerContent, kBannerArea, true);
+  PlaceAt(bannerContent, {0.5f, 1}, kBannerArea, {0, -kEdgeMargin});
   auto& manager = banners.AddComponent<NotificationManager>();
   manager.notificationProperties = {
       {"Default", NotificationType::Default, NamedSprite("NotificationDefault")},
@@ -97,7 +87,7 @@ void AddNotificationManagers(engine::World& world) {
   auto& toasts = world.CreateObject("UIToastMessageController");
   toasts.AddComponent<ui::Canvas>().sortingOrder = kToastSortingOrder;
   auto& toastContent = world.CreateObject("ToastContent", &toasts.transform());
-  PlaceStrip(toastContent, kToastArea, false);
+  PlaceAt(toastContent, {0.5f, 0}, kToastArea, {0, kEdgeMargin});
   auto& controller = toasts.AddComponent<UIToastMessageController>();
   controller.toastProperties = {
       {"Short", ToastType::Short, 2.0f},

@@ -33,6 +33,10 @@ inline constexpr float kFrameOutro = 0.2f;
 inline constexpr float kScreenIntro = 0.25f;
 inline constexpr float kScreenOutro = 0.25f;
 
+// The menu bar's strips at the top and the foot of a screen, in design pixels of the 1920 x 1080
+// layout; the groups of the screens that carry the bar keep clear of them.
+inline constexpr float kMenuBarHeight = 120;
+
 // The resource path a screen's template is registered under.
 std::string UIPath(UIPrefabNames id);
 

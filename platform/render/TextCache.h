@@ -49,13 +49,10 @@ class TextCache {
   void Evict(std::uint64_t frame, std::uint64_t idleFrames);
   std::size_t size() const { return entries_.size(); }
 
-  // Lines as the block shows them: '\n' breaks, and when `wrapWidth` > 0 words move to the
-  // next line before passing it (a word wider than the line is cut between letters).
-  // `measure` gives a string's width in pixels.
-  template <typename Measure>
-  static std::vector<std::string> Lines(const std::string& text, int wrapWidth, Measure measure);
-  // The same over several runs, wrapped as one text: `measure(run, s)` gives the width of
-  // `s` in that run's style, and a line is as wide as its pieces together.
+  // Lines as the block shows them, its runs wrapped as one text: '\n' breaks, and when
+  // `wrapWidth` > 0 words move to the next line before passing it (a word wider than the line
+  // is cut between letters). `measure(run, s)` gives the width of `s` in that run's style, and
+  // a line is as wide as its pieces together.
   template <typename Measure>
   static std::vector<RunLine> RunLines(const std::vector<TextRun>& runs, int wrapWidth, Measure measure);
 
@@ -130,17 +127,6 @@ std::vector<std::pair<std::size_t, std::size_t>> WrapRanges(const std::string& t
   return lines;
 }
 }  // namespace detail
-
-template <typename Measure>
-std::vector<std::string> TextCache::Lines(const std::string& text, int wrapWidth, Measure measure) {
-  std::vector<std::string> lines;
-  for (const auto& [begin, end] : detail::WrapRanges(text, wrapWidth, [&](std::size_t b, std::size_t e) {
-         return measure(text.substr(b, e - b));
-       })) {
-    lines.push_back(text.substr(begin, end - begin));
-  }
-  return lines;
-}
 
 template <typename Measure>
 std::vector<RunLine> TextCache::RunLines(const std::vector<TextRun>& runs, int wrapWidth, Measure measure) {

@@ -209,7 +209,19 @@ TEST(TextLines, BreaksAtNewLinesAndWrapsWordsAtTheWidth) {
       {"\xd0\x90\xd0\x91\xd0\x92", 30, {"\xd0\x90", "\xd0\x91", "\xd0\x92"}},
       {"", 30, {""}},
   };
-  for (const Case& c : cases) EXPECT_EQ(TextCache::Lines(c.text, c.width, measure), c.lines) << c.text;
+  // A text in one style is one run; its lines as texts.
+  auto lines = [&](const std::string& text, int width) {
+    std::vector<std::string> out;
+    const auto runLines = TextCache::RunLines({{text, std::nullopt, false, false}}, width,
+                                              [&](const TextRun&, const std::string& s) { return measure(s); });
+    for (const RunLine& line : runLines) {
+      std::string joined;
+      for (const RunPiece& piece : line) joined += piece.text;
+      out.push_back(joined);
+    }
+    return out;
+  };
+  for (const Case& c : cases) EXPECT_EQ(lines(c.text, c.width), c.lines) << c.text;
 }
 
 TEST(TextLines, RunsWrapAsOneTextAndSplitAtTheirEnds) {
