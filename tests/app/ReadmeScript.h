@@ -15,7 +15,7 @@ namespace readme {
 
 // The script the README writes to `file` (between "$ cat > file <<'END'" and "END"), or none.
 inline std::optional<std::string> Script(const std::string& file) {
-  std::ifstream readme(std::filesystem::path(__FILE__).parent_path() / "../../README.md");
+  std::ifstream readme(std::filesystem::path(CARPARK_SOURCE_DIR) / "README.md");
   const std::string text((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
   const std::string opening = "$ cat > " + file + " <<'END'\n";
   const auto from = text.find(opening);
