@@ -2,11 +2,11 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <sqlite3.h>
-
 #include <array>
 #include <cctype>
-#include <system_error>
+#include <chrono>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/SecureRandom.h"
@@ -90,66 +90,52 @@ bool ValidTitleId(std::string_view id) {
   return true;
 }
 
-// Runs the statements of one request between BEGIN IMMEDIATE and COMMIT; anything that
-// does not commit is rolled back when it goes out of scope.
-class Transaction {
- public:
-  explicit Transaction(prefs::SqliteDatabase& db) : db_(db), open_(db.Exec("BEGIN IMMEDIATE") == SQLITE_OK) {}
-  ~Transaction() {
-    if (open_) db_.Exec("ROLLBACK");
-  }
-  bool Opened() const { return open_; }
-  bool Commit() {
-    if (!open_) return false;
-    const bool ok = db_.Exec("COMMIT") == SQLITE_OK;
-    open_ = !ok;
-    return ok;
-  }
+// What an entry adds to the reading reply: `"key":{"Value":"..."},` with both texts escaped.
+std::size_t EntryCost(const std::string& key, const std::string& value) {
+  constexpr std::size_t kFraming = 12;  // the quotes, colons, braces, comma and "Value" around the texts
+  return json::Dump(json::Value(key)).size() + json::Dump(json::Value(value)).size() + kFraming;
+}
 
- private:
-  prefs::SqliteDatabase& db_;
-  bool open_;
-};
+std::int64_t SystemMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS accounts ("
-    " title TEXT NOT NULL, custom_id TEXT NOT NULL, player_id TEXT NOT NULL,"
-    " secret_salt TEXT NOT NULL, secret_hash TEXT NOT NULL,"
-    " display_name TEXT NOT NULL DEFAULT '', data_version INTEGER NOT NULL DEFAULT 0,"
-    " PRIMARY KEY (title, custom_id), UNIQUE (title, player_id));"
-    "CREATE TABLE IF NOT EXISTS user_data ("
-    " title TEXT NOT NULL, player_id TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,"
-    " PRIMARY KEY (title, player_id, key));"
-    "CREATE TABLE IF NOT EXISTS sessions ("
-    " ticket_digest TEXT PRIMARY KEY, title TEXT NOT NULL, player_id TEXT NOT NULL);";
+std::int64_t Number(const std::string& text) {
+  std::int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
 
 }  // namespace
 
 std::unique_ptr<BackendCore> BackendCore::Open(const std::filesystem::path& path, std::string& error) {
-  std::unique_ptr<BackendCore> core(new BackendCore());
-  const std::string text = path.string();
-  if (text != ":memory:" && path.has_parent_path()) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-  }
-  if (core->db_.Open(text) != SQLITE_OK) {
-    error = "cannot open " + text;
-    return nullptr;
-  }
-  core->db_.SetBusyTimeout(2000);
-  if (core->db_.Exec("PRAGMA journal_mode=WAL") != SQLITE_OK || core->db_.Exec("PRAGMA synchronous=FULL") != SQLITE_OK ||
-      core->db_.Exec(kSchema) != SQLITE_OK) {
-    error = core->db_.LastError();
-    return nullptr;
-  }
-  return core;
+  return Open(path.string(), BackendLimits{}, nullptr, error);
 }
+
+std::unique_ptr<BackendCore> BackendCore::Open(const std::string& location, const BackendLimits& limits,
+                                               BackendClock clock, std::string& error) {
+  std::unique_ptr<BackendStore> store = BackendStore::Open(location, error);
+  if (!store) return nullptr;
+  return std::unique_ptr<BackendCore>(new BackendCore(std::move(store), limits, std::move(clock)));
+}
+
+BackendCore::BackendCore(std::unique_ptr<BackendStore> store, const BackendLimits& limits, BackendClock clock)
+    : store_(std::move(store)),
+      limits_(limits),
+      clock_(clock ? std::move(clock) : BackendClock(SystemMilliseconds)),
+      logins_(limits.loginBurst, limits.loginRefillMs),
+      creations_(limits.createBurst, limits.createRefillMs) {}
 
 BackendCore::~BackendCore() = default;
 
 CoreReply BackendCore::Failed(const char* what) { return Error(500, "ServiceUnavailable", what); }
 
-CoreReply BackendCore::Handle(std::string_view operation, std::string_view ticket, std::string_view body) {
+CoreReply BackendCore::Handle(std::string_view operation, std::string_view ticket, std::string_view body,
+                              std::string_view peer) {
   enum class Op { Login, DisplayName, GetData, UpdateData };
   Op op;
   if (operation == "LoginWithCustomID") {
@@ -167,8 +153,7 @@ CoreReply BackendCore::Handle(std::string_view operation, std::string_view ticke
   const std::optional<json::Value> parsed = json::Parse(body);
   if (!parsed || !parsed->is_object()) return Invalid("the body is not a JSON object");
 
-  std::lock_guard lock(mutex_);
-  if (op == Op::Login) return Login(*parsed);
+  if (op == Op::Login) return Login(*parsed, peer);
   Session session;
   if (ticket.empty() || ticket.size() > kMaxTicketBytes || !FindSession(ticket, session)) {
     return Error(401, "NotAuthenticated", "a valid session ticket is required");
@@ -183,16 +168,23 @@ CoreReply BackendCore::Handle(std::string_view operation, std::string_view ticke
 }
 
 bool BackendCore::FindSession(std::string_view ticket, Session& out) {
-  prefs::SqliteStatement find;
-  if (find.Prepare(db_, "SELECT title, player_id FROM sessions WHERE ticket_digest = ?1") != SQLITE_OK) return false;
-  find.BindText(1, TicketDigest(ticket));
-  if (find.Step() != SQLITE_ROW) return false;
-  out.titleId = find.ColumnText(0);
-  out.playerId = find.ColumnText(1);
+  const std::string digest = TicketDigest(ticket);
+  const std::string now = std::to_string(clock_());
+  StoreRows rows;
+  {
+    BackendStore::Lease db = store_->Acquire();
+    if (!db->Run("SELECT title, player_id FROM login_sessions WHERE ticket_digest = ?1 AND expires > ?2",
+                 {digest, now}, &rows)) {
+      return false;
+    }
+  }
+  if (rows.empty() || rows.front().size() < 2) return false;
+  out.titleId = rows.front()[0];
+  out.playerId = rows.front()[1];
   return true;
 }
 
-CoreReply BackendCore::Login(const json::Value& body) {
+CoreReply BackendCore::Login(const json::Value& body, std::string_view peer) {
   const std::string* title = TextOf(body, "TitleId");
   const std::string* customId = TextOf(body, "CustomId");
   const std::string* secret = TextOf(body, "Secret");
@@ -206,63 +198,83 @@ CoreReply BackendCore::Login(const json::Value& body) {
   }
   if (create != body.end() && !create->is_boolean()) return Invalid("CreateAccount must be true or false");
   const bool mayCreate = create != body.end() && create->get<bool>();
-
-  Transaction transaction(db_);
-  if (!transaction.Opened()) return Failed("the store is busy");
-  prefs::SqliteStatement find;
-  if (find.Prepare(db_, "SELECT player_id, secret_salt, secret_hash FROM accounts WHERE title = ?1 AND custom_id = ?2") !=
-      SQLITE_OK) {
-    return Failed("the store cannot be read");
+  const std::int64_t now = clock_();
+  if (!peer.empty() && !logins_.Take(peer, now)) {
+    return Error(429, "TooManyRequests", "too many logins from this address; try again later");
   }
-  find.BindText(1, *title);
-  find.BindText(2, *customId);
+
+  // The stored salt and hash; the hash of what was presented is worked out with no store
+  // connection held, so one login never holds up the others.
+  auto find = [&](StoreRows& rows) {
+    BackendStore::Lease db = store_->Acquire();
+    return db->Run("SELECT player_id, secret_salt, secret_hash FROM accounts WHERE title = ?1 AND custom_id = ?2",
+                   {*title, *customId}, &rows);
+  };
+  auto matches = [&](const StoreRow& row) {
+    const std::string presented = HashSecret(*secret, row[1]);
+    return !presented.empty() && SameText(presented, row[2]);
+  };
+  StoreRows found;
+  if (!find(found)) return Failed("the store cannot be read");
   std::string playerId;
   bool created = false;
-  const int row = find.Step();
-  if (row == SQLITE_ROW) {
-    playerId = find.ColumnText(0);
-    const std::string salt = find.ColumnText(1);
-    const std::string stored = find.ColumnText(2);
-    find.Reset();
-    const std::string presented = HashSecret(*secret, salt);
-    if (presented.empty() || !SameText(presented, stored)) {
-      return Error(401, "InvalidCredentials", "the secret does not match this custom id");
-    }
-  } else if (row != SQLITE_DONE) {
-    return Failed("the store cannot be read");
+  if (!found.empty()) {
+    if (!matches(found.front())) return Error(401, "InvalidCredentials", "the secret does not match this custom id");
+    playerId = found.front()[0];
   } else if (!mayCreate) {
     return Error(404, "AccountNotFound", "no account for that custom id");
   } else {
+    if (!peer.empty() && !creations_.Take(peer, now)) {
+      return Error(429, "TooManyRequests", "too many new accounts from this address; try again later");
+    }
     const std::string salt = engine::SecureRandomHex(kSaltBytes);
     const std::string hash = salt.empty() ? std::string() : HashSecret(*secret, salt);
     playerId = engine::SecureRandomHex(8);
     if (hash.empty() || playerId.empty()) return Failed("no random numbers");
     for (char& c : playerId) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    prefs::SqliteStatement insert;
-    if (insert.Prepare(db_,
-                       "INSERT INTO accounts (title, custom_id, player_id, secret_salt, secret_hash) "
-                       "VALUES (?1, ?2, ?3, ?4, ?5)") != SQLITE_OK) {
-      return Failed("the store cannot be written");
+    StoreRows inserted;
+    {
+      BackendStore::Lease db = store_->Acquire();
+      if (!db->Run("INSERT INTO accounts (title, custom_id, player_id, secret_salt, secret_hash) "
+                   "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (title, custom_id) DO NOTHING RETURNING player_id",
+                   {*title, *customId, playerId, salt, hash}, &inserted)) {
+        return Failed("the store cannot be written");
+      }
     }
-    insert.BindText(1, *title);
-    insert.BindText(2, *customId);
-    insert.BindText(3, playerId);
-    insert.BindText(4, salt);
-    insert.BindText(5, hash);
-    if (insert.Step() != SQLITE_DONE) return Failed("the store cannot be written");
-    created = true;
+    if (inserted.empty()) {
+      // Another request made this account a moment ago: it opens with its own secret only.
+      found.clear();
+      if (!find(found) || found.empty()) return Failed("the store cannot be read");
+      if (!matches(found.front())) return Error(401, "InvalidCredentials", "the secret does not match this custom id");
+      playerId = found.front()[0];
+    } else {
+      created = true;
+    }
   }
 
   const std::string ticket = engine::SecureRandomHex(32);
   if (ticket.empty()) return Failed("no random numbers");
-  prefs::SqliteStatement session;
-  if (session.Prepare(db_, "INSERT INTO sessions (ticket_digest, title, player_id) VALUES (?1, ?2, ?3)") != SQLITE_OK) {
-    return Failed("the store cannot be written");
+  const std::string digest = TicketDigest(ticket);
+  const std::string nowText = std::to_string(now);
+  const std::string expires = std::to_string(now + limits_.sessionLifetimeMs);
+  // The newest sessions of an account stay, up to the limit; expired ones of anyone go.
+  const std::string prune =
+      "DELETE FROM login_sessions WHERE title = ?1 AND player_id = ?2 AND ticket_digest <> ?3 AND ticket_digest NOT IN "
+      "(SELECT ticket_digest FROM login_sessions WHERE title = ?1 AND player_id = ?2 AND ticket_digest <> ?3 "
+      "ORDER BY created DESC LIMIT " +
+      std::to_string(limits_.maxSessionsPerAccount > 0 ? limits_.maxSessionsPerAccount - 1 : 0) + ")";
+  {
+    BackendStore::Lease db = store_->Acquire();
+    StoreTransaction transaction(*db);
+    if (!transaction.Opened()) return Failed("the store is busy");
+    if (!db->Run("INSERT INTO login_sessions (ticket_digest, title, player_id, created, expires) "
+                 "VALUES (?1, ?2, ?3, ?4, ?5)",
+                 {digest, *title, playerId, nowText, expires}) ||
+        !db->Run(prune, {*title, playerId, digest}) ||
+        !db->Run("DELETE FROM login_sessions WHERE expires <= ?1", {nowText}) || !transaction.Commit()) {
+      return Failed("the store cannot be written");
+    }
   }
-  session.BindText(1, TicketDigest(ticket));
-  session.BindText(2, *title);
-  session.BindText(3, playerId);
-  if (session.Step() != SQLITE_DONE || !transaction.Commit()) return Failed("the store cannot be written");
 
   json::Value data = json::Value::object();
   data["PlayFabId"] = playerId;
@@ -278,16 +290,11 @@ CoreReply BackendCore::DisplayName(const Session& session, const json::Value& bo
   if (!length || *length == 0 || *length > kMaxDisplayNameCodePoints) {
     return Invalid("DisplayName must be 1 to 30 characters of UTF-8 without control characters");
   }
-  Transaction transaction(db_);
-  if (!transaction.Opened()) return Failed("the store is busy");
-  prefs::SqliteStatement update;
-  if (update.Prepare(db_, "UPDATE accounts SET display_name = ?1 WHERE title = ?2 AND player_id = ?3") != SQLITE_OK) {
+  BackendStore::Lease db = store_->Acquire();
+  if (!db->Run("UPDATE accounts SET display_name = ?1 WHERE title = ?2 AND player_id = ?3",
+               {*name, session.titleId, session.playerId})) {
     return Failed("the store cannot be written");
   }
-  update.BindText(1, *name);
-  update.BindText(2, session.titleId);
-  update.BindText(3, session.playerId);
-  if (update.Step() != SQLITE_DONE || !transaction.Commit()) return Failed("the store cannot be written");
   json::Value data = json::Value::object();
   data["DisplayName"] = *name;
   return Ok(std::move(data));
@@ -298,35 +305,33 @@ CoreReply BackendCore::GetData(const Session& session, const json::Value& body) 
   if (!playerId) return Invalid("PlayFabId must be a text");
   // A session reads its own player's data only.
   if (*playerId != session.playerId) return Error(403, "NotAuthorized", "that player's data is not yours to read");
-  Transaction transaction(db_);
-  if (!transaction.Opened()) return Failed("the store is busy");
-  prefs::SqliteStatement rows;
-  if (rows.Prepare(db_, "SELECT key, value FROM user_data WHERE title = ?1 AND player_id = ?2 ORDER BY key") !=
-      SQLITE_OK) {
-    return Failed("the store cannot be read");
+  StoreRows entries;
+  StoreRows version;
+  {
+    // The version and the entries it counts are read in one snapshot.
+    BackendStore::Lease db = store_->Acquire();
+    StoreTransaction transaction(*db, StoreTransaction::Kind::Read);
+    if (!transaction.Opened()) return Failed("the store is busy");
+    if (!db->Run("SELECT data_version FROM accounts WHERE title = ?1 AND player_id = ?2",
+                 {session.titleId, session.playerId}, &version) ||
+        !db->Run("SELECT key, value FROM user_data WHERE title = ?1 AND player_id = ?2 ORDER BY key",
+                 {session.titleId, session.playerId}, &entries)) {
+      return Failed("the store cannot be read");
+    }
+    transaction.Commit();
   }
-  rows.BindText(1, session.titleId);
-  rows.BindText(2, session.playerId);
+  if (version.empty() || version.front().empty()) return Failed("the account is gone");
   json::Value map = json::Value::object();
-  int rc = SQLITE_ROW;
-  while ((rc = rows.Step()) == SQLITE_ROW) {
+  for (StoreRow& row : entries) {
+    if (row.size() < 2) continue;
     json::Value record = json::Value::object();
-    record["Value"] = rows.ColumnText(1);
-    map[rows.ColumnText(0)] = std::move(record);
+    record["Value"] = std::move(row[1]);
+    map[row[0]] = std::move(record);
   }
-  if (rc != SQLITE_DONE) return Failed("the store cannot be read");
-  prefs::SqliteStatement version;
-  if (version.Prepare(db_, "SELECT data_version FROM accounts WHERE title = ?1 AND player_id = ?2") != SQLITE_OK) {
-    return Failed("the store cannot be read");
-  }
-  version.BindText(1, session.titleId);
-  version.BindText(2, session.playerId);
-  if (version.Step() != SQLITE_ROW) return Failed("the account is gone");
+  entries.clear();
   json::Value data = json::Value::object();
   data["Data"] = std::move(map);
-  data["DataVersion"] = version.ColumnInt(0);
-  version.Reset();
-  transaction.Commit();
+  data["DataVersion"] = Number(version.front()[0]);
   return Ok(std::move(data));
 }
 
@@ -334,42 +339,57 @@ CoreReply BackendCore::UpdateData(const Session& session, const json::Value& bod
   const auto it = body.find("Data");
   if (it == body.end() || !it->is_object() || it->empty()) return Invalid("Data must be an object of texts");
   if (it->size() > kMaxKeysPerUpdate) return Invalid("too many keys in one update");
+  std::map<std::string, std::size_t> costs;
   for (const auto& [key, value] : it->items()) {
     if (key.empty() || key.size() > kMaxKeyBytes || !Printable(key)) return Invalid("a key must be 1 to 64 printable characters");
     if (!value.is_string()) return Invalid("every value must be a text");
     if (value.get_ref<const std::string&>().size() > kMaxValueBytes) return Invalid("a value is too long");
+    costs[key] = EntryCost(key, value.get_ref<const std::string&>());
   }
-  Transaction transaction(db_);
+  BackendStore::Lease db = store_->Acquire();
+  StoreTransaction transaction(*db);
   if (!transaction.Opened()) return Failed("the store is busy");
-  prefs::SqliteStatement upsert;
-  if (upsert.Prepare(db_,
-                     "INSERT INTO user_data (title, player_id, key, value) VALUES (?1, ?2, ?3, ?4) "
-                     "ON CONFLICT (title, player_id, key) DO UPDATE SET value = excluded.value") != SQLITE_OK) {
+  // Raising the version first locks the account: a write to it from another request or
+  // another process waits here, and the sizes below are the latest.
+  StoreRows bumped;
+  if (!db->Run("UPDATE accounts SET data_version = data_version + 1 WHERE title = ?1 AND player_id = ?2 "
+               "RETURNING data_version",
+               {session.titleId, session.playerId}, &bumped)) {
     return Failed("the store cannot be written");
+  }
+  if (bumped.empty() || bumped.front().empty()) return Failed("the account is gone");
+  StoreRows stored;
+  if (!db->Run("SELECT key, cost FROM user_data WHERE title = ?1 AND player_id = ?2",
+               {session.titleId, session.playerId}, &stored)) {
+    return Failed("the store cannot be read");
+  }
+  std::size_t keys = costs.size();
+  std::size_t bytes = 0;
+  for (const auto& [key, cost] : costs) bytes += cost;
+  for (const StoreRow& row : stored) {
+    if (row.size() < 2 || costs.contains(row[0])) continue;
+    ++keys;
+    bytes += static_cast<std::size_t>(Number(row[1]));
+  }
+  if (keys > limits_.maxKeysPerPlayer) {
+    return Error(400, "DataLimitExceeded",
+                 "a player keeps at most " + std::to_string(limits_.maxKeysPerPlayer) + " keys of user data");
+  }
+  if (bytes > limits_.maxBytesPerPlayer) {
+    return Error(400, "DataLimitExceeded",
+                 "a player keeps at most " + std::to_string(limits_.maxBytesPerPlayer) + " bytes of user data");
   }
   for (const auto& [key, value] : it->items()) {
-    upsert.Reset();
-    upsert.BindText(1, session.titleId);
-    upsert.BindText(2, session.playerId);
-    upsert.BindText(3, key);
-    upsert.BindText(4, value.get_ref<const std::string&>());
-    if (upsert.Step() != SQLITE_DONE) return Failed("the store cannot be written");
-  }
-  prefs::SqliteStatement bump;
-  if (bump.Prepare(db_,
-                   "UPDATE accounts SET data_version = data_version + 1 WHERE title = ?1 AND player_id = ?2 "
-                   "RETURNING data_version") != SQLITE_OK) {
-    return Failed("the store cannot be written");
-  }
-  bump.BindText(1, session.titleId);
-  bump.BindText(2, session.playerId);
-  if (bump.Step() != SQLITE_ROW) return Failed("the account is gone");
-  const long long version = bump.ColumnInt(0);
-  while (bump.Step() == SQLITE_ROW) {
+    if (!db->Run("INSERT INTO user_data (title, player_id, key, value, cost) VALUES (?1, ?2, ?3, ?4, ?5) "
+                 "ON CONFLICT (title, player_id, key) DO UPDATE SET value = excluded.value, cost = excluded.cost",
+                 {session.titleId, session.playerId, key, value.get_ref<const std::string&>(),
+                  std::to_string(costs[key])})) {
+      return Failed("the store cannot be written");
+    }
   }
   if (!transaction.Commit()) return Failed("the store cannot be written");
   json::Value data = json::Value::object();
-  data["DataVersion"] = version;
+  data["DataVersion"] = Number(bumped.front()[0]);
   return Ok(std::move(data));
 }
 

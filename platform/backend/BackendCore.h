@@ -1,13 +1,15 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 
+#include "platform/backend/AddressRateLimit.h"
+#include "platform/backend/BackendStore.h"
 #include "platform/json/Json.h"
-#include "platform/prefs/SqliteDatabase.h"
 
 namespace backend {
 
@@ -18,10 +20,31 @@ struct CoreReply {
   std::string body;
 };
 
+// What one player or one address may take, so that no account outgrows the reply the game
+// accepts and no address floods the store with accounts or sessions.
+struct BackendLimits {
+  std::size_t maxKeysPerPlayer = 32;
+  // What a player's entries add to the reading reply, escaped as JSON; the game takes replies
+  // of at most 4 MiB.
+  std::size_t maxBytesPerPlayer = 3 << 20;
+  std::int64_t sessionLifetimeMs = 24LL * 60 * 60 * 1000;
+  std::size_t maxSessionsPerAccount = 8;
+  // Per peer address: a burst, then one more every so many milliseconds.
+  std::size_t loginBurst = 30;
+  std::int64_t loginRefillMs = 2000;
+  std::size_t createBurst = 5;
+  std::int64_t createRefillMs = 60 * 1000;
+};
+
+// Milliseconds on the wall clock; tests hand in their own.
+using BackendClock = std::function<std::int64_t()>;
+
 // The account and user-data service itself, without a transport: per title id, accounts
 // opened by a custom id and a client secret, session tickets, a display name and named
-// user-data texts with a version. Kept in SQLite (WAL), one transaction per request, outside
-// text only ever bound as parameters. Safe to call from several threads.
+// user-data texts with a version. Kept in a BackendStore (SQLite by default, PostgreSQL for
+// several processes), one transaction per write, outside text only ever bound as parameters.
+// Safe to call from several threads; the secret's hash is worked out while no store
+// connection is held.
 //
 // Operations (each a JSON object body; every one but the login carries the session ticket):
 //   LoginWithCustomID {TitleId, CustomId, Secret, CreateAccount} -> {PlayFabId, NewlyCreated, SessionTicket}
@@ -40,31 +63,40 @@ class BackendCore {
   static constexpr std::size_t kMaxDisplayNameCodePoints = 30;
   static constexpr std::size_t kMaxTicketBytes = 128;
 
-  // Opens (or creates) the store at the path, creating its folder; ":memory:" keeps it in
-  // memory. Empty with `error` set when it cannot be opened.
+  // Opens (or creates) the SQLite store at the path, creating its folder; ":memory:" keeps it
+  // in memory. Empty with `error` set when it cannot be opened.
   static std::unique_ptr<BackendCore> Open(const std::filesystem::path& path, std::string& error);
+  // The store at `location` (a SQLite path or a "postgresql://" address), with these limits
+  // and clock (the system's when empty).
+  static std::unique_ptr<BackendCore> Open(const std::string& location, const BackendLimits& limits, BackendClock clock,
+                                           std::string& error);
   ~BackendCore();
   BackendCore(const BackendCore&) = delete;
   BackendCore& operator=(const BackendCore&) = delete;
 
-  // One request. `ticket` is the caller's session ticket (empty for the login).
-  CoreReply Handle(std::string_view operation, std::string_view ticket, std::string_view body);
+  // One request. `ticket` is the caller's session ticket (empty for the login); `peer` the
+  // caller's network address, empty for a caller in this process (not rate limited).
+  CoreReply Handle(std::string_view operation, std::string_view ticket, std::string_view body,
+                   std::string_view peer = {});
 
  private:
-  BackendCore() = default;
+  BackendCore(std::unique_ptr<BackendStore> store, const BackendLimits& limits, BackendClock clock);
   struct Session {
     std::string titleId;
     std::string playerId;
   };
-  CoreReply Login(const json::Value& body);
+  CoreReply Login(const json::Value& body, std::string_view peer);
   CoreReply DisplayName(const Session& session, const json::Value& body);
   CoreReply GetData(const Session& session, const json::Value& body);
   CoreReply UpdateData(const Session& session, const json::Value& body);
   bool FindSession(std::string_view ticket, Session& out);
   CoreReply Failed(const char* what);
 
-  std::mutex mutex_;
-  prefs::SqliteDatabase db_;
+  std::unique_ptr<BackendStore> store_;
+  BackendLimits limits_;
+  BackendClock clock_;
+  AddressRateLimit logins_;
+  AddressRateLimit creations_;
 };
 
 }  // namespace backend

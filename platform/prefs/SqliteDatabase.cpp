@@ -98,6 +98,8 @@ void SqliteStatement::Reset() {
   sqlite3_clear_bindings(stmt_);
 }
 
+int SqliteStatement::ColumnCount() const { return sqlite3_data_count(stmt_); }
+
 int SqliteStatement::ColumnType(int column) const { return sqlite3_column_type(stmt_, column); }
 
 long long SqliteStatement::ColumnInt(int column) const {

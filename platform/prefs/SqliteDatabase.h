@@ -61,6 +61,8 @@ class SqliteStatement {
   // Clears the bindings and makes the statement ready to run again.
   void Reset();
 
+  // The columns of the current row.
+  int ColumnCount() const;
   int ColumnType(int column) const;
   long long ColumnInt(int column) const;
   double ColumnDouble(int column) const;

@@ -1,22 +1,29 @@
-// carpark-backend: the game's account and user-data service as JSON over HTTP. Each request
+// carpark-backend: the game's account and user-data service as JSON over HTTP(S). Each request
 // is POST /Client/<operation> with a JSON body; every call after the login carries its
 // session ticket in the header X-Authorization.
-#include <httplib.h>
+#include <malloc.h>
 #include <signal.h>
 
-#include <cstdio>
+#include <atomic>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "platform/backend/BackendCore.h"
+#include "platform/backend/BackendServer.h"
+#include "platform/backend/BackendStore.h"
 #include "servers/ServerArguments.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: carpark-backend [--bind ADDRESS] [--port N] [--data FILE]\n";
+constexpr const char* kUsage =
+    "usage: carpark-backend [--bind ADDRESS] [--port N] [--data FILE|postgresql://...]\n"
+    "                       [--tls-cert FILE --tls-key FILE]\n"
+    "  --data       the SQLite file (default carpark-backend.sqlite), or a PostgreSQL database\n"
+    "               that several carpark-backend processes may share\n"
+    "  --tls-cert   serve HTTPS with this PEM certificate (chain) and --tls-key's key;\n"
+    "               without them plain HTTP, for a trusted network only\n";
 
 }  // namespace
 
@@ -24,11 +31,17 @@ int main(int argc, char** argv) {
   servers::ServerArguments options;
   options.port = 7430;
   options.values["--data"] = "carpark-backend.sqlite";
-  if (const auto exit = servers::ReadServerArguments(argc, argv, kUsage, {"--data"}, options)) return *exit;
-  std::string openError;
-  std::unique_ptr<backend::BackendCore> core = backend::BackendCore::Open(options.values["--data"], openError);
+  if (const auto exit = servers::ReadServerArguments(argc, argv, kUsage, {"--data", "--tls-cert", "--tls-key"}, options)) {
+    return *exit;
+  }
+  // Each connection has its thread; a few shared arenas keep freed replies from piling up per thread.
+  mallopt(M_ARENA_MAX, 4);
+
+  const std::string& data = options.values["--data"];
+  std::string error;
+  std::unique_ptr<backend::BackendCore> core = backend::BackendCore::Open(data, backend::BackendLimits{}, nullptr, error);
   if (!core) {
-    std::cerr << "carpark-backend: " << openError << "\n";
+    std::cerr << "carpark-backend: " << error << "\n";
     return 1;
   }
 
@@ -39,48 +52,32 @@ int main(int argc, char** argv) {
   sigaddset(&stops, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stops, nullptr);
 
-  httplib::Server server;
-  server.set_payload_max_length(backend::BackendCore::kMaxBodyBytes);
-  server.set_read_timeout(10, 0);
-  server.set_write_timeout(10, 0);
-  server.Post(R"(/Client/([A-Za-z]{1,64}))", [&core](const httplib::Request& request, httplib::Response& response) {
-    const std::string ticket = request.get_header_value("X-Authorization");
-    const backend::CoreReply reply = core->Handle(request.matches[1].str(), ticket, request.body);
-    response.status = reply.status;
-    response.set_content(reply.body, "application/json");
-  });
-  // Paths, statuses and the peer only: bodies and tickets hold secrets and player data.
-  server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
-    std::fprintf(stderr, "%s %s %d %s\n", request.method.c_str(), request.path.c_str(), response.status,
-                 request.remote_addr.c_str());
-  });
-  server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-    if (response.body.empty()) {
-      response.set_content(
-          "{\"code\":" + std::to_string(response.status) + ",\"error\":\"InvalidRequest\",\"errorMessage\":\"refused\"}",
-          "application/json");
-    }
-  });
-
-  int port = options.port;
-  if (port == 0) {
-    port = server.bind_to_any_port(options.bind);
-  } else if (!server.bind_to_port(options.bind, port)) {
-    port = -1;
-  }
-  if (port <= 0) {
-    std::cerr << "carpark-backend: cannot listen on " << options.bind << ":" << options.port << "\n";
+  backend::BackendServerOptions serving;
+  serving.bind = options.bind;
+  serving.port = options.port;
+  serving.tlsCertFile = options.values["--tls-cert"];
+  serving.tlsKeyFile = options.values["--tls-key"];
+  std::unique_ptr<backend::BackendServer> server = backend::BackendServer::Create(*core, serving, error);
+  if (!server) {
+    std::cerr << "carpark-backend: " << error << "\n";
     return 1;
   }
-  if (options.port == 0) std::cout << port << std::endl;
-  std::cerr << "carpark-backend: listening on " << options.bind << ":" << port << ", data in " << options.values["--data"] << "\n";
+  if (options.port == 0) std::cout << server->Port() << std::endl;
+  // A PostgreSQL address may hold a password: it is never written out.
+  const std::string where = backend::BackendStore::IsPostgres(data) ? std::string("PostgreSQL") : data;
+  std::cerr << "carpark-backend: listening on " << (serving.tlsCertFile.empty() ? "http://" : "https://") << options.bind
+            << ":" << server->Port() << ", data in " << where << "\n";
 
-  std::thread stopper([&server, stops] {
+  std::atomic<bool> ended = false;
+  std::thread stopper([&server, &ended, stops] {
     int signal = 0;
     sigwait(&stops, &signal);
-    server.stop();
+    // A stop that comes while the server is still starting waits for it to run.
+    while (!server->Running() && !ended) std::this_thread::yield();
+    server->Stop();
   });
-  const bool listened = server.listen_after_bind();
+  const bool listened = server->Run();
+  ended = true;
   // Wakes the stopper when the server ended on its own.
   kill(getpid(), SIGTERM);
   stopper.join();

@@ -1,0 +1,474 @@
+#include "platform/backend/BackendServer.h"
+
+#include <httplib.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+namespace backend {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What a request may read in all: its head and the largest body taken.
+constexpr std::size_t kMaxRequestBytes = BackendCore::kMaxBodyBytes + 64 * 1024;
+constexpr std::size_t kReadBufferBytes = 16 * 1024;
+// Replies are gathered and sent in one write where they fit, never a head and a body apart.
+constexpr std::size_t kWriteBufferBytes = 64 * 1024;
+
+const std::string& BusyReply() {
+  static const std::string reply = [] {
+    const std::string body =
+        "{\"code\":503,\"error\":\"ServiceUnavailable\",\"errorMessage\":\"too many connections\"}";
+    return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nConnection: close\r\n"
+           "Content-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+  }();
+  return reply;
+}
+
+std::string AddressOf(int fd, bool peer, int* port = nullptr) {
+  sockaddr_storage address{};
+  socklen_t size = sizeof(address);
+  const int rc = peer ? getpeername(fd, reinterpret_cast<sockaddr*>(&address), &size)
+                      : getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  if (rc != 0) return {};
+  char host[NI_MAXHOST] = {};
+  char service[NI_MAXSERV] = {};
+  if (getnameinfo(reinterpret_cast<sockaddr*>(&address), size, host, sizeof(host), service, sizeof(service),
+                  NI_NUMERICHOST | NI_NUMERICSERV) != 0) {
+    return {};
+  }
+  if (port) *port = std::atoi(service);
+  std::string text = host;
+  // An IPv4 peer on a dual-stack socket counts as that IPv4 address.
+  if (text.rfind("::ffff:", 0) == 0 && text.find('.') != std::string::npos) text.erase(0, 7);
+  return text;
+}
+
+int MillisecondsUntil(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return static_cast<int>(std::clamp<long long>(left, 0, 60 * 60 * 1000));
+}
+
+// Waits until the socket is ready for `events`, the deadline passes or the server stops.
+bool WaitFor(int fd, short events, int stopFd, Clock::time_point deadline) {
+  for (;;) {
+    const int wait = MillisecondsUntil(deadline);
+    pollfd fds[2] = {{fd, events, 0}, {stopFd, POLLIN, 0}};
+    const int rc = poll(fds, 2, wait);
+    if (rc < 0 && errno == EINTR) continue;
+    if (rc <= 0) return false;
+    if (fds[1].revents != 0) return false;
+    return true;
+  }
+}
+
+// A client's connection as the HTTP library reads and writes it: every wait bounded by the
+// current request's deadlines and cut short when the server stops; plain TCP or TLS.
+class ClientStream final : public httplib::Stream {
+ public:
+  ClientStream(int fd, SSL* ssl, int stopFd) : fd_(fd), ssl_(ssl), stopFd_(stopFd) {}
+
+  void StartRequest(Clock::time_point readDeadline, Clock::time_point writeDeadline) {
+    readDeadline_ = readDeadline;
+    writeDeadline_ = writeDeadline;
+    readThisRequest_ = 0;
+  }
+  bool HasBuffered() const { return begin_ < end_ || (ssl_ && SSL_pending(ssl_) > 0); }
+
+  // Waits for the first byte of a next request.
+  bool WaitForRequest(Clock::time_point until) {
+    if (HasBuffered()) return true;
+    return WaitFor(fd_, POLLIN, stopFd_, until);
+  }
+
+  bool Handshake(Clock::time_point deadline) {
+    for (;;) {
+      const int rc = SSL_accept(ssl_);
+      if (rc == 1) return true;
+      if (!WaitForTls(SSL_get_error(ssl_, rc), deadline)) return false;
+    }
+  }
+
+  bool Flush() {
+    std::size_t sent = 0;
+    while (sent < out_.size()) {
+      const ssize_t n = WriteSome(out_.data() + sent, out_.size() - sent);
+      if (n <= 0) {
+        out_.clear();
+        failed_ = true;
+        return false;
+      }
+      sent += static_cast<std::size_t>(n);
+    }
+    out_.clear();
+    return true;
+  }
+
+  bool is_readable() const override { return HasBuffered() || Clock::now() < readDeadline_; }
+  bool is_writable() const override { return !failed_ && Clock::now() < writeDeadline_; }
+
+  ssize_t read(char* ptr, size_t size) override {
+    if (size == 0) return 0;
+    if (!out_.empty() && !Flush()) return -1;  // an interim reply ("100 Continue") goes first
+    if (begin_ == end_) {
+      const ssize_t n = ReadSome(buffer_, sizeof(buffer_));
+      if (n <= 0) return n;
+      begin_ = 0;
+      end_ = static_cast<std::size_t>(n);
+    }
+    const std::size_t take = std::min(size, end_ - begin_);
+    if (readThisRequest_ + take > kMaxRequestBytes) return -1;
+    std::copy(buffer_ + begin_, buffer_ + begin_ + take, ptr);
+    begin_ += take;
+    readThisRequest_ += take;
+    return static_cast<ssize_t>(take);
+  }
+
+  ssize_t write(const char* ptr, size_t size) override {
+    if (failed_) return -1;
+    out_.append(ptr, size);
+    if (out_.size() >= kWriteBufferBytes && !Flush()) return -1;
+    return static_cast<ssize_t>(size);
+  }
+
+  void get_remote_ip_and_port(std::string& ip, int& port) const override { ip = AddressOf(fd_, true, &port); }
+  void get_local_ip_and_port(std::string& ip, int& port) const override { ip = AddressOf(fd_, false, &port); }
+  socket_t socket() const override { return fd_; }
+
+ private:
+  bool WaitForTls(int error, Clock::time_point deadline) {
+    if (error == SSL_ERROR_WANT_READ) return WaitFor(fd_, POLLIN, stopFd_, deadline);
+    if (error == SSL_ERROR_WANT_WRITE) return WaitFor(fd_, POLLOUT, stopFd_, deadline);
+    return false;
+  }
+
+  ssize_t ReadSome(char* into, std::size_t size) {
+    for (;;) {
+      if (ssl_) {
+        const int n = SSL_read(ssl_, into, static_cast<int>(size));
+        if (n > 0) return n;
+        const int error = SSL_get_error(ssl_, n);
+        if (error == SSL_ERROR_ZERO_RETURN) return 0;
+        if (!WaitForTls(error, readDeadline_)) return -1;
+        continue;
+      }
+      const ssize_t n = recv(fd_, into, size, 0);
+      if (n >= 0) return n;
+      if (errno == EINTR) continue;
+      if ((errno != EAGAIN && errno != EWOULDBLOCK) || !WaitFor(fd_, POLLIN, stopFd_, readDeadline_)) return -1;
+    }
+  }
+
+  ssize_t WriteSome(const char* from, std::size_t size) {
+    for (;;) {
+      if (ssl_) {
+        const int n = SSL_write(ssl_, from, static_cast<int>(std::min<std::size_t>(size, 1 << 20)));
+        if (n > 0) return n;
+        if (!WaitForTls(SSL_get_error(ssl_, n), writeDeadline_)) return -1;
+        continue;
+      }
+      const ssize_t n = send(fd_, from, size, MSG_NOSIGNAL);
+      if (n > 0) return n;
+      if (n < 0 && errno == EINTR) continue;
+      if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || !WaitFor(fd_, POLLOUT, stopFd_, writeDeadline_)) {
+        return -1;
+      }
+    }
+  }
+
+  int fd_;
+  SSL* ssl_;
+  int stopFd_;
+  Clock::time_point readDeadline_ = Clock::now();
+  Clock::time_point writeDeadline_ = Clock::now();
+  std::size_t readThisRequest_ = 0;
+  char buffer_[kReadBufferBytes];
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  std::string out_;
+  bool failed_ = false;
+};
+
+// Set while the accepting thread turns a connection away itself, all threads being taken.
+thread_local bool tTurningAway = false;
+
+// One thread per open connection, up to a limit; past it the connection is turned away on the
+// accepting thread at once. Shutting down waits for the open ones, which the stop signal ends.
+class ConnectionThreads final : public httplib::TaskQueue {
+ public:
+  explicit ConnectionThreads(std::size_t limit) : limit_(limit) {}
+
+  void enqueue(std::function<void()> fn) override {
+    {
+      std::lock_guard lock(mutex_);
+      if (running_ < limit_) {
+        ++running_;
+      } else {
+        tTurningAway = true;
+        fn();
+        tTurningAway = false;
+        return;
+      }
+    }
+    std::thread([this, fn = std::move(fn)]() mutable {
+      fn();
+      fn = nullptr;
+      std::lock_guard lock(mutex_);
+      --running_;
+      ended_.notify_all();
+    }).detach();
+  }
+
+  void shutdown() override {
+    std::unique_lock lock(mutex_);
+    ended_.wait(lock, [this] { return running_ == 0; });
+  }
+
+ private:
+  std::size_t limit_;
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  std::size_t running_ = 0;
+};
+
+}  // namespace
+
+class BackendServer::Impl {
+ public:
+  Impl(BackendCore& core, const BackendServerOptions& options) : core_(core), options_(options) {
+    stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  }
+  ~Impl() {
+    if (stopFd_ >= 0) close(stopFd_);
+  }
+
+  bool Setup(std::string& error);
+  void Stop() {
+    const std::uint64_t one = 1;
+    if (stopFd_ >= 0) [[maybe_unused]] const ssize_t n = ::write(stopFd_, &one, sizeof(one));
+    if (server_) server_->stop();
+  }
+
+  // Runs one connection to its end on its own thread.
+  bool Serve(int fd, SSL_CTX* tls, const std::function<bool(httplib::Stream&, bool, bool&)>& process);
+
+  BackendCore& core_;
+  BackendServerOptions options_;
+  std::unique_ptr<httplib::Server> server_;
+  int port_ = 0;
+  int stopFd_ = -1;
+
+ private:
+  // Counts the open connections of each address; false when this one is one too many.
+  bool Admit(const std::string& address) {
+    std::lock_guard lock(mutex_);
+    std::size_t& open = perAddress_[address];
+    if (open >= options_.maxConnectionsPerAddress) {
+      if (open == 0) perAddress_.erase(address);
+      return false;
+    }
+    ++open;
+    return true;
+  }
+  void Leave(const std::string& address) {
+    std::lock_guard lock(mutex_);
+    const auto it = perAddress_.find(address);
+    if (it != perAddress_.end() && --it->second == 0) perAddress_.erase(it);
+  }
+  void Call(const httplib::Request& request, httplib::Response& response);
+
+  std::mutex mutex_;
+  std::map<std::string, std::size_t> perAddress_;
+  std::mutex callsMutex_;
+  std::condition_variable callEnded_;
+  std::size_t calls_ = 0;
+
+  friend class BackendServer;
+};
+
+namespace {
+
+// The library's server with our own handling of each connection in place of its own.
+template <class Base>
+class GuardedServer final : public Base {
+ public:
+  template <class... Args>
+  explicit GuardedServer(BackendServer::Impl& owner, Args&&... args) : Base(std::forward<Args>(args)...), owner_(owner) {}
+
+ private:
+  bool process_and_close_socket(socket_t sock) override {
+    SSL_CTX* tls = nullptr;
+    if constexpr (std::is_same_v<Base, httplib::SSLServer>) tls = this->ssl_context();
+    return owner_.Serve(sock, tls, [this](httplib::Stream& stream, bool closeAfter, bool& closed) {
+      return this->process_request(stream, closeAfter, closed, [](httplib::Request&) {});
+    });
+  }
+
+  BackendServer::Impl& owner_;
+};
+
+}  // namespace
+
+bool BackendServer::Impl::Serve(int fd, SSL_CTX* tls,
+                                const std::function<bool(httplib::Stream&, bool, bool&)>& process) {
+  const std::string address = AddressOf(fd, true);
+  const bool admitted = !tTurningAway && Admit(address);
+  if (!admitted) {
+    // A plain client learns why; a TLS one cannot read it before its handshake.
+    if (!tls) [[maybe_unused]] const ssize_t n = send(fd, BusyReply().data(), BusyReply().size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::shutdown(fd, SHUT_RDWR);
+    close(fd);
+    return true;
+  }
+  const int flags = fcntl(fd, F_GETFL, 0);
+  fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  const int on = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+
+  SSL* ssl = nullptr;
+  if (tls) {
+    ssl = SSL_new(tls);
+    if (ssl) SSL_set_fd(ssl, fd);
+  }
+  bool ok = !tls || ssl;
+  {
+    ClientStream stream(fd, ssl, stopFd_);
+    if (ok && ssl) {
+      const Clock::time_point deadline = Clock::now() + options_.requestDeadline;
+      stream.StartRequest(deadline, deadline);
+      ok = stream.Handshake(deadline);
+    }
+    for (std::size_t served = 0; ok && served < options_.maxRequestsPerConnection; ++served) {
+      // The first request may take the whole deadline to start; a later one the idle limit.
+      const Clock::time_point now = Clock::now();
+      if (!stream.WaitForRequest(now + (served == 0 ? options_.requestDeadline : options_.idleLimit))) break;
+      const Clock::time_point readDeadline = Clock::now() + options_.requestDeadline;
+      stream.StartRequest(readDeadline, readDeadline + options_.replyDeadline);
+      const bool last = served + 1 == options_.maxRequestsPerConnection;
+      bool closed = false;
+      ok = process(stream, last, closed) && stream.Flush() && !closed;
+    }
+    stream.Flush();
+  }
+  if (ssl) {
+    SSL_shutdown(ssl);
+    SSL_free(ssl);
+  }
+  ::shutdown(fd, SHUT_RDWR);
+  close(fd);
+  Leave(address);
+  return true;
+}
+
+void BackendServer::Impl::Call(const httplib::Request& request, httplib::Response& response) {
+  {
+    std::unique_lock lock(callsMutex_);
+    callEnded_.wait(lock, [this] { return calls_ < std::max<std::size_t>(options_.concurrentCalls, 1); });
+    ++calls_;
+  }
+  CoreReply reply =
+      core_.Handle(request.matches[1].str(), request.get_header_value("X-Authorization"), request.body, request.remote_addr);
+  {
+    std::lock_guard lock(callsMutex_);
+    --calls_;
+  }
+  callEnded_.notify_one();
+  response.status = reply.status;
+  response.set_content(std::move(reply.body), "application/json");
+}
+
+bool BackendServer::Impl::Setup(std::string& error) {
+  if (stopFd_ < 0) {
+    error = "cannot make the stop signal";
+    return false;
+  }
+  const bool tls = !options_.tlsCertFile.empty() || !options_.tlsKeyFile.empty();
+  if (tls) {
+    if (options_.tlsCertFile.empty() || options_.tlsKeyFile.empty()) {
+      error = "--tls-cert and --tls-key go together";
+      return false;
+    }
+    auto server = std::make_unique<GuardedServer<httplib::SSLServer>>(*this, options_.tlsCertFile.c_str(),
+                                                                      options_.tlsKeyFile.c_str());
+    if (!server->is_valid()) {
+      error = "cannot load the TLS certificate " + options_.tlsCertFile + " and its key";
+      return false;
+    }
+    server_ = std::move(server);
+  } else {
+    server_ = std::make_unique<GuardedServer<httplib::Server>>(*this);
+  }
+  httplib::Server& server = *server_;
+  const std::size_t limit = std::max<std::size_t>(options_.maxConnections, 1);
+  server.new_task_queue = [limit] { return new ConnectionThreads(limit); };
+  server.set_tcp_nodelay(true);
+  server.set_payload_max_length(BackendCore::kMaxBodyBytes);
+  server.Post(R"(/Client/([A-Za-z]{1,64}))",
+              [this](const httplib::Request& request, httplib::Response& response) { Call(request, response); });
+  if (options_.log) {
+    // Paths, statuses and the peer only: bodies and tickets hold secrets and player data.
+    server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
+      std::fprintf(stderr, "%s %s %d %s\n", request.method.c_str(), request.path.c_str(), response.status,
+                   request.remote_addr.c_str());
+    });
+  }
+  server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+    if (response.body.empty()) {
+      response.set_content(
+          "{\"code\":" + std::to_string(response.status) + ",\"error\":\"InvalidRequest\",\"errorMessage\":\"refused\"}",
+          "application/json");
+    }
+  });
+  if (options_.port == 0) {
+    port_ = server.bind_to_any_port(options_.bind);
+  } else if (server.bind_to_port(options_.bind, options_.port)) {
+    port_ = options_.port;
+  }
+  if (port_ <= 0) {
+    error = "cannot listen on " + options_.bind + ":" + std::to_string(options_.port);
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<BackendServer> BackendServer::Create(BackendCore& core, const BackendServerOptions& options,
+                                                     std::string& error) {
+  auto impl = std::make_unique<Impl>(core, options);
+  if (!impl->Setup(error)) return nullptr;
+  return std::unique_ptr<BackendServer>(new BackendServer(std::move(impl)));
+}
+
+BackendServer::BackendServer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+BackendServer::~BackendServer() { Stop(); }
+
+int BackendServer::Port() const { return impl_->port_; }
+
+bool BackendServer::Running() const { return impl_->server_->is_running(); }
+
+bool BackendServer::Run() { return impl_->server_->listen_after_bind(); }
+
+void BackendServer::Stop() { impl_->Stop(); }
+
+}  // namespace backend

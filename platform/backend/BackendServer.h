@@ -1,0 +1,61 @@
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/backend/BackendCore.h"
+
+namespace backend {
+
+// How the server meets its clients. A connection costs a thread only while it is open, and
+// every wait on a client is bounded: a whole request must arrive within `requestDeadline`, its
+// reply leave within `replyDeadline`, and a kept-alive connection is closed after `idleLimit`
+// without a new request. Past `maxConnections` in all or `maxConnectionsPerAddress` from one
+// address, a new connection is answered 503 and closed at once.
+struct BackendServerOptions {
+  std::string bind = "127.0.0.1";
+  int port = 0;  // 0: any free port
+  // Both set: HTTPS with this PEM certificate (chain) and key.
+  std::string tlsCertFile;
+  std::string tlsKeyFile;
+  std::chrono::milliseconds requestDeadline{10000};
+  std::chrono::milliseconds replyDeadline{30000};
+  std::chrono::milliseconds idleLimit{5000};
+  std::size_t maxConnections = 1024;
+  std::size_t maxConnectionsPerAddress = 32;
+  std::size_t maxRequestsPerConnection = 1000;
+  // Requests the core works on at once; the others wait their turn, so the replies in memory
+  // stay few.
+  std::size_t concurrentCalls = 8;
+  // A line per request (path, status, peer) to stderr.
+  bool log = true;
+};
+
+// carpark-backend's HTTP side: POST /Client/<operation> with a JSON body, the session ticket in
+// X-Authorization, answered by the core.
+class BackendServer {
+ public:
+  // Binds the port; empty with `error` set when it cannot (or the certificate does not load).
+  static std::unique_ptr<BackendServer> Create(BackendCore& core, const BackendServerOptions& options,
+                                               std::string& error);
+  ~BackendServer();
+  BackendServer(const BackendServer&) = delete;
+  BackendServer& operator=(const BackendServer&) = delete;
+
+  int Port() const;
+  // Serves until Stop; false when serving failed.
+  bool Run();
+  // True once Run is taking connections.
+  bool Running() const;
+  // From any thread, once Running: stops taking connections and ends the open ones.
+  void Stop();
+
+  class Impl;
+
+ private:
+  explicit BackendServer(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace backend
