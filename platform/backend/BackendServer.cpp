@@ -94,6 +94,8 @@ class ClientStream final : public httplib::Stream {
     writeDeadline_ = writeDeadline;
     readThisRequest_ = 0;
   }
+  // A read or write failed or ran out of time: the connection ends after this reply.
+  bool Broken() const { return failed_; }
   bool HasBuffered() const { return begin_ < end_ || (ssl_ && SSL_pending(ssl_) > 0); }
 
   // Waits for the first byte of a next request.
@@ -133,12 +135,16 @@ class ClientStream final : public httplib::Stream {
     if (!out_.empty() && !Flush()) return -1;  // an interim reply ("100 Continue") goes first
     if (begin_ == end_) {
       const ssize_t n = ReadSome(buffer_, sizeof(buffer_));
+      if (n < 0) failed_ = true;
       if (n <= 0) return n;
       begin_ = 0;
       end_ = static_cast<std::size_t>(n);
     }
     const std::size_t take = std::min(size, end_ - begin_);
-    if (readThisRequest_ + take > kMaxRequestBytes) return -1;
+    if (readThisRequest_ + take > kMaxRequestBytes) {
+      failed_ = true;
+      return -1;
+    }
     std::copy(buffer_ + begin_, buffer_ + begin_ + take, ptr);
     begin_ += take;
     readThisRequest_ += take;
@@ -276,6 +282,7 @@ class BackendServer::Impl {
   BackendCore& core_;
   BackendServerOptions options_;
   std::unique_ptr<httplib::Server> server_;
+  std::function<void()> widenBacklog_;
   int port_ = 0;
   int stopFd_ = -1;
 
@@ -315,6 +322,10 @@ class GuardedServer final : public Base {
  public:
   template <class... Args>
   explicit GuardedServer(BackendServer::Impl& owner, Args&&... args) : Base(std::forward<Args>(args)...), owner_(owner) {}
+
+  // The library listens with a backlog of five: a burst of connections would wait for SYN
+  // retries while the accepting thread starts their threads.
+  void WidenBacklog() { ::listen(this->svr_sock_, SOMAXCONN); }
 
  private:
   bool process_and_close_socket(socket_t sock) override {
@@ -367,7 +378,7 @@ bool BackendServer::Impl::Serve(int fd, SSL_CTX* tls,
       stream.StartRequest(readDeadline, readDeadline + options_.replyDeadline);
       const bool last = served + 1 == options_.maxRequestsPerConnection;
       bool closed = false;
-      ok = process(stream, last, closed) && stream.Flush() && !closed;
+      ok = process(stream, last, closed) && stream.Flush() && !closed && !stream.Broken();
     }
     stream.Flush();
   }
@@ -415,9 +426,12 @@ bool BackendServer::Impl::Setup(std::string& error) {
       error = "cannot load the TLS certificate " + options_.tlsCertFile + " and its key";
       return false;
     }
+    widenBacklog_ = [raw = server.get()] { raw->WidenBacklog(); };
     server_ = std::move(server);
   } else {
-    server_ = std::make_unique<GuardedServer<httplib::Server>>(*this);
+    auto server = std::make_unique<GuardedServer<httplib::Server>>(*this);
+    widenBacklog_ = [raw = server.get()] { raw->WidenBacklog(); };
+    server_ = std::move(server);
   }
   httplib::Server& server = *server_;
   const std::size_t limit = std::max<std::size_t>(options_.maxConnections, 1);
@@ -449,6 +463,7 @@ bool BackendServer::Impl::Setup(std::string& error) {
     error = "cannot listen on " + options_.bind + ":" + std::to_string(options_.port);
     return false;
   }
+  widenBacklog_();
   return true;
 }
 
