@@ -239,11 +239,13 @@ class Loop {
   std::chrono::steady_clock::time_point next_;
 };
 
-// The backend over HTTP when BackendHost is set, else its core in this process on the data
-// folder; the sign-in is the local identity of the data folder.
+// The backend over HTTP(S) when BackendHost is set (an https host checked against the system's
+// CA store or BackendCaFile), else its core in this process on the data folder; the sign-in is
+// the local identity of the data folder.
 void InstallOnlineServices() {
   const std::filesystem::path data = files::PersistentDataPath();
-  backend::BackendClient::Install(backend::ServiceBackendClient::ForSettings(GameSettings::Get("BackendHost"), data));
+  backend::BackendClient::Install(backend::ServiceBackendClient::ForSettings(GameSettings::Get("BackendHost"), data,
+                                                                             GameSettings::Get("BackendCaFile")));
   gameservice::GameService::Install(std::make_shared<gameservice::DesktopGameService>(
       data / gameservice::DesktopGameService::kFileName, GameSettings::Get("PlayerName")));
   // House ads unless switched off ("none": nothing is ever ready).

@@ -86,16 +86,24 @@ ServiceBackendClient::ServiceBackendClient(Transport transport, bool onWorker) :
 ServiceBackendClient::~ServiceBackendClient() = default;
 
 std::shared_ptr<ServiceBackendClient> ServiceBackendClient::OverHttp(std::string host,
-                                                                     std::chrono::milliseconds timeout) {
+                                                                     std::chrono::milliseconds timeout,
+                                                                     std::string caFile) {
   if (!SendableHost(host)) {
     engine::Log::Warning("ServiceBackendClient -> BackendHost is not an http(s) origin; backend calls will fail");
     return std::make_shared<ServiceBackendClient>(
         [](const std::string&, const std::string&, const std::string&) { return Unavailable("invalid BackendHost"); },
         false);
   }
-  auto transport = [host, timeout](const std::string& operation, const std::string& ticket, const std::string& body) {
+  const bool secure = host.rfind("https://", 0) == 0;
+  auto transport = [host, timeout, secure, caFile](const std::string& operation, const std::string& ticket,
+                                                   const std::string& body) {
     httplib::Client client(host);
     if (!client.is_valid()) return Unavailable("invalid BackendHost");
+    if (secure) {
+      // The secret and the tickets go only to the server the certificate names.
+      client.enable_server_certificate_verification(true);
+      if (!caFile.empty()) client.set_ca_cert_path(caFile);
+    }
     const auto seconds = static_cast<time_t>(timeout.count() / 1000);
     const auto micros = static_cast<time_t>((timeout.count() % 1000) * 1000);
     client.set_connection_timeout(seconds, micros);
@@ -120,7 +128,9 @@ std::shared_ptr<ServiceBackendClient> ServiceBackendClient::OverHttp(std::string
     httplib::Response response;
     httplib::Error error = httplib::Error::Success;
     if (!client.send(request, response, error)) {
-      return Unavailable(tooLarge ? "the reply is too large" : httplib::to_string(error));
+      if (tooLarge) return Unavailable("the reply is too large");
+      if (error == httplib::Error::SSLServerVerification) return Unavailable("the server's certificate is not trusted");
+      return Unavailable(httplib::to_string(error));
     }
     return CoreReply{response.status, std::move(received)};
   };
@@ -144,8 +154,9 @@ std::shared_ptr<ServiceBackendClient> ServiceBackendClient::Embedded(const std::
 }
 
 std::shared_ptr<ServiceBackendClient> ServiceBackendClient::ForSettings(const std::string& backendHost,
-                                                                        const std::filesystem::path& dataFolder) {
-  if (!backendHost.empty()) return OverHttp(backendHost);
+                                                                        const std::filesystem::path& dataFolder,
+                                                                        const std::string& caFile) {
+  if (!backendHost.empty()) return OverHttp(backendHost, std::chrono::seconds(10), caFile);
   return Embedded(dataFolder / "backend.sqlite");
 }
 

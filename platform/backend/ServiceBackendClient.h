@@ -33,15 +33,19 @@ class ServiceBackendClient : public BackendClient {
   ServiceBackendClient& operator=(const ServiceBackendClient&) = delete;
 
   // Over HTTP to a carpark-backend at `host` ("http://127.0.0.1:7430"), bounded by the timeout.
+  // An "https://" host must show a certificate for its name that the system's CA store, or
+  // the PEM file `caFile` when given, vouches for; otherwise nothing is sent.
   static std::shared_ptr<ServiceBackendClient> OverHttp(std::string host,
-                                                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                                                        std::chrono::milliseconds timeout = std::chrono::seconds(10),
+                                                        std::string caFile = {});
   // The service core in this process on the store at `path`; when it cannot be opened, every
   // call fails (logged once here).
   static std::shared_ptr<ServiceBackendClient> Embedded(const std::filesystem::path& path);
-  // What a player's game uses: HTTP when a host is configured, else the embedded core on
-  // "backend.sqlite" in the data folder.
+  // What a player's game uses: HTTP(S) when a host is configured (`caFile` as for OverHttp),
+  // else the embedded core on "backend.sqlite" in the data folder.
   static std::shared_ptr<ServiceBackendClient> ForSettings(const std::string& backendHost,
-                                                           const std::filesystem::path& dataFolder);
+                                                           const std::filesystem::path& dataFolder,
+                                                           const std::string& caFile = {});
 
   bool HasTitleId() const override;
   void SetTitleId(std::string titleId) override;
