@@ -7,8 +7,18 @@ namespace testing_support {
 
 using namespace std::chrono_literals;
 
-BackendProcess::BackendProcess(const std::filesystem::path& dataFile)
-    : process_({CARPARK_BACKEND_PROGRAM, "--port", "0", "--data", dataFile.string()}) {
+namespace {
+
+std::vector<std::string> Arguments(const std::string& data, const std::vector<std::string>& more) {
+  std::vector<std::string> argv = {CARPARK_BACKEND_PROGRAM, "--port", "0", "--data", data};
+  argv.insert(argv.end(), more.begin(), more.end());
+  return argv;
+}
+
+}  // namespace
+
+BackendProcess::BackendProcess(const std::string& data, const std::vector<std::string>& more)
+    : process_(Arguments(data, more)) {
   // The first line is the port; a program that does not say it within the limit is stopped.
   if (const auto line = process_.ReadLine(10s)) port_ = std::atoi(line->c_str());
   if (port_ <= 0) Stop();

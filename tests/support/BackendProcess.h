@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/ChildProcess.h"
 
@@ -10,7 +11,8 @@ namespace testing_support {
 // waited for when the object goes. Its log goes to the test's stderr.
 class BackendProcess {
  public:
-  explicit BackendProcess(const std::filesystem::path& dataFile);
+  // `data` is its --data: a SQLite file or a PostgreSQL address; `more` further arguments.
+  explicit BackendProcess(const std::string& data, const std::vector<std::string>& more = {});
   ~BackendProcess();
   BackendProcess(const BackendProcess&) = delete;
   BackendProcess& operator=(const BackendProcess&) = delete;

@@ -11,6 +11,7 @@
 #include "platform/json/Json.h"
 #include "tests/platform/files/TempFolder.h"
 #include "tests/support/BackendProcess.h"
+#include "tests/support/PostgresCluster.h"
 
 namespace {
 
@@ -23,13 +24,24 @@ struct Answer {
 
 using Transport = std::function<backend::CoreReply(const std::string& op, const std::string& ticket, const std::string& body)>;
 
-// The same requests, once against the core in this process and once against the program
-// over loopback HTTP.
-class BackendServiceTest : public ::testing::TestWithParam<bool> {
+enum class Where { InProcess, OverHttp, OnPostgres };
+
+// The same requests against the core in this process, against the program over loopback
+// HTTP, and against the core on a PostgreSQL database.
+class BackendServiceTest : public ::testing::TestWithParam<Where> {
  protected:
   void SetUp() override {
     const auto file = folder_.Path() / "backend.sqlite";
-    if (GetParam()) {
+    if (GetParam() == Where::OnPostgres) {
+      testing_support::PostgresCluster& cluster = testing_support::PostgresCluster::Shared();
+      if (!cluster.Running()) GTEST_SKIP() << cluster.Why();
+      std::string error;
+      core_ = backend::BackendCore::Open(cluster.NewDatabase(), backend::BackendLimits{}, nullptr, error);
+      ASSERT_TRUE(core_) << error;
+      transport_ = [this](const std::string& op, const std::string& ticket, const std::string& body) {
+        return core_->Handle(op, ticket, body);
+      };
+    } else if (GetParam() == Where::OverHttp) {
       process_ = std::make_unique<testing_support::BackendProcess>(file);
       ASSERT_TRUE(process_->Running());
       http_ = std::make_unique<httplib::Client>("127.0.0.1", process_->Port());
@@ -200,8 +212,15 @@ TEST_P(BackendServiceTest, MalformedRequestsAreRefusedAndChangeNothing) {
   EXPECT_EQ(Call("GetUserData", ticket, json::Value{{"PlayFabId", player}}).data()["Data"][sly]["Value"], sly);
 }
 
-INSTANTIATE_TEST_SUITE_P(CoreAndProgram, BackendServiceTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "OverHttp" : "InProcess"; });
+INSTANTIATE_TEST_SUITE_P(CoreAndProgram, BackendServiceTest,
+                         ::testing::Values(Where::InProcess, Where::OverHttp, Where::OnPostgres), [](const auto& info) {
+                           switch (info.param) {
+                             case Where::InProcess: return "InProcess";
+                             case Where::OverHttp: return "OverHttp";
+                             case Where::OnPostgres: return "OnPostgres";
+                           }
+                           return "";
+                         });
 
 TEST(BackendCoreTest, KeepsAccountsInItsFileWithoutTheSecretsInTheClear) {
   testing_files::TempFolder folder;
