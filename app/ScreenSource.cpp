@@ -2,10 +2,8 @@
 
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
-#include "frame/UINotificationPrefab.h"
-#include "frame/UIToastPrefab.h"
-#include "platform/ads/HouseAdClient.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIAnimation.h"
 
@@ -45,9 +43,7 @@ std::vector<engine::GameObject*> CurrentOverlays() {
   }
   auto* world = engine::World::CurrentOrNull();
   if (!world) return out;
-  for (auto* n : world->FindObjectsOfType<UINotificationPrefab>()) out.push_back(&n->gameObject());
-  for (auto* t : world->FindObjectsOfType<UIToastPrefab>()) out.push_back(&t->gameObject());
-  for (auto* ad : world->FindObjectsOfType<ads::HouseAdOverlay>()) out.push_back(&ad->gameObject());
+  for (engine::GameObject* o : ui::Overlay::Shown(*world)) out.push_back(o);
   return out;
 }
 

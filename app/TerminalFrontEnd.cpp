@@ -4,13 +4,16 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <unordered_map>
 
 #include "app/DrivingStatus.h"
 #include "app/TerminalText.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/ScreenReader.h"
+#include "platform/ui/StateMark.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIAnimation.h"
 
 namespace app {
 namespace {
@@ -184,17 +187,78 @@ std::string TerminalFrontEnd::StructureKey() const {
 
 bool TerminalFrontEnd::Settled() const { return stableFrames_ >= kSettleFrames && !(busy_ && busy_()); }
 
+std::vector<std::uint8_t> TerminalFrontEnd::Fingerprint() const {
+  std::vector<std::uint8_t> out;
+  out.reserve(buttons_.size() + animations_.size());
+  for (const ShownButton& b : buttons_) {
+    const ui::Button* button = b.button.get();
+    const ui::StateMark* mark = b.mark.get();
+    out.push_back(static_cast<std::uint8_t>((button && button->interactable ? 1 : 0) | (mark && mark->IsOn() ? 2 : 0)));
+  }
+  for (const auto& a : animations_) out.push_back(a && a->isHidden() ? 1 : 0);
+  return out;
+}
+
+bool TerminalFrontEnd::Refresh() {
+  std::vector<engine::GameObject*> roots = AllRoots();
+  if (overlays_) {
+    for (engine::GameObject* o : overlays_()) roots.push_back(o);
+  }
+  bool same = read_ && roots.size() == trees_.size();
+  for (size_t i = 0; same && i < roots.size(); ++i) {
+    same = trees_[i].root.get() == roots[i] && trees_[i].mark == roots[i]->changeMark();
+  }
+  if (!same) {
+    trees_.clear();
+    buttons_.clear();
+    animations_.clear();
+    // A text that stays keeps what was learnt of it.
+    std::unordered_map<const ui::Text*, WatchedText> before;
+    for (WatchedText& w : watched_) {
+      if (const ui::Text* t = w.text.get()) before.emplace(t, std::move(w));
+    }
+    watched_.clear();
+    const ui::Text* progress = Progress();
+    for (engine::GameObject* root : roots) {
+      trees_.push_back({root, root->changeMark()});
+      root->Walk(false, [&](engine::GameObject& o) {
+        for (const auto& c : o.Components()) {
+          if (auto* b = dynamic_cast<ui::Button*>(c.get())) {
+            buttons_.push_back({b, o.GetComponent<ui::StateMark>()});
+          } else if (auto* a = dynamic_cast<ui::UIAnimation*>(c.get())) {
+            animations_.emplace_back(a);
+          } else if (auto* t = dynamic_cast<ui::Text*>(c.get()); t && t != progress && t->isActiveAndEnabled()) {
+            if (auto it = before.find(t); it != before.end()) {
+              watched_.push_back(std::move(it->second));
+              before.erase(it);
+            } else {
+              watched_.push_back({t, t->text, 0, 0});
+            }
+          }
+        }
+        return true;
+      });
+    }
+  }
+  std::vector<std::uint8_t> print = Fingerprint();
+  const bool changed = !same || print != fingerprint_;
+  fingerprint_ = std::move(print);
+  read_ = true;
+  return changed;
+}
+
 void TerminalFrontEnd::AfterFrame() {
   controls_.AfterFrame();
+  const bool changed = Refresh();
   TrackLiveTexts();
-  std::string key = StructureKey();
+  std::string key = changed ? StructureKey() : frameKey_;
   if (key != frameKey_) {
     frameKey_ = std::move(key);
     stableFrames_ = 0;
   } else if (stableFrames_ < kSettleFrames) {
     ++stableFrames_;
   }
-  if (Settled() && (pending_ || frameKey_ != printedKey_)) {
+  if ((pending_ || frameKey_ != printedKey_) && Settled()) {
     pending_ = false;
     PrintIfChanged();
   }
@@ -331,27 +395,17 @@ bool TerminalFrontEnd::IsLive(const ui::Text* text) const {
 }
 
 void TerminalFrontEnd::TrackLiveTexts() {
-  std::erase_if(watched_, [](const WatchedText& w) { return !w.text; });
-  std::vector<engine::GameObject*> roots = AllRoots();
-  if (overlays_) {
-    for (engine::GameObject* o : overlays_()) roots.push_back(o);
-  }
-  const ui::Text* progress = Progress();
-  for (engine::GameObject* root : roots) {
-    for (ui::Text* t : root->GetComponentsInChildren<ui::Text>()) {
-      if (t == progress || !t->isActiveAndEnabled()) continue;
-      auto it = std::find_if(watched_.begin(), watched_.end(), [t](const WatchedText& w) { return w.text.get() == t; });
-      if (it == watched_.end()) {
-        watched_.push_back({t, t->text, 0, 0});
-        continue;
-      }
-      if (it->last != t->text) {
-        it->last = t->text;
-        ++it->changes;
-        it->still = 0;
-      } else if (++it->still >= kLiveStillFrames) {
-        it->changes = 0;
-      }
+  // The list holds the texts shown when the trees were last read, all of them active: a text
+  // switched off or gone moves a mark, and the list is made again.
+  for (WatchedText& w : watched_) {
+    const ui::Text* t = w.text.get();
+    if (!t) continue;
+    if (w.last != t->text) {
+      w.last = t->text;
+      ++w.changes;
+      w.still = 0;
+    } else if (++w.still >= kLiveStillFrames) {
+      w.changes = 0;
     }
   }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -9,7 +10,10 @@
 #include "platform/engine/GameObject.h"
 
 namespace ui {
+class Button;
+class StateMark;
 class Text;
+class UIAnimation;
 }
 
 namespace app {
@@ -80,6 +84,10 @@ class TerminalFrontEnd {
   void Press(const std::string& key);
   void TrackLiveTexts();
   bool IsLive(const ui::Text* text) const;
+  // What is shown, read again only when it may have changed: the trees' change marks moved,
+  // or a button's state or an animation's hiding did. True when it was read again.
+  bool Refresh();
+  std::vector<std::uint8_t> Fingerprint() const;
 
   std::ostream& out_;
   RootsSource screens_;
@@ -107,6 +115,21 @@ class TerminalFrontEnd {
     int still = 0;
   };
   std::vector<WatchedText> watched_;
+  // The trees shown when last read, with their change marks, and what of them can change
+  // without moving a mark.
+  struct ShownTree {
+    engine::Ref<engine::GameObject> root;
+    std::uint64_t mark = 0;
+  };
+  struct ShownButton {
+    engine::Ref<ui::Button> button;
+    engine::Ref<ui::StateMark> mark;
+  };
+  std::vector<ShownTree> trees_;
+  std::vector<ShownButton> buttons_;
+  std::vector<engine::Ref<ui::UIAnimation>> animations_;
+  std::vector<std::uint8_t> fingerprint_;
+  bool read_ = false;
 };
 
 }  // namespace app

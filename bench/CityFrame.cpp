@@ -4,14 +4,26 @@
 // The raw steps move what the game moved: each kinematic object (traffic cars, pedestrians,
 // triggers riding on a car) is put where the game put it in that step, the cars' raycast
 // vehicles push as in the game, then Bullet steps.
+//
+// Then the whole game as the program runs it, at its own 60 frames a second with the terminal
+// front end reading the interface after each frame: a second idling in the main menu, and a
+// second driving in the first career level beside the raw Bullet second of that same level.
+// Their times are processor time of the whole process per game second.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
+#include <sstream>
+#include <string>
 #include <memory>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "app/Command.h"
+#include "app/ScreenSource.h"
+#include "app/TerminalFrontEnd.h"
 #include "content/CareerModeTemplates.h"
 #include "content/CityBuilder.h"
 #include "content/GameContent.h"
@@ -23,6 +35,8 @@
 #include "platform/engine/World.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/vehicle/VehicleController.h"
+#include "tests/frame/MenuStartHelpers.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -54,6 +68,22 @@ struct Motion {
     const auto gone = [&](const auto& pose) { return !live.contains(pose.first); };
     std::erase_if(start, gone);
     for (Poses& step : steps) std::erase_if(step, gone);
+  }
+  // The recorded steps again, by Bullet alone: no sync, no events, no components.
+  void Replay(physics::PhysicsScene& scene) const {
+    btDiscreteDynamicsWorld& world = scene.dynamics();
+    const std::vector<btActionInterface*>& pushes = scene.preStepActions();
+    const auto dt = static_cast<btScalar>(kStep);
+    for (auto& [object, pose] : start) object->setInterpolationWorldTransform(pose);
+    for (const Poses& step : steps) {
+      for (auto& [object, pose] : step) {
+        object->setWorldTransform(pose);
+        // A kinematic body takes its speed from the last pose to this one; other objects jump.
+        if (!btRigidBody::upcast(object)) object->setInterpolationWorldTransform(pose);
+      }
+      for (btActionInterface* push : pushes) push->updateAction(&world, dt);
+      world.stepSimulation(dt, 0, dt);
+    }
   }
 };
 
@@ -115,22 +145,8 @@ struct Scene {
     recording = false;
     motion.KeepLive(dynamics());
   }
-  // The last recorded second again, stepped by Bullet alone: no sync, no events, no components.
-  void RawSecond() {
-    btDiscreteDynamicsWorld& world = dynamics();
-    const std::vector<btActionInterface*>& pushes = physicsScene().preStepActions();
-    const auto dt = static_cast<btScalar>(kStep);
-    for (auto& [object, pose] : motion.start) object->setInterpolationWorldTransform(pose);
-    for (const Motion::Poses& step : motion.steps) {
-      for (auto& [object, pose] : step) {
-        object->setWorldTransform(pose);
-        // A kinematic body takes its speed from the last pose to this one; other objects jump.
-        if (!btRigidBody::upcast(object)) object->setInterpolationWorldTransform(pose);
-      }
-      for (btActionInterface* push : pushes) push->updateAction(&world, dt);
-      world.stepSimulation(dt, 0, dt);
-    }
-  }
+  // The last recorded second again, stepped by Bullet alone.
+  void RawSecond() { motion.Replay(physicsScene()); }
 };
 
 void BM_CityGameSecond(benchmark::State& state) {
@@ -169,5 +185,118 @@ void BM_CityGameOverRawBullet(benchmark::State& state) {
   state.counters["ratio"] = raw > 0 ? game / raw : 0;
 }
 BENCHMARK(BM_CityGameOverRawBullet)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The whole game as the program runs it: frames of a sixtieth of a second, the terminal front
+// end reading the interface after each (its printing goes nowhere).
+struct WholeGame {
+  static constexpr double kFrame = 1.0 / 60.0;
+  static constexpr int kFramesPerSecond = 60;
+
+  testing_support::GameFixture game;
+  std::ostringstream out;
+  app::TerminalFrontEnd ui{out, app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays};
+  vehicle::VehicleController* car = nullptr;
+  Motion motion;
+  bool recording = false;
+
+  WholeGame() {
+    ui.SetBusySource(app::ScreensSwitching);
+    ui.SetProgressSource(app::LoadingProgress);
+    menu_start::StartAccepted(game);
+    Frames(kFramesPerSecond);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      // The car drives circles: the pedal is held by the front end, the turn is given before
+      // each frame's steps (the steering buttons are all or nothing).
+      if (car) car->steerInput = 0.7f;
+      game.harness().RunFrame(kFrame);
+      ui.AfterFrame();
+      if (out.tellp() > (1 << 20)) out.str({});
+    }
+  }
+  void Command(const std::string& line, double seconds) {
+    ui.Apply(app::ParseCommand(line));
+    Frames(static_cast<int>(seconds * kFramesPerSecond));
+  }
+  std::string ScreenName() const { return menu_start::Screen() ? menu_start::Screen()->name : ""; }
+
+  // From the menu to the first career level, the engine on and in first gear.
+  bool Drive() {
+    Command("press CareerButton", 2);
+    Command("press ModeCareer", 2);
+    Command("press PlayButton", 0);
+    // The level loads: until its driving screen is up and settled.
+    for (int i = 0; i < 60 * kFramesPerSecond && !(ScreenName() == "GamePlay(Clone)" && ui.Settled()); ++i) Frames(1);
+    Frames(2 * kFramesPerSecond);
+    Command("press SafetyBeltButton", 0.2);
+    Command("press StartEngineButton", 0.2);
+    Command("set GearScrollbar 0", 1);
+    Command("set GasGradualButton 0.35", 0);
+    car = vehicle::VehicleController::ActivePlayerVehicle();
+    if (!car) return false;
+    physics::PhysicsScene::Find(game.world())->AddStepListener([this](float) {
+      if (recording) Motion::Take(physics::PhysicsScene::Find(game.world())->dynamics(), motion.steps.emplace_back());
+    });
+    Frames(kFramesPerSecond);
+    return ScreenName() == "GamePlay(Clone)";
+  }
+  void RecordedSecond() {
+    physics::PhysicsScene& scene = *physics::PhysicsScene::Find(game.world());
+    motion.steps.clear();
+    motion.steps.reserve(kStepsPerSecond);
+    Motion::Take(scene.dynamics(), motion.start);
+    recording = true;
+    Frames(kFramesPerSecond);
+    recording = false;
+    motion.KeepLive(scene.dynamics());
+  }
+  void RawSecond() { motion.Replay(*physics::PhysicsScene::Find(game.world())); }
+};
+
+// Processor time of the process in milliseconds.
+double ProcessMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// A game second in the main menu, nothing pressed.
+void BM_MenuGameSecond(benchmark::State& state) {
+  WholeGame game;
+  for (auto _ : state) game.Frames(WholeGame::kFramesPerSecond);
+  state.SetItemsProcessed(state.iterations() * WholeGame::kFramesPerSecond);  // frames
+  state.counters["in_menu"] = game.ScreenName() == "MainMenu(Clone)";
+}
+BENCHMARK(BM_MenuGameSecond)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Repetitions(3)->ReportAggregatesOnly(true);
+
+// A game second driving circles in the first career level, and the raw Bullet second of the
+// same level beside it, alternating; the ratio is of processor times.
+void BM_DrivingGameSecondOverRawBullet(benchmark::State& state) {
+  WholeGame game;
+  const bool driving = game.Drive();
+  double whole = 0, raw = 0;
+  for (auto _ : state) {
+    const double t0 = ProcessMs();
+    game.RecordedSecond();
+    const double t1 = ProcessMs();
+    game.RawSecond();
+    const double t2 = ProcessMs();
+    whole += t1 - t0;
+    raw += t2 - t1;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["game_second_ms"] = whole / n;
+  state.counters["raw_bullet_second_ms"] = raw / n;
+  state.counters["ratio"] = raw > 0 ? whole / raw : 0;
+  state.counters["driving"] = driving && game.ScreenName() == "GamePlay(Clone)";
+  state.counters["speed_kmh"] = game.car ? game.car->speed : -1;
+}
+BENCHMARK(BM_DrivingGameSecondOverRawBullet)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(40)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIAnimation.h"
 
@@ -37,6 +38,7 @@ constexpr int kToastSortingOrder = 30;
 void BuildBanner(engine::GameObject& root) {
   auto& animation = AddAnimation(root, kBannerIntro, kBannerOutro);
   auto& banner = root.AddComponent<UINotificationPrefab>();
+  root.AddComponent<ui::Overlay>().order = 0;
 
   auto& first = Child(root, "Alternative1");
   banner.Alternative1 = &first;
@@ -57,6 +59,7 @@ void BuildBanner(engine::GameObject& root) {
 void BuildToast(engine::GameObject& root) {
   auto& animation = AddAnimation(root, kToastIntro, kToastOutro);
   auto& toast = root.AddComponent<UIToastPrefab>();
+  root.AddComponent<ui::Overlay>().order = 1;
   auto& background = AddImage(root, "BackgroundBG");
   toast.BackgroundBG = &background;
   toast.MessageText = &AddLabel(background.gameObject(), "MessageText");

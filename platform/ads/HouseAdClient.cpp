@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/Text.h"
 
 namespace ads {
@@ -78,6 +79,7 @@ void HouseAdClient::Show(bool rewarded) {
   line("HouseAdLine", "Drift, race and park with friends in the multiplayer rooms.", 24);
   ui::Text& countdown = line("HouseAdCountdown", CountdownText(kSeconds), 24);
   auto& overlay = root.AddComponent<HouseAdOverlay>();
+  root.AddComponent<ui::Overlay>().order = 2;
   overlay.client_ = weak_from_this();
   overlay.countdown_ = engine::Ref<ui::Text>(countdown);
   overlay.rewarded_ = rewarded;

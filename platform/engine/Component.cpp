@@ -10,6 +10,7 @@ Component::~Component() = default;
 void Component::SetEnabled(bool value) {
   if (value == enabled_) return;
   enabled_ = value;
+  owner_->MarkChanged();
   World& w = world();
   if (value) {
     if (awoken_ && !live_ && owner_->activeInHierarchy() && !owner_->dead_) w.GoLive(*this);

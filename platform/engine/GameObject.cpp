@@ -4,6 +4,10 @@
 #include "platform/engine/World.h"
 
 namespace engine {
+namespace {
+// One count for every world: a mark is only ever compared with an earlier mark of the same object.
+std::uint64_t g_changes = 0;
+}  // namespace
 
 GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(&world), transform_(*this) {}
 
@@ -16,8 +20,14 @@ bool GameObject::activeInHierarchy() const {
   return true;
 }
 
+void GameObject::MarkChanged() {
+  const std::uint64_t mark = ++g_changes;
+  for (Transform* t = &transform_; t; t = t->parent()) t->gameObject().changeMark_ = mark;
+}
+
 void GameObject::SetActive(bool active) {
   if (active == activeSelf_) return;
+  MarkChanged();
   const bool before = activeInHierarchy();
   activeSelf_ = active;
   const bool after = activeInHierarchy();
@@ -47,6 +57,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t phase
   c.owner_ = this;
   c.phases_ = phases;
   components_.push_back(std::move(component));
+  MarkChanged();
   if (world_->constructing_ > 0) {
     // Added by a template or scene builder: wakes when the construction ends.
     world_->constructed_.push_back(AliveCell());

@@ -57,6 +57,13 @@ class GameObject final : public Object {
   void SetActive(bool active);
   bool CompareTag(std::string_view t) const { return tag == t; }
 
+  // Moves whenever this object or one below it appears, goes, changes parent, gains or loses a
+  // component, or is switched on or off: a reader of a tree (a front end) reads it again only
+  // when the mark of its root moved, instead of walking it every frame.
+  std::uint64_t changeMark() const { return changeMark_; }
+  // Moves the marks of this object and all above it.
+  void MarkChanged();
+
   // Destroy has been asked for this object or one of its parents and has not happened yet.
   bool IsPendingDestroy() const;
   // Survives scene loads: set on the root of this object.
@@ -152,6 +159,7 @@ class GameObject final : public Object {
   bool pendingDestroy_ = false;
   bool persistent_ = false;
   bool dead_ = false;
+  std::uint64_t changeMark_ = 0;
 };
 
 }  // namespace engine

@@ -50,6 +50,7 @@ Transform& Transform::root() {
 
 void Transform::Detach() {
   if (!parent_) return;
+  parent_->gameObject().MarkChanged();
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -68,6 +69,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Detach();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  self.MarkChanged();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);

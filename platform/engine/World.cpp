@@ -64,6 +64,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
   if (parent) {
     o.transform_.parent_ = parent;
     parent->children_.push_back(&o.transform_);
+    o.MarkChanged();
   }
   return o;
 }
@@ -149,6 +150,7 @@ void World::MarkPendingDestroy(GameObject& object) {
   if (object.pendingDestroy_ || object.dead_) return;
   object.pendingDestroy_ = true;
   ++pendingObjects_;
+  object.MarkChanged();
 }
 
 void World::ActivateTree(GameObject& root) {
@@ -439,6 +441,7 @@ void World::DestroyComponentNow(Component& component) {
   if (component.awoken_) component.OnDestroy();
   routines_.StopAll(&component);
   Unlist(component);
+  component.owner_->MarkChanged();
   std::erase_if(list, [&](const auto& c) { return c.get() == &component; });
 }
 

@@ -108,6 +108,11 @@ TEST_F(FrontEndTest, PrintsOnceWhatIsShownHasSettled) {
   for (int i = 0; i < 3 * app::TerminalFrontEnd::kSettleFrames; ++i) ui.AfterFrame();
   EXPECT_EQ(out.str(), first);
 
+  // A button that turns off changes no tree, and is printed all the same.
+  screen.transform().GetChild(1)->gameObject().GetComponent<ui::Button>()->interactable = false;
+  for (int i = 0; i <= app::TerminalFrontEnd::kSettleFrames; ++i) ui.AfterFrame();
+  EXPECT_NE(out.str().find("(PlayButton) [disabled]", first.size()), std::string::npos) << out.str();
+
   // After a command the settled screen is printed when anything changed, texts included.
   screen.transform().GetChild(0)->gameObject().GetComponent<ui::Text>()->text = "DRIFT";
   ui.CommandDone();
