@@ -136,22 +136,24 @@ Command Of(CommandKind kind) {
 struct Verb {
   std::string_view name;
   Command (*parse)(std::string_view rest);
+  // What `carpark --help` says of it: its words, then what it does.
+  std::string_view usage;
 };
 // New commands are one line here and one case where they are run.
 constexpr Verb kVerbs[] = {
-    {"press", Press},
-    {"type", Type},
-    {"slide", Slide},
-    {"wait", Wait},
-    {"hold", Hold},
-    {"set", Set},
-    {"release", Release},
-    {"tilt", Tilt},
-    {"until", Until},
-    {"cars", [](std::string_view) { return Of(CommandKind::Cars); }},
-    {"screen", [](std::string_view) { return Of(CommandKind::Screen); }},
-    {"quit", [](std::string_view) { return Of(CommandKind::Quit); }},
-    {"exit", [](std::string_view) { return Of(CommandKind::Quit); }},
+    {"press", Press, "press <number|name|label>   press a button"},
+    {"type", Type, "type <field> <text>         type into a field (type alone lists the fields)"},
+    {"slide", Slide, "slide <slider> <value>      move a slider"},
+    {"wait", Wait, "wait <seconds>              let the game run"},
+    {"hold", Hold, "hold <control> <seconds>    hold a pedal or held button (brake, steering arrows)"},
+    {"set", Set, "set <control> <value>       a wheel or joystick -1..1, a lever 0..1, a slider pedal"},
+    {"release", Release, "release <control>           let go of a control that set left held"},
+    {"tilt", Tilt, "tilt <x>                    tilt the device, -1..1"},
+    {"until", Until, "until <seconds> <text>      run until the text is shown"},
+    {"cars", [](std::string_view) { return Of(CommandKind::Cars); }, "cars                        list the cars"},
+    {"screen", [](std::string_view) { return Of(CommandKind::Screen); }, "screen                      print the screen again"},
+    {"quit", [](std::string_view) { return Of(CommandKind::Quit); }, "quit                        end the game"},
+    {"exit", [](std::string_view) { return Of(CommandKind::Quit); }, "exit                        the same as quit"},
 };
 
 }  // namespace
@@ -166,6 +168,18 @@ Command ParseCommand(std::string_view line) {
   std::string error = "unknown command: ";
   error.append(verb);
   return Invalid(std::move(error));
+}
+
+std::string CommandList() {
+  std::string out;
+  for (const Verb& v : kVerbs) out.append("  ").append(v.usage).append("\n");
+  return out;
+}
+
+std::vector<std::string_view> CommandNames() {
+  std::vector<std::string_view> out;
+  for (const Verb& v : kVerbs) out.push_back(v.name);
+  return out;
 }
 
 }  // namespace app

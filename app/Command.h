@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -22,5 +23,8 @@ inline constexpr double kMaxWaitSeconds = 3600;
 
 // One line of input; '#' starts a comment line.
 Command ParseCommand(std::string_view line);
+// Every command with its words and what it does, a line each.
+std::string CommandList();
+std::vector<std::string_view> CommandNames();
 
 }  // namespace app

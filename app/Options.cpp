@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "app/Command.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -57,12 +59,11 @@ std::string ReadScript(const std::string& path, std::vector<std::string>& lines)
   return {};
 }
 
-const char* Usage() {
+std::string Usage() {
   return "usage: carpark [--script FILE] [--fast] [--data-dir DIR] [--verbose]\n"
          "               [--window | --terminal] [--screenshot FILE.png]\n"
-         "commands: press <number|name|label>, type <field> <text> (type alone lists the fields),\n"
-         "          slide <slider> <value>, wait <seconds>, screen, quit\n"
-         "driving:  hold <pedal> <seconds>, set <control> <value>, release <control>, tilt <x>\n";
+         "commands, one a line, typed or in the script:\n" +
+         CommandList();
 }
 
 }  // namespace app

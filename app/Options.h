@@ -21,6 +21,6 @@ struct Options {
 Options ParseOptions(const std::vector<std::string>& args);
 // The lines of a command script; the error text when it is a folder or cannot be read.
 std::string ReadScript(const std::string& path, std::vector<std::string>& lines);
-const char* Usage();
+std::string Usage();
 
 }  // namespace app

@@ -147,6 +147,9 @@ std::string TerminalFrontEnd::RenderWith(bool ansi, bool hideLive) const {
           }
         }
       }
+      if (!covered) {
+        for (const std::string& control : TouchControls::Listed(*root)) s << "  " << control << "\n";
+      }
     }
   };
   section("Screen", screens_());
@@ -178,6 +181,7 @@ std::string TerminalFrontEnd::StructureKey() const {
     for (const auto& b : view.buttons) s << b.name << ' ' << b.interactable << static_cast<int>(b.state) << '\n';
     for (const auto& f : view.fields) s << f.name << '\n';
     for (const auto& sl : view.sliders) s << sl.name << '\n';
+    for (const auto& control : TouchControls::Listed(*root)) s << control.substr(0, control.find('>')) << '\n';
   }
   if (overlays_) {
     for (engine::GameObject* root : overlays_()) s << "-- " << root->name << '\n';
@@ -320,6 +324,9 @@ void TerminalFrontEnd::Press(const std::string& key) {
     }
   }
   const std::string quoted = n > 0 ? key : Joined({"\"", EscapeControls(key), "\""});
+  if (!found && TouchControls::IsHeldPedal(roots, key)) {
+    return Message(Joined({"(", quoted, " is held, not pressed: hold ", EscapeControls(key), " <seconds>)"}));
+  }
   if (!found) return Message(Joined({"(no button ", quoted, ")"}));
   ui::Button* b = found->button.get();
   if (!b || !b->Press()) Message(Joined({"(button ", quoted, " is disabled)"}));

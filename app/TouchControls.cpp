@@ -188,4 +188,34 @@ void TouchControls::ReleaseAll() {
   fingers_.clear();
 }
 
+std::vector<std::string> TouchControls::Listed(engine::GameObject& root) {
+  std::vector<std::string> out;
+  bool driving = false;
+  root.Walk(false, [&](engine::GameObject& o) {
+    if (o.GetComponent<ui::Button>() || o.GetComponent<ui::Slider>()) return true;
+    const std::string name = Joined({"<", EscapeControls(o.name), ">"});
+    if (auto* pedal = o.GetComponent<vehicle::MyRCC_UIController>(); pedal && pedal->isActiveAndEnabled()) {
+      out.push_back(Joined({name, " [held]"}));
+      driving = true;
+    } else if (auto* lever = o.GetComponent<ui::Scrollbar>(); lever && lever->isActiveAndEnabled()) {
+      std::string value = std::to_string(std::lround(lever->value() * 100) / 100.0);
+      while (value.back() == '0') value.pop_back();
+      if (value.back() == '.') value.pop_back();
+      out.push_back(Joined({name, " ", value, " (0 to 1)"}));
+    } else if (DragTargetOf(o) || HasPointerHandler(o)) {
+      out.push_back(Joined({name, " (-1 to 1)"}));
+      driving = true;
+    }
+    return true;
+  });
+  if (!driving) out.clear();
+  return out;
+}
+
+bool TouchControls::IsHeldPedal(const Roots& roots, const std::string& name) {
+  engine::GameObject* o = FindControl(roots, name);
+  return o && o->GetComponent<vehicle::MyRCC_UIController>() && !o->GetComponent<ui::Slider>() &&
+         !o->GetComponent<ui::Button>();
+}
+
 }  // namespace app

@@ -27,6 +27,13 @@ class TouchControls {
   // After each frame: a dragging finger moves on to its next point.
   void AfterFrame();
 
+  // The controls of a driving screen that are neither buttons nor sliders, shown now, in
+  // hierarchy order, each with what the commands do with it: "<BrakeButton> [held]". None for
+  // a tree without a pedal, wheel or joystick.
+  static std::vector<std::string> Listed(engine::GameObject& root);
+  // A shown pedal that is only held: pressing it does nothing.
+  static bool IsHeldPedal(const Roots& roots, const std::string& name);
+
  private:
   enum class Kind { Pedal, SliderPedal, Lever, Drag };
   struct Finger {

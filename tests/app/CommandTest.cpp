@@ -128,3 +128,17 @@ TEST(OptionsTest, AScriptMustBeAReadableFile) {
   EXPECT_EQ(lines, (std::vector<std::string>{"wait 1", "press ACCEPT"}));
   std::filesystem::remove_all(folder);
 }
+
+namespace {
+
+// A newcomer learns the commands from --help: each one is there with its words, and it parses.
+TEST(OptionsTest, HelpListsEveryCommand) {
+  const std::string usage = app::Usage();
+  for (std::string_view name : app::CommandNames()) {
+    SCOPED_TRACE(std::string(name));
+    EXPECT_NE(usage.find("\n  " + std::string(name) + " "), std::string::npos) << usage;
+    EXPECT_NE(app::ParseCommand(name).error.rfind("unknown command", 0), 0u);
+  }
+}
+
+}  // namespace

@@ -308,7 +308,7 @@ TEST(TextDataTest, StoryLinesBeginWithTheLevelLabelAndNumber) {
       for (int level = 0; level < 20; ++level) {
         const std::string& text = Table().Cell("ModeStoryTexts", story, level, kLanguages[c]);
         const std::string prefix = labels[c] + " " + std::to_string(level + 1) +
-                                   (kLanguages[c] == LanguageList::FR ? " : " : ": ");
+                                   (kLanguages[c] == LanguageList::FR ? "\u00a0: " : ": ");
         EXPECT_EQ(text.substr(0, prefix.size()), prefix) << "[" << story << "][" << level << "] " << Lang(c);
         EXPECT_GT(text.size(), prefix.size() + 10) << "[" << story << "][" << level << "] " << Lang(c);
       }
@@ -324,7 +324,7 @@ TEST(TextDataTest, StoryLinesGivenInTheLanguagesStandByteForByte) {
       "Capítulo 2: Buen trabajo. Cargué un paquete en tu vehículo Entrégalo lo antes posible.",
       "Teil 2: Gute Arbeit. Ich habe ein Paket in dein Fahrzeug gelegt. Liefere es so schnell wie möglich.",
       "Часть 2: Хорошая работа. Я положил пакет в машину. Доставь его как можно скорее.",
-      "Partie 2 : Vous avez fait du bon travail. J'ai installé un paquet sur votre véhicule. Livrez-le dès que "
+      "Partie 2\u00a0: Vous avez fait du bon travail. J'ai installé un paquet sur votre véhicule. Livrez-le dès que "
       "possible."};
   for (size_t c = 0; c < cargo2.size(); ++c) {
     EXPECT_EQ(Table().Cell("ModeStoryTexts", 0, 1, static_cast<LanguageList>(c)), cargo2[c]) << Lang(c);
@@ -362,12 +362,7 @@ std::vector<std::pair<std::string, std::string>> TextsOf(LanguageList language) 
 TEST(TextDataTest, FrenchKeepsDoublePunctuationOnItsWord) {
   // A normal space would let "!", "?", ":" or ";" wrap onto a line of its own.
   for (const auto& [name, text] : TextsOf(LanguageList::FR)) {
-    size_t from = 0;
-    // The story label "Partie N : " is the one fixed form with a normal space.
-    if (const size_t label = text.find(" : "); name.starts_with("ModeStoryTexts") && label != std::string::npos) {
-      from = label + 3;
-    }
-    for (size_t i = from; i + 1 < text.size(); ++i) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
       const bool doublePunctuation = text[i + 1] == '!' || text[i + 1] == '?' || text[i + 1] == ':' ||
                                      text[i + 1] == ';';
       EXPECT_FALSE(text[i] == ' ' && doublePunctuation) << name << ": " << text;
