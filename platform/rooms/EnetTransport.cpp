@@ -59,11 +59,52 @@ bool SplitAddress(const std::string& address, std::string& host, int& port) {
   return true;
 }
 
+// What the server has handed ENet for one peer and ENet has not yet freed (sent unreliably, or
+// sent and acknowledged). Kept until the last such packet is gone, even after the peer is.
+struct OutgoingQueue {
+  EnetServerTransport::State* state = nullptr;
+  PeerId id = 0;
+  std::size_t reliableBytes = 0;
+  std::size_t otherBytes = 0;
+  std::size_t packets = 0;
+  bool gone = false;
+};
+
 struct EnetServerTransport::State {
   ENetHost* host = nullptr;
   std::map<PeerId, ENetPeer*> peers;
+  std::map<PeerId, OutgoingQueue> queues;
   PeerId next = 1;
+  std::uint64_t dropped = 0;
+  std::vector<PeerId> overflowed;
+
+  void Forget(PeerId id) {
+    auto it = queues.find(id);
+    if (it == queues.end()) return;
+    it->second.gone = true;
+    if (it->second.packets == 0) queues.erase(it);
+  }
 };
+
+namespace {
+
+void ENET_CALLBACK PacketFreed(ENetPacket* packet) {
+  auto* queue = static_cast<OutgoingQueue*>(packet->userData);
+  if (!queue) return;
+  packet->userData = nullptr;
+  std::size_t& bytes = (packet->flags & ENET_PACKET_FLAG_RELIABLE) ? queue->reliableBytes : queue->otherBytes;
+  bytes -= std::min(bytes, packet->dataLength);
+  if (queue->packets > 0) --queue->packets;
+  if (queue->gone && queue->packets == 0) queue->state->queues.erase(queue->id);
+}
+
+std::string HostOf(const ENetAddress& address) {
+  char text[64] = {};
+  if (enet_address_get_host_ip(&address, text, sizeof text) != 0) return "?";
+  return text;
+}
+
+}  // namespace
 
 EnetServerTransport::EnetServerTransport(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
@@ -75,6 +116,8 @@ std::unique_ptr<EnetServerTransport> EnetServerTransport::Listen(const std::stri
   state->host = enet_host_create(&address, std::min<std::size_t>(maxPeers, ENET_PROTOCOL_MAXIMUM_PEER_ID), kChannelCount, 0, 0);
   if (!state->host) return nullptr;
   state->host->maximumPacketSize = RoomLimits::kMessageBytes;
+  // Fragments of unfinished messages a peer may have waiting: one largest message and a bit.
+  state->host->maximumWaitingData = 2 * RoomLimits::kMessageBytes;
   SizeBuffers(state->host, maxPeers);
   ENetAddress bound{};
   enet_socket_get_address(state->host->socket, &bound);
@@ -86,14 +129,54 @@ std::unique_ptr<EnetServerTransport> EnetServerTransport::Listen(const std::stri
 EnetServerTransport::~EnetServerTransport() {
   for (auto& [id, peer] : state_->peers) enet_peer_disconnect_now(peer, 0);
   enet_host_flush(state_->host);
+  // Destroying the host frees the packets still queued, which reach back into the queues.
   enet_host_destroy(state_->host);
 }
 
 void EnetServerTransport::Send(PeerId peer, Channel channel, const Bytes& data) {
   auto it = state_->peers.find(peer);
   if (it == state_->peers.end()) return;
-  enet_peer_send(it->second, static_cast<enet_uint8>(channel), MakePacket(channel, data));
+  ENetPeer* target = it->second;
+  OutgoingQueue& queue = state_->queues[peer];
+  queue.state = state_.get();
+  queue.id = peer;
+  // A peer that negotiated fewer channels has no room for streams or voice: they are dropped.
+  if (static_cast<std::size_t>(channel) >= target->channelCount) {
+    if (channel == Channel::Reliable) state_->overflowed.push_back(peer);
+    ++state_->dropped;
+    return;
+  }
+  // A slow peer loses what is worth only while fresh; one that cannot take its reliable traffic
+  // is let go rather than buffered without end.
+  if (channel != Channel::Reliable && queue.otherBytes + data.size() > kUnreliableQueueBytes) {
+    ++state_->dropped;
+    return;
+  }
+  if (channel == Channel::Reliable && queue.reliableBytes + data.size() > kReliableQueueBytes) {
+    ++state_->dropped;
+    state_->overflowed.push_back(peer);
+    return;
+  }
+  ENetPacket* packet = MakePacket(channel, data);
+  if (!packet) return;
+  packet->userData = &queue;
+  packet->freeCallback = PacketFreed;
+  (channel == Channel::Reliable ? queue.reliableBytes : queue.otherBytes) += packet->dataLength;
+  ++queue.packets;
+  if (enet_peer_send(target, static_cast<enet_uint8>(channel), packet) != 0) {
+    // Refused: ENet kept no reference, so the packet is ours to free.
+    ++state_->dropped;
+    if (packet->referenceCount == 0) enet_packet_destroy(packet);
+  }
 }
+
+std::size_t EnetServerTransport::QueuedBytes() const {
+  std::size_t total = 0;
+  for (const auto& [id, queue] : state_->queues) total += queue.reliableBytes + queue.otherBytes;
+  return total;
+}
+
+std::uint64_t EnetServerTransport::DroppedCount() const { return state_->dropped; }
 
 void EnetServerTransport::Disconnect(PeerId peer) {
   auto it = state_->peers.find(peer);
@@ -102,6 +185,7 @@ void EnetServerTransport::Disconnect(PeerId peer) {
   enet_peer_disconnect_later(it->second, 0);
   it->second->data = nullptr;
   state_->peers.erase(it);
+  state_->Forget(peer);
 }
 
 void EnetServerTransport::Poll(std::vector<TransportEvent>& out) {
@@ -114,14 +198,14 @@ void EnetServerTransport::Poll(std::vector<TransportEvent>& out) {
         const PeerId id = state_->next++;
         state_->peers[id] = event.peer;
         event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
-        out.push_back({TransportEvent::Kind::Connected, id, Channel::Reliable, {}});
+        out.push_back({TransportEvent::Kind::Connected, id, Channel::Reliable, {}, HostOf(event.peer->address)});
         break;
       }
       case ENET_EVENT_TYPE_RECEIVE: {
         const auto id = static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(event.peer->data));
         if (id != 0) {
           out.push_back({TransportEvent::Kind::Received, id, ChannelOf(event.channelID),
-                         Bytes(event.packet->data, event.packet->data + event.packet->dataLength)});
+                         Bytes(event.packet->data, event.packet->data + event.packet->dataLength), {}});
         }
         enet_packet_destroy(event.packet);
         break;
@@ -129,11 +213,27 @@ void EnetServerTransport::Poll(std::vector<TransportEvent>& out) {
       case ENET_EVENT_TYPE_DISCONNECT: {
         const auto id = static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(event.peer->data));
         event.peer->data = nullptr;
-        if (id != 0 && state_->peers.erase(id)) out.push_back({TransportEvent::Kind::Disconnected, id, Channel::Reliable, {}});
+        if (id != 0 && state_->peers.erase(id)) {
+          state_->Forget(id);
+          out.push_back({TransportEvent::Kind::Disconnected, id, Channel::Reliable, {}, {}});
+        }
         break;
       }
       default: break;
     }
+  }
+  // Peers whose reliable traffic overflowed are cut now, outside of any send.
+  std::vector<PeerId> overflowed;
+  overflowed.swap(state_->overflowed);
+  for (PeerId id : overflowed) {
+    auto it = state_->peers.find(id);
+    if (it == state_->peers.end()) continue;
+    ENetPeer* peer = it->second;
+    peer->data = nullptr;
+    state_->peers.erase(it);
+    enet_peer_reset(peer);
+    state_->Forget(id);
+    out.push_back({TransportEvent::Kind::Disconnected, id, Channel::Reliable, {}, {}});
   }
   enet_host_flush(state_->host);
 }

@@ -26,6 +26,16 @@ class EnetServerTransport final : public ServerTransport {
   void Disconnect(PeerId peer) override;
   void Poll(std::vector<TransportEvent>& out) override;
 
+  // Bytes handed to ENet for all peers and not yet freed; messages dropped for a full queue, a
+  // missing channel or a refused send.
+  std::size_t QueuedBytes() const;
+  std::uint64_t DroppedCount() const;
+
+  // What one peer may have waiting: streams and voice beyond the first bound are dropped; a peer
+  // whose reliable traffic passes the second is disconnected.
+  static constexpr std::size_t kUnreliableQueueBytes = 256 * 1024;
+  static constexpr std::size_t kReliableQueueBytes = 12 * 1024 * 1024;
+
   struct State;
 
  private:

@@ -44,7 +44,8 @@ class InProcessServer final : public ServerTransport {
 
 class InProcessClient final : public ClientTransport {
  public:
-  InProcessClient(std::shared_ptr<InProcessNetwork> net, int id) : net_(std::move(net)), id_(id) {}
+  InProcessClient(std::shared_ptr<InProcessNetwork> net, int id, std::string address)
+      : net_(std::move(net)), id_(id), address_(std::move(address)) {}
   ~InProcessClient() override {
     Disconnect();
     net_->RemoveEndpoint(id_);
@@ -59,7 +60,7 @@ class InProcessClient final : public ClientTransport {
     const PeerId peer = ++net_->nextPeer[server->second];
     net_->links[id_] = {server->second, peer};
     net_->peersOf[server->second][peer] = id_;
-    net_->Deliver(server->second, {TransportEvent::Kind::Connected, peer, Channel::Reliable, {}});
+    net_->Deliver(server->second, {TransportEvent::Kind::Connected, peer, Channel::Reliable, {}, address_});
     net_->Deliver(id_, {TransportEvent::Kind::Connected, 0, Channel::Reliable, {}});
     return true;
   }
@@ -82,6 +83,7 @@ class InProcessClient final : public ClientTransport {
  private:
   std::shared_ptr<InProcessNetwork> net_;
   int id_;
+  std::string address_;
 };
 
 }  // namespace
@@ -106,7 +108,12 @@ std::unique_ptr<ServerTransport> InProcessNetwork::Listen(const std::string& add
 }
 
 std::unique_ptr<ClientTransport> InProcessNetwork::NewClient() {
-  return std::make_unique<InProcessClient>(shared_from_this(), AddEndpoint());
+  const int id = AddEndpoint();
+  return std::make_unique<InProcessClient>(shared_from_this(), id, "client-" + std::to_string(id));
+}
+
+std::unique_ptr<ClientTransport> InProcessNetwork::NewClient(const std::string& address) {
+  return std::make_unique<InProcessClient>(shared_from_this(), AddEndpoint(), address);
 }
 
 void InProcessNetwork::Cut(const ClientTransport& client) {

@@ -28,7 +28,9 @@ class InProcessNetwork : public std::enable_shared_from_this<InProcessNetwork> {
   static std::shared_ptr<InProcessNetwork> Create(const engine::Clock& clock) { return Create(clock, Conditions{}); }
 
   std::unique_ptr<ServerTransport> Listen(const std::string& address);
+  // Each client is a machine of its own unless it is given the address of another.
   std::unique_ptr<ClientTransport> NewClient();
+  std::unique_ptr<ClientTransport> NewClient(const std::string& address);
   // Cuts a client off as a lost connection would: both sides see a disconnect.
   void Cut(const ClientTransport& client);
 

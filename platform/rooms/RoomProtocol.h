@@ -109,6 +109,10 @@ inline constexpr std::int64_t kPlayerTtlMs = 15000;
 inline constexpr std::int64_t kEmptyRoomTtlMs = 1000;
 inline constexpr std::int64_t kKickGraceMs = 5000;
 
+// A player's objects are numbered in a block of views of its own.
+inline constexpr std::int32_t kViewsPerActor = 1000;
+inline constexpr int ViewOwner(std::int32_t view) { return view / kViewsPerActor; }
+
 // Views every client has without instantiation.
 inline constexpr std::int32_t kPlayerNetworkView = 999;
 inline constexpr std::int32_t kChatView = 998;
@@ -117,7 +121,6 @@ inline constexpr const char* kChatCall = "SendChat";
 inline constexpr const char* kDecalCall = "RPC_GetDecalTexture";
 inline constexpr const char* kPlayerDataKey = "pd";
 inline constexpr const char* kLockKey = "pw";
-inline constexpr const char* kGameStartedKey = "GameStarted";
 // The server's mark on an actor that presented a game-master key at connect; only the server
 // writes it.
 inline constexpr const char* kGameMasterKey = "GameMaster";

@@ -8,6 +8,8 @@
 namespace rooms {
 
 struct RoomServer::Peer {
+  std::string address;
+  std::int64_t connectedAt = 0;
   bool hello = false;
   std::string nickname;
   std::string userId;
@@ -16,6 +18,10 @@ struct RoomServer::Peer {
   std::string room;
   int actor = 0;
   int bad = 0;
+  double strikes = 0;
+  std::int64_t lastStrike = 0;
+  bool cut = false;
+  Rate lobbyJoins;
   Rate calls;
   Rate writes;
   Rate chat;
@@ -45,8 +51,12 @@ struct RoomServer::Room {
   };
   std::string name;
   std::string version;
+  std::string creatorAddress;
   PropertyTable properties;
   std::vector<std::string> lobbyKeys;
+  // The master has started the match.
+  bool started = false;
+  std::map<int, int> objects;  // view -> owner of each networked object
   std::string password;
   bool open = true;
   bool visible = true;
@@ -111,8 +121,54 @@ std::int32_t RoomServer::ServerTime() const {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(NowMs())));
 }
 
-void RoomServer::Log(std::string_view line) const {
-  if (log_) log_(line);
+namespace {
+
+// Names come from peers: a line break or a terminal escape in one must not reach the log as such.
+std::string Escaped(std::string_view line) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(line.size());
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    // C1 controls, as UTF-8 (0xc2 0x80..0x9f), act as escapes on some terminals too.
+    const bool c1 = c == 0xc2 && i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(line[i + 1]) <= 0x9f;
+    if (c < 0x20 || c == 0x7f || c == '\\' || c1) {
+      const unsigned char shown = c1 ? static_cast<unsigned char>(line[++i]) : c;
+      if (c == '\\') {
+        out.append("\\\\");
+        continue;
+      }
+      out.append("\\x").push_back(kHex[shown >> 4]);
+      out.push_back(kHex[shown & 15]);
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void RoomServer::Log(std::string_view line) {
+  if (!log_) return;
+  const std::int64_t second = NowMs() / 1000;
+  if (second != logSecond_) {
+    FlushLeftOut();
+    logSecond_ = second;
+    logLines_ = 0;
+  }
+  if (++logLines_ > limits_.logLinesPerSecond) {
+    ++logLeftOut_;
+    return;
+  }
+  log_(Escaped(line));
+}
+
+void RoomServer::FlushLeftOut() {
+  if (logLeftOut_ == 0 || !log_) return;
+  log_(std::to_string(logLeftOut_) + " log lines left out");
+  logLeftOut_ = 0;
 }
 
 bool RoomServer::Allow(Rate& rate, int perSecond) {
@@ -139,19 +195,29 @@ void RoomServer::Update() {
   transport_.Poll(events_);
   for (auto& e : events_) {
     switch (e.kind) {
-      case TransportEvent::Kind::Connected:
+      case TransportEvent::Kind::Connected: {
         if (peers_.size() >= RoomLimits::kConnections) {
           Log("refused connection: server full");
           transport_.Disconnect(e.peer);
-        } else {
-          peers_[e.peer] = Peer{};
+          break;
         }
+        Address& from = addresses_[e.address];
+        if (from.connections >= limits_.connectionsPerAddress) {
+          Log("refused connection from " + e.address + ": too many from one address");
+          transport_.Disconnect(e.peer);
+          break;
+        }
+        ++from.connections;
+        Peer& peer = peers_[e.peer];
+        peer.address = e.address;
+        peer.connectedAt = NowMs();
         break;
+      }
       case TransportEvent::Kind::Disconnected: {
         auto it = peers_.find(e.peer);
         if (it == peers_.end()) break;
         LeaveRoom(e.peer, it->second, true);
-        peers_.erase(it);
+        Forget(e.peer);
         break;
       }
       case TransportEvent::Kind::Received: {
@@ -163,18 +229,42 @@ void RoomServer::Update() {
   }
   Expire();
   if (listDirty_) SendRoomLists();
+  if (NowMs() / 1000 != logSecond_) FlushLeftOut();
+}
+
+void RoomServer::Forget(PeerId id) {
+  auto it = peers_.find(id);
+  if (it == peers_.end()) return;
+  auto from = addresses_.find(it->second.address);
+  if (from != addresses_.end() && from->second.connections > 0) --from->second.connections;
+  peers_.erase(it);
+}
+
+void RoomServer::CutOff(PeerId id, std::string_view why) {
+  auto it = peers_.find(id);
+  if (it == peers_.end()) return;
+  std::string line = "cut off ";
+  line.append(it->second.nickname.empty() ? "?" : it->second.nickname).append(": ").append(why);
+  Log(line);
+  LeaveRoom(id, it->second, true);
+  transport_.Disconnect(id);
+  Forget(id);
 }
 
 void RoomServer::OnMessage(PeerId id, Peer& peer, Channel channel, const Bytes& data) {
   if (data.empty() || data.size() > RoomLimits::kMessageBytes || !Handle(id, peer, channel, data)) {
-    Drop(id, peer, "bad message");
-    if (++peer.bad >= RoomLimits::kBadMessagesBeforeCut) {
-      Log("cut off " + peer.nickname + ": too many bad messages");
-      LeaveRoom(id, peer, true);
-      transport_.Disconnect(id);
-      peers_.erase(id);
+    // The handler may have let the peer go; what is left of it is found again.
+    auto it = peers_.find(id);
+    if (it == peers_.end()) return;
+    Drop(id, it->second, "bad message");
+    if (++it->second.bad >= RoomLimits::kBadMessagesBeforeCut) {
+      CutOff(id, "too many bad messages");
+      return;
     }
+    Strike(it->second);
   }
+  auto it = peers_.find(id);
+  if (it != peers_.end() && it->second.cut) CutOff(id, "too many refusals");
 }
 
 void RoomServer::Drop(PeerId, Peer& peer, std::string_view why) {
@@ -182,6 +272,23 @@ void RoomServer::Drop(PeerId, Peer& peer, std::string_view why) {
   std::string line = "dropped from ";
   line.append(peer.nickname.empty() ? "?" : peer.nickname).append(": ").append(why);
   Log(line);
+}
+
+void RoomServer::Strike(Peer& peer) {
+  const std::int64_t now = NowMs();
+  if (limits_.strikeDecayMs > 0) {
+    peer.strikes = std::max(0.0, peer.strikes - static_cast<double>(now - peer.lastStrike) / static_cast<double>(limits_.strikeDecayMs));
+  }
+  peer.lastStrike = now;
+  peer.strikes += 1.0;
+  if (peer.strikes >= limits_.strikesBeforeCut) peer.cut = true;
+}
+
+bool RoomServer::Refusal(Peer& peer, std::string_view line) {
+  ++dropped_;
+  Log(line);
+  Strike(peer);
+  return true;
 }
 
 bool RoomServer::Handle(PeerId id, Peer& peer, Channel channel, const Bytes& data) {
@@ -207,9 +314,11 @@ bool RoomServer::Handle(PeerId id, Peer& peer, Channel channel, const Bytes& dat
     }
     case ClientOp::JoinLobby:
       if (!in.Done()) return false;
+      if (!Allow(peer.lobbyJoins, limits_.lobbyJoinsPerSecond)) return Refusal(peer, "refused a lobby join from " + peer.nickname + ": too many");
       peer.inLobby = true;
       Send(id, Channel::Reliable, Message(ServerOp::LobbyJoined));
-      listDirty_ = true;
+      // The newcomer gets the whole list; the others already have it.
+      SendRoomList(id, peer.version);
       return true;
     case ClientOp::LeaveLobby:
       if (!in.Done()) return false;
@@ -258,7 +367,7 @@ bool RoomServer::HandleHello(PeerId id, Peer& peer, WireReader& in) {
     Log("refused a connection: invalid nickname");
     Refuse(id, "invalid nickname: 1 to 30 characters, no control characters");
     transport_.Disconnect(id);
-    peers_.erase(id);
+    Forget(id);
     return true;
   }
   peer.hello = true;
@@ -293,6 +402,11 @@ bool RoomServer::HandleCreate(PeerId id, Peer& peer, WireReader& in) {
     Log("refused a room: server full");
     return fail(RoomError::Refused, "too many rooms");
   }
+  Address& from = addresses_[peer.address];
+  if (from.rooms >= limits_.roomsPerAddress) {
+    Refusal(peer, "refused a room from " + peer.nickname + ": too many from one address");
+    return fail(RoomError::Refused, "too many rooms");
+  }
   for (auto it = properties.begin(); it != properties.end();) {
     if (ServerOwnedKey(it->first) || std::holds_alternative<std::monostate>(it->second)) {
       it = properties.erase(it);
@@ -307,6 +421,8 @@ bool RoomServer::HandleCreate(PeerId id, Peer& peer, WireReader& in) {
   Room& room = rooms_[name];
   room.name = name;
   room.version = peer.version;
+  room.creatorAddress = peer.address;
+  ++from.rooms;
   room.properties = std::move(properties);
   room.properties[kLockKey] = std::string(password.empty() ? "" : "1");
   room.lobbyKeys = std::move(lobbyKeys);
@@ -339,7 +455,25 @@ bool RoomServer::HandleJoin(PeerId id, Peer& peer, WireReader& in) {
   Room& room = it->second;
   if (!room.open) return fail(RoomError::Closed, "room closed");
   if (static_cast<int>(room.actors.size()) >= room.maxPlayers) return fail(RoomError::Full, "room full");
-  if (!room.password.empty() && password != room.password) return fail(RoomError::WrongPassword, "wrong password");
+  if (!room.password.empty()) {
+    Address& from = addresses_[peer.address];
+    const std::int64_t now = NowMs();
+    if (now < from.retryAt) {
+      Strike(peer);
+      return fail(RoomError::WrongPassword, "too many wrong passwords: wait");
+    }
+    if (password != room.password) {
+      // Guesses past the first few wait longer each time, from the same address on any connection.
+      const int over = ++from.wrongPasswords - limits_.freePasswordGuesses;
+      if (over > 0) {
+        const std::int64_t wait = limits_.passwordBackoffMs << std::min(over - 1, 20);
+        from.retryAt = now + std::min(wait, limits_.passwordBackoffMaxMs);
+      }
+      Strike(peer);
+      return fail(RoomError::WrongPassword, "wrong password");
+    }
+    from.wrongPasswords = 0;
+  }
   EnterRoom(id, peer, room);
   return true;
 }
@@ -428,10 +562,15 @@ void RoomServer::RemoveActorContent(Room& room, int actor) {
     return true;
   });
   for (int view : views) {
+    room.objects.erase(view);
     WireWriter w = Writer(ServerOp::Destroyed);
     w.I32(view);
     SendToRoom(room, Channel::Reliable, w.Data());
   }
+}
+
+int RoomServer::LiveObjects(const Room& room, int actor) const {
+  return static_cast<int>(std::count_if(room.objects.begin(), room.objects.end(), [actor](const auto& o) { return o.second == actor; }));
 }
 
 void RoomServer::PickMaster(Room& room) {
@@ -453,22 +592,26 @@ bool RoomServer::HandleRoomProperties(Peer& peer, WireReader& in) {
   if (!in.Done() || !TableFits(changes)) return false;
   Room* room = RoomOf(peer);
   auto refuse = [&](std::string_view why) {
-    ++dropped_;
     std::string line = "refused a room write from ";
     line.append(peer.nickname).append(": ").append(why);
-    Log(line);
-    return true;
+    return Refusal(peer, line);
   };
   if (!room) return refuse("not in a room");
   if (!Allow(peer.writes, RoomLimits::kWritesPerSecond)) return refuse("too many writes");
   for (const auto& [k, v] : changes) {
     if (ServerOwnedKey(k)) return refuse("server key");
   }
+  const bool startedKey = !policy_.startedKey.empty() && changes.count(policy_.startedKey) > 0;
   if (room->master != peer.actor) {
-    // Everyone reports its match set-up done; nothing else, and never back to false.
-    const bool startedOnly = changes.size() == 1 && changes.begin()->first == kGameStartedKey &&
-                             ValueAs<bool>(changes.begin()->second) && *ValueAs<bool>(changes.begin()->second);
+    // Everyone reports its match set-up done once the master has started it; nothing else, and
+    // never back to false.
+    const bool startedOnly = startedKey && changes.size() == 1 && ValueAs<bool>(changes.begin()->second) &&
+                             *ValueAs<bool>(changes.begin()->second);
     if (!startedOnly) return refuse("not the master");
+    if (!room->started) return refuse("the match has not started");
+  } else if (startedKey) {
+    const bool* value = ValueAs<bool>(changes.at(policy_.startedKey));
+    room->started = value && *value;
   }
   PropertyTable merged = room->properties;
   Merge(merged, changes);
@@ -490,11 +633,9 @@ bool RoomServer::HandlePlayerProperties(Peer& peer, WireReader& in) {
   if (!in.Done() || !TableFits(changes)) return false;
   Room* room = RoomOf(peer);
   auto refuse = [&](std::string_view why) {
-    ++dropped_;
     std::string line = "refused a player write from ";
     line.append(peer.nickname).append(": ").append(why);
-    Log(line);
-    return true;
+    return Refusal(peer, line);
   };
   if (!room) return refuse("not in a room");
   if (target != peer.actor) return refuse("not its own player");
@@ -518,11 +659,7 @@ bool RoomServer::HandleOption(Peer& peer, WireReader& in) {
   const std::int32_t value = in.I32();
   if (!in.Done() || option > static_cast<std::uint8_t>(RoomOption::MaxPlayers)) return false;
   Room* room = RoomOf(peer);
-  if (!room || room->master != peer.actor) {
-    ++dropped_;
-    Log("refused a room option from " + peer.nickname + ": not the master");
-    return true;
-  }
+  if (!room || room->master != peer.actor) return Refusal(peer, "refused a room option from " + peer.nickname + ": not the master");
   switch (static_cast<RoomOption>(option)) {
     case RoomOption::Open: room->open = value != 0; break;
     case RoomOption::Visible: room->visible = value != 0; break;
@@ -544,11 +681,7 @@ bool RoomServer::HandlePassword(Peer& peer, WireReader& in) {
   std::string password = in.Text(RoomLimits::kPasswordBytes);
   if (!in.Done()) return false;
   Room* room = RoomOf(peer);
-  if (!room || room->master != peer.actor) {
-    ++dropped_;
-    Log("refused a password change from " + peer.nickname + ": not the master");
-    return true;
-  }
+  if (!room || room->master != peer.actor) return Refusal(peer, "refused a password change from " + peer.nickname + ": not the master");
   if (!keep) room->password = std::move(password);
   PropertyTable lock{{kLockKey, std::string(room->password.empty() ? "" : "1")}};
   room->properties[kLockKey] = lock[kLockKey];
@@ -570,11 +703,9 @@ bool RoomServer::HandleCall(Peer& peer, WireReader& in, std::size_t size) {
   if (size > (decal ? RoomLimits::kDecalCallBytes + 1024 : RoomLimits::kCallBytes)) return false;
   Room* room = RoomOf(peer);
   auto refuse = [&](std::string_view why) {
-    ++dropped_;
     std::string line = "refused call ";
     line.append(name).append(" from ").append(peer.nickname).append(": ").append(why);
-    Log(line);
-    return true;
+    return Refusal(peer, line);
   };
   if (!room) return refuse("not in a room");
   if (!Allow(peer.calls, RoomLimits::kCallsPerSecond)) return refuse("too many calls");
@@ -596,7 +727,16 @@ bool RoomServer::HandleCall(Peer& peer, WireReader& in, std::size_t size) {
     if (!Allow(peer.chat, RoomLimits::kChatPerSecond)) return refuse("too many chat lines");
   }
   // A car's decal and horn come from its owner only.
-  if ((name == kDecalCall || name == kHornCall) && view / 1000 != peer.actor) return refuse("not the car's owner");
+  if ((name == kDecalCall || name == kHornCall) && ViewOwner(view) != peer.actor) return refuse("not the car's owner");
+  // The match starts from the master; the others report back only once it has.
+  if (!policy_.startCall.empty() && name == policy_.startCall) {
+    if (room->master != peer.actor) return refuse("not the master");
+    room->started = true;
+  }
+  if (!policy_.loadedCall.empty() && name == policy_.loadedCall) {
+    if (!room->started) return refuse("the match has not started");
+    if (room->master == peer.actor || static_cast<CallTarget>(target) != CallTarget::Master) return refuse("not for the master");
+  }
   if (name == kDecalReportCall) {
     const std::int64_t now = NowMs();
     auto last = peer.decalReports.find(view);
@@ -640,12 +780,11 @@ bool RoomServer::HandleInstantiate(Peer& peer, WireReader& in) {
   Room* room = RoomOf(peer);
   if (!room) return true;
   Actor& actor = room->actors[peer.actor];
-  if (actor.nextObject > RoomLimits::kObjectsPerActor || !Allow(peer.calls, RoomLimits::kCallsPerSecond)) {
-    ++dropped_;
-    Log("refused an object from " + peer.nickname);
-    return true;
+  if (actor.nextObject >= kViewsPerActor || LiveObjects(*room, peer.actor) >= policy_.objectsPerActor ||
+      !Allow(peer.calls, RoomLimits::kCallsPerSecond)) {
+    return Refusal(peer, "refused an object from " + peer.nickname);
   }
-  const std::int32_t view = peer.actor * 1000 + actor.nextObject++;
+  const std::int32_t view = peer.actor * kViewsPerActor + actor.nextObject++;
   WireWriter w = Writer(ServerOp::Instantiated);
   w.I32(peer.actor);
   w.I32(view);
@@ -653,6 +792,7 @@ bool RoomServer::HandleInstantiate(Peer& peer, WireReader& in) {
   w.Args(pose);
   room->bufferedBytes += w.Data().size();
   room->buffered.push_back({peer.actor, view, {}, w.Data()});
+  room->objects[view] = peer.actor;
   SendToRoom(*room, Channel::Reliable, w.Data());
   return true;
 }
@@ -662,12 +802,9 @@ bool RoomServer::HandleDestroy(Peer& peer, WireReader& in) {
   if (!in.Done()) return false;
   Room* room = RoomOf(peer);
   if (!room) return true;
-  if (view / 1000 != peer.actor) {
-    ++dropped_;
-    Log("refused a destroy from " + peer.nickname + ": not the owner");
-    return true;
-  }
+  if (ViewOwner(view) != peer.actor) return Refusal(peer, "refused a destroy from " + peer.nickname + ": not the owner");
   // The object and every call kept for its view go.
+  room->objects.erase(view);
   std::erase_if(room->buffered, [&](const Room::Buffered& b) {
     if (b.view != view) return false;
     room->bufferedBytes -= b.message.size();
@@ -684,7 +821,13 @@ bool RoomServer::HandleStream(Peer& peer, WireReader& in) {
   Bytes data = in.Blob(RoomLimits::kStreamBytes);
   if (!in.Done()) return false;
   Room* room = RoomOf(peer);
-  if (!room || view / 1000 != peer.actor) return true;
+  if (!room) return true;
+  // Only the sender's own objects stream; anything else is counted against it.
+  if (ViewOwner(view) != peer.actor || !room->objects.count(view)) {
+    ++dropped_;
+    Strike(peer);
+    return true;
+  }
   if (!Allow(peer.streams[view], RoomLimits::kStreamsPerSecondPerView)) {
     ++dropped_;
     return true;
@@ -718,12 +861,9 @@ bool RoomServer::HandleLoadLevel(Peer& peer, WireReader& in) {
   const std::int32_t level = in.I32();
   if (!in.Done()) return false;
   Room* room = RoomOf(peer);
-  if (!room || room->master != peer.actor) {
-    ++dropped_;
-    Log("refused a level load from " + peer.nickname + ": not the master");
-    return true;
-  }
+  if (!room || room->master != peer.actor) return Refusal(peer, "refused a level load from " + peer.nickname + ": not the master");
   room->level = level;
+  room->started = true;
   WireWriter w = Writer(ServerOp::LoadLevel);
   w.I32(level);
   SendToRoom(*room, Channel::Reliable, w.Data(), peer.actor);
@@ -737,11 +877,7 @@ bool RoomServer::HandleLobbyKeys(Peer& peer, WireReader& in) {
   for (std::uint32_t i = 0; in.Ok() && i < count; ++i) keys.push_back(in.Text(RoomLimits::kKeyBytes));
   if (!in.Done()) return false;
   Room* room = RoomOf(peer);
-  if (!room || room->master != peer.actor) {
-    ++dropped_;
-    Log("refused lobby keys from " + peer.nickname + ": not the master");
-    return true;
-  }
+  if (!room || room->master != peer.actor) return Refusal(peer, "refused lobby keys from " + peer.nickname + ": not the master");
   room->lobbyKeys = std::move(keys);
   listDirty_ = true;
   return true;
@@ -749,6 +885,11 @@ bool RoomServer::HandleLobbyKeys(Peer& peer, WireReader& in) {
 
 void RoomServer::Expire() {
   const std::int64_t now = NowMs();
+  std::vector<PeerId> silent;
+  for (const auto& [id, peer] : peers_) {
+    if (!peer.hello && now - peer.connectedAt >= limits_.helloMs) silent.push_back(id);
+  }
+  for (PeerId id : silent) CutOff(id, "no hello in time");
   for (auto it = rooms_.begin(); it != rooms_.end();) {
     Room& room = it->second;
     // Kicked players who stayed: removed by the server.
@@ -768,56 +909,91 @@ void RoomServer::Expire() {
       Log("room " + room.name + " closed");
       removedRooms_[room.version].push_back(room.name);
       listDirty_ = true;
+      auto from = addresses_.find(room.creatorAddress);
+      if (from != addresses_.end() && from->second.rooms > 0) --from->second.rooms;
       it = rooms_.erase(it);
     } else {
       ++it;
     }
   }
+  // An address is remembered while it holds something or must still wait.
+  std::erase_if(addresses_, [now](const auto& a) {
+    return a.second.connections == 0 && a.second.rooms == 0 && now >= a.second.retryAt;
+  });
+}
+
+std::vector<Bytes> RoomServer::RoomListMessages(const std::string& version, const std::vector<std::string>& removed) const {
+  // Entries are written one by one; a message that would pass the bound is closed and the next
+  // one begun, so any list reaches the lobby whole in several parts.
+  std::vector<Bytes> messages;
+  std::vector<Bytes> entries;
+  for (const auto& [name, room] : rooms_) {
+    if (room.version != version || room.ActiveCount() == 0) continue;
+    WireWriter w;
+    w.Text(room.name);
+    w.U8(room.open ? 1 : 0);
+    w.U8(room.visible ? 1 : 0);
+    w.U8(0);
+    w.I32(room.ActiveCount());
+    w.I32(room.maxPlayers);
+    PropertyTable lobby;
+    for (const auto& key : room.lobbyKeys) {
+      if (!policy_.lobbyKeys.empty() &&
+          std::find(policy_.lobbyKeys.begin(), policy_.lobbyKeys.end(), key) == policy_.lobbyKeys.end()) {
+        continue;
+      }
+      auto p = room.properties.find(key);
+      if (p != room.properties.end() && ValueBytes(p->second) <= policy_.lobbyValueBytes) lobby[key] = p->second;
+    }
+    w.Table(lobby);
+    entries.push_back(w.Data());
+  }
+  for (const std::string& name : removed) {
+    WireWriter w;
+    w.Text(name);
+    w.U8(0);
+    w.U8(0);
+    w.U8(1);
+    w.I32(0);
+    w.I32(0);
+    w.Table({});
+    entries.push_back(w.Data());
+  }
+  const std::size_t header = 1 + 4;
+  std::size_t from = 0;
+  while (from < entries.size()) {
+    std::size_t to = from;
+    std::size_t bytes = header;
+    while (to < entries.size() && (to == from || bytes + entries[to].size() <= limits_.roomListBytes)) bytes += entries[to++].size();
+    WireWriter w = Writer(ServerOp::RoomList);
+    w.U32(static_cast<std::uint32_t>(to - from));
+    Bytes message = w.Data();
+    for (std::size_t k = from; k < to; ++k) message.insert(message.end(), entries[k].begin(), entries[k].end());
+    messages.push_back(std::move(message));
+    from = to;
+  }
+  if (messages.empty()) {
+    WireWriter w = Writer(ServerOp::RoomList);
+    w.U32(0);
+    messages.push_back(w.Data());
+  }
+  return messages;
+}
+
+void RoomServer::SendRoomList(PeerId id, const std::string& version) {
+  for (const Bytes& message : RoomListMessages(version, {})) Send(id, Channel::Reliable, message);
 }
 
 void RoomServer::SendRoomLists() {
   listDirty_ = false;
-  std::map<std::string, Bytes> lists;
-  std::set<std::string> versions;
+  std::map<std::string, std::vector<Bytes>> lists;
   for (const auto& [id, peer] : peers_) {
-    if (peer.inLobby) versions.insert(peer.version);
-  }
-  for (const std::string& version : versions) {
-    std::vector<const Room*> listed;
-    for (const auto& [name, room] : rooms_) {
-      if (room.version == version && room.ActiveCount() > 0) listed.push_back(&room);
-    }
-    const auto& removed = removedRooms_[version];
-    WireWriter w = Writer(ServerOp::RoomList);
-    w.U32(static_cast<std::uint32_t>(listed.size() + removed.size()));
-    for (const Room* room : listed) {
-      w.Text(room->name);
-      w.U8(room->open ? 1 : 0);
-      w.U8(room->visible ? 1 : 0);
-      w.U8(0);
-      w.I32(room->ActiveCount());
-      w.I32(room->maxPlayers);
-      PropertyTable lobby;
-      for (const auto& key : room->lobbyKeys) {
-        auto p = room->properties.find(key);
-        if (p != room->properties.end()) lobby[key] = p->second;
-      }
-      w.Table(lobby);
-    }
-    for (const std::string& name : removed) {
-      w.Text(name);
-      w.U8(0);
-      w.U8(0);
-      w.U8(1);
-      w.I32(0);
-      w.I32(0);
-      w.Table({});
-    }
-    lists[version] = w.Data();
+    if (peer.inLobby && !lists.count(peer.version)) lists[peer.version] = RoomListMessages(peer.version, removedRooms_[peer.version]);
   }
   removedRooms_.clear();
   for (const auto& [id, peer] : peers_) {
-    if (peer.inLobby) Send(id, Channel::Reliable, lists[peer.version]);
+    if (!peer.inLobby) continue;
+    for (const Bytes& message : lists[peer.version]) Send(id, Channel::Reliable, message);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Clock.h"
+#include "platform/rooms/RoomPolicy.h"
 #include "platform/rooms/RoomTransport.h"
 
 namespace rooms {
@@ -29,6 +30,8 @@ class RoomServer {
   void Update();
   // The keys that mark their presenter as a game master; kept here, never logged or sent.
   void SetGameMasterKeys(std::set<std::string> keys) { gameMasterKeys_ = std::move(keys); }
+  void SetPolicy(RoomPolicy policy) { policy_ = std::move(policy); }
+  void SetLimits(ServerLimits limits) { limits_ = limits; }
 
   int ConnectionCount() const { return static_cast<int>(peers_.size()); }
   int RoomCount() const { return static_cast<int>(rooms_.size()); }
@@ -44,6 +47,13 @@ class RoomServer {
   // Times of the accepted messages of the last second.
   struct Rate {
     std::deque<std::int64_t> times;
+  };
+  // What one address holds and how its password guesses went.
+  struct Address {
+    int connections = 0;
+    int rooms = 0;
+    int wrongPasswords = 0;
+    std::int64_t retryAt = 0;
   };
 
   void OnMessage(PeerId id, Peer& peer, Channel channel, const Bytes& data);
@@ -65,6 +75,14 @@ class RoomServer {
 
   void Refuse(PeerId id, std::string_view reason);
   void Drop(PeerId id, Peer& peer, std::string_view why);
+  // Counts a refusal against the peer, logs it and answers true (the message was understood).
+  bool Refusal(Peer& peer, std::string_view line);
+  void Strike(Peer& peer);
+  void CutOff(PeerId id, std::string_view why);
+  void Forget(PeerId id);
+  void SendRoomList(PeerId id, const std::string& version);
+  std::vector<Bytes> RoomListMessages(const std::string& version, const std::vector<std::string>& removed) const;
+  int LiveObjects(const Room& room, int actor) const;
   void EnterRoom(PeerId id, Peer& peer, Room& room);
   void LeaveRoom(PeerId id, Peer& peer, bool keepSeat);
   void RemoveActorContent(Room& room, int actor);
@@ -77,7 +95,9 @@ class RoomServer {
   void Expire();
   bool Allow(Rate& rate, int perSecond);
   std::int64_t NowMs() const;
-  void Log(std::string_view line) const;
+  // Control characters escaped; beyond the limit a second, lines are counted and left out.
+  void Log(std::string_view line);
+  void FlushLeftOut();
   Room* RoomOf(const Peer& peer);
   bool IsMaster(const Peer& peer);
 
@@ -92,6 +112,12 @@ class RoomServer {
   bool listDirty_ = false;
   std::vector<TransportEvent> events_;
   std::set<std::string> gameMasterKeys_;
+  RoomPolicy policy_;
+  ServerLimits limits_;
+  std::map<std::string, Address> addresses_;
+  std::int64_t logSecond_ = -1;
+  int logLines_ = 0;
+  int logLeftOut_ = 0;
 };
 
 }  // namespace rooms

@@ -16,6 +16,8 @@ struct TransportEvent {
   PeerId peer = 0;
   Channel channel = Channel::Reliable;
   Bytes data;
+  // Where a connection comes from (its host, no port): set on Connected, for per-machine limits.
+  std::string address;
 };
 
 // The server's side of a transport: many peers.

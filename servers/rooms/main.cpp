@@ -14,6 +14,7 @@
 #include "platform/rooms/EnetTransport.h"
 #include "platform/rooms/RoomServer.h"
 #include "servers/ServerArguments.h"
+#include "servers/rooms/GameRoomPolicy.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   engine::SystemClock clock;
   rooms::RoomServer server(*transport, clock, [](std::string_view line) { std::cerr << "carpark-rooms: " << line << "\n"; });
   server.SetGameMasterKeys(std::move(gameMasterKeys));
+  server.SetPolicy(servers::GameRoomPolicy());
   // The wait of each poll paces the loop; traffic wakes it at once.
   transport->SetWait(5);
   while (!stopRequested) server.Update();

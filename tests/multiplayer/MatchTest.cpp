@@ -513,11 +513,17 @@ TEST_F(StartedMatchTest, OnlyRegisteredNetworkCarsAtFinitePosesAreMade) {
   const int refused = objects.Refused();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const std::string car = "VehiclesPhoton/" + joined().currentVehicleData.vehicleData.VehiclePhotonResourcesName;
-  ann->Instantiate("UI/MainMenu", {0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f});
-  ann->Instantiate("VehiclesPhoton/NoSuchCar", {0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f});
-  ann->Instantiate(car, {nan, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f});
-  ann->Instantiate(car, {0.f, 0.f, 0.f});
-  m.For(0.3);
+  // One at a time: the server lets a player have only a car or two.
+  for (const auto& [path, pose] : std::vector<std::pair<std::string, rooms::Arguments>>{
+           {"UI/MainMenu", {0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f}},
+           {"VehiclesPhoton/NoSuchCar", {0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f}},
+           {car, {nan, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f}},
+           {car, {0.f, 0.f, 0.f}}}) {
+    ann->Instantiate(path, pose);
+    m.For(0.2);
+    ann->client().Destroy(ann->LastObjectView());
+    m.For(0.1);
+  }
   EXPECT_EQ(objects.Refused(), refused + 4);
 }
 

@@ -11,6 +11,7 @@
 #include "multiplayer/PhotonMultiplayerManager.h"
 #include "platform/rooms/InProcessTransport.h"
 #include "platform/rooms/RoomServer.h"
+#include "servers/rooms/GameRoomPolicy.h"
 #include "platform/rooms/RoomService.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/RoomTestPeer.h"
@@ -31,6 +32,8 @@ class RoomGameTest : public ::testing::Test {
     net_ = rooms::InProcessNetwork::Create(clock, {0.02, 0.03, 0, 3});
     serverTransport_ = net_->Listen("eu-host:7420");
     server_ = std::make_unique<rooms::RoomServer>(*serverTransport_, clock);
+    // The rules the game's own room server runs with.
+    server_->SetPolicy(servers::GameRoomPolicy());
     auto sharedClock = std::shared_ptr<const engine::Clock>(&clock, [](const engine::Clock*) {});
     auto net = net_;
     rooms::RoomService::Install(std::make_shared<rooms::RoomService>(

@@ -11,6 +11,7 @@
 #include "platform/json/Json.h"
 #include "platform/rooms/InProcessTransport.h"
 #include "platform/rooms/RoomServer.h"
+#include "servers/rooms/GameRoomPolicy.h"
 #include "platform/rooms/RoomService.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/ScriptedRoomPeer.h"
@@ -26,6 +27,8 @@ class MatchFixture {
     net_ = rooms::InProcessNetwork::Create(clock, {0.01, 0.02, 0, 5});
     serverTransport_ = net_->Listen(kAddress);
     server_ = std::make_unique<rooms::RoomServer>(*serverTransport_, clock);
+    // The rules the game's own room server runs with.
+    server_->SetPolicy(servers::GameRoomPolicy());
     auto sharedClock = std::shared_ptr<const engine::Clock>(&clock, [](const engine::Clock*) {});
     auto net = net_;
     auto* gameTransport = &gameTransport_;

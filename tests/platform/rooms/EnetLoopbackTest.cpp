@@ -115,6 +115,8 @@ TEST_F(EnetLoopbackTest, ClientsOnOneSharedHostEachHaveTheirOwnConnection) {
   ASSERT_TRUE(run([&] { return peers[0]->client->InRoom(); }));
   for (int i : {1, 2}) peers[i]->client->JoinRoom(peers[0]->client->Room().name, "");
   ASSERT_TRUE(run([&] { return peers[1]->client->InRoom() && peers[2]->client->InRoom(); }));
+  peers[1]->client->Instantiate("Cars/Car", {});
+  ASSERT_TRUE(run([&] { return peers[0]->events.Has("object 2001 Cars/Car of 2"); }));
   peers[1]->client->SendStream(2001, Bytes(200, 7));
   ASSERT_TRUE(run([&] { return peers[0]->events.Has("stream 2001 from 2 200") && peers[2]->events.Has("stream 2001 from 2 200"); }));
   EXPECT_FALSE(peers[1]->events.Has("stream 2001 from 2 200"));

@@ -51,6 +51,11 @@ class RoomServerTest : public ::testing::Test {
   RoomServerTest() : net_(InProcessNetwork::Create(clock_, {0.02, 0.06, 0.0, 7})) {
     serverTransport_ = net_->Listen("eu");
     server_ = std::make_unique<RoomServer>(*serverTransport_, clock_, [this](std::string_view l) { log_.emplace_back(l); });
+    RoomPolicy policy;
+    policy.startedKey = "GameStarted";
+    policy.startCall = "Start";
+    policy.loadedCall = "Loaded";
+    server_->SetPolicy(policy);
   }
 
   Peer& AddPeer(const std::string& nickname, const std::string& version = "3.00") {
@@ -232,13 +237,24 @@ TEST_F(RoomServerTest, MasterOnlyOperationsAreRefusedFromOthers) {
   other.client->SetRoomOption(RoomOption::Open, 0);
   other.client->SetPassword("mine", false);
   other.client->LoadLevelForAll(4);  // refused on the client already
+  // Before the master starts the match, no one else may mark it started or report back.
+  other.client->SetRoomProperties({{"GameStarted", true}});
+  other.client->Call(kPlayerNetworkView, "Loaded", CallTarget::Master, {});
+  other.client->Call(kPlayerNetworkView, "Start", CallTarget::OthersBuffered, {});
   Run(0.5);
+  EXPECT_FALSE(ps[0]->events.Has("room GameStarted=true"));
+  EXPECT_FALSE(ps[0]->events.Has("call 999 Loaded from 2"));
+  EXPECT_FALSE(ps[0]->events.Has("call 999 Start from 2"));
+  ps[0]->client->Call(kPlayerNetworkView, "Start", CallTarget::OthersBuffered, {});
+  Run(0.3);
+  other.client->Call(kPlayerNetworkView, "Loaded", CallTarget::Master, {});
   other.client->SetRoomProperties({{"GameStarted", true}});
   ps[0]->client->SetRoomOption(RoomOption::MaxPlayers, 40);
   Run(0.5);
   EXPECT_FALSE(ps[0]->events.Has("room map=5"));
   EXPECT_FALSE(ps[0]->events.Has("room GameStarted=false"));
   EXPECT_TRUE(ps[0]->events.Has("room GameStarted=true"));
+  EXPECT_TRUE(ps[0]->events.Has("call 999 Loaded from 2"));
   EXPECT_TRUE(ps[0]->client->Room().open);
   EXPECT_EQ(other.client->Room().maxPlayers, 6);
   EXPECT_TRUE(ps[0]->events.loads.empty());
@@ -323,7 +339,8 @@ TEST_F(RoomServerTest, AnEmptyRoomIsListedOnceAsRemoved) {
   EXPECT_TRUE(list[0].removed);
   ps[0]->client->JoinLobby();
   Run(0.5);
-  EXPECT_TRUE(watcher.events.lastList.empty());
+  EXPECT_TRUE(ps[0]->events.lastList.empty());
+  EXPECT_GE(ps[0]->events.Count("lobby"), 2);
 }
 
 TEST_F(RoomServerTest, KicksComeOnlyFromTheMasterAndAStayingVictimIsRemoved) {
@@ -388,12 +405,19 @@ TEST_F(RoomServerTest, LoadForAllHoldsBackEventsUntilTheSceneIsLoaded) {
 
 TEST_F(RoomServerTest, StreamsReachOthersFromTheirOwnViewsOnly) {
   auto ps = Room(1);
+  ps[0]->client->SendStream(1001, Bytes(200, 1));  // no such object yet
+  Run(0.3);
+  ps[0]->client->Instantiate("Cars/Car", {});
+  ps[1]->client->Instantiate("Cars/Car", {});
+  Run(0.3);
   ps[0]->client->SendStream(1001, Bytes(200, 1));
   ps[0]->client->SendStream(2001, Bytes(200, 1));  // not its view
+  ps[0]->client->SendStream(1002, Bytes(200, 1));  // its own number, no object
   ps[0]->client->SendStream(1001, Bytes(513, 1));  // too big
   Run(0.5);
   EXPECT_EQ(ps[1]->events.Count("stream 1001 from 1 200"), 1);
   EXPECT_FALSE(ps[1]->events.Has("stream 2001 from 1 200"));
+  EXPECT_FALSE(ps[1]->events.Has("stream 1002 from 1 200"));
   EXPECT_FALSE(ps[0]->events.Has("stream 1001 from 1 200"));
 }
 
