@@ -458,19 +458,17 @@ bool RoomServer::HandleJoin(PeerId id, Peer& peer, WireReader& in) {
   if (!room.password.empty()) {
     Address& from = addresses_[peer.address];
     const std::int64_t now = NowMs();
-    if (now < from.retryAt) {
-      Strike(peer);
-      return fail(RoomError::WrongPassword, "too many wrong passwords: wait");
-    }
-    if (password != room.password) {
-      // Guesses past the first few wait longer each time, from the same address on any connection.
+    const bool waiting = now < from.retryAt;
+    if (waiting || password != room.password) {
+      // Guesses past the first few wait longer each time, from the same address on any
+      // connection; one made while it should wait counts as wrong too.
       const int over = ++from.wrongPasswords - limits_.freePasswordGuesses;
       if (over > 0) {
         const std::int64_t wait = limits_.passwordBackoffMs << std::min(over - 1, 20);
         from.retryAt = now + std::min(wait, limits_.passwordBackoffMaxMs);
       }
       Strike(peer);
-      return fail(RoomError::WrongPassword, "wrong password");
+      return fail(RoomError::WrongPassword, waiting ? "too many wrong passwords: wait" : "wrong password");
     }
     from.wrongPasswords = 0;
   }
