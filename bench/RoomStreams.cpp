@@ -28,6 +28,11 @@ struct StreamCount final : rooms::RoomListener {
   void OnStream(int, int, std::int32_t, const rooms::Bytes&, double) override { ++received; }
 };
 
+struct ObjectCount final : rooms::RoomListener {
+  long long made = 0;
+  void OnInstantiated(int, int, const std::string&, const rooms::Arguments&) override { ++made; }
+};
+
 struct Rig {
   engine::FakeClock clock;
   std::unique_ptr<rooms::EnetServerTransport> serverTransport;
@@ -36,6 +41,7 @@ struct Rig {
   std::vector<std::unique_ptr<rooms::ClientTransport>> transports;
   std::vector<std::unique_ptr<rooms::RoomClient>> clients;
   StreamCount streams;
+  ObjectCount cars;
 
   void Round(double step) {
     clock.Advance(step);
@@ -62,11 +68,17 @@ struct Rig {
     host = rooms::EnetClientHost::Create(kPlayers);
     if (!serverTransport || !host) return false;
     server = std::make_unique<rooms::RoomServer>(*serverTransport, clock);
+    // Every player of the rig comes from one address.
+    rooms::ServerLimits limits;
+    limits.connectionsPerAddress = kPlayers;
+    limits.roomsPerAddress = kRooms;
+    server->SetLimits(limits);
     const std::string address = std::string("127.0.0.1:").append(std::to_string(serverTransport->Port()));
     for (int i = 0; i < kPlayers; ++i) {
       transports.push_back(host->NewClient());
       clients.push_back(std::make_unique<rooms::RoomClient>(*transports.back(), clock));
       clients.back()->AddListener(&streams);
+      clients.back()->AddListener(&cars);
       clients.back()->Connect(address, std::string("P").append(std::to_string(i)), std::string("u").append(std::to_string(i)), "3.00");
     }
     if (!RunUntil([&] { return All([](const rooms::RoomClient& c) { return c.IsConnectedAndReady(); }); })) return false;
@@ -82,7 +94,10 @@ struct Rig {
     for (int i = 0; i < kPlayers; ++i) {
       if (i % kPlayersPerRoom != 0) clients[i]->JoinRoom(clients[i - i % kPlayersPerRoom]->Room().name, "");
     }
-    return RunUntil([&] { return All([](const rooms::RoomClient& c) { return c.InRoom(); }); });
+    if (!RunUntil([&] { return All([](const rooms::RoomClient& c) { return c.InRoom(); }); })) return false;
+    // Each player's car: the server relays streams of existing objects only.
+    for (auto& c : clients) c->Instantiate("Cars/Car", {});
+    return RunUntil([&] { return cars.made == static_cast<long long>(kPlayers) * kPlayersPerRoom; });
   }
 };
 
