@@ -230,7 +230,7 @@ void UIPhotonShowRoom::FillRows() {
     if (ui::Button* button = object.GetComponent<ui::Button>()) {
       button->onClick.RemoveAllListeners();
       engine::Ref<engine::GameObject> highlight = row->RoomClickBG;
-      button->onClick.AddListener(*this, [this, name, locked, highlight] { RoomButtonsAddListener(name, locked, highlight); });
+      button->onClick.AddListener(*this, [this, name = name, locked, highlight] { RoomButtonsAddListener(name, locked, highlight); });
     }
     const std::int32_t* map = rooms::Find<std::int32_t>(room.properties, PhotonMultiplayerManager::MAP_PROP_KEY);
     bool shown = search.empty() || roomName.find(search) != std::string::npos;

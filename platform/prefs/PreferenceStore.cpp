@@ -284,7 +284,8 @@ struct PreferenceStore::Impl {
     std::vector<Batch::Op> ops;
     ops.reserve(values.size() + 1);
     ops.emplace_back(Batch::DeleteAllOp{});
-    for (const auto& [key, value] : values) {
+    for (const auto& entry : values) {
+      const auto& key = entry.first;  // a plain name: lambdas cannot capture a structured binding in clang 14
       std::visit(
           [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
@@ -296,7 +297,7 @@ struct PreferenceStore::Impl {
               ops.emplace_back(Batch::SetStringOp{key, v});
             }
           },
-          value);
+          entry.second);
     }
     return ops;
   }
