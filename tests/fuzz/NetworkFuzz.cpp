@@ -193,7 +193,8 @@ void BackendRequest(std::string_view input) {
   (void)core.Handle(operation, ticket, body);
 }
 
-// First byte: the HTTP status (0 for no answer); the rest is the body, the reply to every call.
+// First byte: an index into the statuses below (0 for no answer), any other byte the status
+// itself; the rest is the body, the reply to every call.
 void BackendReply(std::string_view input) {
   static constexpr int kStatuses[] = {200, 0, 400, 401, 403, 404, 429, 500, 502, 503};
   if (input.empty()) return;

@@ -4,6 +4,7 @@
 //   build/debug/tests/fuzz_seed_writer tests/fuzz/corpus tests/fuzz/dict
 // The dictionary of each JSON reader is the grammar of dict/json.dict plus the member names
 // its seeds hold.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -172,8 +173,10 @@ void BackendSession() {
         backend::CoreReply reply = core->Handle(operation, ticket, body);
         const std::string which = std::to_string(++n) + "-" + operation;
         Put("BackendRequest", which, operation + "\n" + (ticket.empty() ? "" : "$") + "\n" + body);
-        // The status byte: 0 stands for 200 and 1 for no answer; any other byte is the status.
-        std::string answer(1, reply.status == 200 ? '\0' : static_cast<char>(reply.status & 0xFF));
+        // The status byte of the reply target: an index into its list of statuses.
+        static constexpr int kStatuses[] = {200, 0, 400, 401, 403, 404, 429, 500, 502, 503};
+        const auto known = std::find(std::begin(kStatuses), std::end(kStatuses), reply.status);
+        std::string answer(1, static_cast<char>(known - std::begin(kStatuses)));
         Put("BackendReply", which, answer + reply.body);
         return reply;
       },
