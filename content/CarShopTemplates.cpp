@@ -96,10 +96,12 @@ void BuildVehicleCard(engine::GameObject& root) {
   engine::GameObject& money = Child(root, "RozoZiruParent");
   AddImage(money, "MoneyIcon");
   card.PriceRozoZiruText = &AddLabel(money, "PriceRozoZiruText");
+  NamePrice(*card.PriceRozoZiruText, kMoneyUnit);
   card.RozoZiruParent = &money;
   engine::GameObject& gold = Child(root, "PelkMoneyParent");
   AddImage(gold, "GoldIcon");
   card.PricePelkMoneyText = &AddLabel(gold, "PricePelkMoneyText");
+  NamePrice(*card.PricePelkMoneyText, kGoldUnit);
   card.PelkMoneyParent = &gold;
   card.gUISkin.imageLists = {{ColorPalette::Orange, {frame.GetComponent<ui::Image>()}}};
 }
@@ -184,9 +186,11 @@ void BuildFirstGenerationCarShop(engine::GameObject& root) {
   engine::GameObject& money = Child(price, "MoneyBG");
   money.AddComponent<ui::Image>();
   shop.MoneyBG = &money;
+  NamePicture(money, kMoneyName);
   engine::GameObject& gold = Child(price, "GoldBG");
   gold.AddComponent<ui::Image>();
   shop.GoldBG = &gold;
+  NamePicture(gold, kGoldName);
   shop.CarPriceText = &AddLabel(price, "CarPriceText");
 
   AddVehicleButtons(root, shop, buttons, highlights);

@@ -69,6 +69,7 @@ void BuildDailyReward(engine::GameObject& root) {
     day.DayConfirmCheckBG = &AddMark(button.object, "DayConfirmCheckBG", "\xE2\x9C\x93");
     day.DayLockCheckBG = &AddMark(button.object, "DayLockCheckBG", "-");
     day.DayPriceText = &AddText(button.object, "DayPriceText", 0, 0);
+    if (!slot.car) NamePrice(*day.DayPriceText, slot.gold ? kGoldUnit : kMoneyUnit);
     AddText(button.object, "DayCurrency", 0, -20, kBodySize, slot.car ? "CAR" : slot.gold ? "ROZOZIRU" : "ZIRODEZA");
     day.RewardCarActive = slot.car != nullptr;
     day.RewardCarName = slot.car ? slot.car : "";
@@ -108,6 +109,8 @@ void BuildLuckyWheel(engine::GameObject& root) {
   wheel.InfoText = &AddText(root, "InfoText", 0, 360);
   wheel.RozoZiruCountText = &AddText(root, "RozoZiruCountText", -600, 420);
   wheel.MoneyCountText = &AddText(root, "MoneyCountText", -400, 420);
+  NameBalance(*wheel.RozoZiruCountText, kGoldName);
+  NameBalance(*wheel.MoneyCountText, kMoneyName);
 
   engine::GameObject& pivot = AddObject(root, "LuckyWheelPivot", 0, 60);
   pivot.AddComponent<ui::Image>();
@@ -120,6 +123,7 @@ void BuildLuckyWheel(engine::GameObject& root) {
     reward.PriceGoldActive = s.gold;
     reward.Price = s.price;
     reward.PriceText = &AddText(slice, "PriceText", 0, 200);
+    NamePrice(*reward.PriceText, s.gold ? kGoldUnit : kMoneyUnit);
     AddText(slice, "PriceCurrency", 0, 180, kBodySize, s.gold ? "ROZOZIRU" : "ZIRODEZA");
     wheel.rewards.push_back(std::move(reward));
     ++id;
@@ -129,6 +133,7 @@ void BuildLuckyWheel(engine::GameObject& root) {
   ButtonParts spin = AddButton(root, "SpinButton", -200, -300);
   wheel.SpinText = &AddText(spin.object, "SpinText", 0, 20);
   wheel.SpendCountText = &AddText(spin.object, "SpendCountText", 0, -20);
+  NamePrice(*wheel.SpendCountText, kMoneyUnit);
   spin.button.onClick.AddListener(root, [&wheel] { wheel.SpinStart(false); });
 
   ButtonParts video = AddButton(root, "WatchAdButton", 200, -300);

@@ -215,9 +215,11 @@ UITemplateTopBottom& BuildTemplateTopBottom(engine::GameObject& screenRoot, cons
   bar.CarHaveText = &AddLabel(cars, "CarHaveText");
   MenuButton money = AddMenuButton(top, "MoneyButton", bar, toScreen(on(&UITemplateTopBottom::SetUIStoreForPelkMoney)));
   bar.MoneyCountText = &AddLabel(*money.object, "MoneyCountText");
+  NameBalance(*bar.MoneyCountText, kMoneyName);
   counters.images.push_back(money.image);
   MenuButton gold = AddMenuButton(top, "GoldButton", bar, toScreen(on(&UITemplateTopBottom::SetUIStoreForRozoZiru)));
   bar.RozoZiruCountText = &AddLabel(*gold.object, "RozoZiruCountText");
+  NameBalance(*bar.RozoZiruCountText, kGoldName);
   counters.images.push_back(gold.image);
 
   engine::GameObject& bottom = Child(root, "Bottom");

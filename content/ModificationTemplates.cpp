@@ -88,6 +88,7 @@ void BuildPartEntry(engine::GameObject& root) {
   entry.PartBG = &root.AddComponent<ui::Image>();
   entry.myButton = &root.AddComponent<ui::Button>();
   entry.PricePartText = &AddText(root, "PricePartText", 0, -60);
+  NamePrice(*entry.PricePartText, kMoneyUnit);
   engine::GameObject& info = AddObject(root, "Info", 60, 60);
   info.AddComponent<ui::Image>();
   AddText(info, "InfoMark", 0, 0, kBodySize, kLock);
@@ -237,6 +238,7 @@ void BuildModificationTuning(engine::GameObject& root) {
   ButtonParts buy = AddButton(root, "BuyButton", 300, -380);
   tuning.BuyText = &AddText(buy.object, "BuyText", 0, 0);
   tuning.PriceMoneyColorText = &AddText(buy.object, "PriceMoneyColorText", 0, -40);
+  NamePrice(*tuning.PriceMoneyColorText, kMoneyUnit);
   buy.button.onClick.AddListener(root, [&tuning] { tuning.SetBuyButton(); });
   tuning.BuyButton = &buy.object;
   tuning.gUISkin.imageLists = {

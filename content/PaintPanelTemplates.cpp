@@ -120,6 +120,7 @@ void BuildPaintPanel(engine::GameObject& root) {
   ButtonParts buy = AddButton(root, "BuyButton", 800, -400);
   panel.BuyText = &AddText(buy.object, "BuyText", 0, 20);
   panel.PriceMoneyColorText = &AddText(buy.object, "PriceMoneyColorText", 0, -20);
+  NamePrice(*panel.PriceMoneyColorText, kMoneyUnit);
   buy.button.onClick.AddListener(root, [&panel] { panel.SetBuyButton(); });
   panel.BuyButton = &buy.object;
   buy.object.SetActive(false);
@@ -166,6 +167,7 @@ void BuildSkinPanel(engine::GameObject& root) {
   ButtonParts buy = AddButton(root, "BuyButton", 800, -400);
   panel.BuyText = &AddText(buy.object, "BuyText", 0, 20);
   panel.PriceSkinText = &AddText(buy.object, "PriceSkinText", 0, -20);
+  NamePrice(*panel.PriceSkinText, kGoldUnit);
   panel.BuyButton = &buy.object;
   buy.object.SetActive(false);
   ButtonParts select = AddButton(root, "SelectButton", 800, -300);
@@ -219,6 +221,7 @@ void BuildWrapPanel(engine::GameObject& root) {
   reset.button.onClick.AddListener(root, [&panel] { panel.SetResetButton(true); });
   ButtonParts buy = AddButton(main, "BuyButton", 800, -400);
   panel.PriceMoneyColorText = &AddText(buy.object, "PriceMoneyColorText", 0, 0);
+  NamePrice(*panel.PriceMoneyColorText, kMoneyUnit);
   buy.button.onClick.AddListener(root, [&panel] { panel.SetBuyButton(); });
   panel.BuyButton = &buy.object;
   buy.object.SetActive(false);
@@ -282,6 +285,7 @@ void BuildPalette(engine::GameObject& root) {
   ButtonParts buy = AddButton(root, "BuyButton", 800, -400);
   palette.BuyText = &AddText(buy.object, "BuyText", 0, 20);
   palette.PriceColorText = &AddText(buy.object, "PriceColorText", 0, -20);
+  NamePrice(*palette.PriceColorText, kGoldUnit);
   palette.BuyButton = &buy.button;
   buy.object.SetActive(false);
   ButtonParts ad = AddButton(root, "WatchAdsButton", 800, -300);

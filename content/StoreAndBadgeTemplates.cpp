@@ -131,6 +131,8 @@ void BuildStore(engine::GameObject& root) {
   store.IAPAdInfoThreeText = &AddText(video, "IAPAdInfoThreeText", 0, 40);
   store.IAPADRozoZiruCountText = &AddText(video, "IAPADRozoZiruCountText", -80, -40);
   store.IAPADPelkMoneyCountText = &AddText(video, "IAPADPelkMoneyCountText", 80, -40);
+  NamePrice(*store.IAPADRozoZiruCountText, kGoldUnit);
+  NamePrice(*store.IAPADPelkMoneyCountText, kMoneyUnit);
   ButtonParts watch = AddButton(video, "IAPWatchRewardedADSButton", 0, -160);
   store.IAPADWatchRewardedADSText = &AddText(watch.object, "IAPADWatchRewardedADSText", 0, 0);
   bind(watch.button, &UIStore::SetIAPWatchRewardedADSButton);
@@ -165,6 +167,8 @@ void BuildStore(engine::GameObject& root) {
     store.*social.parts.linkInfo = &AddText(card, n + "LinkInfoText", 0, 90);
     store.*social.parts.gold = &AddText(card, n + "RozoZiruCountText", -80, -40);
     store.*social.parts.money = &AddText(card, n + "PelkMoneyCountText", 80, -40);
+    NamePrice(*(store.*social.parts.gold), kGoldUnit);
+    NamePrice(*(store.*social.parts.money), kMoneyUnit);
     ButtonParts press = AddButton(card, n + "Button", 0, -160);
     store.*social.parts.buttonText = &AddText(press.object, n + "ButtonText", 0, 0);
     bind(press.button, social.parts.press);

@@ -1,5 +1,7 @@
 #include "content/TemplateBuilder.h"
 
+#include "platform/ui/Caption.h"
+
 #include <memory>
 #include <utility>
 
@@ -71,6 +73,17 @@ void AddStateMark(engine::GameObject& button, engine::GameObject& mark, bool isS
   state.kind = isSwitch ? ui::StateMark::Kind::Switch : ui::StateMark::Kind::Choice;
   state.mark = &mark;
 }
+
+namespace {
+ui::Caption& CaptionOf(engine::GameObject& o) {
+  ui::Caption* c = o.GetComponent<ui::Caption>();
+  return c ? *c : o.AddComponent<ui::Caption>();
+}
+}  // namespace
+
+void NameBalance(ui::Text& text, std::string name) { CaptionOf(text.gameObject()).name = std::move(name); }
+void NamePrice(ui::Text& text, std::string currency) { CaptionOf(text.gameObject()).unit = std::move(currency); }
+void NamePicture(engine::GameObject& picture, std::string name) { CaptionOf(picture).name = std::move(name); }
 
 engine::GameObject& Child(engine::GameObject& parent, const std::string& name) {
   return parent.world().CreateObject(name, &parent.transform());

@@ -70,6 +70,16 @@ ui::Image& AddFrame(engine::GameObject& root, float intro = kFrameIntro, float o
 // selected (a selection frame), a switch as on (a tick).
 void AddStateMark(engine::GameObject& button, engine::GameObject& mark, bool isSwitch = false);
 
+// The words for a picture or number, for front ends that draw no pictures: a balance's name
+// ("Money"), a price's currency ("money").
+void NameBalance(ui::Text& text, std::string name);
+void NamePrice(ui::Text& text, std::string currency);
+void NamePicture(engine::GameObject& picture, std::string name);
+inline constexpr const char* kMoneyName = "Money";
+inline constexpr const char* kGoldName = "Gold";
+inline constexpr const char* kMoneyUnit = "money";
+inline constexpr const char* kGoldUnit = "gold";
+
 // Children left where their layout puts them, for the screens laid out by their groups.
 engine::GameObject& Child(engine::GameObject& parent, const std::string& name);
 ui::Text& AddLabel(engine::GameObject& parent, const std::string& name, int fontSize = 14);

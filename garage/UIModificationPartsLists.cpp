@@ -11,6 +11,7 @@
 #include "garage/ModificationShownVehicle.h"
 #include "garage/UIModificationPartPrefab.h"
 #include "garage/UIModificationParts.h"
+#include "platform/ui/Caption.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/World.h"
 #include "services/GameAnalyticsManager.h"
@@ -26,6 +27,7 @@ std::string Name(E id) {
 }
 
 // Parts with an ad or gold flag are only previewed here.
+constexpr const char* kPreviewOnly = "preview only: not sold for money";
 bool SoldForMoney(bool ad, bool gold, bool money) { return money && !ad && !gold; }
 
 DefaultModifications* Catalogue() {
@@ -104,6 +106,12 @@ void UIModificationParts::MarkEntry(::UIModificationPartPrefab& entry, bool owne
   if (ui::Text* label = entry.OwnedText.get()) label->gameObject().SetActive(owned);
   if (!owned && soldForMoney) {
     if (ui::Text* t = entry.PricePartText.get()) t->text = std::to_string(price);
+  }
+  // Where no price shows, the words say why.
+  if (!owned && !soldForMoney) {
+    ui::Caption* caption = entry.gameObject().GetComponent<ui::Caption>();
+    if (!caption) caption = &entry.gameObject().AddComponent<ui::Caption>();
+    caption->note = kPreviewOnly;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/ui/Caption.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/StateMark.h"
@@ -39,13 +40,50 @@ void WalkRoots(const Roots& roots, F&& visit) {
 
 bool Shown(const Text& t) { return t.isActiveAndEnabled() && !t.text.empty(); }
 
+// A whole number written without separators gets them: "3500" reads "3,500".
+std::string Grouped(const std::string& text) {
+  size_t digits = 0;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return text;
+    ++digits;
+  }
+  std::string out;
+  for (size_t i = 0; i < digits; ++i) {
+    if (i > 0 && (digits - i) % 3 == 0) out += ',';
+    out += text[i];
+  }
+  return out;
+}
+
+// The text as a front end shows it: a price with its currency.
+std::string Read(const Text& t) {
+  const Caption* caption = t.gameObject().GetComponent<Caption>();
+  if (!caption || caption->unit.empty() || !IsBareNumber(t.text)) return t.text;
+  return Grouped(t.text) + " " + caption->unit;
+}
+
+// The name a caption gives a bare number on this object, else on the one above it.
+std::string CaptionName(const engine::GameObject& o) {
+  if (const Caption* c = o.GetComponent<Caption>(); c && !c->name.empty()) return c->name;
+  if (const engine::Transform* parent = o.transform().parent()) {
+    if (const Caption* c = parent->gameObject().GetComponent<Caption>(); c && !c->name.empty()) return c->name;
+  }
+  return {};
+}
+
 std::string Label(engine::GameObject& buttonObject) {
   std::string label;
   auto visit = [&](engine::GameObject& o) {
     if (!label.empty()) return;
     for (Text* t : o.GetComponents<Text>()) {
       if (Shown(*t)) {
-        label = t->text;
+        label = Read(*t);
+        // A bare number with a name of its own, as a balance on a button: "Money: 20,000".
+        if (IsBareNumber(t->text)) {
+          std::string name = CaptionName(o);
+          if (name.empty()) name = CaptionName(buttonObject);
+          if (!name.empty()) label = name + ": " + label;
+        }
         return;
       }
     }
@@ -131,7 +169,9 @@ namespace {
 // The picture a bare number is shown beside: its parent's image, else the image of a sibling
 // before it; else the number's own object.
 std::string Beside(const engine::GameObject& textObject) {
+  if (std::string name = CaptionName(textObject); !name.empty()) return name;
   auto pictureOf = [](const engine::GameObject& o) -> std::string {
+    if (const Caption* c = o.GetComponent<Caption>(); c && !c->name.empty()) return c->name;
     const Image* image = o.GetComponent<Image>();
     if (!image) return {};
     const std::string sprite = image->SpriteName();
@@ -182,19 +222,28 @@ struct Reader {
     if (!quiet) {
       for (Text* t : o.GetComponents<Text>()) {
         if (!Shown(*t)) continue;
+        const std::string text = Read(*t);
         if (owner > 0) {
           ButtonView& b = view.buttons[owner - 1];
           // The label is the button's first text; the rest is shown beside it.
-          if (t->text == b.label && !labelTaken[owner - 1]) {
+          if (!labelTaken[owner - 1] && (b.label == text || b.label.ends_with(": " + text))) {
             labelTaken[owner - 1] = true;
           } else {
-            b.details.push_back(t->text);
+            b.details.push_back(text);
           }
           continue;
         }
-        ScreenItem item{ScreenItem::Kind::Text, t->text, {}, 0, t};
-        if (IsBareNumber(t->text)) item.beside = Beside(o);
+        ScreenItem item{ScreenItem::Kind::Text, text, {}, 0, t};
+        // A price says its currency itself.
+        if (IsBareNumber(t->text) && text == t->text) item.beside = Beside(o);
         view.items.push_back(std::move(item));
+      }
+      if (const Caption* c = o.GetComponent<Caption>(); c && !c->note.empty()) {
+        if (owner > 0) {
+          view.buttons[owner - 1].details.push_back(c->note);
+        } else {
+          view.items.push_back({ScreenItem::Kind::Text, c->note, {}, 0, nullptr});
+        }
       }
     }
     for (engine::Transform* child : o.transform().Children()) {

@@ -235,3 +235,29 @@ TEST_F(DrivingCommandsTest, BadInputSaysSoInOneLineAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every control of the driving screen is listed, the held ones marked; a press on a held
+// pedal says how to work it and moves nothing.
+TEST_F(DrivingCommandsTest, TheScreenListsEveryControlAndAPressOnAHeldPedalSaysHold) {
+  auto& brakeObject = world().CreateObject("BrakeButton", &screen->transform());
+  auto& brake = brakeObject.AddComponent<vehicle::MyRCC_UIController>();
+  auto& right = world().CreateObject("RightButton", &screen->transform());
+  right.AddComponent<vehicle::MyRCC_UIController>();
+  Frames(1);
+  const std::string shown = ui.Render();
+  for (const char* line : {"  <GasPedal> 0 (0 to 1)\n", "  <Steer> (-1 to 1)\n", "  <SteeringWheel> (-1 to 1)\n",
+                           "  <BrakeButton> [held]\n", "  <RightButton> [held]\n"}) {
+    EXPECT_NE(shown.find(line), std::string::npos) << line << shown;
+  }
+  right.SetActive(false);
+  EXPECT_EQ(ui.Render().find("RightButton"), std::string::npos);
+
+  Run("press BrakeButton");
+  EXPECT_NE(out.str().find("(\"BrakeButton\" is held, not pressed: hold BrakeButton <seconds>)"), std::string::npos)
+      << out.str();
+  EXPECT_FALSE(brake.pressing);
+}
+
+}  // namespace

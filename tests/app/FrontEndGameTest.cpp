@@ -57,7 +57,7 @@ TEST_F(FrontEndTuningTest, SlideMovesATuningSliderAndThePanelShowsItsPrice) {
   game.RunFor(0.5);
   const std::string shown = ui.Render();
   EXPECT_NE(shown.find("<CamberFrontSlider> 4 (-10 to 10)"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("BUY | 10000 (BuyButton)"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("BUY | 10,000 money (BuyButton)"), std::string::npos) << shown;
   EXPECT_EQ(out.str(), "");
 }
 

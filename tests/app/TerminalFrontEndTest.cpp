@@ -7,6 +7,7 @@
 #include "app/TerminalFrontEnd.h"
 #include "platform/ui/Blocker.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Caption.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
@@ -191,6 +192,48 @@ TEST_F(ScreenStateTest, BareNumbersArePrintedBesideTheirPictureAndButtonsBesideT
   for (const char* press : {"press lucky wheel", "press GO"}) ui.Apply(app::ParseCommand(press));
   EXPECT_EQ(spins, 1);
   EXPECT_EQ(out.str(), "");  // both pressed by the name the list shows
+}
+
+// Balances and prices read in words where the screen shows a coin: one rule for every
+// captioned number, whether on a button, beside a picture or in a button's details.
+TEST_F(ScreenStateTest, BalancesAndPricesSayTheirCurrencyWithSeparators) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* captionName;
+    const char* unit;
+    bool onButton;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"MoneyButton", "20,000", "Money", "", true, "[1] Money: 20,000 (MoneyButton)"},
+      {"GoldButton", "0", "Gold", "", true, "[2] Gold: 0 (GoldButton)"},
+      {"RozoZiruCountText", "35", "Gold", "", false, "  Gold: 35"},
+      {"SpendCountText", "750", "", "money", false, "  750 money"},
+      {"PricePartText", "3500", "", "money", true, "[3] 3,500 money (PricePartText)"},
+      {"PriceColorText", "1250000", "", "gold", false, "  1,250,000 gold"},
+      {"PriceSkinText", "1.5", "", "gold", false, "  1.5 gold"},
+      {"InfoText", "FREE", "", "money", false, "  FREE"},
+  };
+  for (const Case& c : cases) {
+    GameObject& holder = c.onButton ? AddButton(screen, c.name) : screen;
+    GameObject& text = Child(holder, c.onButton ? std::string("Label") : std::string(c.name), c.text);
+    auto& caption = text.AddComponent<ui::Caption>();
+    caption.name = c.captionName;
+    caption.unit = c.unit;
+  }
+  for (const Case& c : cases) EXPECT_NE(ui.Render().find(c.line), std::string::npos) << c.name << "\n" << ui.Render();
+
+  // An entry that shows no price says why, beside its other texts.
+  GameObject& part = AddButton(screen, "Spoiler_13");
+  Child(part, "InfoMark", "L");
+  part.AddComponent<ui::Caption>().note = "preview only: not sold for money";
+  EXPECT_EQ(Line("Spoiler_13"), "  [4] L | preview only: not sold for money (Spoiler_13)");
+  // A balance is pressed by the words it shows.
+  int opened = 0;
+  screen.transform().GetChild(0)->gameObject().GetComponent<ui::Button>()->onClick.AddListener([&] { ++opened; });
+  ui.Apply(app::ParseCommand("press money: 20,000"));
+  EXPECT_EQ(opened, 1);
 }
 
 TEST_F(ScreenStateTest, SlidersShowValueAndRangeAndSlideMovesThem) {

@@ -46,7 +46,7 @@ until 300 OpenDecalListButton
 press OpenDecalListButton
 until 300 Decal_Flags_21
 press Decal_Flags_21
-until 300 1000 (BuyButton)
+until 300 1,000 money (BuyButton)
 press BuyButton
 quit
 )";
