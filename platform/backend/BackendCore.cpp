@@ -305,33 +305,31 @@ CoreReply BackendCore::GetData(const Session& session, const json::Value& body) 
   if (!playerId) return Invalid("PlayFabId must be a text");
   // A session reads its own player's data only.
   if (*playerId != session.playerId) return Error(403, "NotAuthorized", "that player's data is not yours to read");
-  StoreRows entries;
-  StoreRows version;
+  // One statement, so the version and the entries it counts are one moment of the store.
+  StoreRows rows;
   {
-    // The version and the entries it counts are read in one snapshot.
     BackendStore::Lease db = store_->Acquire();
-    StoreTransaction transaction(*db, StoreTransaction::Kind::Read);
-    if (!transaction.Opened()) return Failed("the store is busy");
-    if (!db->Run("SELECT data_version FROM accounts WHERE title = ?1 AND player_id = ?2",
-                 {session.titleId, session.playerId}, &version) ||
-        !db->Run("SELECT key, value FROM user_data WHERE title = ?1 AND player_id = ?2 ORDER BY key",
-                 {session.titleId, session.playerId}, &entries)) {
+    if (!db->Run("SELECT a.data_version, u.key, u.value FROM accounts a LEFT JOIN user_data u"
+                 " ON u.title = a.title AND u.player_id = a.player_id"
+                 " WHERE a.title = ?1 AND a.player_id = ?2 ORDER BY u.key",
+                 {session.titleId, session.playerId}, &rows)) {
       return Failed("the store cannot be read");
     }
-    transaction.Commit();
   }
-  if (version.empty() || version.front().empty()) return Failed("the account is gone");
+  if (rows.empty() || rows.front().size() < 3) return Failed("the account is gone");
+  const std::int64_t version = Number(rows.front()[0]);
   json::Value map = json::Value::object();
-  for (StoreRow& row : entries) {
-    if (row.size() < 2) continue;
+  for (StoreRow& row : rows) {
+    // An account without entries reads as one row without a key.
+    if (row[1].empty()) continue;
     json::Value record = json::Value::object();
-    record["Value"] = std::move(row[1]);
-    map[row[0]] = std::move(record);
+    record["Value"] = std::move(row[2]);
+    map[row[1]] = std::move(record);
   }
-  entries.clear();
+  rows.clear();
   json::Value data = json::Value::object();
   data["Data"] = std::move(map);
-  data["DataVersion"] = Number(version.front()[0]);
+  data["DataVersion"] = version;
   return Ok(std::move(data));
 }
 

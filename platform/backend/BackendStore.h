@@ -21,8 +21,6 @@ class StoreConnection {
   // Opens a transaction that will write: it waits for other writers up front, so two requests
   // never both read and then both write on stale rows.
   virtual bool BeginWrite() = 0;
-  // Opens a transaction whose reads all see one moment of the store.
-  virtual bool BeginRead() = 0;
   bool Commit() { return Run("COMMIT", {}, nullptr); }
   void Rollback() { Run("ROLLBACK", {}, nullptr); }
   // The SQL for the size in bytes of a text expression.
@@ -60,9 +58,7 @@ class BackendStore {
 // Rolls back whatever did not commit when it goes out of scope.
 class StoreTransaction {
  public:
-  enum class Kind { Write, Read };
-  explicit StoreTransaction(StoreConnection& connection, Kind kind = Kind::Write)
-      : connection_(connection), open_(kind == Kind::Write ? connection.BeginWrite() : connection.BeginRead()) {}
+  explicit StoreTransaction(StoreConnection& connection) : connection_(connection), open_(connection.BeginWrite()) {}
   ~StoreTransaction() {
     if (open_) connection_.Rollback();
   }

@@ -79,7 +79,6 @@ class PostgresBackendStore::Connection : public StoreConnection {
   }
 
   bool BeginWrite() override { return Run("BEGIN", {}, nullptr); }
-  bool BeginRead() override { return Run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", {}, nullptr); }
 
   std::string BytesOf(std::string_view expression) const override {
     return "octet_length(" + std::string(expression) + ")";

@@ -73,8 +73,6 @@ bool SqliteBackendStore::Run(std::string_view sql, std::initializer_list<std::st
 
 bool SqliteBackendStore::BeginWrite() { return Run("BEGIN IMMEDIATE", {}, nullptr); }
 
-bool SqliteBackendStore::BeginRead() { return Run("BEGIN", {}, nullptr); }
-
 std::string SqliteBackendStore::BytesOf(std::string_view expression) const {
   return "length(CAST(" + std::string(expression) + " AS BLOB))";
 }

@@ -19,7 +19,6 @@ class SqliteBackendStore : public BackendStore, private StoreConnection {
   SqliteBackendStore() = default;
   bool Run(std::string_view sql, std::initializer_list<std::string_view> params, StoreRows* rows) override;
   bool BeginWrite() override;
-  bool BeginRead() override;
   std::string BytesOf(std::string_view expression) const override;
 
   std::mutex mutex_;

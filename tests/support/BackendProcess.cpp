@@ -17,8 +17,9 @@ std::vector<std::string> Arguments(const std::string& data, const std::vector<st
 
 }  // namespace
 
-BackendProcess::BackendProcess(const std::string& data, const std::vector<std::string>& more)
-    : process_(Arguments(data, more)) {
+BackendProcess::BackendProcess(const std::string& data, const std::vector<std::string>& more,
+                               const std::filesystem::path& logFile)
+    : process_(Arguments(data, more), {}, logFile) {
   // The first line is the port; a program that does not say it within the limit is stopped.
   if (const auto line = process_.ReadLine(10s)) port_ = std::atoi(line->c_str());
   if (port_ <= 0) Stop();

@@ -11,8 +11,10 @@ namespace testing_support {
 // waited for when the object goes. Its log goes to the test's stderr.
 class BackendProcess {
  public:
-  // `data` is its --data: a SQLite file or a PostgreSQL address; `more` further arguments.
-  explicit BackendProcess(const std::string& data, const std::vector<std::string>& more = {});
+  // `data` is its --data: a SQLite file or a PostgreSQL address; `more` further arguments; its
+  // log goes to `logFile` when given.
+  explicit BackendProcess(const std::string& data, const std::vector<std::string>& more = {},
+                          const std::filesystem::path& logFile = {});
   ~BackendProcess();
   BackendProcess(const BackendProcess&) = delete;
   BackendProcess& operator=(const BackendProcess&) = delete;

@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -161,6 +163,62 @@ TEST(BackendServerTest, AKeptAliveConnectionAnswersEachRequestAndClosesWhenIdle)
     ++count;
   }
   EXPECT_EQ(count, 2u) << replies;
+}
+
+// This process's resident memory in KiB.
+long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return 0;
+}
+
+TEST(BackendServerTest, APlayerAtTheDataLimitIsRefusedMoreAndParallelReadsOfItKeepMemoryBounded) {
+  RunningServer server(backend::BackendServerOptions{});
+  httplib::Client client("127.0.0.1", server.Port());
+  client.set_read_timeout(10, 0);
+  const auto login = client.Post("/Client/LoginWithCustomID", LoginBody("big"), "application/json");
+  ASSERT_TRUE(login);
+  const json::Value data = json::Parse(login->body).value_or(json::Value())["data"];
+  const std::string ticket = data.value("SessionTicket", std::string());
+  const std::string player = data.value("PlayFabId", std::string());
+  const httplib::Headers headers = {{"X-Authorization", ticket}};
+  const std::string value(500'000, 'x');
+  int refusedAt = 0;
+  for (int i = 0; i < 8 && refusedAt == 0; ++i) {
+    const auto r = client.Post("/Client/UpdateUserData", headers,
+                               json::Dump(json::Value{{"Data", {{"Key" + std::to_string(i), value}}}}), "application/json");
+    ASSERT_TRUE(r);
+    if (r->status != 200) {
+      refusedAt = i;
+      EXPECT_EQ(r->status, 400);
+      EXPECT_NE(r->body.find("DataLimitExceeded"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(refusedAt, 6) << "six values of 500 kB fit in a player's data, a seventh does not";
+
+  const long before = ResidentKiB();
+  std::vector<std::thread> readers;
+  std::atomic<int> whole = 0;
+  for (int t = 0; t < 12; ++t) {
+    readers.emplace_back([&] {
+      httplib::Client reader("127.0.0.1", server.Port());
+      reader.set_read_timeout(10, 0);
+      for (int i = 0; i < 2; ++i) {
+        const auto r = reader.Post("/Client/GetUserData", headers, json::Dump(json::Value{{"PlayFabId", player}}),
+                                   "application/json");
+        // The whole reply stays within what the game accepts.
+        if (r && r->status == 200 && r->body.size() < (4u << 20) && r->body.size() > 3'000'000) ++whole;
+      }
+    });
+  }
+  for (std::thread& t : readers) t.join();
+  EXPECT_EQ(whole, 24);
+  const long grown = ResidentKiB() - before;
+  std::fprintf(stderr, "resident memory grew by %ld KiB\n", grown);
+  EXPECT_LT(grown, 256 * 1024);
 }
 
 }  // namespace
