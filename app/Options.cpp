@@ -3,9 +3,11 @@
 #include "app/Command.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace app {
 
@@ -35,6 +37,19 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.terminal = true;
     } else if (a == "--screenshot") {
       value(o.screenshotFile);
+    } else if (a == "--seed") {
+      std::optional<std::string> text;
+      value(text);
+      if (o.error.empty()) {
+        std::uint32_t seed = 0;
+        const char* end = text->data() + text->size();
+        const auto [at, ec] = std::from_chars(text->data(), end, seed);
+        if (ec != std::errc() || at != end) {
+          o.error = "--seed needs a whole number from 0 to 4294967295";
+        } else {
+          o.seed = seed;
+        }
+      }
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {
@@ -49,6 +64,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
   return o;
 }
 
+std::uint32_t WorldSeed(const Options& options) {
+  if (options.seed) return *options.seed;
+  if (options.scriptFile) return kScriptSeed;
+  return static_cast<std::uint32_t>(std::random_device{}());
+}
+
 std::string ReadScript(const std::string& path, std::vector<std::string>& lines) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return "cannot read " + path + ": it is a folder";
@@ -60,7 +81,7 @@ std::string ReadScript(const std::string& path, std::vector<std::string>& lines)
 }
 
 std::string Usage() {
-  return "usage: carpark [--script FILE] [--fast] [--data-dir DIR] [--verbose]\n"
+  return "usage: carpark [--script FILE] [--fast] [--seed N] [--data-dir DIR] [--verbose]\n"
          "               [--window | --terminal] [--screenshot FILE.png]\n"
          "commands, one a line, typed or in the script:\n" +
          CommandList();

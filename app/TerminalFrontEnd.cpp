@@ -367,28 +367,36 @@ void TerminalFrontEnd::Apply(const Command& command) {
   }
 }
 
-void TerminalFrontEnd::RunTimed(const Command& command, double frameSeconds, const std::function<bool()>& frame) {
+void TerminalFrontEnd::RunTimed(const Command& command, double frameSeconds, const TimedFrame& frame) {
   if (command.kind == CommandKind::Hold) {
     if (const std::string error = controls_.Hold(ReachableRoots(), command.target); !error.empty()) {
       return Message(error);
     }
   }
-  // The command has checked the range, so the counts fit.
-  const long frames = std::lround(command.seconds / frameSeconds);
-  const long perSecond = std::max(1L, std::lround(1.0 / frameSeconds));
-  for (long i = 1; i <= frames; ++i) {
-    if (!frame()) break;
+  // Ends on the frame nearest the command's time: within half a usual frame of it.
+  const double end = command.seconds - frameSeconds / 2;
+  double elapsed = 0;
+  double nextSecond = 1;
+  while (elapsed < end) {
+    const std::optional<double> step = frame();
+    if (!step) break;
+    elapsed += *step;
     // The last second's status is the command's own, printed after it.
-    if (i % perSecond == 0 && i != frames) PrintStatus();
+    if (elapsed >= nextSecond - frameSeconds / 2 && elapsed < end) {
+      PrintStatus();
+      while (nextSecond - frameSeconds / 2 <= elapsed) nextSecond += 1;
+    }
   }
   if (command.kind == CommandKind::Hold) controls_.Release(command.target);
 }
 
-bool TerminalFrontEnd::RunUntil(const Command& command, double frameSeconds, const std::function<bool()>& frame) {
-  const long frames = std::lround(command.seconds / frameSeconds);
-  for (long i = 0; i < frames; ++i) {
+bool TerminalFrontEnd::RunUntil(const Command& command, double frameSeconds, const TimedFrame& frame) {
+  const double end = command.seconds - frameSeconds / 2;
+  for (double elapsed = 0; elapsed < end;) {
     if (Shows(command.text)) return true;
-    if (!frame()) return false;
+    const std::optional<double> step = frame();
+    if (!step) return false;
+    elapsed += *step;
   }
   return Shows(command.text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -60,12 +61,15 @@ class TerminalFrontEnd {
   // A line of its own, e.g. an answer to a command.
   void Message(const std::string& line);
 
-  // Wait, or hold a pedal at full travel, for that long: `frame` runs one frame of
-  // `frameSeconds` and says whether to go on; the driving status is printed after each game
-  // second. A hold lets go at the end.
-  void RunTimed(const Command& command, double frameSeconds, const std::function<bool()>& frame);
-  // Runs frames until the text is shown, for at most the command's seconds; true once shown.
-  bool RunUntil(const Command& command, double frameSeconds, const std::function<bool()>& frame);
+  // Runs one frame and answers the game time it moved on, in seconds; none once the game ends.
+  using TimedFrame = std::function<std::optional<double>()>;
+  // Wait, or hold a pedal at full travel, for that much game time, whatever the frames' length
+  // (`frameSeconds` is the usual one: a command ends on the frame nearest its time); the
+  // driving status is printed after each game second. A hold lets go at the end.
+  void RunTimed(const Command& command, double frameSeconds, const TimedFrame& frame);
+  // Runs frames until the text is shown, for at most the command's seconds of game time; true
+  // once shown.
+  bool RunUntil(const Command& command, double frameSeconds, const TimedFrame& frame);
   // With a player car, its status block (DrivingStatus) with the texts that change every
   // frame, which are left out of the screen so they do not force a reprint.
   std::string Status() const;

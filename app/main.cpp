@@ -3,6 +3,7 @@
 // each frame is also drawn there.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -11,7 +12,6 @@
 #include <iostream>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -179,11 +179,7 @@ class Loop {
       case app::CommandKind::Screen: ui_.PrintIfChanged(true); return true;
       case app::CommandKind::Cars: ui_.Message(app::CarList()); return true;
       case app::CommandKind::Until: {
-        const bool shown = ui_.RunUntil(c, kFrame, [this] {
-          if (!Running()) return false;
-          Frame();
-          return true;
-        });
+        const bool shown = ui_.RunUntil(c, kFrame, [this] { return TimedFrame(); });
         Done();
         if (shown) return true;
         if (!Running()) return false;
@@ -194,11 +190,7 @@ class Loop {
       }
       case app::CommandKind::Wait:
       case app::CommandKind::Hold:
-        ui_.RunTimed(c, kFrame, [this] {
-          if (!Running()) return false;
-          Frame();
-          return true;
-        });
+        ui_.RunTimed(c, kFrame, [this] { return TimedFrame(); });
         Done();
         ui_.PrintStatus();
         return true;
@@ -220,6 +212,15 @@ class Loop {
  private:
   // A screen that never settles is printed after this many frames all the same.
   static constexpr int kMaxSettleFrames = 600;
+
+  // One frame of a timed command and the game time it moved on: the clock's step as the world
+  // took it (at most its longest frame), paused or not; none once the game ends.
+  std::optional<double> TimedFrame() {
+    if (!Running()) return std::nullopt;
+    Frame();
+    const engine::TimeState& time = world_.time();
+    return std::min(time.unscaledDeltaTime, time.maximumDeltaTime);
+  }
 
   void Draw() {
     window_->Draw();
@@ -322,7 +323,7 @@ int main(int argc, char** argv) {
     rooms::RoomService::Install(std::make_shared<rooms::RoomService>(
         [] { return std::make_unique<rooms::EnetClientTransport>(); }, clock, std::move(regions)));
   }
-  auto world = std::make_unique<engine::World>(clock, static_cast<std::uint32_t>(std::random_device{}()));
+  auto world = std::make_unique<engine::World>(clock, app::WorldSeed(options));
   content::RegisterAll(*world);
   prefs::CommitAtFrameEnd(*world);
   SaveFailureToast::Install();

@@ -35,11 +35,16 @@ void PlayClick() {
   if (SoundManager* sound = SoundManager::Instance.get()) sound->CreateSoundPrefab(SoundID::Click);
 }
 
-// Children of a layer, detached at once so the layer is empty in this very frame.
+// Children of a layer, closed and detached at once so the layer is empty in this very frame:
+// a screen shown next opens after the old one's close, which would otherwise undo its opening
+// (the driving screen's close freezes the car that the new one had freed).
 void RemoveChildrenAtOnce(engine::GameObject* layer) {
   if (!layer) return;
   const auto children = layer->transform().Children();
-  for (engine::Transform* child : children) layer->world().RemoveAtOnce(&child->gameObject());
+  for (engine::Transform* child : children) {
+    child->gameObject().SetActive(false);
+    layer->world().RemoveAtOnce(&child->gameObject());
+  }
 }
 
 // Starts every outro on the layer's children; returns the longest outro's duration.

@@ -102,6 +102,16 @@ TEST(OptionsTest, ReadsTheFlags) {
   }
 }
 
+TEST(OptionsTest, TheSeedIsGivenOrFixedForAScript) {
+  EXPECT_EQ(app::WorldSeed(app::ParseOptions({"--seed", "4294967295"})), 4294967295u);
+  EXPECT_EQ(app::WorldSeed(app::ParseOptions({"--script", "s.txt", "--seed", "0"})), 0u);
+  EXPECT_EQ(app::WorldSeed(app::ParseOptions({"--script", "s.txt"})), app::kScriptSeed);
+  for (const char* bad : {"", "-1", "4294967296", "12x", " 3", "0x10"}) {
+    EXPECT_FALSE(app::ParseOptions({"--seed", bad}).error.empty()) << bad;
+  }
+  EXPECT_FALSE(app::ParseOptions({"--seed"}).error.empty());
+}
+
 TEST(OptionsTest, TheWindowIsAskedForOrRefused) {
   EXPECT_TRUE(app::ParseOptions({"--window"}).window);
   const auto shot = app::ParseOptions({"--screenshot", "x.png", "--fast"});

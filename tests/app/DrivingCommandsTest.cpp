@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -139,9 +140,9 @@ class DrivingCommandsTest : public vehicle_test::VehicleFixture {
       return ui.Message(c.error);  // as the game prints it, with no status
     }
     if (c.kind == app::CommandKind::Hold || c.kind == app::CommandKind::Wait) {
-      ui.RunTimed(c, 0.02, [this] {
+      ui.RunTimed(c, 0.02, [this]() -> std::optional<double> {
         Frames(1);
-        return true;
+        return 0.02;
       });
     } else {
       ui.Apply(c);
@@ -232,6 +233,37 @@ TEST_F(DrivingCommandsTest, BadInputSaysSoInOneLineAndChangesNothing) {
     EXPECT_FALSE(gas->pressing) << line;
     EXPECT_FLOAT_EQ(input::Input::acceleration().x, 0) << line;
   }
+}
+
+TEST_F(DrivingCommandsTest, WaitHoldAndUntilMeasureGameTimeWhateverTheFrameRate) {
+  // The usual frame is 1/60 s; slow drawing makes frames longer.
+  for (const double step : {1.0 / 60, 1.0 / 40, 0.1}) {
+    SCOPED_TRACE(step);
+    for (const char* line : {"wait 3", "hold GasPedal 3"}) {
+      out.str("");
+      int frames = 0;
+      ui.RunTimed(app::ParseCommand(line), 1.0 / 60, [&]() -> std::optional<double> {
+        Frames(1);
+        ++frames;
+        return step;
+      });
+      EXPECT_EQ(frames, std::lround(3 / step)) << line;
+      EXPECT_EQ(Count(out.str(), "-- car: "), 2) << line;  // after seconds 1 and 2
+    }
+    int frames = 0;
+    EXPECT_FALSE(ui.RunUntil(app::ParseCommand("until 2 never shown"), 1.0 / 60, [&]() -> std::optional<double> {
+      ++frames;
+      return step;
+    }));
+    EXPECT_EQ(frames, std::lround(2 / step));
+  }
+  // The game ending stops the command at once.
+  int frames = 0;
+  ui.RunTimed(app::ParseCommand("wait 3"), 1.0 / 60, [&]() -> std::optional<double> {
+    if (++frames == 5) return std::nullopt;
+    return 1.0 / 60;
+  });
+  EXPECT_EQ(frames, 5);
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include "content/GamePlayTemplates.h"
 #include "driving/UIGamePlay.h"
 #include "frame/AppValueController.h"
+#include "modes/CityBorderTrigger.h"
 #include "modes/CityManager.h"
 #include "modes/EnvironmentalController.h"
 #include "modes/ParkLevelController.h"
 #include "platform/analytics/RecordingAnalyticsClient.h"
 #include "platform/engine/EnumName.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/vehicle/VehicleController.h"
@@ -122,6 +124,47 @@ TEST_F(CareerDriveTest, DrivingOverTheKerbsOfAPavementCountsNoCrash) {
   driver.Follow({{-20, 0, -36}, {-20, 0, -8}}, 8, 20, 0.8f);
   EXPECT_GT(driver.Position().z, -14) << "into the lot";
   EXPECT_EQ(city->CarCrashCount, 0);
+}
+
+// Into the city's edge and on again: the restart must leave a car that drives, in the career
+// and in free drive alike.
+TEST_F(CareerDriveTest, DrivingIntoTheCitysEdgeRestartsWithACarThatDrivesOn) {
+  for (const int mode : {0, static_cast<int>(ParkLevelController::GameModeList::FREE)}) {
+    SCOPED_TRACE(mode);
+    ParkLevelController::Instance->GameModeCategoryIndex = mode;
+    ParkLevelController::Instance->SaveParkSystem(false);
+    EnterCity();
+    StartDriving();
+    // Lined up 12 m inside the middle of one edge, facing out.
+    const engine::Rect bounds = city->CityBounds;
+    ASSERT_GT(bounds.width, 0);
+    const engine::Vector3 edge{bounds.x + bounds.width / 2, 0, bounds.y};
+    auto* body = car->gameObject().GetComponent<physics::Rigidbody>();
+    body->isKinematic = true;
+    car->transform().SetPosition(edge + engine::Vector3{0, 0.6f, 12});
+    car->transform().SetRotation(engine::Quaternion::Euler(0, 180, 0));
+    body->isKinematic = false;
+    testing_support::CarDriver driver(*screen, *car, [this] { game.RunFrame(); });
+    driver.StopWhen([this] { return city->GameSetupActive(); });
+    driver.Ahead(25, 10);
+    driver.LetGo();
+    ASSERT_TRUE(city->GameSetupActive()) << "the edge restarts the level";
+    ASSERT_TRUE(game.RunUntil([this] { return !city->GameSetupActive(); }, 30));
+    game.RunFor(1);
+
+    // The new driving screen frees the car: belt, engine, D and gas move it.
+    ASSERT_NE(menu_start::Screen(), nullptr);
+    screen = menu_start::Screen()->GetComponent<UIGamePlay>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(body->isKinematic);
+    StartDriving();
+    testing_support::CarDriver again(*screen, *car, [this] { game.RunFrame(); });
+    again.Ahead(20, 4);
+    EXPECT_GT(car->speed, 12) << "the car drives on after the restart";
+    again.LetGo();
+    AppValueController::Instance->LoadScene(0);
+    ASSERT_TRUE(game.RunUntil([] { return !CityManager::Instance; }, 10));
+  }
 }
 
 }  // namespace
