@@ -82,8 +82,11 @@ void UIGamePlay::UIUpdate() {
   SetText(SeasonProgressText, progress.append(NumberText::General(career ? career->SeasonPercentiles : 0.0f)));
   Show(TopBG, city && !city->ImmortalActive);
   Show(ModeAcceptBG, false);
-  Show(ModeStories, false);
-  SetText(ModeGameFinishText, "");
+  // A mission's result stays for its time through the refresh when the own car comes back.
+  const CityModeManager* modes = CityModeManager::Instance.get();
+  const std::string result = modes ? modes->ShownResult() : std::string();
+  Show(ModeStories, !result.empty());
+  SetText(ModeGameFinishText, result);
   SetText(AcceptText, texts ? texts->AcceptText : std::string());
   SetText(RejectText, texts ? texts->DeclineText : std::string());
   Show(LowDeviceFadeBG, true);

@@ -538,6 +538,8 @@ engine::Routine CityModeManager::SetUIGameFinishText(bool isWin) {
   const LanguageManager* texts = LanguageManager::Instance.get();
   const std::string result = texts ? (isWin ? texts->MissionSuccess : texts->MissionFailed) : std::string();
   std::vector<engine::Ref<UIGamePlay>> shown;
+  shownResult_ = result;
+  const int serial = ++resultSerial_;
   for (UIGamePlay* screen : Screens()) {
     Show(screen->ModeStories, true);
     Show(screen->ModeAcceptBG, false);
@@ -545,6 +547,9 @@ engine::Routine CityModeManager::SetUIGameFinishText(bool isWin) {
     shown.emplace_back(screen);
   }
   co_await engine::WaitForSeconds(5);
+  // A later result keeps its own 5 s.
+  if (serial != resultSerial_) co_return;
+  shownResult_.clear();
   for (const auto& screen : shown) {
     if (UIGamePlay* s = screen.get()) SetText(s->ModeGameFinishText, "");
   }

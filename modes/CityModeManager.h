@@ -139,6 +139,9 @@ class CityModeManager : public engine::Component {
   bool UIModeCheckGameobjects() const;
   void UpdateModeDataParameter(ModeStoriesList modeStoriesList);
   engine::Routine SetUIGameFinishText(bool isWin);
+  // The result of the mission that just ended while it is shown (its 5 s), else empty: a
+  // driving screen refreshed meanwhile keeps it.
+  const std::string& ShownResult() const { return shownResult_; }
 
   // Seconds as text in one of the mission formats ("#0:00.000" for the readouts); "error" for
   // an unknown format. A negative or non-finite time reads as 0.
@@ -185,6 +188,8 @@ class CityModeManager : public engine::Component {
   engine::Routine LoadSpecial(std::string selectedVehicle, bool withRecord);
 
   bool starting_ = false;
+  std::string shownResult_;
+  int resultSerial_ = 0;
   engine::RoutineHandle specialLoad_{};
   bool specialLoadRunning_ = false;
   bool ownCarParked_ = false;

@@ -306,6 +306,26 @@ TEST_F(CarSwapTest, AfterACargoMissionTheOwnCarReappearsWhereTheCargoCarStoodAnd
   EXPECT_EQ(world().Find("_Cargo_Vehicle(Clone)"), nullptr);
 }
 
+TEST_F(CarSwapTest, TheResultStaysItsFiveSecondsThroughTheRefreshWhenTheOwnCarComesBack) {
+  for (const auto& [story, win] : {std::pair{S::Cargo, false}, std::pair{S::Taxi, true}}) {
+    SCOPED_TRACE(static_cast<int>(story));
+    ASSERT_TRUE(Start(story, MakeLevel(K::NotToCrash)));
+    manager->GameModeFinish(win);
+    const std::string result = win ? texts().MissionSuccess : texts().MissionFailed;
+    game.RunFor(1);
+    ASSERT_TRUE(Own()->activeSelf()) << "the own car is back and the screen refreshed";
+    EXPECT_EQ(screen->ModeGameFinishText->text, result);
+    EXPECT_TRUE(screen->ModeStories->activeSelf());
+    game.RunFor(3.9);
+    EXPECT_EQ(screen->ModeGameFinishText->text, result);
+    game.RunFor(0.2);
+    EXPECT_EQ(screen->ModeGameFinishText->text, "");
+    screen->UIUpdate();
+    EXPECT_EQ(screen->ModeGameFinishText->text, "");
+    game.RunFor(1);
+  }
+}
+
 TEST_F(CarSwapTest, ASwapBackBeforeTheSpecialCarHasLoadedCallsTheLoadOffAndTheOwnCarReturnsWhereItWasParked) {
   manager->selectedModeStoriesList = S::Cargo;
   manager->currentSaveLevelDatas = MakeLevel(K::NotToCrash);
