@@ -221,13 +221,17 @@ void BuildCarExtras(engine::GameObject& root, const VehicleData&, engine::GameOb
   engine::GameObject& steeringWheel = Child(root, "SteeringWheel", {-0.4f, 0.95f, 0.45f});
   if (controller) controller->SteeringWheel = &steeringWheel;
   BuildDriver(root);
+  // The car's sounds under one holder, which the driving screen switches by the sound setting
+  // when it opens; the parking sensor switches its beeper itself.
+  engine::GameObject& sounds = controller ? controller->AllAudioSources() : Child(root, "All Audio Sources");
   BuildSensor(root);
   BuildSparkle(root);
-  BuildExhaust(root);
+  BuildExhaust(sounds);
   shadow.AddComponent<CarShadowBalance>();
   // The horn sounds for as long as its object is shown.
   const auto* car = root.GetComponent<VehicleManager>();
   if (engine::GameObject* horn = car ? car->HornPrefab.get() : nullptr) {
+    horn->transform().SetParent(&sounds.transform(), false);
     auto& sound = horn->AddComponent<audio::AudioSource>();
     sound.clip = Clip("CarHorn", 0.8f);
     sound.loop = true;

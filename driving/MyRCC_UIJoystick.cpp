@@ -5,7 +5,14 @@
 #include "platform/engine/World.h"
 
 void MyRCC_UIJoystick::Awake() {
-  if (!_refCam) _refCam = world().CreateObject("JoystickCamera").AddComponent<paint::Camera>();
+  if (_refCam) return;
+  engine::GameObject& camera = world().CreateObject("JoystickCamera");
+  _refCam = camera.AddComponent<paint::Camera>();
+  ownCamera_ = &camera;
+}
+
+void MyRCC_UIJoystick::OnDestroy() {
+  if (engine::GameObject* camera = ownCamera_.get()) world().Destroy(camera);
 }
 
 void MyRCC_UIJoystick::Start() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/paint/Camera.h"
@@ -23,6 +24,7 @@ class MyRCC_UIJoystick : public engine::Component, public ui::PointerHandler {
   void Awake() override;
   void Start() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
   void OnDrag(ui::PointerEventData& data) override;
   void OnPointerUp(ui::PointerEventData& data) override;
@@ -30,4 +32,6 @@ class MyRCC_UIJoystick : public engine::Component, public ui::PointerHandler {
 
  private:
   void Release();
+  // The camera this joystick made, which goes with it.
+  engine::Ref<engine::GameObject> ownCamera_;
 };

@@ -244,8 +244,11 @@ void VehicleController::FixedUpdate() {
 void VehicleController::Drive(float dt) {
   physics::Rigidbody* body = vehicle_ ? vehicle_->body.get() : nullptr;
   const engine::Vector3 velocity = body ? body->velocity() : engine::Vector3{};
-  speed = velocity.Magnitude() * 3.6f;
-  const engine::Vector3 forward = physics::Usable(transform().rotation()) * engine::Vector3{0, 0, 1};
+  // Along the road only: a car dropping onto its start or bouncing on its springs is not moving.
+  const engine::Quaternion pose = physics::Usable(transform().rotation());
+  const engine::Vector3 up = pose * engine::Vector3{0, 1, 0};
+  speed = (velocity - up * physics::Dot(velocity, up)).Magnitude() * 3.6f;
+  const engine::Vector3 forward = pose * engine::Vector3{0, 0, 1};
   const float forwardSpeed = physics::Dot(velocity, forward) * 3.6f;
 
   const bool driving = canControl || externalController;

@@ -10,6 +10,7 @@
 #include "modes/EnvironmentalController.h"
 #include "modes/ParkLevelController.h"
 #include "platform/analytics/RecordingAnalyticsClient.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/EnumName.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -58,6 +59,11 @@ struct CareerDriveTest : ::testing::Test {
     screen->GearScrollbar->SetValue(0);
     game.RunFor(0.5);
     ASSERT_TRUE(city->DamageActiveFromStartEngine);
+  }
+  int JoystickCameras() {
+    int n = 0;
+    for (const engine::GameObject* root : game.world().Roots()) n += root->name == "JoystickCamera";
+    return n;
   }
   bool Earned(int money) {
     for (const auto& call : game.analytics().Of<analytics::ResourceEventCall>()) {
@@ -157,11 +163,32 @@ TEST_F(CareerDriveTest, DrivingIntoTheCitysEdgeRestartsWithACarThatDrivesOn) {
     screen = menu_start::Screen()->GetComponent<UIGamePlay>();
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(body->isKinematic);
+    EXPECT_EQ(JoystickCameras(), 1) << "the closed screen's joystick took its camera along";
     StartDriving();
     testing_support::CarDriver again(*screen, *car, [this] { game.RunFrame(); });
     again.Ahead(20, 4);
     EXPECT_GT(car->speed, 12) << "the car drives on after the restart";
     again.LetGo();
+    AppValueController::Instance->LoadScene(0);
+    ASSERT_TRUE(game.RunUntil([] { return !CityManager::Instance; }, 10));
+  }
+}
+
+TEST_F(CareerDriveTest, TheCarsSoundsFollowTheSoundSwitchWhenTheDrivingScreenOpens) {
+  for (const auto& [stored, on] : {std::pair{"0", false}, std::pair{"1", true}}) {
+    SCOPED_TRACE(stored);
+    PlayerPrefs::SetString("SoundIndex", stored);
+    EnterCity();
+    engine::Transform* holder = car->transform().Find("All Audio Sources");
+    ASSERT_NE(holder, nullptr);
+    int sources = 0;
+    for (const engine::Transform* sound : holder->Children()) {
+      for (const audio::AudioSource* source : sound->gameObject().GetComponents<audio::AudioSource>()) {
+        ++sources;
+        EXPECT_EQ(source->enabled(), on) << sound->gameObject().name;
+      }
+    }
+    EXPECT_EQ(sources, 2) << "horn and exhaust";
     AppValueController::Instance->LoadScene(0);
     ASSERT_TRUE(game.RunUntil([] { return !CityManager::Instance; }, 10));
   }

@@ -43,6 +43,17 @@ TEST_F(VehicleControllerTest, ACarStandingOnItsWheelsReadsNoSpeed) {
   EXPECT_NEAR(car.transform().position().y, at.y, 1e-4f);
 }
 
+TEST_F(VehicleControllerTest, ACarDroppingOntoTheGroundReadsNoSpeed) {
+  VehicleController& car = Car("Car", {0, 1.5f, 0});
+  car.KillEngine();
+  float fastest = 0;
+  for (int i = 0; i < 40; ++i) {
+    Steps(1);
+    fastest = std::max(fastest, car.speed);
+  }
+  EXPECT_LT(fastest, 1.0f) << "falling is not driving";
+}
+
 TEST_F(VehicleControllerTest, ReverseGearDrivesBackwards) {
   VehicleController& car = Car();
   Seconds(0.5);
