@@ -1,5 +1,6 @@
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "tests/content/TrafficDirections.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -64,6 +66,14 @@ class MissionCityDataTest : public ::testing::Test {
 testing_support::GameFixture* MissionCityDataTest::game_ = nullptr;
 content::MissionCity* MissionCityDataTest::city_ = nullptr;
 content::CityChecker* MissionCityDataTest::check_ = nullptr;
+
+TEST_F(MissionCityDataTest, TrafficKeepsOneWayOnEveryRoad) {
+  const auto layout = content::LoadCityLayout(content::kMissionCityLayout);
+  ASSERT_TRUE(layout);
+  const auto directions = traffic_directions::Directions(city.city, *layout);
+  EXPECT_GT(directions.size(), 100u);
+  EXPECT_EQ(traffic_directions::HeadOnCells(directions), std::vector<std::string>{}) << "oncoming traffic";
+}
 
 TEST_F(MissionCityDataTest, EveryPoseOfTheMissionRecordStandsOnTheStreets) {
   for (const auto& story : stories.modeStoriesCategory) {

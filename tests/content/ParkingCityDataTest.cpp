@@ -19,6 +19,7 @@
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "tests/content/TrafficDirections.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -156,32 +157,11 @@ TEST_F(ParkingCityDataTest, GatesPedestriansBordersAndTrafficStandWhereTheRulesE
 }
 
 TEST_F(ParkingCityDataTest, TrafficKeepsOneWayOnEveryRoadAndOffTheFirstLevelsWayToItsSpot) {
-  // Each road cell a path drives through, with the direction it drives there.
-  std::map<std::pair<int, int>, std::set<std::pair<int, int>>> directions;
   const auto layout = content::LoadCityLayout(content::kParkingCityLayout);
   ASSERT_TRUE(layout);
-  auto cellOf = [&](const engine::Vector3& at) {
-    return std::pair<int, int>{static_cast<int>(std::floor((at.x - layout->originX) / layout->cellSize)),
-                               static_cast<int>(std::floor((at.z - layout->originZ) / layout->cellSize))};
-  };
-  for (const engine::Transform* path : city.trafficPaths->transform().Children()) {
-    const auto& waypoints = path->Children();
-    for (size_t i = 0; i < waypoints.size(); ++i) {
-      const engine::Vector3 from = waypoints[i]->position();
-      const engine::Vector3 to = waypoints[(i + 1) % waypoints.size()]->position();
-      const float length = engine::Vector3::Distance(from, to);
-      if (length <= 0) continue;
-      const std::pair<int, int> way{static_cast<int>(std::lround((to.x - from.x) / length)),
-                                    static_cast<int>(std::lround((to.z - from.z) / length))};
-      for (float d = 0; d <= length; d += 5) directions[cellOf(from + (to - from) * (d / length))].insert(way);
-    }
-  }
-  for (const auto& [cell, ways] : directions) {
-    for (const auto& way : ways) {
-      EXPECT_EQ(ways.count({-way.first, -way.second}), 0u)
-          << "oncoming traffic in cell " << cell.first << "," << cell.second;
-    }
-  }
+  const auto directions = traffic_directions::Directions(city, *layout);
+  EXPECT_EQ(traffic_directions::HeadOnCells(directions), std::vector<std::string>{}) << "oncoming traffic";
+  auto cellOf = [&](const engine::Vector3& at) { return traffic_directions::CellOf(*layout, at); };
   // The first level drives straight from its start to its spot: past its own lane, where the
   // traffic behind it waits, it crosses none.
   const auto& first = editor.gameModeCategory[0].modeRule.saveLevelDatas.front();
