@@ -357,6 +357,7 @@ void CityManager::CreateParkData() {
   }
 
   int playing = L;
+  const size_t storedCount = levels->size();
   while (static_cast<size_t>(playing) >= levels->size()) {
     const int next = static_cast<int>(levels->size());
     if (!GenerateLevel(*career, next)) {
@@ -372,8 +373,8 @@ void CityManager::CreateParkData() {
       seasonPercentiles = career->SeasonPercentiles;
       break;
     }
-    levels = CategoryLevels(career->parkSystem, kCareer);
   }
+  if (levels->size() > storedCount) career->SaveParkSystem(true);
   // Saving may rebuild the record, so look the list up again.
   levels = CategoryLevels(career->parkSystem, kCareer);
   if (!levels || playing < 0 || static_cast<size_t>(playing) >= levels->size()) return;
@@ -449,9 +450,17 @@ bool CityManager::GenerateLevel(Career& career, int index) {
   const Career::SaveLevelDatas previous = (*levels)[static_cast<size_t>(index) - 1];
   const auto point = PickTargetPoint(index, previous.FinishPosition);
   if (!point) return false;
-  career.UpdateParkSystem(Career::GameModeList::CAREER, SelectedVehicleName(),
-                          previous.FinishPosition + engine::Vector3{0, 1, 0}, previous.FinishRotation, point->position,
-                          point->rotation);
+  // Stored by the caller once every missing level is made: a write and an upload each would
+  // stall the loading screen for a stored index far past the list.
+  Career::SaveLevelDatas level;
+  level.levelIndex = index;
+  level.saveCarName = SelectedVehicleName();
+  level.StartPosition = previous.FinishPosition + engine::Vector3{0, 1, 0};
+  level.StartRotation = previous.FinishRotation;
+  level.FinishPosition = point->position;
+  level.FinishRotation = point->rotation;
+  levels->push_back(std::move(level));
+  engine::Log::Info("SAVE->" + std::to_string(index));
   return true;
 }
 
