@@ -5,11 +5,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/fuzz/FuzzEntries.h"
+
+namespace fuzz {
+// Shown by name in the test list.
+void PrintTo(const Entry& entry, std::ostream* out) { *out << entry.name; }
+}  // namespace fuzz
 
 namespace {
 

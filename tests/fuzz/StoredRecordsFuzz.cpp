@@ -1,5 +1,10 @@
 // The stored records: what the preference store or the backend hands back is read with the
-// same calls and fallbacks the managers use when they wake or download.
+// same calls and fallbacks the managers use when they wake or download. What a reader accepts
+// the game stores again, so the text it writes must read back to the same record: a record
+// that does not is lost or changed at the next start, and the entry stops there.
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,52 +23,97 @@
 #include "tests/fuzz/FuzzEntries.h"
 
 namespace fuzz {
+namespace {
+
+[[noreturn]] void Fault(const char* what, const std::string& text) {
+  std::fprintf(stderr, "%s\nwritten text: %.2000s\n", what, text.c_str());
+  std::abort();
+}
+
+// `read` gives the record a text reads as, or nothing when it refuses it.
+template <class T, class Read>
+void ReadsBack(const T& record, Read read) {
+  const json::Written written = json::WriteChecked(record);
+  if (!written.readsBack) return;  // a value JSON cannot hold; the writer says so itself
+  const std::optional<T> again = read(written.text);
+  if (!again) Fault("a record the reader accepted is refused when read from the text written for it", written.text);
+  if (json::Write(*again) != written.text) Fault("a record read from its own text comes back changed", written.text);
+}
+
+}  // namespace
 
 void CarCollection(std::string_view input) {
   static const VehicleDataset& catalogue = content::BuiltInVehicleCatalogue().saveVehicleDataset;
-  (void)VehicleDatasetText::Read(input, &catalogue);
-  (void)VehicleDatasetText::Read(input);
+  for (const VehicleDataset* with : {&catalogue, static_cast<const VehicleDataset*>(nullptr)}) {
+    const VehicleDatasetText read = VehicleDatasetText::Read(input, with);
+    if (!read.dataset) continue;
+    ReadsBack(*read.dataset, [with](std::string_view text) { return VehicleDatasetText::Read(text, with).dataset; });
+  }
 }
 
 void Badges(std::string_view input) {
   static const AchievementDataset defaults = content::DefaultAchievementDataset();
-  AchievementDataset read;
-  int skipped = 0;
-  int repaired = 0;
-  std::string error;
-  (void)AchievementManager::ReadDataset(input, read, skipped, error, &defaults, &repaired);
-  AchievementDataset bare;
-  (void)AchievementManager::ReadDataset(input, bare, skipped, error);
+  for (const AchievementDataset* with : {&defaults, static_cast<const AchievementDataset*>(nullptr)}) {
+    AchievementDataset read;
+    int skipped = 0;
+    int repaired = 0;
+    std::string error;
+    if (!AchievementManager::ReadDataset(input, read, skipped, error, with, &repaired)) continue;
+    ReadsBack(read, [with](std::string_view text) -> std::optional<AchievementDataset> {
+      AchievementDataset again;
+      int skipped = 0;
+      int repaired = 0;
+      std::string error;
+      if (!AchievementManager::ReadDataset(text, again, skipped, error, with, &repaired)) return std::nullopt;
+      return again;
+    });
+  }
 }
 
 void CareerRecord(std::string_view input) {
-  static const ParkLevelController::ParkSystem fallback = content::DefaultParkSystem();
-  ParkLevelController::ParkSystem read;
-  std::string error;
-  std::vector<std::string> repaired;
-  (void)ParkLevelController::ReadParkSystem(input, read, error, fallback, &repaired);
+  using ParkSystem = ParkLevelController::ParkSystem;
+  static const ParkSystem fallback = content::DefaultParkSystem();
+  auto read = [](std::string_view text) -> std::optional<ParkSystem> {
+    ParkSystem out;
+    std::string error;
+    std::vector<std::string> repaired;
+    if (!ParkLevelController::ReadParkSystem(text, out, error, fallback, &repaired)) return std::nullopt;
+    return out;
+  };
+  if (const std::optional<ParkSystem> record = read(input)) ReadsBack(*record, read);
 }
 
 void MissionRecord(std::string_view input) {
-  static const ModeStoriesController::ModeStories fallback = content::DefaultModeStories();
-  ModeStoriesController::ModeStories read;
-  std::string error;
-  std::vector<std::string> repaired;
-  (void)ModeStoriesController::ReadModeStories(input, read, error, fallback, &repaired);
+  using ModeStories = ModeStoriesController::ModeStories;
+  static const ModeStories fallback = content::DefaultModeStories();
+  auto read = [](std::string_view text) -> std::optional<ModeStories> {
+    ModeStories out;
+    std::string error;
+    std::vector<std::string> repaired;
+    if (!ModeStoriesController::ReadModeStories(text, out, error, fallback, &repaired)) return std::nullopt;
+    return out;
+  };
+  if (const std::optional<ModeStories> record = read(input)) ReadsBack(*record, read);
 }
 
 // The player's own record (stored and downloaded), a peer's "pd" record and the decal
 // placements stored beside a car.
 void PlayerData(std::string_view input) {
   static const content::VehicleCatalogue& catalogue = content::BuiltInVehicleCatalogue();
-  AppValueController::PlayerData own;
-  (void)json::Read(input, own);
+  using Own = AppValueController::PlayerData;
+  auto readOwn = [](std::string_view text) -> std::optional<Own> {
+    Own out;
+    if (!json::Read(text, out)) return std::nullopt;
+    return out;
+  };
+  if (const std::optional<Own> own = readOwn(input)) ReadsBack(*own, readOwn);
   PlayerDataLimits limits;
   limits.catalogue = &catalogue.saveVehicleDataset;
   limits.parts = &catalogue.defaultModifications;
-  std::string why;
-  (void)ReadPlayerData(input, limits, &why);
-  (void)ReadPlayerData(input, PlayerDataLimits{}, &why);
+  for (const PlayerDataLimits& with : {limits, PlayerDataLimits{}}) {
+    auto readPeer = [&with](std::string_view text) { return ReadPlayerData(text, with); };
+    if (const std::optional<::PlayerData> peer = readPeer(input)) ReadsBack(*peer, readPeer);
+  }
   DecalStates decals;
   (void)json::Read(input, decals);
 }
