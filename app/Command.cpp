@@ -62,6 +62,16 @@ Command Slide(std::string_view rest) {
   return c;
 }
 
+Command Pick(std::string_view rest) {
+  const auto [dropdown, option] = Split(rest);
+  if (dropdown.empty() || option.empty()) return Invalid("pick needs a dropdown name and an option");
+  Command c;
+  c.kind = CommandKind::Pick;
+  c.target = std::string(dropdown);
+  c.text = std::string(option);
+  return c;
+}
+
 Command Wait(std::string_view rest) {
   const auto v = Number(rest);
   if (!v || *v < 0 || *v > kMaxWaitSeconds) return Invalid("wait needs a number of seconds from 0 to 3600");
@@ -144,6 +154,7 @@ constexpr Verb kVerbs[] = {
     {"press", Press, "press <number|name|label>   press a button"},
     {"type", Type, "type <field> <text>         type into a field (type alone lists the fields)"},
     {"slide", Slide, "slide <slider> <value>      move a slider"},
+    {"pick", Pick, "pick <dropdown> <option>    choose a dropdown's option, by its text or number"},
     {"wait", Wait, "wait <seconds>              let the game run"},
     {"hold", Hold, "hold <control> <seconds>    hold a pedal or held button (brake, steering arrows)"},
     {"set", Set, "set <control> <value>       a wheel or joystick -1..1, a lever 0..1, a slider pedal"},

@@ -5,14 +5,14 @@
 
 namespace app {
 
-enum class CommandKind { Press, Type, Slide, Wait, Hold, Set, Release, Tilt, Until, Cars, Screen, Quit, Empty, Invalid };
+enum class CommandKind { Press, Type, Slide, Pick, Wait, Hold, Set, Release, Tilt, Until, Cars, Screen, Quit, Empty, Invalid };
 
 struct Command {
   CommandKind kind = CommandKind::Empty;
   // press: number, name or label; type: field name ("" lists the fields); slide: slider name;
-  // hold, set, release: the control's name
+  // hold, set, release: the control's name; pick: the dropdown
   std::string target;
-  std::string text;    // type: the text; until: the text waited for
+  std::string text;    // type: the text; until: the text waited for; pick: the option
   double seconds = 0;  // wait, hold; until: the limit
   double value = 0;    // slide, set, tilt
   std::string error;

@@ -136,6 +136,21 @@ std::string TerminalFrontEnd::RenderWith(bool ansi, bool hideLive) const {
             s << "\n";
             break;
           }
+          case ui::ScreenItem::Kind::Dropdown: {
+            const ui::DropdownView& d = view.dropdowns[item.index];
+            const bool chosen = d.value >= 0 && d.value < static_cast<int>(d.options.size());
+            s << "  <" << EscapeControls(d.name) << "> " << (chosen ? draw(d.options[d.value]) : std::string("-"));
+            if (covered) {
+              s << "\n";
+              break;
+            }
+            s << " (";
+            for (std::size_t i = 0; i < d.options.size(); ++i) s << (i ? " | " : "") << i + 1 << " " << draw(d.options[i]);
+            s << ")";
+            if (!d.interactable) s << " [disabled]";
+            s << "\n";
+            break;
+          }
           case ui::ScreenItem::Kind::Slider: {
             if (covered) break;
             const ui::SliderView& sl = view.sliders[item.index];
@@ -181,6 +196,7 @@ std::string TerminalFrontEnd::StructureKey() const {
     for (const auto& b : view.buttons) s << b.name << ' ' << b.interactable << static_cast<int>(b.state) << '\n';
     for (const auto& f : view.fields) s << f.name << '\n';
     for (const auto& sl : view.sliders) s << sl.name << '\n';
+    for (const auto& d : view.dropdowns) s << d.name << ' ' << d.value << ' ' << d.options.size() << '\n';
     for (const auto& control : TouchControls::Listed(*root)) s << control.substr(0, control.find('>')) << '\n';
   }
   if (overlays_) {
@@ -358,6 +374,15 @@ void TerminalFrontEnd::Apply(const Command& command) {
     engine::Vector3 a = input::Input::acceleration();
     a.x = static_cast<float>(command.value);
     input::Input::SetAcceleration(a);
+  } else if (command.kind == CommandKind::Pick) {
+    const ui::Dropdown* dropdown = ui::FindDropdown(roots, command.target);
+    if (!dropdown) return Message(Joined({"(no dropdown ", target, ")"}));
+    if (ui::FindOption(*dropdown, command.text) < 0) {
+      return Message(Joined({"(no option ", EscapeControls(command.text), " in ", target, ")"}));
+    }
+    if (ui::PickOption(roots, command.target, command.text) == ui::ActionResult::NotInteractable) {
+      Message(Joined({"(dropdown ", target, " is disabled)"}));
+    }
   } else if (command.kind == CommandKind::Slide) {
     switch (ui::DragSlider(roots, command.target, static_cast<float>(command.value))) {
       case ui::ActionResult::Done: break;
@@ -416,9 +441,15 @@ void TerminalFrontEnd::TrackLiveTexts() {
     const ui::Text* t = w.text.get();
     if (!t) continue;
     if (w.last != t->text) {
+      // A text that gains a line, as a chat does, is news to print, not a counter to hide.
+      const bool newLine = std::count(t->text.begin(), t->text.end(), '\n') > std::count(w.last.begin(), w.last.end(), '\n');
       w.last = t->text;
-      ++w.changes;
       w.still = 0;
+      if (newLine && style_.newLines) {
+        pending_ = true;
+        continue;
+      }
+      ++w.changes;
     } else if (++w.still >= kLiveStillFrames) {
       w.changes = 0;
     }

@@ -22,6 +22,7 @@ namespace app {
 struct TerminalStyle {
   bool ansi = false;  // rich text as colour and bold
   bool live = false;  // a terminal watched in real time: the loading percentage is rewritten in place
+  bool newLines = false;  // a game running in real time: a text that gains a line (chat) prints the screen again
 };
 
 // Draws the current screen and popup as text and acts on the commands. It holds no game

@@ -197,6 +197,7 @@ class Loop {
       case app::CommandKind::Press:
       case app::CommandKind::Type:
       case app::CommandKind::Slide:
+      case app::CommandKind::Pick:
       case app::CommandKind::Set:
       case app::CommandKind::Release:
       case app::CommandKind::Tilt:
@@ -343,6 +344,7 @@ int main(int argc, char** argv) {
   app::TerminalStyle style;
   style.ansi = app::ColourWanted();
   style.live = !options.fast && ::isatty(STDOUT_FILENO) == 1;
+  style.newLines = !options.fast;
   app::TerminalFrontEnd ui(std::cout, app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays, style);
   ui.SetBusySource(app::ScreensSwitching);
   ui.SetProgressSource(app::LoadingProgress);

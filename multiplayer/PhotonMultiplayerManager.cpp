@@ -12,6 +12,7 @@
 #include "multiplayer/PhotonOnJoined.h"
 #include "multiplayer/PhotonUIManager.h"
 #include "multiplayer/RoomScreenShared.h"
+#include "platform/ads/HouseAdClient.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/rooms/CountdownTimer.h"
@@ -247,9 +248,32 @@ void PhotonMultiplayerManager::SetLeftRoomInMenu() {
     if (client->InRoom()) client->LeaveRoom();
     CarShopShared::Open(UIPrefabNames::UIPhotonShowRoom);
   } else {
-    RoomScreenShared::Toast(ToastType::Medium, Text(&LanguageManager::ToastPhotonDisconnet));
     CarShopShared::Open(UIPrefabNames::MainMenu);
+    ToastWhenMenuIsUp(ToastType::Medium, Text(&LanguageManager::ToastPhotonDisconnet));
   }
+}
+
+bool PhotonMultiplayerManager::MenuIsUp() const {
+  const AppValueController* app = AppValueController::Instance.get();
+  if (app && world().scenes().activeSceneBuildIndex() != app->SceneMenuIndex) return false;
+  const UILoading* loading = UILoading::Instance.get();
+  if (loading && loading->UILoadingContainer && loading->UILoadingContainer->activeInHierarchy()) return false;
+  return world().FindObjectOfType<ads::HouseAdOverlay>() == nullptr;
+}
+
+void PhotonMultiplayerManager::ToastWhenMenuIsUp(ToastType type, std::string text) {
+  if (MenuIsUp()) {
+    RoomScreenShared::Toast(type, std::move(text));
+    return;
+  }
+  StartCoroutine(MenuToast(type, std::move(text)));
+}
+
+engine::Routine PhotonMultiplayerManager::MenuToast(ToastType type, std::string text) {
+  const double until = engine::Time::unscaledTime() + kMenuToastWait;
+  engine::WaitUntil up([this, until] { return MenuIsUp() || engine::Time::unscaledTime() >= until; });
+  co_await up;
+  RoomScreenShared::Toast(type, std::move(text));
 }
 
 engine::Routine PhotonMultiplayerManager::DisconnectAndLoad() {
@@ -270,7 +294,7 @@ engine::Routine PhotonMultiplayerManager::DisconnectAndLoad() {
 }
 
 void PhotonMultiplayerManager::DisconnectInternetLeaveGamePlay() {
-  RoomScreenShared::Toast(ToastType::Medium, Text(&LanguageManager::ToastPhotonDisconnet));
+  ToastWhenMenuIsUp(ToastType::Medium, Text(&LanguageManager::ToastPhotonDisconnet));
   if (PhotonOnJoined* joined = PhotonOnJoined::Instance.get()) {
     joined->MuteVoicePlayers.clear();
     joined->MuteChatPlayers.clear();
@@ -306,6 +330,10 @@ void PhotonMultiplayerManager::ServiceListener::OnCreateRoomFailed(rooms::RoomEr
 void PhotonMultiplayerManager::ServiceListener::OnLeftRoom() {
   // The next room starts with a fresh countdown.
   if (auto* countdown = owner_.gameObject().GetComponent<rooms::CountdownTimer>()) countdown->SetEnabled(true);
+  // Back on the master server: the same steps as on connecting, the lobby joined again among
+  // them, so the browser keeps its list up to date.
+  rooms::RoomClient* client = rooms::InstalledClient();
+  if (client && client->IsConnectedAndReady() && !client->InRoom()) OnConnectedToMaster();
 }
 
 void PhotonMultiplayerManager::ServiceListener::OnPlayerEntered(const rooms::RoomPlayer& player) {

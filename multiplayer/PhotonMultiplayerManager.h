@@ -6,6 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "frame/ToastType.h"
 #include "platform/engine/Routine.h"
 #include "platform/rooms/RoomClient.h"
 
@@ -98,6 +99,11 @@ class PhotonMultiplayerManager : public engine::Component {
   engine::Routine DisconnectAndLoad();
   // The return to the menu after a lost connection.
   void DisconnectInternetLeaveGamePlay();
+  // A toast about leaving a match waits until the menu shows, past the loading screen and any
+  // ad, so that it is seen (or shows after kMenuToastWait seconds at the latest).
+  void ToastWhenMenuIsUp(ToastType type, std::string text);
+  static constexpr double kMenuToastWait = 30.0;
+  bool MenuIsUp() const;
 
  private:
   class ServiceListener final : public rooms::RoomListener {
@@ -119,6 +125,7 @@ class PhotonMultiplayerManager : public engine::Component {
   };
 
   engine::Routine SwitchRegion();
+  engine::Routine MenuToast(ToastType type, std::string text);
   void ConnectTo(const std::string& regionCode);
 
   std::vector<RegionsDataClass> regionsList_;

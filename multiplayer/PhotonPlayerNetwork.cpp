@@ -38,17 +38,16 @@ void PhotonPlayerNetwork::KickPlayer(int sender, const rooms::Arguments& args) {
   if (!client.InRoom() || sender != client.Room().master || *actorID != client.LocalActor()) return;
   // A wrong password never gets in (the server refuses the join), so a kick is only a kick.
   PhotonMultiplayerManager* manager = PhotonMultiplayerManager::Instance.get();
-  if (manager) {
-    if (engine::SceneManager::GetActiveSceneBuildIndex() != 0) {
-      manager->SetLeaveRoom();
-    } else {
-      manager->SetLeftRoomInMenu();
-    }
+  if (!manager) return;
+  if (engine::SceneManager::GetActiveSceneBuildIndex() != 0) {
+    manager->SetLeaveRoom();
+  } else {
+    // A late joiner kicked while it waits for the match: its loading screen ends too.
+    if (UILoading* loading = UILoading::Instance.get()) loading->ResetLoading();
+    manager->SetLeftRoomInMenu();
   }
-  if (UIToastMessageController* toasts = UIToastMessageController::Instance.get()) {
-    const LanguageManager* texts = LanguageManager::Instance.get();
-    toasts->ShowToast(ToastType::Short, texts ? texts->ToastKickedRoom : std::string(), engine::Color::Black());
-  }
+  const LanguageManager* texts = LanguageManager::Instance.get();
+  manager->ToastWhenMenuIsUp(ToastType::Short, texts ? texts->ToastKickedRoom : std::string());
 }
 
 void PhotonPlayerNetwork::Awake() {

@@ -36,6 +36,8 @@ class PhotonPlayerNetwork : public engine::Component {
   void SendKickPlayer(int actorNumber);
   // "KickPlayer" as received: obeyed only from the current master, by the named player.
   void KickPlayer(int sender, const rooms::Arguments& args);
+  // A room's map is on its way.
+  bool LoadingMap() const { return loadingScene_ >= 0; }
 
  private:
   // The room service's load for all the players of the room.

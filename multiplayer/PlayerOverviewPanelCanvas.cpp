@@ -36,10 +36,23 @@ void PlayerOverviewPanelCanvas::Start() {
 
 void PlayerOverviewPanelCanvas::OnEnable() {
   listening_.Start(*this);
+  // A tag follows the numbering: a late number or a re-sort shows at once.
+  PhotonMultiplayerManager* manager = PhotonMultiplayerManager::Instance.get();
+  rooms::PlayerNumbering* numbering = manager ? manager->gameObject().GetComponent<rooms::PlayerNumbering>() : nullptr;
+  if (numbering) {
+    numbering_ = numbering;
+    engine::Ref<PlayerOverviewPanelCanvas> self(this);
+    numberingHook_ = numbering->AddNumberingChanged([self] {
+      if (PlayerOverviewPanelCanvas* tag = self.get()) tag->SetPlayerData();
+    });
+  }
 }
 
 void PlayerOverviewPanelCanvas::OnDisable() {
   listening_.Stop(*this);
+  if (rooms::PlayerNumbering* numbering = numbering_.get()) numbering->RemoveNumberingChanged(numberingHook_);
+  numbering_ = nullptr;
+  numberingHook_ = 0;
 }
 
 void PlayerOverviewPanelCanvas::Update() {

@@ -8,6 +8,7 @@
 #include "platform/engine/Object.h"
 #include "platform/hud/MinimapProfile.h"
 #include "platform/rooms/NetworkView.h"
+#include "platform/rooms/PlayerNumbering.h"
 #include "platform/rooms/RoomClient.h"
 #include "platform/rooms/RoomService.h"
 #include "platform/ui/Image.h"
@@ -44,5 +45,6 @@ class PlayerOverviewPanelCanvas : public engine::Component, private rooms::RoomL
   void OnMasterChanged(const rooms::RoomPlayer&) override { SetPlayerData(); }
 
   rooms::RoomListening listening_;
-  int numberingHook_ = -1;
+  engine::Ref<rooms::PlayerNumbering> numbering_;
+  int numberingHook_ = 0;
 };

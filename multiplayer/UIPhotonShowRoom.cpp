@@ -11,6 +11,7 @@
 #include "multiplayer/MultiplayerModes.h"
 #include "multiplayer/PhotonMultiplayerManager.h"
 #include "multiplayer/PhotonOnJoined.h"
+#include "multiplayer/PhotonPlayerNetwork.h"
 #include "multiplayer/PhotonUIManager.h"
 #include "multiplayer/RoomScreenShared.h"
 #include "multiplayer/UIPhotonPopupEnterPassword.h"
@@ -369,5 +370,29 @@ engine::Routine UIPhotonShowRoom::CheckPhotonSceneLoadStart() {
   } else if (client->InRoom()) {
     if (PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get()) photon->SetLeftRoomInMenu();
     if (UILoading* loading = UILoading::Instance.get()) loading->ResetLoading();
+    co_return;
+  }
+  // A room marked started whose match never loads must not hold the player on the loading
+  // screen: after a while it is left for the browser, with a word why.
+  const int menu = world().scenes().activeSceneBuildIndex();
+  const double until = engine::Time::unscaledTime() + kMatchWaitSeconds;
+  engine::WaitUntil loads([menu, until] {
+    rooms::RoomClient* c = rooms::InstalledClient();
+    const PhotonPlayerNetwork* network = PhotonPlayerNetwork::Instance.get();
+    return !c || !c->InRoom() || c->LoadingLevel() || (network && network->LoadingMap()) ||
+           engine::SceneManager::GetActiveSceneBuildIndex() != menu || engine::Time::unscaledTime() >= until;
+  });
+  co_await loads;
+  client = rooms::InstalledClient();
+  const PhotonPlayerNetwork* network = PhotonPlayerNetwork::Instance.get();
+  if (!client || !client->InRoom() || client->LoadingLevel() || (network && network->LoadingMap()) ||
+      engine::SceneManager::GetActiveSceneBuildIndex() != menu) {
+    co_return;
+  }
+  engine::Log::Info("CheckPhotonSceneLoadStart -> no match");
+  if (UILoading* loading = UILoading::Instance.get()) loading->ResetLoading();
+  if (PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get()) {
+    photon->SetLeftRoomInMenu();
+    if (const LanguageManager* texts = LanguageManager::Instance.get()) photon->ToastWhenMenuIsUp(ToastType::Short, texts->ToastFailInRoom);
   }
 }

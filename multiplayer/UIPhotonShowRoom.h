@@ -61,6 +61,8 @@ class UIPhotonShowRoom : public engine::Component, private rooms::RoomListener {
   engine::Routine CreateAndUpdateRoomsLists();
   engine::Routine CheckInRoom();
   engine::Routine CheckPhotonSceneLoadStart();
+  // How long a joiner of a started room waits on the loading screen for the match to load.
+  static constexpr double kMatchWaitSeconds = 10.0;
 
  private:
   void GrowPool();

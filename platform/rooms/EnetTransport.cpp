@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -242,6 +243,9 @@ struct EnetClientTransport::State {
   ENetHost* host = nullptr;
   ENetPeer* peer = nullptr;
   bool failed = false;
+  std::uint32_t heardPackets = 0;
+  std::chrono::steady_clock::time_point heardAt{};
+  std::chrono::steady_clock::time_point polledAt{};
 };
 
 EnetClientTransport::EnetClientTransport() : state_(std::make_unique<State>()) {
@@ -279,6 +283,10 @@ void EnetClientTransport::Disconnect() {
 
 void EnetClientTransport::Poll(std::vector<TransportEvent>& out) {
   if (!state_->host) return;
+  const auto now = std::chrono::steady_clock::now();
+  // Silence counts only while this side polls: a long frame is not the server's fault.
+  if (now - state_->polledAt > std::chrono::seconds(1)) state_->heardAt = now;
+  state_->polledAt = now;
   ENetEvent event;
   while (enet_host_service(state_->host, &event, 0) > 0) {
     switch (event.type) {
@@ -296,6 +304,18 @@ void EnetClientTransport::Poll(std::vector<TransportEvent>& out) {
         break;
       default: break;
     }
+  }
+  if (state_->host->totalReceivedPackets != state_->heardPackets) {
+    state_->heardPackets = state_->host->totalReceivedPackets;
+    state_->heardAt = now;
+  }
+  // ENet itself waits far longer on an unanswered peer; a connected server keeps pinging, so
+  // seconds without a datagram mean it is gone.
+  if (state_->peer && state_->peer->state == ENET_PEER_STATE_CONNECTED &&
+      now - state_->heardAt > std::chrono::milliseconds(kSilenceMs)) {
+    enet_peer_reset(state_->peer);
+    state_->peer = nullptr;
+    out.push_back({TransportEvent::Kind::Disconnected, 0, Channel::Reliable, {}, {}});
   }
   enet_host_flush(state_->host);
 }

@@ -47,6 +47,9 @@ class EnetServerTransport final : public ServerTransport {
 
 class EnetClientTransport final : public ClientTransport {
  public:
+  // A server not heard from for this long, while this side was listening, is taken as lost.
+  static constexpr int kSilenceMs = 5000;
+
   EnetClientTransport();
   ~EnetClientTransport() override;
 

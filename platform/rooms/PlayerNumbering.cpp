@@ -40,10 +40,26 @@ void PlayerNumbering::OnDisable() {
   if (RoomService* service = RoomService::Installed()) service->Client().RemoveListener(this);
 }
 
+int PlayerNumbering::AddNumberingChanged(std::function<void()> listener) {
+  const int id = nextSubscription_++;
+  changed_[id] = std::move(listener);
+  return id;
+}
+
+void PlayerNumbering::RemoveNumberingChanged(int subscription) { changed_.erase(subscription); }
+
+void PlayerNumbering::RaiseChanged() {
+  // A listener may end its own or another's subscription while it runs.
+  const auto listeners = changed_;
+  for (const auto& [id, f] : listeners) {
+    if (changed_.count(id)) f();
+  }
+}
+
 void PlayerNumbering::OnLeftRoom() {
   sorted_.clear();
   asked_ = -1;
-  for (const auto& f : OnPlayerNumberingChanged) f();
+  RaiseChanged();
 }
 
 void PlayerNumbering::OnPlayerPropertiesChanged(const RoomPlayer&, const PropertyTable& changes) {
@@ -74,7 +90,7 @@ void PlayerNumbering::Refresh() {
   std::sort(byNumber.begin(), byNumber.end());
   sorted_.clear();
   for (const auto& [n, actor] : byNumber) sorted_.push_back(actor);
-  for (const auto& f : OnPlayerNumberingChanged) f();
+  RaiseChanged();
 }
 
 }  // namespace rooms

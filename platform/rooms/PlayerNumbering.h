@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -37,8 +38,9 @@ class PlayerNumbering : public engine::Component, private RoomListener {
 
   // The actors of the room by number (unnumbered last), after the last refresh.
   const std::vector<int>& SortedActors() const { return sorted_; }
-  // Raised after every refresh.
-  std::vector<std::function<void()>> OnPlayerNumberingChanged;
+  // Raised after every refresh: subscribe, and end the subscription by its number.
+  int AddNumberingChanged(std::function<void()> listener);
+  void RemoveNumberingChanged(int subscription);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -51,6 +53,10 @@ class PlayerNumbering : public engine::Component, private RoomListener {
   void OnPlayerLeft(const RoomPlayer&) override { Refresh(); }
   void OnPlayerPropertiesChanged(const RoomPlayer&, const PropertyTable& changes) override;
 
+  void RaiseChanged();
+
+  std::map<int, std::function<void()>> changed_;
+  int nextSubscription_ = 1;
   std::vector<int> sorted_;
   int asked_ = -1;  // the number written and not yet reported back
 };

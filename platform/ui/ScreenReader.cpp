@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 #include "platform/ui/Caption.h"
 #include "platform/ui/Image.h"
@@ -214,6 +215,14 @@ struct Reader {
       view.items.push_back({ScreenItem::Kind::Field, {}, {}, view.fields.size() - 1});
       quiet = true;
     }
+    for (Dropdown* d : o.GetComponents<Dropdown>()) {
+      DropdownView dv{o.name, {}, d->value(), d->IsInteractable(), engine::Ref<Dropdown>(d)};
+      for (const auto& option : d->options) dv.options.push_back(option.text);
+      view.dropdowns.push_back(std::move(dv));
+      view.items.push_back({ScreenItem::Kind::Dropdown, {}, {}, view.dropdowns.size() - 1});
+      // Its caption is the chosen option, shown with the dropdown.
+      quiet = true;
+    }
     for (Slider* sl : o.GetComponents<Slider>()) {
       view.sliders.push_back({o.name, sl->value(), sl->minValue(), sl->maxValue(), sl->wholeNumbers(),
                               sl->IsInteractable(), engine::Ref<Slider>(sl)});
@@ -372,6 +381,41 @@ ActionResult DragSlider(const Roots& roots, std::string_view name, float value) 
   Slider* s = FindSlider(roots, name);
   if (!s) return ActionResult::NotFound;
   return s->Drag(value) ? ActionResult::Done : ActionResult::NotInteractable;
+}
+
+Dropdown* FindDropdown(const Roots& roots, std::string_view name) {
+  const auto dropdowns = ReadScreen(roots).dropdowns;
+  for (const auto& d : dropdowns) {
+    if (d.name == name) return d.dropdown.get();
+  }
+  for (const auto& d : dropdowns) {
+    if (SameIgnoringCase(d.name, name)) return d.dropdown.get();
+  }
+  return nullptr;
+}
+
+int FindOption(const Dropdown& dropdown, std::string_view option) {
+  const auto& options = dropdown.options;
+  for (size_t i = 0; i < options.size(); ++i) {
+    if (options[i].text == option) return static_cast<int>(i);
+  }
+  for (size_t i = 0; i < options.size(); ++i) {
+    if (SameIgnoringCase(options[i].text, option)) return static_cast<int>(i);
+  }
+  int number = 0;
+  const auto [p, ec] = std::from_chars(option.data(), option.data() + option.size(), number);
+  if (ec == std::errc() && p == option.data() + option.size() && number >= 1 && number <= static_cast<int>(options.size())) {
+    return number - 1;
+  }
+  return -1;
+}
+
+ActionResult PickOption(const Roots& roots, std::string_view name, std::string_view option) {
+  Dropdown* d = FindDropdown(roots, name);
+  if (!d) return ActionResult::NotFound;
+  const int index = FindOption(*d, option);
+  if (index < 0) return ActionResult::NotFound;
+  return d->Choose(index) ? ActionResult::Done : ActionResult::NotInteractable;
 }
 
 }  // namespace ui

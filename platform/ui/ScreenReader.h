@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 
@@ -48,14 +49,22 @@ struct SliderView {
   engine::Ref<Slider> slider;
 };
 
+struct DropdownView {
+  std::string name;
+  std::vector<std::string> options;
+  int value = 0;
+  bool interactable = false;
+  engine::Ref<Dropdown> dropdown;
+};
+
 // What a screen shows, in hierarchy order. Texts in a button belong to its view; a text in an
 // input field is the field's text.
 struct ScreenItem {
-  enum class Kind { Text, Button, Field, Slider };
+  enum class Kind { Text, Button, Field, Slider, Dropdown };
   Kind kind = Kind::Text;
   std::string text;    // Text: the text as written
   std::string beside;  // Text of a bare number: the picture or object it is shown beside
-  size_t index = 0;    // Button, Field, Slider: the position in the view's list
+  size_t index = 0;    // Button, Field, Slider, Dropdown: the position in the view's list
   const Text* source = nullptr;  // Text: the component shown
 };
 
@@ -64,6 +73,7 @@ struct ScreenView {
   std::vector<ButtonView> buttons;
   std::vector<InputFieldView> fields;
   std::vector<SliderView> sliders;
+  std::vector<DropdownView> dropdowns;
 };
 
 ScreenView ReadScreen(const Roots& roots);
@@ -99,6 +109,14 @@ ActionResult TypeInto(const Roots& roots, std::string_view name, std::string_vie
 // The first visible slider whose object name is `name` (then ignoring ASCII case).
 Slider* FindSlider(const Roots& roots, std::string_view name);
 ActionResult DragSlider(const Roots& roots, std::string_view name, float value);
+
+// The first visible dropdown whose object name is `name` (then ignoring ASCII case).
+Dropdown* FindDropdown(const Roots& roots, std::string_view name);
+// The option of `dropdown` named `option` (then ignoring ASCII case), else numbered so from 1;
+// -1 when none.
+int FindOption(const Dropdown& dropdown, std::string_view option);
+// NotFound when there is no such dropdown or option.
+ActionResult PickOption(const Roots& roots, std::string_view name, std::string_view option);
 
 inline std::vector<std::string> VisibleTexts(engine::GameObject& root) { return VisibleTexts(Roots{&root}); }
 inline std::vector<ButtonView> VisibleButtons(engine::GameObject& root) { return VisibleButtons(Roots{&root}); }

@@ -36,6 +36,8 @@ TEST(CommandTest, ParsesEachCommand) {
       {"slide CamberFrontSlider -2.5", CommandKind::Slide, "CamberFrontSlider", "", -2.5},
       {"slide CamberFrontSlider", CommandKind::Invalid, "", "", 0},
       {"slide CamberFrontSlider 1e999", CommandKind::Invalid, "", "", 0},
+      {"pick MapDropdown CITY NIGHT", CommandKind::Pick, "MapDropdown", "CITY NIGHT", 0},
+      {"pick MapDropdown", CommandKind::Invalid, "", "", 0},
       {"type", CommandKind::Type, "", "", 0},  // lists the fields
       {"press", CommandKind::Invalid, "", "", 0},
       {"screen", CommandKind::Screen, "", "", 0},
@@ -69,11 +71,11 @@ TEST(CommandTest, ParsesEachCommand) {
   for (const auto& c : cases) {
     const auto cmd = app::ParseCommand(c.line);
     EXPECT_EQ(cmd.kind, c.kind) << c.line;
-    if (cmd.kind == CommandKind::Press || cmd.kind == CommandKind::Type || cmd.kind == CommandKind::Slide ||
+    if (cmd.kind == CommandKind::Press || cmd.kind == CommandKind::Type || cmd.kind == CommandKind::Slide || cmd.kind == CommandKind::Pick ||
         cmd.kind == CommandKind::Hold || cmd.kind == CommandKind::Set || cmd.kind == CommandKind::Release) {
       EXPECT_EQ(cmd.target, c.target) << c.line;
     }
-    if (cmd.kind == CommandKind::Type || cmd.kind == CommandKind::Until) {
+    if (cmd.kind == CommandKind::Type || cmd.kind == CommandKind::Until || cmd.kind == CommandKind::Pick) {
       EXPECT_EQ(cmd.text, c.text) << c.line;
     }
     if (cmd.kind == CommandKind::Wait || cmd.kind == CommandKind::Hold || cmd.kind == CommandKind::Until) {

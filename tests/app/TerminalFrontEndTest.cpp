@@ -10,6 +10,7 @@
 #include "platform/ui/Caption.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/StateMark.h"
 #include "platform/ui/Text.h"
@@ -260,6 +261,35 @@ TEST_F(ScreenStateTest, SlidersShowValueAndRangeAndSlideMovesThem) {
             "(fields: NameField, RoomPassword)\n");
 }
 
+TEST_F(ScreenStateTest, DropdownsListTheirOptionsAndPickChoosesOne) {
+  engine::GameObject& object = Child(screen, "MapDropdown");
+  auto& map = object.AddComponent<ui::Dropdown>();
+  map.captionText = &Child(object, "Label", "").AddComponent<ui::Text>();
+  map.AddOptions({"CITY DAY", "CITY NIGHT", "DESERT"});
+  map.RefreshShownValue();
+  int heard = -1;
+  map.onValueChanged.AddListener([&](int v) { heard = v; });
+
+  // The caption is not printed twice: the dropdown's line shows the choice.
+  EXPECT_EQ(Line("MapDropdown"), "  <MapDropdown> CITY DAY (1 CITY DAY | 2 CITY NIGHT | 3 DESERT)");
+  EXPECT_EQ(ui.Render().find("  CITY DAY\n"), std::string::npos);
+  ui.Apply(app::ParseCommand("pick MapDropdown city night"));
+  EXPECT_EQ(heard, 1);
+  ui.Apply(app::ParseCommand("pick mapdropdown 3"));
+  EXPECT_EQ(heard, 2);
+  map.RefreshShownValue();
+  EXPECT_EQ(Line("MapDropdown"), "  <MapDropdown> DESERT (1 CITY DAY | 2 CITY NIGHT | 3 DESERT)");
+  ui.Apply(app::ParseCommand("pick MapDropdown 4"));
+  ui.Apply(app::ParseCommand("pick ModeDropdown RACE"));
+  map.interactable = false;
+  ui.Apply(app::ParseCommand("pick MapDropdown 1"));
+  EXPECT_EQ(heard, 2);
+  EXPECT_EQ(out.str(),
+            "(no option 4 in \"MapDropdown\")\n"
+            "(no dropdown \"ModeDropdown\")\n"
+            "(dropdown \"MapDropdown\" is disabled)\n");
+}
+
 TEST_F(ScreenStateTest, RichTextIsDrawnAndControlCharactersEscaped) {
   Child(screen, "NetworkStatus", "STATUS = <color=red>NOT</color> <b>OK</b>");
   Child(screen, "PlayerName", "Evil\x1b[2J\rName\xC2\x9B");
@@ -274,6 +304,39 @@ TEST_F(ScreenStateTest, RichTextIsDrawnAndControlCharactersEscaped) {
   const std::string drawn = coloured.Render();
   EXPECT_NE(drawn.find("  STATUS = \x1b[38;2;255;0;0mNOT\x1b[0m \x1b[1mOK\x1b[0m\n"), std::string::npos);
   EXPECT_NE(drawn.find("Evil\\x1b[2J"), std::string::npos);  // only our own sequences reach the terminal
+}
+
+TEST_F(ScreenStateTest, InRealTimeAChatLineThatArrivesPrintsTheScreenWithoutACommand) {
+  ui::Text& chat = *Child(screen, "ChatText", "Ann: hi").GetComponent<ui::Text>();
+  ui::Text& clock = *Child(screen, "Clock", "0").GetComponent<ui::Text>();
+  app::TerminalFrontEnd live{out, [this] { return std::vector<GameObject*>{&screen}; },
+                             [] { return std::vector<GameObject*>{}; }, {}, app::TerminalStyle{.newLines = true}};
+  const auto frames = [&](app::TerminalFrontEnd& ui, int n) {
+    for (int i = 0; i < n; ++i) {
+      clock.text = std::to_string(i);  // a counter prints nothing by itself
+      ui.AfterFrame();
+    }
+  };
+  frames(live, 3 * app::TerminalFrontEnd::kSettleFrames);
+  const std::size_t first = out.str().size();
+  frames(live, 3 * app::TerminalFrontEnd::kSettleFrames);
+  EXPECT_EQ(out.str().size(), first);
+  // Lines keep coming, each printed as it arrives.
+  for (const char* line : {"Bo: hello", "Ann: race?"}) {
+    chat.text.append("\n").append(line);
+    frames(live, 3 * app::TerminalFrontEnd::kSettleFrames);
+    EXPECT_NE(out.str().find(line, first), std::string::npos) << line;
+  }
+
+  // A script waits for its commands instead.
+  std::ostringstream scripted;
+  app::TerminalFrontEnd still{scripted, [this] { return std::vector<GameObject*>{&screen}; },
+                              [] { return std::vector<GameObject*>{}; }};
+  frames(still, 3 * app::TerminalFrontEnd::kSettleFrames);
+  const std::size_t before = scripted.str().size();
+  chat.text.append("\nBo: go");
+  frames(still, 3 * app::TerminalFrontEnd::kSettleFrames);
+  EXPECT_EQ(scripted.str().size(), before);
 }
 
 }  // namespace

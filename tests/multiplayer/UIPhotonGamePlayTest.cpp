@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "frame/UILoading.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -179,9 +181,20 @@ TEST_F(UIPhotonGamePlayTest, ALostConnectionGoesToTheMenuWithTheToast) {
     const std::vector<std::string> texts = m.game.harness().VisibleTexts();
     return std::find(texts.begin(), texts.end(), "DISCONNECTED") != texts.end();
   };
-  ASSERT_TRUE(m.Until(toastShown, 15.0));
+  // Shown once the menu is, never behind the loading screen.
+  const auto loadingShown = [&] {
+    UILoading* loading = UILoading::Instance.get();
+    return loading && loading->UILoadingContainer && loading->UILoadingContainer->activeInHierarchy();
+  };
+  bool hidden = false;
+  const bool shown = m.Until([&] {
+    if (toastShown() && loadingShown()) hidden = true;
+    return toastShown();
+  }, 40.0);
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(hidden);
+  EXPECT_EQ(m.game.world().scenes().activeSceneBuildIndex(), 0);
   EXPECT_TRUE(m.game.log().Contains("OnDisconnected -> UIPhotonGamePlay -> "));
-  ASSERT_TRUE(m.Until([&] { return m.game.world().scenes().activeSceneBuildIndex() == 0; }, 15.0));
 }
 
 TEST_F(UIPhotonGamePlayTest, FourRowsInActorOrderWithButtonsOnlyForTheOthers) {
