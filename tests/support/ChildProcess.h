@@ -21,6 +21,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool Started() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
   // The next line of the piped standard output, without its newline; nothing when none came
   // within the limit or the output ended.
   std::optional<std::string> ReadLine(std::chrono::milliseconds limit);

@@ -1,0 +1,359 @@
+// The room server program against one hostile machine, over loopback in real time: peers
+// written from the protocol flood it with what it takes, each from its own loopback address,
+// while two well-behaved clients list, meet and stream through it. The server must cut the
+// hostile peers off, keep its memory bounded and keep serving the others.
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Clock.h"
+#include "platform/rooms/EnetTransport.h"
+#include "platform/rooms/RoomClient.h"
+#include "tests/platform/files/TempFolder.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/RoomTestPeer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::ChildProcess;
+namespace fs = std::filesystem;
+using rooms::Bytes;
+using rooms::ClientOp;
+using rooms::WireWriter;
+
+// Resident memory of a process, in kB.
+long ResidentKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+std::string Read(const fs::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Bytes Message(ClientOp op, WireWriter w = {}) {
+  Bytes out{static_cast<std::uint8_t>(op)};
+  out.insert(out.end(), w.Data().begin(), w.Data().end());
+  return out;
+}
+
+Bytes Hello(const std::string& nickname) {
+  WireWriter w;
+  w.Text(nickname);
+  w.Text("id-" + nickname);
+  w.Text("3.00");
+  return Message(ClientOp::Hello, w);
+}
+
+// Many raw ENet peers on one host bound to its own loopback address.
+class RawHost {
+ public:
+  RawHost(const std::string& ip, std::size_t peers, std::size_t channels) : channels_(channels) {
+    ENetAddress address{};
+    enet_address_set_host(&address, ip.c_str());
+    host_ = enet_host_create(&address, peers, channels, 0, 0);
+  }
+  ~RawHost() {
+    if (host_) enet_host_destroy(host_);
+  }
+  RawHost(const RawHost&) = delete;
+  RawHost& operator=(const RawHost&) = delete;
+
+  bool Ok() const { return host_ != nullptr; }
+  ENetPeer* Connect(int port) {
+    ENetAddress target{};
+    enet_address_set_host(&target, "127.0.0.1");
+    target.port = static_cast<enet_uint16>(port);
+    ENetPeer* peer = enet_host_connect(host_, &target, channels_, 0);
+    if (peer) peers.push_back(peer);
+    return peer;
+  }
+  void Send(ENetPeer* peer, rooms::Channel channel, const Bytes& data) {
+    const enet_uint32 flags = channel == rooms::Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE
+                              : channel == rooms::Channel::Unreliable ? ENET_PACKET_FLAG_UNSEQUENCED
+                                                                      : 0;
+    ENetPacket* packet = enet_packet_create(data.data(), data.size(), flags);
+    if (enet_peer_send(peer, static_cast<enet_uint8>(channel), packet) != 0) enet_packet_destroy(packet);
+  }
+  void Service() {
+    ENetEvent event;
+    while (enet_host_service(host_, &event, 0) > 0) {
+      if (event.type == ENET_EVENT_TYPE_CONNECT) connected.insert(event.peer);
+      if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+        connected.erase(event.peer);
+        dropped.insert(event.peer);
+      }
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+        received[event.peer].emplace_back(event.packet->data, event.packet->data + event.packet->dataLength);
+        enet_packet_destroy(event.packet);
+      }
+    }
+    enet_host_flush(host_);
+  }
+  // A message of that kind came to the peer.
+  bool Got(ENetPeer* peer, rooms::ServerOp op) const {
+    auto it = received.find(peer);
+    if (it == received.end()) return false;
+    for (const Bytes& b : it->second) {
+      if (!b.empty() && b[0] == static_cast<std::uint8_t>(op)) return true;
+    }
+    return false;
+  }
+
+  std::vector<ENetPeer*> peers;
+  std::set<ENetPeer*> connected;
+  std::set<ENetPeer*> dropped;
+  std::map<ENetPeer*, std::vector<Bytes>> received;
+
+ private:
+  ENetHost* host_ = nullptr;
+  std::size_t channels_;
+};
+
+// A well-behaved client: the game's own room client over ENet.
+struct Client {
+  engine::SystemClock clock;
+  rooms::EnetClientTransport transport;
+  rooms::RoomClient client{transport, clock};
+  testing_rooms::RecordingListener events;
+  Client() { client.AddListener(&events); }
+};
+
+class HostilePeerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(enet_initialize(), 0);
+    server_ = std::make_unique<ChildProcess>(std::vector<std::string>{CARPARK_ROOMS_PROGRAM, "--port", "0"},
+                                             fs::path{}, temp_.Path() / "rooms.err");
+    ASSERT_TRUE(server_->Started());
+    const auto address = server_->ReadLine(30s);
+    ASSERT_TRUE(address);
+    address_ = *address;
+    port_ = std::stoi(address_.substr(address_.rfind(':') + 1));
+  }
+
+  // Services everything until `done` or the limit; false at the limit.
+  bool Pump(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      for (RawHost* h : hosts_) h->Service();
+      for (Client* c : clients_) c->client.Pump();
+      if (done()) return true;
+      if (std::chrono::steady_clock::now() >= end) return false;
+      server_->Wait(2ms);
+    }
+  }
+
+  Client& NewClient(const std::string& nickname) {
+    owned_.push_back(std::make_unique<Client>());
+    Client& c = *owned_.back();
+    clients_.push_back(&c);
+    c.client.Connect(address_, nickname, "id-" + nickname, "3.00");
+    return c;
+  }
+  RawHost& NewHost(const std::string& ip, std::size_t peers, std::size_t channels = rooms::kChannelCount) {
+    hostsOwned_.push_back(std::make_unique<RawHost>(ip, peers, channels));
+    hosts_.push_back(hostsOwned_.back().get());
+    return *hostsOwned_.back();
+  }
+  std::string Log() const { return Read(temp_.Path() / "rooms.err"); }
+
+  testing_files::TempFolder temp_;
+  std::unique_ptr<ChildProcess> server_;
+  std::string address_;
+  int port_ = 0;
+  std::vector<std::unique_ptr<Client>> owned_;
+  std::vector<Client*> clients_;
+  std::vector<std::unique_ptr<RawHost>> hostsOwned_;
+  std::vector<RawHost*> hosts_;
+};
+
+TEST_F(HostilePeerTest, OneMachineCannotTakeTheServerFromTheOthers) {
+  Client& ada = NewClient("Ada");
+  ASSERT_TRUE(Pump([&] { return ada.client.IsConnectedAndReady(); }, 10s)) << Log();
+  ada.client.CreateRoom({4, "", {{"rm", std::string("Ada Room")}, {"map", 2}, {"gm", std::string("RACE")}}, {"rm", "pw", "map", "gm"}});
+  Client& cy = NewClient("Cy");
+  ASSERT_TRUE(Pump([&] { return ada.client.InRoom() && cy.client.IsConnectedAndReady(); }, 10s)) << Log();
+  cy.client.CreateRoom({4, "sesame", {{"rm", std::string("Cy Room")}}, {"rm", "pw"}});
+  ASSERT_TRUE(Pump([&] { return cy.client.InRoom(); }, 10s)) << Log();
+  const std::string adaRoom = ada.client.Room().name;
+  const std::string cyRoom = cy.client.Room().name;
+  const long startKb = ResidentKb(server_->Pid());
+  ASSERT_GT(startKb, 0);
+
+  // A guest in Ada's room that marks the match started, starts it, floods it with cars and
+  // streams views it has not got, and names a room with a forged log line.
+  RawHost& guest = NewHost("127.0.0.6", 1);
+  ENetPeer* rogue = guest.Connect(port_);
+  ASSERT_TRUE(Pump([&] { return guest.connected.size() == 1; }, 10s));
+  guest.Send(rogue, rooms::Channel::Reliable, Hello("Rogue"));
+  {
+    WireWriter w;
+    w.Text("x\nroom " + adaRoom + " closed\x1b[2J");
+    w.Text("");
+    guest.Send(rogue, rooms::Channel::Reliable, Message(ClientOp::JoinRoom, w));
+    WireWriter j;
+    j.Text(adaRoom);
+    j.Text("");
+    guest.Send(rogue, rooms::Channel::Reliable, Message(ClientOp::JoinRoom, j));
+  }
+  ASSERT_TRUE(Pump([&] { return guest.Got(rogue, rooms::ServerOp::Joined); }, 10s)) << Log();
+  // Its forged line reaches the log before the floods fill the log's second.
+  Pump([] { return false; }, 1100ms);
+  {
+    WireWriter w;
+    w.Table({{"GameStarted", true}});
+    guest.Send(rogue, rooms::Channel::Reliable, Message(ClientOp::SetRoomProperties, w));
+    for (const auto& [call, target] : {std::pair{"RPC_LoadGameOthers", rooms::CallTarget::OthersBuffered},
+                                       std::pair{"RPC_LoadedGameScene", rooms::CallTarget::Master}}) {
+      WireWriter c;
+      c.I32(rooms::kPlayerNetworkView);
+      c.Text(call);
+      c.U8(static_cast<std::uint8_t>(target));
+      c.Args({});
+      guest.Send(rogue, rooms::Channel::Reliable, Message(ClientOp::Call, c));
+    }
+  }
+  for (int i = 0; i < 25; ++i) {
+    WireWriter w;
+    w.Text("VehiclesPhoton/Car");
+    w.Args({0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f});
+    guest.Send(rogue, rooms::Channel::Reliable, Message(ClientOp::Instantiate, w));
+  }
+  for (int i = 0; i < 200; ++i) {
+    WireWriter w;
+    w.I32(2000 + 500 + i);  // its own block, no such objects
+    w.Blob(Bytes(200, 1));
+    guest.Send(rogue, rooms::Channel::Sequenced, Message(ClientOp::Stream, w));
+  }
+
+  // Idle connections that never say hello: only a share of them is taken, and none stays.
+  RawHost& idle = NewHost("127.0.0.2", 64);
+  ASSERT_TRUE(idle.Ok());
+  for (int i = 0; i < 64; ++i) idle.Connect(port_);
+
+  // Fat rooms from one machine: only a few are made, and their lobby entries stay small.
+  RawHost& fat = NewHost("127.0.0.3", 24);
+  for (int i = 0; i < 24; ++i) fat.Connect(port_);
+  ASSERT_TRUE(Pump([&] { return fat.connected.size() == 24; }, 10s));
+  for (std::size_t i = 0; i < fat.peers.size(); ++i) {
+    fat.Send(fat.peers[i], rooms::Channel::Reliable, Hello("Fat" + std::to_string(i)));
+    WireWriter w;
+    w.I32(6);
+    w.Text("");
+    rooms::PropertyTable props{{"pd", std::string(32 * 1024 - 16, 'p')}};
+    for (int k = 0; k < 31; ++k) props["k" + std::to_string(k)] = std::string(250, 'v');
+    w.Table(props);
+    w.U32(32);
+    w.Text("pd");
+    for (int k = 0; k < 31; ++k) w.Text("k" + std::to_string(k));
+    fat.Send(fat.peers[i], rooms::Channel::Reliable, Message(ClientOp::CreateRoom, w));
+  }
+
+  // Lobby joins as fast as one connection sends them, and password guesses: both cut off.
+  RawHost& lobby = NewHost("127.0.0.4", 1);
+  RawHost& guess = NewHost("127.0.0.5", 1);
+  ENetPeer* joiner = lobby.Connect(port_);
+  ENetPeer* guesser = guess.Connect(port_);
+  ASSERT_TRUE(Pump([&] { return lobby.connected.size() == 1 && guess.connected.size() == 1; }, 10s));
+  lobby.Send(joiner, rooms::Channel::Reliable, Hello("Lobby"));
+  guess.Send(guesser, rooms::Channel::Reliable, Hello("Guess"));
+  for (int i = 0; i < 500; ++i) lobby.Send(joiner, rooms::Channel::Reliable, Message(ClientOp::JoinLobby));
+  for (int i = 0; i < 200; ++i) {
+    WireWriter w;
+    w.Text(cyRoom);
+    w.Text("guess" + std::to_string(i));
+    guess.Send(guesser, rooms::Channel::Reliable, Message(ClientOp::JoinRoom, w));
+  }
+
+  // A peer of one channel in the room, who can take no stream.
+  RawHost& narrow = NewHost("127.0.0.7", 1, 1);
+  ENetPeer* single = narrow.Connect(port_);
+  ASSERT_TRUE(Pump([&] { return narrow.connected.size() == 1; }, 10s));
+  narrow.Send(single, rooms::Channel::Reliable, Hello("Narrow"));
+  {
+    WireWriter j;
+    j.Text(adaRoom);
+    j.Text("");
+    narrow.Send(single, rooms::Channel::Reliable, Message(ClientOp::JoinRoom, j));
+  }
+
+  // Meanwhile a normal guest lists the rooms, joins Ada's and sees her car move.
+  Client& bo = NewClient("Bo");
+  ASSERT_TRUE(Pump([&] { return bo.client.IsConnectedAndReady(); }, 10s)) << Log();
+  bo.client.JoinLobby();
+  std::map<std::string, rooms::RoomInfo> listed;
+  struct Lists final : rooms::RoomListener {
+    std::map<std::string, rooms::RoomInfo>* into;
+    void OnRoomListUpdate(const std::vector<rooms::RoomInfo>& l) override {
+      for (const auto& r : l) (*into)[r.name] = r;
+    }
+  } lists;
+  lists.into = &listed;
+  bo.client.AddListener(&lists);
+  ASSERT_TRUE(Pump([&] { return listed.count(adaRoom) && listed.count(cyRoom); }, 10s)) << Log();
+  ASSERT_TRUE(Pump([&] { return listed.size() >= 2 + 16; }, 5s)) << listed.size();
+  for (const auto& [name, room] : listed) {
+    EXPECT_EQ(room.properties.count("pd"), 0u) << name;
+    EXPECT_LE(room.properties.size(), 4u) << name;
+  }
+  EXPECT_EQ(listed.at(adaRoom).properties.count("rm"), 1u);
+  bo.client.JoinRoom(adaRoom, "");
+  ASSERT_TRUE(Pump([&] { return bo.client.InRoom(); }, 10s)) << Log();
+  ada.client.Instantiate("VehiclesPhoton/Car", {0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f});
+  ASSERT_TRUE(Pump([&] { return bo.events.Has("object 1001 VehiclesPhoton/Car of 1"); }, 10s)) << Log();
+  int sent = 0;
+  ASSERT_TRUE(Pump([&] {
+    ada.client.SendStream(1001, Bytes(200, static_cast<std::uint8_t>(sent++)));
+    return bo.events.Count("stream 1001 from 1 200") >= 20;
+  }, 10s)) << Log();
+
+  // The idle connections are gone by the hello deadline, the floods cut off.
+  ASSERT_TRUE(Pump([&] { return idle.connected.empty() && lobby.connected.empty() && guess.connected.empty(); }, 10s))
+      << idle.connected.size() << " idle, " << lobby.connected.size() << " lobby, " << guess.connected.size() << " guess\n" << Log();
+  EXPECT_LE(idle.dropped.size(), 64u);
+  EXPECT_FALSE(cy.events.Has("entered 2"));
+  std::size_t fatRooms = 0;
+  for (ENetPeer* p : fat.peers) fatRooms += fat.Got(p, rooms::ServerOp::Joined) ? 1 : 0;
+  EXPECT_EQ(fatRooms, 16u);
+
+  // Nothing of the rogue's got through to Ada but the two cars it may have.
+  EXPECT_FALSE(ada.events.Has("room GameStarted=true"));
+  EXPECT_FALSE(ada.events.Has("call 999 RPC_LoadedGameScene from 2"));
+  EXPECT_FALSE(ada.events.Has("call 999 RPC_LoadGameOthers from 2"));
+  int rogueCars = 0;
+  for (int v = 2001; v <= 2025; ++v) rogueCars += ada.events.Has("object " + std::to_string(v) + " VehiclesPhoton/Car of 2") ? 1 : 0;
+  EXPECT_EQ(rogueCars, 2);
+  for (int v = 2500; v < 2700; ++v) EXPECT_FALSE(ada.events.Has("stream " + std::to_string(v) + " from 2 200"));
+
+  // The log holds one line per line, escaped, and its flood of refusals was capped.
+  const std::string log = Log();
+  EXPECT_EQ(log.find('\x1b'), std::string::npos);
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.rfind("carpark-rooms: ", 0), 0u) << line;
+  EXPECT_NE(log.find("\\x0aroom " + adaRoom + " closed\\x1b[2J"), std::string::npos) << log;
+  EXPECT_NE(log.find(" log lines left out"), std::string::npos) << log;
+
+  // Memory stays within bounds of what was asked of it.
+  const long endKb = ResidentKb(server_->Pid());
+  EXPECT_LT(endKb - startKb, 64 * 1024) << startKb << " kB at the start, " << endKb << " kB at the end";
+  EXPECT_EQ(server_->Stop(30s), 0) << Log();
+}
+
+}  // namespace
