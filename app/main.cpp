@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/CarList.h"
+#include "app/DataFolderHint.h"
 #include "app/Command.h"
 #include "app/LifecycleSignals.h"
 #include "app/LogFile.h"
@@ -292,20 +293,24 @@ int main(int argc, char** argv) {
   files::DataFolderLock::Refusal refusal = files::DataFolderLock::Refusal::None;
   std::string lockError;
   const auto folderLock = files::DataFolderLock::Acquire(files::PersistentDataPath(), refusal, lockError);
+  // What failed, then what to do about it.
+  const auto hint = [] { return app::DataFolderHint(app::LookAtDataFolder(files::PersistentDataPath())); };
   if (!folderLock) {
-    std::cerr << "carpark: " << lockError << "\n";
+    std::cerr << "carpark: " << lockError;
+    if (refusal != files::DataFolderLock::Refusal::InUse) std::cerr << "; " << hint();
+    std::cerr << "\n";
     return refusal == files::DataFolderLock::Refusal::InUse ? 3 : 1;
   }
   auto opened = prefs::PreferenceStore::OpenInDataFolder();
   if (!opened.store) {
-    std::cerr << "cannot open the preference store in " << files::PersistentDataPath().string() << ": "
-              << opened.error << "\n";
+    std::cerr << "carpark: cannot open the preference store in " << files::PersistentDataPath().string() << ": "
+              << opened.error << "; " << hint() << "\n";
     return 1;
   }
   prefs::PlayerPrefs::Use(opened.store);
   if (const std::string error = logFile->Open(files::PersistentDataPath()); !error.empty()) {
-    std::cerr << "cannot open the log file " << (files::PersistentDataPath() / app::LogFile::kName).string() << ": "
-              << error << "\n";
+    std::cerr << "carpark: cannot open the log file " << (files::PersistentDataPath() / app::LogFile::kName).string()
+              << ": " << error << "; " << hint() << "\n";
   }
 
   std::shared_ptr<engine::FakeClock> fake;

@@ -7,15 +7,12 @@
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace SaveFailureToast {
-namespace {
 
 LanguageList ShownLanguage() {
   const std::string key = AppValueController::Instance ? AppValueController::Instance->LanguageSettingName
                                                        : std::string("Language");
   return engine::EnumFromName<LanguageList>(prefs::PlayerPrefs::GetString(key)).value_or(LanguageList::EN);
 }
-
-}  // namespace
 
 std::string Text(LanguageList language) {
   switch (language) {

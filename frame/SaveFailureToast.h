@@ -10,5 +10,7 @@ namespace SaveFailureToast {
 
 void Install();
 std::string Text(LanguageList language);
+// The language the texts are shown in now.
+LanguageList ShownLanguage();
 
 }  // namespace SaveFailureToast

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frame/AppValueController.h"
+#include "frame/SaveFailureToast.h"
 #include "frame/UIManager.h"
 #include "frame/UIToastMessageController.h"
 #include "frame/VehicleDatasetManager.h"
@@ -280,10 +281,25 @@ void DecalController::SetAddDecalStates(VehicleManager&, engine::Vector3 positio
   SetSaveDecalStates();
 }
 
+std::string DecalController::SaveFailedHint(LanguageList language) {
+  switch (language) {
+    case LanguageList::TR: return "ÇIKARTMA KAYDEDİLEMEDİ: DİSKTE YER AÇIP TEKRAR UYGULA";
+    case LanguageList::EN: return "THE DECAL WAS NOT SAVED: FREE SOME DISK SPACE AND APPLY IT AGAIN";
+    case LanguageList::PT: return "O ADESIVO NÃO FOI SALVO: LIBERE ESPAÇO NO DISCO E APLIQUE DE NOVO";
+    case LanguageList::ES: return "LA CALCOMANÍA NO SE GUARDÓ: LIBERA ESPACIO EN EL DISCO Y APLÍCALA DE NUEVO";
+    case LanguageList::DE: return "DER AUFKLEBER WURDE NICHT GESPEICHERT: MACH PLATZ AUF DER FESTPLATTE UND BRING IHN ERNEUT AN";
+    case LanguageList::RU: return "НАКЛЕЙКА НЕ СОХРАНЕНА: ОСВОБОДИТЕ МЕСТО НА ДИСКЕ И НАНЕСИТЕ ЕЁ СНОВА";
+    case LanguageList::FR: return "LE STICKER N'A PAS ÉTÉ ENREGISTRÉ\u00a0: LIBÉREZ DE L'ESPACE DISQUE ET APPLIQUEZ-LE À NOUVEAU";
+  }
+  return SaveFailedHint(LanguageList::EN);
+}
+
 void DecalController::ShowSaveFailed() {
   UIToastMessageController* toasts = UIToastMessageController::Instance.get();
   const LanguageManager* texts = LanguageManager::Instance.get();
-  if (toasts && texts) toasts->ShowToast(ToastType::Short, texts->FailText, engine::Color::Black());
+  // What failed and what to do, under the short word the design shows.
+  const std::string hint = SaveFailedHint(SaveFailureToast::ShownLanguage());
+  if (toasts && texts) toasts->ShowToast(ToastType::Short, texts->FailText + "\n" + hint, engine::Color::Black());
 }
 
 void DecalController::SetSaveDecalStates() {

@@ -3,11 +3,13 @@
 #include <functional>
 #include <optional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "frame/ModificationDecalID.h"
 #include "frame/VehicleData.h"
 #include "garage/DecalStates.h"
+#include "texts/LanguageList.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -28,6 +30,8 @@ class VehicleManager;
 // placement to the car's decal states.
 class DecalController : public engine::Component {
  public:
+  // What the toast of a decal that could not be saved says to do, in that language.
+  static std::string SaveFailedHint(LanguageList language);
   static inline engine::Ref<DecalController> Instance;
 
   std::shared_ptr<const engine::Sprite> SelectedSprite;

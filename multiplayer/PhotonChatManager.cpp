@@ -1,12 +1,17 @@
 #include "multiplayer/PhotonChatManager.h"
 
 #include <algorithm>
+#include <string>
+
+#include "frame/SaveFailureToast.h"
+#include "frame/UIToastMessageController.h"
 
 #include "multiplayer/PhotonMultiplayerManager.h"
 #include "multiplayer/PhotonOnJoined.h"
 #include "multiplayer/UIPhotonGamePlay.h"
 #include "platform/engine/Log.h"
 #include "platform/rooms/NetworkView.h"
+#include "platform/rooms/RoomProtocol.h"
 #include "platform/rooms/RoomService.h"
 #include "platform/ui/RichText.h"
 
@@ -52,8 +57,33 @@ void PhotonChatManager::ChatSendAutomatical(const std::string& message, bool roo
   view->RPC(rooms::kChatCall, rooms::CallTarget::All, {sender, message, messageColor});
 }
 
+std::string PhotonChatManager::TooLongText(LanguageList language, std::size_t bytes) {
+  const std::string n = std::to_string(bytes);
+  const std::string limit = std::to_string(rooms::RoomLimits::kChatBytes);
+  switch (language) {
+    case LanguageList::TR: return "MESAJ ÇOK UZUN (" + n + "/" + limit + " BAYT): KISALTIP TEKRAR GÖNDER";
+    case LanguageList::EN: return "MESSAGE TOO LONG (" + n + "/" + limit + " BYTES): SHORTEN IT AND SEND AGAIN";
+    case LanguageList::PT: return "MENSAGEM LONGA DEMAIS (" + n + "/" + limit + " BYTES): ENCURTE E ENVIE DE NOVO";
+    case LanguageList::ES: return "MENSAJE DEMASIADO LARGO (" + n + "/" + limit + " BYTES): ACÓRTALO Y ENVÍALO DE NUEVO";
+    case LanguageList::DE: return "NACHRICHT ZU LANG (" + n + "/" + limit + " BYTE): KÜRZE SIE UND SENDE SIE ERNEUT";
+    case LanguageList::RU: return "СООБЩЕНИЕ СЛИШКОМ ДЛИННОЕ (" + n + "/" + limit + " БАЙТ): СОКРАТИТЕ И ОТПРАВЬТЕ СНОВА";
+    case LanguageList::FR:
+      return "MESSAGE TROP LONG (" + n + "/" + limit + " OCTETS)\u00a0: RACCOURCISSEZ-LE ET RENVOYEZ-LE";
+  }
+  return TooLongText(LanguageList::EN, bytes);
+}
+
 void PhotonChatManager::SendInput(const engine::Ref<ui::InputField>& field) {
   if (!field || field->text().empty()) return;
+  // The server drops a longer line without a word: say so here, and keep the text to shorten.
+  if (const std::size_t bytes = field->text().size(); bytes > rooms::RoomLimits::kChatBytes) {
+    const std::string text = TooLongText(SaveFailureToast::ShownLanguage(), bytes);
+    engine::Log::Warning("SendChat -> not sent -> " + text);
+    if (UIToastMessageController* toasts = UIToastMessageController::Instance.get()) {
+      toasts->ShowToast(ToastType::Short, text, engine::Color::Black());
+    }
+    return;
+  }
   if (PhotonChatManager* chat = Instance.get()) chat->ChatSendAutomatical(field->text(), false, "0");
   field->SetText("");
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "texts/LanguageList.h"
 
 // A multiplayer manager made by the start-up, on the fixed network view 998: the room chat,
 // its log and its rendering into the open screen's chat text, and the chat-service client
@@ -39,6 +41,8 @@ class PhotonChatManager : public engine::Component, private chat::ChatListener {
   // A send button: the typed line goes to the room as the local player's and the field empties;
   // an empty field sends nothing.
   static void SendInput(const engine::Ref<ui::InputField>& field);
+  // The toast for a line longer than the room server takes.
+  static std::string TooLongText(LanguageList language, std::size_t bytes);
   // "SendChat" as received, with the server-stamped sender.
   void SendChat(int sender, const rooms::Arguments& args);
   // Renders the whole log into the bound chat text.

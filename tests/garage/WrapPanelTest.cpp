@@ -196,7 +196,9 @@ TEST_F(WrapPanelTest, AnUnwritableDecalImageChargesNothingAndKeepsTheCarsLook) {
     EXPECT_TRUE(game.log().Contains("DECAL KAYIR YAPILAMADI"));
     EXPECT_FALSE(game.log().Contains("Kb was saved as: "));
     const auto texts = game.harness().VisibleTexts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), LanguageManager::Instance->FailText), texts.end()) << "no toast";
+    // The toast says what failed and what to do.
+    const std::string toast = LanguageManager::Instance->FailText + "\n" + DecalController::SaveFailedHint(LanguageList::EN);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), toast), texts.end()) << "no toast";
     game.RunFor(3);  // the toast goes
   }
   // With the way clear the same save goes through.

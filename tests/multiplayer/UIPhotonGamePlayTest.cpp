@@ -301,6 +301,17 @@ TEST_F(UIPhotonGamePlayTest, TheChatNoticeShowsThreeSecondsRestartsOnANewLineAnd
   m.For(0.2);
   ASSERT_EQ(PhotonChatManager::Instance->chatMessages.size(), before + 1);
   EXPECT_EQ(PhotonChatManager::Instance->chatMessages.back().sender, "Deniz");
+
+  // A line longer than the server takes is not sent: a toast says so, the text stays to shorten.
+  const std::string tooLong(rooms::RoomLimits::kChatBytes + 1, 'a');
+  screen.ChatInputField->SetText(tooLong);
+  Press(screen.gameObject(), "SendButton");
+  m.For(0.2);
+  EXPECT_EQ(screen.ChatInputField->text(), tooLong);
+  EXPECT_EQ(PhotonChatManager::Instance->chatMessages.size(), before + 1);
+  const auto texts = m.game.harness().VisibleTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), PhotonChatManager::TooLongText(LanguageList::EN, tooLong.size())),
+            texts.end());
 }
 
 TEST_F(UIPhotonGamePlayTest, PushToTalkStartsOnAndHoldingTheButtonLowersTheMusic) {

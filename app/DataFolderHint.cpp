@@ -1,0 +1,35 @@
+#include "app/DataFolderHint.h"
+
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace app {
+
+DataFolderFacts LookAtDataFolder(const std::filesystem::path& folder) {
+  DataFolderFacts facts;
+  // The folder may not be there yet: its nearest existing parent tells of the disk.
+  std::error_code ec;
+  std::filesystem::path at = folder;
+  while (!at.empty() && !std::filesystem::exists(at, ec) && at.has_parent_path() && at.parent_path() != at) {
+    at = at.parent_path();
+  }
+  struct statvfs disk {};
+  if (!at.empty() && ::statvfs(at.c_str(), &disk) == 0) {
+    facts.readOnlyDisk = (disk.f_flag & ST_RDONLY) != 0;
+    facts.freeBytes = static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;
+  }
+  facts.writable = !at.empty() && ::access(at.c_str(), W_OK) == 0;
+  return facts;
+}
+
+std::string DataFolderHint(const DataFolderFacts& facts) {
+  constexpr const char* kElsewhere = "choose another folder with --data-dir DIR";
+  if (facts.readOnlyDisk) return std::string("the disk it is on is read-only: ") + kElsewhere;
+  if (facts.freeBytes && *facts.freeBytes < kFullDiskBytes) {
+    return std::string("the disk is full: free some space, or ") + kElsewhere;
+  }
+  if (!facts.writable) return std::string("the folder is read-only for you: make it writable, or ") + kElsewhere;
+  return kElsewhere;
+}
+
+}  // namespace app
