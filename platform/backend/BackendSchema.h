@@ -19,8 +19,6 @@ inline constexpr const char* kBackendSchema =
     " ticket_digest TEXT PRIMARY KEY, title TEXT NOT NULL, player_id TEXT NOT NULL,"
     " created BIGINT NOT NULL, expires BIGINT NOT NULL);"
     "CREATE INDEX IF NOT EXISTS login_sessions_player ON login_sessions (title, player_id, created);"
-    "CREATE INDEX IF NOT EXISTS login_sessions_expires ON login_sessions (expires);"
-    // Sessions of earlier versions never expired: they go, and their players log in again.
-    "DROP TABLE IF EXISTS sessions;";
+    "CREATE INDEX IF NOT EXISTS login_sessions_expires ON login_sessions (expires);";
 
 }  // namespace backend

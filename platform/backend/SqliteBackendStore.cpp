@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -40,6 +41,26 @@ std::unique_ptr<SqliteBackendStore> SqliteBackendStore::Open(const std::string& 
     error = store->db_.LastError();
     store->db_.Exec("ROLLBACK");
     return nullptr;
+  }
+  // Sessions of a file from before they expired are kept for one more day, then go.
+  StoreRows old;
+  if (!store->Run("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'sessions'", {}, &old)) {
+    error = store->db_.LastError();
+    return nullptr;
+  }
+  if (!old.empty()) {
+    const auto graceEnd = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              (std::chrono::system_clock::now() + std::chrono::hours(24)).time_since_epoch())
+                              .count();
+    if (!store->BeginWrite() ||
+        !store->Run("INSERT OR IGNORE INTO login_sessions (ticket_digest, title, player_id, created, expires) "
+                    "SELECT ticket_digest, title, player_id, 0, ?1 FROM sessions",
+                    {std::to_string(graceEnd)}, nullptr) ||
+        !store->Run("DROP TABLE sessions", {}, nullptr) || !store->Commit()) {
+      error = store->db_.LastError();
+      store->db_.Exec("ROLLBACK");
+      return nullptr;
+    }
   }
   return store;
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -9,6 +12,7 @@
 
 #include "platform/backend/BackendCore.h"
 #include "platform/json/Json.h"
+#include "platform/prefs/SqliteDatabase.h"
 #include "tests/platform/files/TempFolder.h"
 #include "tests/support/BackendProcess.h"
 #include "tests/support/PostgresCluster.h"
@@ -248,6 +252,50 @@ TEST(BackendCoreTest, KeepsAccountsInItsFileWithoutTheSecretsInTheClear) {
   const auto reply = reopened->Handle("UpdateUserData", ticket, R"({"Data":{"PelkMoney":"10"}})");
   ASSERT_EQ(reply.status, 200);
   EXPECT_EQ(json::Parse(reply.body)->at("data").at("DataVersion"), 2);
+}
+
+TEST(BackendCoreTest, AFileOfTheEarlierLayoutKeepsItsDataCountedAndItsSessionsForADay) {
+  testing_files::TempFolder folder;
+  const auto file = folder.Path() / "backend.sqlite";
+  const std::string ticket(64, 'a');
+  {
+    prefs::SqliteDatabase db;
+    ASSERT_EQ(db.Open(file.string()), SQLITE_OK);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(ticket.data(), ticket.size(), digest, &size, EVP_sha256(), nullptr);
+    std::string hex;
+    for (unsigned int i = 0; i < size; ++i) {
+      static constexpr char kDigits[] = "0123456789abcdef";
+      hex.push_back(kDigits[digest[i] >> 4]);
+      hex.push_back(kDigits[digest[i] & 0x0F]);
+    }
+    const std::string old =
+        "CREATE TABLE accounts (title TEXT NOT NULL, custom_id TEXT NOT NULL, player_id TEXT NOT NULL,"
+        " secret_salt TEXT NOT NULL, secret_hash TEXT NOT NULL, display_name TEXT NOT NULL DEFAULT '',"
+        " data_version INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (title, custom_id), UNIQUE (title, player_id));"
+        "CREATE TABLE user_data (title TEXT NOT NULL, player_id TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,"
+        " PRIMARY KEY (title, player_id, key));"
+        "CREATE TABLE sessions (ticket_digest TEXT PRIMARY KEY, title TEXT NOT NULL, player_id TEXT NOT NULL);"
+        "INSERT INTO accounts VALUES ('T1TLE', 'dev', 'P1', 's', 'h', '', 3);"
+        "INSERT INTO user_data VALUES ('T1TLE', 'P1', 'Big', '" + std::string(900, 'x') + "');"
+        "INSERT INTO sessions VALUES ('" + hex + "', 'T1TLE', 'P1');";
+    ASSERT_EQ(db.Exec(old.c_str()), SQLITE_OK) << db.LastError();
+  }
+  backend::BackendLimits limits;
+  limits.maxBytesPerPlayer = 1000;
+  std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch()).count();
+  std::string error;
+  auto core = backend::BackendCore::Open(file.string(), limits, [&now] { return now; }, error);
+  ASSERT_TRUE(core) << error;
+  const auto read = core->Handle("GetUserData", ticket, R"({"PlayFabId":"P1"})");
+  ASSERT_EQ(read.status, 200) << read.body;
+  EXPECT_EQ(json::Parse(read.body)->at("data").at("DataVersion"), 3);
+  // The stored entry counts against the limit.
+  EXPECT_EQ(core->Handle("UpdateUserData", ticket, R"({"Data":{"More":")" + std::string(200, 'y') + "\"}}").status, 400);
+  now += 25LL * 60 * 60 * 1000;
+  EXPECT_EQ(core->Handle("GetUserData", ticket, R"({"PlayFabId":"P1"})").status, 401);
 }
 
 }  // namespace
