@@ -307,9 +307,31 @@ class BackendServer::Impl {
 
   std::mutex mutex_;
   std::map<std::string, std::size_t> perAddress_;
-  std::mutex callsMutex_;
-  std::condition_variable callEnded_;
-  std::size_t calls_ = 0;
+  // Turns at the core, taken for the length of one call.
+  class Turns {
+   public:
+    explicit Turns(std::size_t limit) : limit_(std::max<std::size_t>(limit, 1)) {}
+    void Take() {
+      std::unique_lock lock(mutex_);
+      ended_.wait(lock, [this] { return taken_ < limit_; });
+      ++taken_;
+    }
+    void Give() {
+      {
+        std::lock_guard lock(mutex_);
+        --taken_;
+      }
+      ended_.notify_one();
+    }
+
+   private:
+    std::size_t limit_;
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    std::size_t taken_ = 0;
+  };
+  Turns calls_{options_.concurrentCalls};
+  Turns logins_{options_.concurrentLogins};
 
   friend class BackendServer;
 };
@@ -393,18 +415,14 @@ bool BackendServer::Impl::Serve(int fd, SSL_CTX* tls,
 }
 
 void BackendServer::Impl::Call(const httplib::Request& request, httplib::Response& response) {
+  const std::string operation = request.matches[1].str();
+  Turns& turns = operation == "LoginWithCustomID" ? logins_ : calls_;
+  CoreReply reply;
   {
-    std::unique_lock lock(callsMutex_);
-    callEnded_.wait(lock, [this] { return calls_ < std::max<std::size_t>(options_.concurrentCalls, 1); });
-    ++calls_;
+    turns.Take();
+    const std::unique_ptr<Turns, void (*)(Turns*)> give(&turns, [](Turns* t) { t->Give(); });
+    reply = core_.Handle(operation, request.get_header_value("X-Authorization"), request.body, request.remote_addr);
   }
-  CoreReply reply =
-      core_.Handle(request.matches[1].str(), request.get_header_value("X-Authorization"), request.body, request.remote_addr);
-  {
-    std::lock_guard lock(callsMutex_);
-    --calls_;
-  }
-  callEnded_.notify_one();
   response.status = reply.status;
   response.set_content(std::move(reply.body), "application/json");
 }

@@ -26,8 +26,10 @@ struct BackendServerOptions {
   std::size_t maxConnectionsPerAddress = 32;
   std::size_t maxRequestsPerConnection = 1000;
   // Requests the core works on at once; the others wait their turn, so the replies in memory
-  // stay few.
+  // stay few. Logins, which spend their time hashing the secret, have turns of their own, so
+  // a flood of them leaves the other calls theirs.
   std::size_t concurrentCalls = 8;
+  std::size_t concurrentLogins = 4;
   // A line per request (path, status, peer) to stderr.
   bool log = true;
 };
