@@ -142,6 +142,17 @@ std::optional<VehicleStreamState> ReadVehicleState(const rooms::Bytes& bytes, st
   if (!r.ok || !r.r.Done()) return std::nullopt;
   if (s.indicatorsOn < 0 || s.indicatorsOn > 3 || s.drivenWheels < 0 || s.drivenWheels > 3) return std::nullopt;
   if (s.direction != 1 && s.direction != -1) return std::nullopt;
+  // Finite is not enough: a car far outside any map, faster than any car or turned by no
+  // rotation would carry its copy away.
+  const engine::Vector3& p = s.position;
+  if (std::abs(p.x) > kStreamWorldExtent || std::abs(p.y) > kStreamWorldExtent || std::abs(p.z) > kStreamWorldExtent) {
+    return std::nullopt;
+  }
+  const engine::Vector3& v = s.velocity;
+  if (v.x * v.x + v.y * v.y + v.z * v.z > kStreamMaxSpeed * kStreamMaxSpeed) return std::nullopt;
+  const engine::Quaternion& q = s.rotation;
+  const float norm = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+  if (!(norm > 0.5f && norm < 1.5f)) return std::nullopt;
   return s;
 }
 
@@ -275,7 +286,11 @@ VehiclePose GlideToward(const VehiclePose& now, const VehicleStreamState& receiv
     return {received.position, received.rotation};
   }
   const float ahead = static_cast<float>(std::clamp(age, 0.0, kGlideMaxAge));
-  const engine::Vector3 target = received.position + received.velocity * ahead;
+  // What the velocity carries the copy on is never more than a jump's distance.
+  engine::Vector3 carried = received.velocity * ahead;
+  const float length = engine::Vector3::Distance({}, carried);
+  if (!(length <= kGlideJumpDistance)) carried = length > 0 && std::isfinite(length) ? carried * (kGlideJumpDistance / length) : engine::Vector3{};
+  const engine::Vector3 target = received.position + carried;
   const float t = std::clamp(step * 5.0f, 0.0f, 1.0f);
   return {now.position + (target - now.position) * t, Toward(now.rotation, received.rotation, t)};
 }

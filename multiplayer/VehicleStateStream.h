@@ -49,8 +49,14 @@ struct VehicleStreamState {
 };
 
 rooms::Bytes WriteVehicleState(const VehicleStreamState& state);
+// How far from the origin a streamed car may be, in metres (every map lies well within), and
+// how fast it may go, in m/s.
+inline constexpr float kStreamWorldExtent = 10000.0f;
+inline constexpr float kStreamMaxSpeed = 200.0f;
+
 // Nothing unless the bytes are exactly a record for that many wheels with finite numbers,
-// switches of 0 or 1 and enumerations in range: a bad packet is dropped whole.
+// switches of 0 or 1, enumerations in range, a pose within the world's extent, a speed no car
+// reaches and a rotation of about unit length: a bad packet is dropped whole.
 std::optional<VehicleStreamState> ReadVehicleState(const rooms::Bytes& bytes, std::size_t wheels);
 
 // What the owner's car has now (rows 1-51 from its controller, the pose and velocity).

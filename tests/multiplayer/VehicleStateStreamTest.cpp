@@ -97,4 +97,38 @@ TEST(VehicleStateStream, GlidesWithinFifteenMetresJumpsBeyondAndStopsAfterASecon
   EXPECT_NEAR(pose.position.x, at, 0.001);
 }
 
+TEST(VehicleStateStream, AStateNoCarCouldBeInIsDropped) {
+  struct Case {
+    const char* what;
+    void (*spoil)(VehicleStreamState&);
+  };
+  const Case cases[] = {
+      {"far away", [](VehicleStreamState& s) { s.position.x = 3.0e38f; }},
+      {"just past the world", [](VehicleStreamState& s) { s.position.z = -kStreamWorldExtent - 1; }},
+      {"too fast", [](VehicleStreamState& s) { s.velocity = {kStreamMaxSpeed, 1, 0}; }},
+      {"no rotation", [](VehicleStreamState& s) { s.rotation = {0, 0, 0, 0}; }},
+      {"a stretched rotation", [](VehicleStreamState& s) { s.rotation = {0, 0, 0, 3}; }},
+  };
+  for (const Case& c : cases) {
+    VehicleStreamState s = Sample(4);
+    c.spoil(s);
+    EXPECT_FALSE(ReadVehicleState(WriteVehicleState(s), 4)) << c.what;
+  }
+  // At the edges, still a car.
+  VehicleStreamState edge = Sample(4);
+  edge.position = {kStreamWorldExtent, -kStreamWorldExtent, 0};
+  edge.velocity = {kStreamMaxSpeed - 1, 0, 0};
+  EXPECT_TRUE(ReadVehicleState(WriteVehicleState(edge), 4));
+}
+
+TEST(VehicleStateStream, TheGlideCarriesACopyNoFurtherThanAJump) {
+  VehicleStreamState r = Sample(4);
+  r.position = {0, 0, 0};
+  r.velocity = {kStreamMaxSpeed - 1, 0, 0};
+  VehiclePose pose{{0, 0, 0}, {}};
+  for (int i = 0; i < 200; ++i) pose = GlideToward(pose, r, 1.0, 0.02f);
+  EXPECT_LE(pose.position.x, kGlideJumpDistance + 1e-3f);
+  EXPECT_GT(pose.position.x, kGlideJumpDistance - 0.5f);
+}
+
 }  // namespace
