@@ -1,13 +1,21 @@
-// A full room server under load over ENet on loopback: 100 rooms of 4 players, each player
-// streaming a 200-byte car state 10 times a second, all 400 players on one client host.
-// One iteration is a tenth of a second of that traffic; the counters give the CPU time and
-// the bytes each player costs.
+// A full room server under load over ENet on loopback: rooms of 4 players, each player
+// streaming a 200-byte car state 10 times a second. The server runs on a thread of its own, on
+// the wall clock, as the server program does; all the players are peers of one client host on
+// the benchmark's thread. Each state carries the time it was sent, so every one that arrives
+// gives the relay's latency. One benchmark run is a few seconds of that traffic; the counters
+// give the share of states delivered, the latency's median and 99th percentile and the bytes
+// each player costs.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Clock.h"
@@ -17,15 +25,29 @@
 
 namespace {
 
-constexpr int kRooms = 100;
 constexpr int kPlayersPerRoom = 4;
-constexpr int kPlayers = kRooms * kPlayersPerRoom;
 constexpr std::size_t kStateBytes = 200;
-constexpr double kTick = 0.1;
+constexpr auto kTick = std::chrono::milliseconds(100);
+constexpr int kMeasuredTicks = 30;
 
-struct StreamCount final : rooms::RoomListener {
+using Clock = std::chrono::steady_clock;
+
+std::int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+// Every state received: how long it took, from its send time.
+struct StreamLatency final : rooms::RoomListener {
+  bool measuring = false;
+  std::vector<double> ms;
   long long received = 0;
-  void OnStream(int, int, std::int32_t, const rooms::Bytes&, double) override { ++received; }
+  void OnStream(int, int, std::int32_t, const rooms::Bytes& data, double) override {
+    if (!measuring || data.size() < sizeof(std::int64_t)) return;
+    std::int64_t sent = 0;
+    std::memcpy(&sent, data.data(), sizeof sent);
+    ++received;
+    ms.push_back(static_cast<double>(NowNs() - sent) / 1e6);
+  }
 };
 
 struct ObjectCount final : rooms::RoomListener {
@@ -33,100 +55,160 @@ struct ObjectCount final : rooms::RoomListener {
   void OnInstantiated(int, int, const std::string&, const rooms::Arguments&) override { ++made; }
 };
 
-struct Rig {
-  engine::FakeClock clock;
-  std::unique_ptr<rooms::EnetServerTransport> serverTransport;
+// The server program's loop on its own thread.
+struct ServerThread {
+  engine::SystemClock clock;
+  std::unique_ptr<rooms::EnetServerTransport> transport;
   std::unique_ptr<rooms::RoomServer> server;
+  std::atomic<bool> stop{false};
+  // The server thread's CPU time so far, in ns.
+  std::atomic<std::int64_t> cpuNs{0};
+  std::thread thread;
+
+  bool Start(int players, int rooms) {
+    transport = rooms::EnetServerTransport::Listen("127.0.0.1", 0, static_cast<std::size_t>(players) + 16);
+    if (!transport) return false;
+    server = std::make_unique<rooms::RoomServer>(*transport, clock);
+    // Every player of the rig comes from one address.
+    rooms::ServerLimits limits;
+    limits.connectionsPerAddress = players;
+    limits.roomsPerAddress = rooms;
+    limits.lobbyJoinsPerSecond = players;
+    server->SetLimits(limits);
+    transport->SetWait(1);
+    thread = std::thread([this] {
+      while (!stop) {
+        server->Update();
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        cpuNs = static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+      }
+    });
+    return true;
+  }
+  ~ServerThread() {
+    stop = true;
+    if (thread.joinable()) thread.join();
+  }
+};
+
+struct Rig {
+  int rooms = 0;
+  int players = 0;
+  engine::SystemClock clock;
+  ServerThread server;
   std::shared_ptr<rooms::EnetClientHost> host;
   std::vector<std::unique_ptr<rooms::ClientTransport>> transports;
   std::vector<std::unique_ptr<rooms::RoomClient>> clients;
-  StreamCount streams;
+  StreamLatency latency;
   ObjectCount cars;
 
-  void Round(double step) {
-    clock.Advance(step);
-    server->Update();
+  void Round() {
     host->Service();
     for (auto& c : clients) c->Pump();
   }
-  bool RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 20000; ++i) {
-      Round(1.0 / 60.0);
+  bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+    const auto end = Clock::now() + limit;
+    while (Clock::now() < end) {
+      Round();
       if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
   }
   bool All(const std::function<bool(const rooms::RoomClient&)>& f) const {
-    for (const auto& c : clients) {
-      if (!f(*c)) return false;
-    }
-    return true;
+    return std::all_of(clients.begin(), clients.end(), [&](const auto& c) { return f(*c); });
   }
 
-  bool SetUp() {
-    serverTransport = rooms::EnetServerTransport::Listen("127.0.0.1", 0, kPlayers + 16);
-    host = rooms::EnetClientHost::Create(kPlayers);
-    if (!serverTransport || !host) return false;
-    server = std::make_unique<rooms::RoomServer>(*serverTransport, clock);
-    // Every player of the rig comes from one address.
-    rooms::ServerLimits limits;
-    limits.connectionsPerAddress = kPlayers;
-    limits.roomsPerAddress = kRooms;
-    server->SetLimits(limits);
-    const std::string address = std::string("127.0.0.1:").append(std::to_string(serverTransport->Port()));
-    for (int i = 0; i < kPlayers; ++i) {
+  bool SetUp(int roomCount) {
+    rooms = roomCount;
+    players = rooms * kPlayersPerRoom;
+    host = rooms::EnetClientHost::Create(static_cast<std::size_t>(players));
+    if (!host || !server.Start(players, rooms)) return false;
+    const std::string address = std::string("127.0.0.1:").append(std::to_string(server.transport->Port()));
+    // Connections in batches, as a crowd arrives, so the handshakes do not all time out at once.
+    for (int i = 0; i < players; ++i) {
       transports.push_back(host->NewClient());
       clients.push_back(std::make_unique<rooms::RoomClient>(*transports.back(), clock));
-      clients.back()->AddListener(&streams);
+      clients.back()->AddListener(&latency);
       clients.back()->AddListener(&cars);
       clients.back()->Connect(address, std::string("P").append(std::to_string(i)), std::string("u").append(std::to_string(i)), "3.00");
+      if (i % 200 == 199) Round();
     }
-    if (!RunUntil([&] { return All([](const rooms::RoomClient& c) { return c.IsConnectedAndReady(); }); })) return false;
-    for (int r = 0; r < kRooms; ++r) clients[r * kPlayersPerRoom]->CreateRoom({kPlayersPerRoom, "", {{"rm", std::string("Room")}}, {"rm"}});
+    if (!RunUntil([&] { return All([](const rooms::RoomClient& c) { return c.IsConnectedAndReady(); }); }, std::chrono::seconds(60))) return false;
+    for (int r = 0; r < rooms; ++r) clients[r * kPlayersPerRoom]->CreateRoom({kPlayersPerRoom, "", {{"rm", std::string("Room")}}, {"rm"}});
     if (!RunUntil([&] {
-          for (int r = 0; r < kRooms; ++r) {
+          for (int r = 0; r < rooms; ++r) {
             if (!clients[r * kPlayersPerRoom]->InRoom()) return false;
           }
           return true;
-        })) {
+        }, std::chrono::seconds(60))) {
       return false;
     }
-    for (int i = 0; i < kPlayers; ++i) {
+    for (int i = 0; i < players; ++i) {
       if (i % kPlayersPerRoom != 0) clients[i]->JoinRoom(clients[i - i % kPlayersPerRoom]->Room().name, "");
     }
-    if (!RunUntil([&] { return All([](const rooms::RoomClient& c) { return c.InRoom(); }); })) return false;
+    if (!RunUntil([&] { return All([](const rooms::RoomClient& c) { return c.InRoom(); }); }, std::chrono::seconds(60))) return false;
     // Each player's car: the server relays streams of existing objects only.
     for (auto& c : clients) c->Instantiate("Cars/Car", {});
-    return RunUntil([&] { return cars.made == static_cast<long long>(kPlayers) * kPlayersPerRoom; });
+    return RunUntil([&] { return cars.made == static_cast<long long>(players) * kPlayersPerRoom; }, std::chrono::seconds(60));
   }
 };
 
-void BM_HundredRoomsStreaming(benchmark::State& state) {
+double Percentile(std::vector<double>& v, double p) {
+  if (v.empty()) return 0;
+  const auto at = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1));
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(at), v.end());
+  return v[at];
+}
+
+// Rooms of 4 streaming at 10 Hz; the argument is the number of rooms.
+void BM_RoomStreams(benchmark::State& state) {
   Rig rig;
-  if (!rig.SetUp()) {
+  if (!rig.SetUp(static_cast<int>(state.range(0)))) {
     state.SkipWithError("the rooms could not be set up on loopback");
     return;
   }
-  rooms::Bytes carState(kStateBytes);
-  for (std::size_t i = 0; i < carState.size(); ++i) carState[i] = static_cast<std::uint8_t>(std::rand());
-  rig.Round(kTick);
-  const std::uint64_t sent0 = rig.host->BytesSent();
-  const std::uint64_t received0 = rig.host->BytesReceived();
-  const long long streams0 = rig.streams.received;
+  rooms::Bytes carState(kStateBytes, 7);
+  long long sent = 0;
   for (auto _ : state) {
-    for (auto& c : rig.clients) c->SendStream(c->LocalActor() * 1000 + 1, carState);
-    rig.Round(kTick);
+    rig.latency.measuring = true;
+    const std::int64_t serverCpu0 = rig.server.cpuNs;
+    const auto start = Clock::now();
+    const std::uint64_t up0 = rig.host->BytesSent();
+    const std::uint64_t down0 = rig.host->BytesReceived();
+    auto next = Clock::now();
+    for (int tick = 0; tick < kMeasuredTicks; ++tick) {
+      for (auto& c : rig.clients) {
+        const std::int64_t now = NowNs();
+        std::memcpy(carState.data(), &now, sizeof now);
+        c->SendStream(c->LocalActor() * rooms::kViewsPerActor + 1, carState);
+      }
+      sent += rig.players;
+      next += kTick;
+      while (Clock::now() < next) {
+        rig.Round();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+    }
+    // The last tick's states are given time to land.
+    const auto settle = Clock::now() + std::chrono::milliseconds(300);
+    while (Clock::now() < settle) rig.Round();
+    rig.latency.measuring = false;
+    // How busy the server's one core was.
+    state.counters["server_core_pct"] =
+        100.0 * static_cast<double>(rig.server.cpuNs - serverCpu0) / static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count());
+    const double seconds = std::chrono::duration<double>(kTick * kMeasuredTicks).count();
+    state.counters["up_bytes_per_s_per_player"] = static_cast<double>(rig.host->BytesSent() - up0) / seconds / rig.players;
+    state.counters["down_bytes_per_s_per_player"] = static_cast<double>(rig.host->BytesReceived() - down0) / seconds / rig.players;
   }
-  const double seconds = static_cast<double>(state.iterations()) * kTick;
-  const double perPlayer = seconds * kPlayers;
-  state.counters["up_bytes_per_s_per_player"] = static_cast<double>(rig.host->BytesSent() - sent0) / perPlayer;
-  state.counters["down_bytes_per_s_per_player"] = static_cast<double>(rig.host->BytesReceived() - received0) / perPlayer;
-  // Each player should see its three room mates 10 times a second: 30.
-  state.counters["states_per_s_per_player"] = static_cast<double>(rig.streams.received - streams0) / perPlayer;
-  // The CPU time of a tick shared out among the players.
-  state.counters["cpu_per_player_tick"] =
-      benchmark::Counter(kPlayers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  // Each state should reach the sender's three room mates.
+  const double expected = static_cast<double>(sent) * (kPlayersPerRoom - 1);
+  state.counters["delivered_pct"] = 100.0 * static_cast<double>(rig.latency.received) / expected;
+  state.counters["p50_ms"] = Percentile(rig.latency.ms, 0.50);
+  state.counters["p99_ms"] = Percentile(rig.latency.ms, 0.99);
+  state.counters["players"] = rig.players;
 }
-BENCHMARK(BM_HundredRoomsStreaming)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomStreams)->Arg(100)->Arg(500)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -198,6 +198,9 @@ void EnetServerTransport::Poll(std::vector<TransportEvent>& out) {
       case ENET_EVENT_TYPE_CONNECT: {
         const PeerId id = state_->next++;
         state_->peers[id] = event.peer;
+        // ENet's own throttle drops streams whenever a round trip runs long, even on an idle
+        // link; our queue bounds decide what a slow peer loses instead.
+        enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
         event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
         out.push_back({TransportEvent::Kind::Connected, id, Channel::Reliable, {}, HostOf(event.peer->address)});
         break;

@@ -227,7 +227,11 @@ void RoomServer::Update() {
       }
     }
   }
-  Expire();
+  // Timers run at a fine enough grain without walking every room on every poll.
+  if (const std::int64_t now = NowMs(); now - lastExpire_ >= kExpireEveryMs || now < lastExpire_) {
+    lastExpire_ = now;
+    Expire();
+  }
   if (listDirty_) SendRoomLists();
   if (NowMs() / 1000 != logSecond_) FlushLeftOut();
 }

@@ -115,6 +115,8 @@ class RoomServer {
   RoomPolicy policy_;
   ServerLimits limits_;
   std::map<std::string, Address> addresses_;
+  static constexpr std::int64_t kExpireEveryMs = 10;
+  std::int64_t lastExpire_ = -1000;
   std::int64_t logSecond_ = -1;
   int logLines_ = 0;
   int logLeftOut_ = 0;
