@@ -9,8 +9,10 @@
 #include "app/DrivingStatus.h"
 #include "app/TerminalText.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/ScreenReader.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/StateMark.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIAnimation.h"
@@ -95,7 +97,7 @@ std::string TerminalFrontEnd::RenderWith(bool ansi, bool hideLive) const {
   std::ostringstream s;
   int number = 1;
   const auto reachable = ReachableRoots();
-  auto draw = [ansi](const std::string& text) { return DrawRichText(text, ansi); };
+  auto draw = [ansi](const std::string& text) { return DrawRichText(CutLongLines(text), ansi); };
   auto section = [&](const char* title, const std::vector<engine::GameObject*>& roots) {
     for (engine::GameObject* root : roots) {
       // What a popup covers stays readable, but nothing of it can be pressed, so its buttons,
@@ -131,7 +133,7 @@ std::string TerminalFrontEnd::RenderWith(bool ansi, bool hideLive) const {
           case ui::ScreenItem::Kind::Field: {
             if (covered) break;
             const ui::InputFieldView& f = view.fields[item.index];
-            s << "  <" << EscapeControls(f.name) << "> \"" << EscapeControls(f.text) << "\"";
+            s << "  <" << EscapeControls(f.name) << "> \"" << EscapeControls(CutLongLines(f.text)) << "\"";
             if (!f.interactable) s << " [disabled]";
             s << "\n";
             break;
@@ -207,15 +209,19 @@ std::string TerminalFrontEnd::StructureKey() const {
 
 bool TerminalFrontEnd::Settled() const { return stableFrames_ >= kSettleFrames && !(busy_ && busy_()); }
 
-std::vector<std::uint8_t> TerminalFrontEnd::Fingerprint() const {
-  std::vector<std::uint8_t> out;
-  out.reserve(buttons_.size() + animations_.size());
+std::vector<int> TerminalFrontEnd::Fingerprint() const {
+  std::vector<int> out;
+  out.reserve(buttons_.size() + animations_.size() + 2 * dropdowns_.size());
   for (const ShownButton& b : buttons_) {
     const ui::Button* button = b.button.get();
     const ui::StateMark* mark = b.mark.get();
-    out.push_back(static_cast<std::uint8_t>((button && button->interactable ? 1 : 0) | (mark && mark->IsOn() ? 2 : 0)));
+    out.push_back((button && button->interactable ? 1 : 0) | (mark && mark->IsOn() ? 2 : 0));
   }
   for (const auto& a : animations_) out.push_back(a && a->isHidden() ? 1 : 0);
+  for (const auto& d : dropdowns_) {
+    out.push_back(d ? d->value() : -1);
+    out.push_back(d ? static_cast<int>(d->options.size()) : -1);
+  }
   return out;
 }
 
@@ -232,6 +238,8 @@ bool TerminalFrontEnd::Refresh() {
     trees_.clear();
     buttons_.clear();
     animations_.clear();
+    dropdowns_.clear();
+    sliders_.clear();
     // A text that stays keeps what was learnt of it.
     std::unordered_map<const ui::Text*, WatchedText> before;
     for (WatchedText& w : watched_) {
@@ -247,6 +255,10 @@ bool TerminalFrontEnd::Refresh() {
             buttons_.push_back({b, o.GetComponent<ui::StateMark>()});
           } else if (auto* a = dynamic_cast<ui::UIAnimation*>(c.get())) {
             animations_.emplace_back(a);
+          } else if (auto* d = dynamic_cast<ui::Dropdown*>(c.get())) {
+            dropdowns_.emplace_back(d);
+          } else if (auto* sl = dynamic_cast<ui::Slider*>(c.get())) {
+            sliders_.emplace_back(sl);
           } else if (auto* t = dynamic_cast<ui::Text*>(c.get()); t && t != progress && t->isActiveAndEnabled()) {
             if (auto it = before.find(t); it != before.end()) {
               watched_.push_back(std::move(it->second));
@@ -260,11 +272,20 @@ bool TerminalFrontEnd::Refresh() {
       });
     }
   }
-  std::vector<std::uint8_t> print = Fingerprint();
+  std::vector<int> print = Fingerprint();
   const bool changed = !same || print != fingerprint_;
   fingerprint_ = std::move(print);
   read_ = true;
   return changed;
+}
+
+bool TerminalFrontEnd::SlidersMoved() {
+  std::vector<float> values;
+  values.reserve(sliders_.size());
+  for (const auto& sl : sliders_) values.push_back(sl ? sl->value() : 0.0f);
+  const bool moved = values != sliderValues_;
+  sliderValues_ = std::move(values);
+  return moved;
 }
 
 void TerminalFrontEnd::AfterFrame() {
@@ -272,12 +293,17 @@ void TerminalFrontEnd::AfterFrame() {
   const bool changed = Refresh();
   TrackLiveTexts();
   std::string key = changed ? StructureKey() : frameKey_;
+  const bool slidersMoved = SlidersMoved();
   if (key != frameKey_) {
     frameKey_ = std::move(key);
+    stableFrames_ = 0;
+    framesSinceChange_ = 0;
+  } else if (slidersMoved && framesSinceChange_ < kSliderSettleFrames) {
     stableFrames_ = 0;
   } else if (stableFrames_ < kSettleFrames) {
     ++stableFrames_;
   }
+  if (framesSinceChange_ < kSliderSettleFrames) ++framesSinceChange_;
   if ((pending_ || frameKey_ != printedKey_) && Settled()) {
     pending_ = false;
     PrintIfChanged();
@@ -316,7 +342,7 @@ void TerminalFrontEnd::PrintIfChanged(bool force) {
 
 void TerminalFrontEnd::Message(const std::string& line) {
   EndProgressLine();
-  out_ << line << "\n" << std::flush;
+  out_ << CutLongLines(line) << "\n" << std::flush;
 }
 
 void TerminalFrontEnd::Press(const std::string& key) {

@@ -12,6 +12,8 @@
 
 namespace ui {
 class Button;
+class Slider;
+class Dropdown;
 class StateMark;
 class Text;
 class UIAnimation;
@@ -92,7 +94,7 @@ class TerminalFrontEnd {
   // What is shown, read again only when it may have changed: the trees' change marks moved,
   // or a button's state or an animation's hiding did. True when it was read again.
   bool Refresh();
-  std::vector<std::uint8_t> Fingerprint() const;
+  std::vector<int> Fingerprint() const;
 
   std::ostream& out_;
   RootsSource screens_;
@@ -133,7 +135,15 @@ class TerminalFrontEnd {
   std::vector<ShownTree> trees_;
   std::vector<ShownButton> buttons_;
   std::vector<engine::Ref<ui::UIAnimation>> animations_;
-  std::vector<std::uint8_t> fingerprint_;
+  std::vector<engine::Ref<ui::Dropdown>> dropdowns_;
+  // Sliders that run to their value (a car's statistics) hold the print back while they move,
+  // for at most kSliderSettleFrames after what is shown changed, so a timer bar does not.
+  static constexpr int kSliderSettleFrames = 180;
+  std::vector<engine::Ref<ui::Slider>> sliders_;
+  std::vector<float> sliderValues_;
+  int framesSinceChange_ = 0;
+  bool SlidersMoved();
+  std::vector<int> fingerprint_;
   bool read_ = false;
 };
 

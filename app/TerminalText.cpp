@@ -77,4 +77,25 @@ bool ColourWanted() {
   return ::isatty(STDOUT_FILENO) == 1;
 }
 
+std::string CutLongLines(std::string_view text) {
+  std::string out;
+  out.reserve(std::min(text.size(), 4 * kLongestLine));
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    if (line.size() > kLongestLine) {
+      std::size_t cut = kLongestLine;
+      // Not inside a character: back to the start of the one that would be split.
+      while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+      out.append(line.substr(0, cut)).append("... (").append(std::to_string(line.size() - cut)).append(" more bytes)");
+    } else {
+      out.append(line);
+    }
+    if (end == text.size()) break;
+    out += '\n';
+    text.remove_prefix(end + 1);
+  }
+  return out;
+}
+
 }  // namespace app

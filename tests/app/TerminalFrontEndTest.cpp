@@ -5,9 +5,11 @@
 #include <string>
 
 #include "app/TerminalFrontEnd.h"
+#include "app/TerminalText.h"
 #include "platform/ui/Blocker.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Caption.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Dropdown.h"
@@ -114,6 +116,15 @@ TEST_F(FrontEndTest, PrintsOnceWhatIsShownHasSettled) {
   screen.transform().GetChild(1)->gameObject().GetComponent<ui::Button>()->interactable = false;
   for (int i = 0; i <= app::TerminalFrontEnd::kSettleFrames; ++i) ui.AfterFrame();
   EXPECT_NE(out.str().find("(PlayButton) [disabled]", first.size()), std::string::npos) << out.str();
+
+  // So is a dropdown the game sets to another option.
+  auto& region = h.world().CreateObject("RegionDropdown", &screen.transform()).AddComponent<ui::Dropdown>();
+  region.options = {{"EU"}, {"US"}};
+  for (int i = 0; i <= app::TerminalFrontEnd::kSettleFrames; ++i) ui.AfterFrame();
+  const std::size_t before = out.str().size();
+  region.SetValueWithoutNotify(1);
+  for (int i = 0; i <= app::TerminalFrontEnd::kSettleFrames; ++i) ui.AfterFrame();
+  EXPECT_NE(out.str().find("<RegionDropdown> US", before), std::string::npos) << out.str();
 
   // After a command the settled screen is printed when anything changed, texts included.
   screen.transform().GetChild(0)->gameObject().GetComponent<ui::Text>()->text = "DRIFT";
@@ -337,6 +348,61 @@ TEST_F(ScreenStateTest, InRealTimeAChatLineThatArrivesPrintsTheScreenWithoutACom
   chat.text.append("\nBo: go");
   frames(still, 3 * app::TerminalFrontEnd::kSettleFrames);
   EXPECT_EQ(scripted.str().size(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A statistics bar that runs to its value holds the print until it stands, so the screen is
+// printed once, with the value it came to; a bar that never stops does not hold it for long.
+TEST_F(FrontEndTest, ASliderRunningToItsValueIsPrintedOnceWhereItStops) {
+  auto& bar = h.world().CreateObject("SpeedSlider", &screen.transform()).AddComponent<ui::Slider>();
+  ui.CommandDone();
+  for (int i = 1; i <= 60; ++i) {
+    bar.SetValue(static_cast<float>(i) / 60);
+    ui.AfterFrame();
+  }
+  EXPECT_EQ(out.str(), "");
+  for (int i = 0; i <= app::TerminalFrontEnd::kSettleFrames; ++i) ui.AfterFrame();
+  const std::string printed = out.str();
+  EXPECT_NE(printed.find("<SpeedSlider> 1 (0 to 1)"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("== Screen"), printed.rfind("== Screen")) << printed;
+
+  out.str("");
+  ui.CommandDone();
+  for (int i = 0; i < 600 && out.str().empty(); ++i) {
+    bar.SetValue(static_cast<float>(i % 10) / 10);
+    ui.AfterFrame();
+  }
+  EXPECT_NE(out.str(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A name a megabyte long is shown on one cut line, never split inside a character; lines
+// that fit, a chat's included, stay whole.
+TEST(CutLongLinesTest, EachLineIsCutOnItsOwnOnACharacterBoundary) {
+  const std::string name(1 << 20, 'n');
+  const std::string cut = app::CutLongLines(name);
+  EXPECT_EQ(cut, std::string(app::kLongestLine, 'n') + "... (" + std::to_string((1 << 20) - app::kLongestLine) +
+                     " more bytes)");
+  // Two-byte letters: the cut falls before the letter it would split.
+  std::string cyrillic;
+  for (std::size_t i = 0; i < app::kLongestLine; ++i) cyrillic += "\xd0\xb6";
+  const std::string cutCyrillic = app::CutLongLines("x" + cyrillic);
+  EXPECT_EQ(cutCyrillic.substr(0, app::kLongestLine - 1), ("x" + cyrillic).substr(0, app::kLongestLine - 1));
+  EXPECT_EQ(cutCyrillic.substr(app::kLongestLine - 1, 4), "... ");
+  const std::string chat = "Ada: hi\nBruno: " + std::string(256, 'b') + "\n";
+  EXPECT_EQ(app::CutLongLines(chat), chat);
+  EXPECT_EQ(app::CutLongLines(name + "\nshort").substr(cut.size()), "\nshort");
+}
+
+TEST_F(FrontEndTest, AHugePlayerNameIsShownCut) {
+  screen.transform().GetChild(0)->gameObject().GetComponent<ui::Text>()->text = std::string(1 << 20, 'P');
+  EXPECT_LT(ui.Render().size(), 2 * app::kLongestLine);
 }
 
 }  // namespace
