@@ -16,6 +16,8 @@
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIAnimation.h"
@@ -93,15 +95,17 @@ void BuildVehicleCard(engine::GameObject& root) {
   frame.AddComponent<ui::Image>();
   card.SelectedBG = &frame;
   AddStateMark(root, frame);
+  // A card of the shop's list, its price with the currency's coin after it.
+  SizeAt(root, {300, 84});
   engine::GameObject& money = Child(root, "RozoZiruParent");
-  AddImage(money, "MoneyIcon");
-  card.PriceRozoZiruText = &AddLabel(money, "PriceRozoZiruText");
+  card.PriceRozoZiruText = &AddLabel(money, "PriceRozoZiruText", 18);
   NamePrice(*card.PriceRozoZiruText, kMoneyUnit);
+  AddCurrencyIcon(money, "MoneyIcon", false);
   card.RozoZiruParent = &money;
   engine::GameObject& gold = Child(root, "PelkMoneyParent");
-  AddImage(gold, "GoldIcon");
-  card.PricePelkMoneyText = &AddLabel(gold, "PricePelkMoneyText");
+  card.PricePelkMoneyText = &AddLabel(gold, "PricePelkMoneyText", 18);
   NamePrice(*card.PricePelkMoneyText, kGoldUnit);
+  AddCurrencyIcon(gold, "GoldIcon", true);
   card.PelkMoneyParent = &gold;
   card.gUISkin.imageLists = {{ColorPalette::Orange, {frame.GetComponent<ui::Image>()}}};
 }
@@ -126,7 +130,14 @@ void BuildCarShop(engine::GameObject& root) {
   shop.UICarShopVehicleCategoryButton = engine::MakePrefab("UICarShopVehicleCategoryButton", BuildCategoryTab);
   shop.UICarShopVehiclePrefab = engine::MakePrefab("UICarShopVehiclePrefab", BuildVehicleCard);
   shop.VehicleListsParent = &Child(root, "VehicleListsParent");
-  PlaceAt(*shop.VehicleListsParent, {1, 0.5f}, {300, 420}, {-30, 40});
+  // The cars one under another, scrolled in their box beside the car.
+  PlaceAt(*shop.VehicleListsParent, {1, 0.5f}, {324, 560}, {-30, 20});
+  auto& list = shop.VehicleListsParent->AddComponent<ui::ScrollRect>();
+  list.horizontal = false;
+  list.content = shop.VehicleListsParent.get();
+  auto& cards = shop.VehicleListsParent->AddComponent<ui::LayoutGroup>();
+  cards.vertical = true;
+  cards.spacing = 8;
 
   engine::GameObject& info = Child(root, "CarInfo");
   PlaceAt(info, {0, 0.5f}, {520, 460}, {30, 40});

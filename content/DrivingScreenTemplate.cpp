@@ -107,7 +107,7 @@ void BuildButtons(engine::GameObject& parent, DrivingScreen& screen, ImageLists&
   const engine::Object& owner = screen;
   DrivingScreen* s = &screen;
 
-  engine::GameObject& belt = AddIconButton(parent, "SafetyBeltButton", -820, 120, owner, [s] { s->SetSafetyBeltButton(); }, look);
+  engine::GameObject& belt = AddIconButton(parent, "SafetyBeltButton", -730, 120, owner, [s] { s->SetSafetyBeltButton(); }, look);
   screen.SafetyBeltButton = &belt;
   screen.SafetyBeltIcon = &AddIcon(belt, "SafetyBeltIcon");
   screen.SafetyBeltIconAnimation = &Child(belt, "SafetyBeltIconAnimation");
@@ -119,7 +119,7 @@ void BuildButtons(engine::GameObject& parent, DrivingScreen& screen, ImageLists&
   chime.clip = std::move(clip);
   chime.loop = true;
 
-  engine::GameObject& starter = AddIconButton(parent, "StartEngineButton", -820, -10, owner, [s] { s->SetStartEngineButton(); }, look);
+  engine::GameObject& starter = AddIconButton(parent, "StartEngineButton", -730, -10, owner, [s] { s->SetStartEngineButton(); }, look);
   screen.StartEngineButton = &starter;
   screen.StartEngineIcon = &AddIcon(starter, "StartEngineIcon");
   screen.StartEngineIconAnimation = &Child(starter, "StartEngineIconAnimation");
@@ -145,13 +145,14 @@ void BuildButtons(engine::GameObject& parent, DrivingScreen& screen, ImageLists&
 
 void BuildGauges(engine::GameObject& parent, DrivingScreen& screen) {
   engine::GameObject& gauge = AddObject(parent, "Speedometer", 0, -400);
+  SizeAt(gauge, {360, 180});
   screen.KMText = &AddText(gauge, "KMText", 0, -60);
   screen.SpeedKMText = &AddText(gauge, "SpeedKMText", 0, 0, kTitleSize);
   screen.GearCurrentText = &AddText(gauge, "GearCurrentText", 120, 0, kTitleSize);
   screen.RPMNeedle = &AddObject(gauge, "RPMNeedle", 0, 0);
   screen.TargetDistanceText = &AddText(parent, "TargetDistanceText", 600, 380);
   screen.TargetDistanceMetreText = &AddText(parent, "TargetDistanceMetreText", 600, 340, kTitleSize);
-  screen.FPSText = &AddText(parent, "FPSText", -900, 520);
+  screen.FPSText = &AddText(parent, "FPSText", -860, 510);
 }
 
 }  // namespace

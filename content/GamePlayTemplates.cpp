@@ -34,7 +34,9 @@ namespace {
 
 // The career's top bar.
 void BuildCareerReadouts(engine::GameObject& normal, UIGamePlay& screen) {
+  // The season, its progress and the crashes along the top, each in its own room.
   engine::GameObject& top = AddObject(normal, "TopBG", 0, 480);
+  SizeAt(top, {900, 90});
   screen.TopBG = &top;
   screen.SeasonText = &AddText(top, "SeasonText", -200, 0);
   screen.SeasonProgressText = &AddText(top, "SeasonProgressText", 0, 0);
@@ -84,7 +86,9 @@ void BuildMissionPanels(engine::GameObject& root, UIGamePlay& screen, ImageLists
 // The four steps: belt, engine, the lever to D, the gas pedal. Each control also completes
 // its step when it is used.
 void BuildTutorial(engine::GameObject& root, UIGamePlay& screen, UIGamePlayTutorial& tutorial) {
-  engine::GameObject& dark = Box(root, "TutorialBG", 0, 0, 1920, 1080);
+  // Over the whole window, whatever its shape.
+  engine::GameObject& dark = Child(root, "TutorialBG");
+  PlaceAt(dark, {0.5f, 0.5f}, {});
   dark.AddComponent<ui::Image>().color = {0, 0, 0, 0.7f};
   tutorial.TutorialBG = &dark;
   engine::GameObject& arrow = Box(root, "TutorialArrowBG", 0, 0, 120, 80);
@@ -135,7 +139,8 @@ void BuildGamePlay(engine::GameObject& root) {
   BuildTutorial(root, screen, tutorial);
 
   // Over everything: the black fade and its input blocker.
-  engine::GameObject& fade = Box(root, "LowDeviceFadeBG", 0, 0, 1920, 1080);
+  engine::GameObject& fade = Child(root, "LowDeviceFadeBG");
+  PlaceAt(fade, {0.5f, 0.5f}, {});
   auto& black = fade.AddComponent<ui::Image>();
   black.color = engine::Color::Black();
   screen.LowDeviceFadeBG = &black;

@@ -19,6 +19,8 @@ namespace {
 constexpr const char* kFolder = "UILoading";
 constexpr const char* kPictures[] = {"LoadingCityDay", "LoadingCityNight", "LoadingGarage", "LoadingParking"};
 
+constexpr engine::Color kLoadingBackground{0.07f, 0.1f, 0.18f, 1};
+
 void BuildLoadingCanvas(engine::GameObject& root) {
   // Over every screen and popup of the screen manager.
   root.AddComponent<ui::Canvas>().sortingOrder = 100;
@@ -26,7 +28,11 @@ void BuildLoadingCanvas(engine::GameObject& root) {
   auto& container = Child(root, "UILoadingContainer");
 
   // Drawn back to front: picture, black cover, texts, bar.
-  loading.LoadingBG = &AddImage(container, "LoadingBG");
+  // The slideshow's pictures have no pixels here: their tint is what shows, dark under the
+  // light texts.
+  auto& picture = AddImage(container, "LoadingBG");
+  picture.color = kLoadingBackground;
+  loading.LoadingBG = &picture;
   auto& cover = AddImage(container, "SolidBG");
   cover.color = engine::Color::Clear();
   loading.SolidBG = &cover;

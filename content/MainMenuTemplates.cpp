@@ -199,7 +199,8 @@ UITemplateTopBottom& BuildTemplateTopBottom(engine::GameObject& screenRoot, cons
   };
   ImageLists panels{ColorPalette::DarkBlue, {}};
   ImageLists buttons{ColorPalette::GreyBlue, {}};
-  ImageLists counters{ColorPalette::Yellow, {}};
+  ImageLists moneyCounter{ColorPalette::Green, {}};
+  ImageLists goldCounter{ColorPalette::Yellow, {}};
   ImageLists marks{ColorPalette::Red, {}};
 
   // The counters along the top of the screen, the screen buttons along its foot.
@@ -216,16 +217,21 @@ UITemplateTopBottom& BuildTemplateTopBottom(engine::GameObject& screenRoot, cons
   MenuButton money = AddMenuButton(top, "MoneyButton", bar, toScreen(on(&UITemplateTopBottom::SetUIStoreForPelkMoney)));
   bar.MoneyCountText = &AddLabel(*money.object, "MoneyCountText");
   NameBalance(*bar.MoneyCountText, kMoneyName);
-  counters.images.push_back(money.image);
+  AddCurrencyIcon(*money.object, "MoneyIcon", false);
+  moneyCounter.images.push_back(money.image);
   MenuButton gold = AddMenuButton(top, "GoldButton", bar, toScreen(on(&UITemplateTopBottom::SetUIStoreForRozoZiru)));
   bar.RozoZiruCountText = &AddLabel(*gold.object, "RozoZiruCountText");
   NameBalance(*bar.RozoZiruCountText, kGoldName);
-  counters.images.push_back(gold.image);
+  AddCurrencyIcon(*gold.object, "GoldIcon", true);
+  goldCounter.images.push_back(gold.image);
 
   engine::GameObject& bottom = Child(root, "Bottom");
   PlaceAt(bottom, {0.5f, 0}, {0, kMenuBarHeight});
   panels.images.push_back(&bottom.AddComponent<ui::Image>());
-  bar.BottomScrollbar = &Child(bottom, "BottomScrollbar").AddComponent<ui::Scrollbar>();
+  // The bar's scrollbar runs along its top edge, over the row of buttons.
+  engine::GameObject& scrollbar = Child(bottom, "BottomScrollbar");
+  PlaceAt(scrollbar, {0.5f, 1}, {240, 10}, {0, -2});
+  bar.BottomScrollbar = &scrollbar.AddComponent<ui::Scrollbar>();
   engine::GameObject& row = Child(bottom, "Buttons");
   auto add = [&](std::string name, std::string labelName, engine::Ref<ui::Text>& label, std::function<void()> press) {
     MenuButton parts = AddLabelledMenuButton(row, std::move(name), std::move(labelName), label, bar, std::move(press));
@@ -259,7 +265,7 @@ UITemplateTopBottom& BuildTemplateTopBottom(engine::GameObject& screenRoot, cons
   add("SettingsButton", "SettingsText", bar.SettingsText, on(&UITemplateTopBottom::SettingsButton));
   buttons.images.push_back(AddMenuButton(row, "QuitButton", bar, on(&UITemplateTopBottom::QuitAplication)).image);
 
-  bar.gUISkin.imageLists = {panels, buttons, counters, marks};
+  bar.gUISkin.imageLists = {panels, buttons, moneyCounter, goldCounter, marks};
   return bar;
 }
 

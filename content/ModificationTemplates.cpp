@@ -21,6 +21,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
@@ -36,6 +37,8 @@ constexpr float kCategoryHeight = 200;
 // Drawn on owned entries, so a text front end shows them too.
 constexpr const char* kTick = "\xE2\x9C\x93";
 constexpr const char* kLock = "\xF0\x9F\x94\x92";
+constexpr engine::Color kTileColour{0.86f, 0.89f, 0.94f, 1};
+constexpr engine::Color kLockBadge{0.12f, 0.14f, 0.2f, 1};
 
 
 // A back control opening another screen.
@@ -85,15 +88,22 @@ void BuildModificationMain(engine::GameObject& root) {
 // One list entry: picture, price, not-owned mark, owned label.
 void BuildPartEntry(engine::GameObject& root) {
   auto& entry = root.AddComponent<UIModificationPartPrefab>();
-  entry.PartBG = &root.AddComponent<ui::Image>();
+  // A tile of the list: the part's picture over its price, the lock in its corner.
+  SizeAt(root, {200, 200});
+  auto& tile = root.AddComponent<ui::Image>();
+  tile.color = kTileColour;
+  entry.PartBG = &tile;
   entry.myButton = &root.AddComponent<ui::Button>();
-  entry.PricePartText = &AddText(root, "PricePartText", 0, -60);
+  entry.PricePartText = &AddText(root, "PricePartText", 0, -72, 18);
+  entry.PricePartText->color = kMoneyColour;
   NamePrice(*entry.PricePartText, kMoneyUnit);
-  engine::GameObject& info = AddObject(root, "Info", 60, 60);
-  info.AddComponent<ui::Image>();
+  engine::GameObject& info = AddObject(root, "Info", 62, 62);
+  SizeAt(info, {64, 64});
+  info.AddComponent<ui::Image>().color = kLockBadge;
   AddText(info, "InfoMark", 0, 0, kBodySize, kLock);
   entry.Info = &info;
-  entry.OwnedText = &AddText(root, "OwnedText", 0, -60, kBodySize, kTick);
+  entry.OwnedText = &AddText(root, "OwnedText", 0, -72, 18, kTick);
+  entry.OwnedText->color = kMoneyColour;
 }
 
 void BuildModificationParts(engine::GameObject& root) {
@@ -105,6 +115,7 @@ void BuildModificationParts(engine::GameObject& root) {
   // The category scroller: the centre marker level with the content's origin, the elements
   // stacked down the content.
   engine::GameObject& scroller = AddObject(root, "CategoryScrollView", -700, 0);
+  SizeAt(scroller, {340, 480});
   auto& scroll = scroller.AddComponent<ui::ScrollRect>();
   scroll.horizontal = false;
   engine::GameObject& viewport = AddObject(scroller, "Viewport");
@@ -149,23 +160,28 @@ void BuildModificationParts(engine::GameObject& root) {
   panel.ScrollDownButton = &down.object;
 
   // The part list of the current category.
-  engine::GameObject& list = AddObject(root, "PartsListScrollView", 100, 0);
+  // The part list of the current category: one row of tiles along the foot, under the car.
+  engine::GameObject& list = AddObject(root, "PartsListScrollView", 40, -270);
+  SizeAt(list, {1300, 230});
   auto& listScroll = list.AddComponent<ui::ScrollRect>();
   listScroll.vertical = false;
   engine::GameObject& listContent = AddObject(list, "PartsListScrollViewContent");
+  listContent.AddComponent<ui::LayoutGroup>().wrap = false;
   listScroll.content = &listContent;
   panel.PartsListScrollViewContent = &listContent;
-  panel.TotalPartHaveText = &AddText(root, "TotalPartHaveText", 100, 300);
+  panel.TotalPartHaveText = &AddText(root, "TotalPartHaveText", 40, -130);
 
-  ButtonParts buy = AddButton(root, "BuyButton", 600, -380);
+  ButtonParts buy = AddButton(root, "BuyButton", 780, -430);
+  SizeAt(buy.object, {260, 80});
   panel.BuyText = &AddText(buy.object, "BuyText", 0, 0);
   panel.BuyButton = &buy.object;
-  ButtonParts select = AddButton(root, "SelectButton", 600, -380);
+  ButtonParts select = AddButton(root, "SelectButton", 780, -430);
+  SizeAt(select.object, {260, 80});
   panel.SelectText = &AddText(select.object, "SelectText", 0, 0);
   panel.SelectButton = &select.object;
 
   // The wheel colours: positions in the wheel's colour set.
-  engine::GameObject& colors = AddObject(root, "WheelColorSelectParent", 100, -250);
+  engine::GameObject& colors = AddObject(root, "WheelColorSelectParent", 700, 0);
   const char* colorNames[] = {"WheelColor_0", "WheelColor_1", "WheelColor_2", "WheelColor_3"};
   const engine::Color colorTints[] = {{0.75f, 0.75f, 0.78f, 1}, engine::Color::Black(), {0.16f, 0.45f, 0.90f, 1},
                                       {0.90f, 0.22f, 0.21f, 1}};
@@ -236,8 +252,9 @@ void BuildModificationTuning(engine::GameObject& root) {
   tuning.ResetText = &AddText(reset.object, "ResetText", 0, 0);
   reset.button.onClick.AddListener(root, [&tuning] { tuning.SetResetButton(true); });
   ButtonParts buy = AddButton(root, "BuyButton", 300, -380);
-  tuning.BuyText = &AddText(buy.object, "BuyText", 0, 0);
-  tuning.PriceMoneyColorText = &AddText(buy.object, "PriceMoneyColorText", 0, -40);
+  SizeAt(buy.object, {260, 110});
+  tuning.BuyText = &AddText(buy.object, "BuyText", 0, 20);
+  tuning.PriceMoneyColorText = &AddText(buy.object, "PriceMoneyColorText", 0, -22);
   NamePrice(*tuning.PriceMoneyColorText, kMoneyUnit);
   buy.button.onClick.AddListener(root, [&tuning] { tuning.SetBuyButton(); });
   tuning.BuyButton = &buy.object;

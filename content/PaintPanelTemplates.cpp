@@ -26,6 +26,7 @@
 #include "platform/ui/HSVPicker.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIAnimation.h"
@@ -139,6 +140,8 @@ void BuildSkinTab(engine::GameObject& root) {
 
 void BuildSkinEntry(engine::GameObject& root) {
   auto& entry = root.AddComponent<UIModificationSkinPrefab>();
+  // A swatch of the list, its price's currency marked in its foot.
+  SizeAt(root, {140, 140});
   entry.SkinBGButton = &root.AddComponent<ui::Button>();
   entry.SkinBGButtonBG = &root.AddComponent<ui::Image>();
   engine::GameObject& selected = AddObject(root, "SelectedBG");
@@ -146,11 +149,13 @@ void BuildSkinEntry(engine::GameObject& root) {
   entry.SelectedBG = &selected;
   AddStateMark(root, selected);
   engine::GameObject& gold = AddObject(root, "RozoZiruParent", 0, -40);
-  AddText(gold, "RozoZiruMark", 0, 0, "G");
+  AddText(gold, "RozoZiruMark", 0, 0, "G").color = kGoldColour;
+  AddCurrencyIcon(gold, "GoldIcon", true);
   gold.SetActive(false);
   entry.RozoZiruParent = &gold;
   engine::GameObject& money = AddObject(root, "PelkMoneyParent", 0, -40);
-  AddText(money, "PelkMoneyMark", 0, 0, "$");
+  AddText(money, "PelkMoneyMark", 0, 0, "$").color = kMoneyColour;
+  AddCurrencyIcon(money, "MoneyIcon", false);
   money.SetActive(false);
   entry.PelkMoneyParent = &money;
 }
@@ -163,7 +168,9 @@ void BuildSkinPanel(engine::GameObject& root) {
   panel.UIModificationSkinCategoryButtonPrefab = engine::MakePrefab("UIModificationSkinCategoryButton", BuildSkinTab);
   panel.UIModificationSkinPrefabTemplate = engine::MakePrefab("UIModificationSkinPrefab", BuildSkinEntry);
   panel.UISkinCategoryListParent = &AddObject(root, "UISkinCategoryListParent", 0, 300);
-  panel.SkinListsParent = &AddObject(root, "SkinListsParent", 0, 0);
+  panel.SkinListsParent = &AddObject(root, "SkinListsParent", 0, -20);
+  SizeAt(*panel.SkinListsParent, {1500, 520});
+  panel.SkinListsParent->AddComponent<ui::LayoutGroup>();
   ButtonParts buy = AddButton(root, "BuyButton", 800, -400);
   panel.BuyText = &AddText(buy.object, "BuyText", 0, 20);
   panel.PriceSkinText = &AddText(buy.object, "PriceSkinText", 0, -20);

@@ -16,6 +16,7 @@
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIAnimation.h"
@@ -229,16 +230,23 @@ void BuildDirectStore(engine::GameObject& root) {
 // One badge entry: highlight, picture, name and progress fill on a button.
 void BuildAchievementEntry(engine::GameObject& root) {
   auto& entry = root.AddComponent<AchievementButton>();
+  // A row of the list: the badge's picture on the left, its name and progress beside it.
+  SizeAt(root, {700, 110});
   root.AddComponent<ui::Image>();
   entry.AchievementButtonGameobject = &root.AddComponent<ui::Button>();
-  auto& highlight = AddObject(root, "SelectedBG");
+  auto& highlight = AddObject(root, "SelectedBG", -320, 0);
+  SizeAt(highlight, {64, 90});
   highlight.AddComponent<ui::Image>();
-  AddText(highlight, "SelectedMark", -120, 0, kBodySize, ">");
+  AddText(highlight, "SelectedMark", 0, 0, kBodySize, ">");
   entry.SelectedBG = &highlight;
   AddStateMark(root, highlight);
-  entry.AchievementSprite = &AddObject(root, "AchievementSprite", -80, 0).AddComponent<ui::Image>();
-  entry.AchievementNameText = &AddText(root, "AchievementNameText", 20, 10);
-  auto& fill = AddObject(root, "AchievementFillAmount", 20, -20).AddComponent<ui::Image>();
+  auto& sprite = AddObject(root, "AchievementSprite", -240, 0);
+  SizeAt(sprite, {80, 80});
+  entry.AchievementSprite = &sprite.AddComponent<ui::Image>();
+  entry.AchievementNameText = &AddText(root, "AchievementNameText", 60, 20);
+  auto& fillObject = AddObject(root, "AchievementFillAmount", 60, -25);
+  SizeAt(fillObject, {440, 18});
+  auto& fill = fillObject.AddComponent<ui::Image>();
   fill.SetFillAmount(0);
   entry.AchievementFillAmount = &fill;
 }
@@ -255,23 +263,34 @@ void BuildAchievements(engine::GameObject& root) {
     if (UIAchievements* s = self.get()) s->SetCloseButton();
   });
 
-  auto& view = AddObject(root, "AchievementsScrollView", -400, 0);
+  // The list on the left, the chosen badge's panel on the right.
+  auto& view = AddObject(root, "AchievementsScrollView", -430, -40);
+  SizeAt(view, {740, 760});
   auto& scroll = view.AddComponent<ui::ScrollRect>();
   scroll.horizontal = false;
   auto& content = AddObject(view, "AchievementsContent");
+  auto& rows = content.AddComponent<ui::LayoutGroup>();
+  rows.vertical = true;
   scroll.content = &content;
   screen.AchievementsContent = &content;
   screen.AchievementButton = engine::MakePrefab("AchievementButton", BuildAchievementEntry);
 
-  auto& detail = AddObject(root, "SelectedAchievement", 400, 0);
+  auto& detail = AddObject(root, "SelectedAchievement", 430, -40);
+  SizeAt(detail, {700, 760});
   ui::Image& pane = detail.AddComponent<ui::Image>();
-  screen.SelectedAchievementSprite = &AddObject(detail, "SelectedAchievementSprite", 0, 220).AddComponent<ui::Image>();
+  auto& picture = AddObject(detail, "SelectedAchievementSprite", 0, 230);
+  SizeAt(picture, {160, 160});
+  screen.SelectedAchievementSprite = &picture.AddComponent<ui::Image>();
   screen.SelectedAchievementNameText = &AddText(detail, "SelectedAchievementNameText", 0, 140, kTitleSize);
   screen.SelectedAchievementDescriptionText = &AddText(detail, "SelectedAchievementDescriptionText", 0, 20);
-  auto& fill = AddObject(detail, "SelectedAchievementFillAmount", 0, -140).AddComponent<ui::Image>();
+  auto& fillObject = AddObject(detail, "SelectedAchievementFillAmount", 0, -140);
+  SizeAt(fillObject, {520, 24});
+  auto& fill = fillObject.AddComponent<ui::Image>();
   fill.SetFillAmount(0);
   screen.SelectedAchievementFillAmount = &fill;
-  auto& steps = AddObject(detail, "SelectedAchievementStepValue", 0, -180).AddComponent<ui::Image>();
+  auto& stepsObject = AddObject(detail, "SelectedAchievementStepValue", 0, -200);
+  SizeAt(stepsObject, {520, 48});
+  auto& steps = stepsObject.AddComponent<ui::Image>();
   steps.SetFillAmount(0);
   screen.SelectedAchievementStepValue = &steps;
   screen.SelectedAchievementStepValueText = &AddText(steps.gameObject(), "SelectedAchievementStepValueText", 0, 0);

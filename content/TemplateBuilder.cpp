@@ -42,6 +42,13 @@ ui::RectTransform& PlaceAt(engine::GameObject& holder, engine::Vector2 at, engin
   return rect;
 }
 
+ui::RectTransform& SizeAt(engine::GameObject& object, engine::Vector2 size, engine::Vector2 pivot) {
+  auto& rect = object.AddComponent<ui::RectTransform>();
+  rect.sizeDelta = size;
+  rect.pivot = pivot;
+  return rect;
+}
+
 ui::Text& AddText(engine::GameObject& parent, const std::string& name, float x, float y, int size, std::string text) {
   auto& label = AddObject(parent, name, x, y).AddComponent<ui::Text>();
   label.fontSize = size;
@@ -109,6 +116,13 @@ std::shared_ptr<const engine::Sprite> NamedSprite(std::string name) {
   auto sprite = std::make_shared<engine::Sprite>();
   sprite->name = std::move(name);
   return sprite;
+}
+
+ui::Image& AddCurrencyIcon(engine::GameObject& parent, const std::string& name, bool gold) {
+  ui::Image& icon = AddImage(parent, name);
+  icon.sprite = NamedSprite(gold ? "GoldCoin" : "MoneyCoin");
+  icon.color = gold ? kGoldColour : kMoneyColour;
+  return icon;
 }
 
 engine::GameObject& AddBoundButton(engine::GameObject& parent, const std::string& name, const engine::Object& owner,

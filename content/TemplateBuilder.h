@@ -58,6 +58,10 @@ struct ButtonParts {
 ui::RectTransform& PlaceAt(engine::GameObject& holder, engine::Vector2 at, engine::Vector2 size,
                            engine::Vector2 offset = {});
 
+// Gives an object placed at its position a box of that size around the fraction `pivot` of it,
+// where it stands: the window lays it and what is inside it out in that box.
+ui::RectTransform& SizeAt(engine::GameObject& object, engine::Vector2 size, engine::Vector2 pivot = {0.5f, 0.5f});
+
 // A button over its background image, at (x, y).
 ButtonParts AddButton(engine::GameObject& parent, const std::string& name, float x, float y);
 
@@ -86,6 +90,12 @@ ui::Text& AddLabel(engine::GameObject& parent, const std::string& name, int font
 // A label with its text; the text is moved in, which also keeps GCC 12's false -Wrestrict away.
 ui::Text& AddTextLabel(engine::GameObject& parent, const std::string& name, std::string text, int fontSize = 14);
 ui::Image& AddImage(engine::GameObject& parent, const std::string& name);
+// Money and gold each in their own colour wherever a price or a balance shows.
+inline constexpr engine::Color kMoneyColour{0.16f, 0.62f, 0.27f, 1};
+inline constexpr engine::Color kGoldColour{0.96f, 0.74f, 0.16f, 1};
+// The coin after a price or a balance: a disc in the currency's colour.
+ui::Image& AddCurrencyIcon(engine::GameObject& parent, const std::string& name, bool gold);
+
 // A picture known by its name only: front ends draw or name it.
 std::shared_ptr<const engine::Sprite> NamedSprite(std::string name);
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "driving/HudNavigationSystemController.h"
 #include "platform/hud/NavigationSystem.h"
@@ -80,7 +82,10 @@ class Painter {
     t.bold = bold;
     t.wrap = wrap;
     t.clip = b.clip;
+    t.rotationDegrees = b.rotationDegrees;
     t.runs = std::move(runs);
+    // Too long for its box, a text shrinks, then ends with an ellipsis.
+    t.leastFontSize = std::min(t.fontSize, kMinTextPixels);
     bool light = Luminance(colour) > 0.6f;
     for (const render::TextRun& run : t.runs) light = light || (run.colour && Luminance(*run.colour) > 0.6f);
     if (light) {
@@ -106,6 +111,91 @@ std::shared_ptr<const paint::Texture> PixelsOf(const ui::Image& image) {
   return texture && texture->HasPixels() ? texture : nullptr;
 }
 
+// Round shapes from strips: a disc filling its box, or a wedge whose tip is the box's pivot and
+// whose far edge is the box's opposite side (a wheel's slice), turned with the box.
+constexpr int kStrips = 24;
+
+void DrawDisc(Painter& p, const InterfaceBox& b, Color colour) {
+  const Rect& r = b.rect;
+  const float radius = std::min(r.width, r.height) / 2, cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+  for (int i = 0; i < kStrips; ++i) {
+    // Each strip as wide as the circle at its middle, a little taller so that none leaves a seam.
+    const float y0 = -radius + 2 * radius * static_cast<float>(i) / kStrips, h = 2 * radius / kStrips;
+    const float mid = y0 + h / 2, half = std::sqrt(std::max(0.0f, radius * radius - mid * mid));
+    p.Quad(b, {cx - half, cy + y0 - 0.5f, 2 * half, h + 1}, colour).rotationDegrees = 0;
+  }
+}
+
+void DrawWedge(Painter& p, const InterfaceBox& b, Color colour) {
+  const Rect& r = b.rect;
+  const float tipX = r.x + r.width * b.pivot.x, tipY = r.y + r.height * b.pivot.y;
+  // The tip at the bottom (the box above it) or at the top.
+  const float dir = b.pivot.y >= 0.5f ? -1.0f : 1.0f;
+  const float length = r.height, h = length / kStrips;
+  for (int i = 0; i < kStrips; ++i) {
+    const float outer = h * static_cast<float>(i + 1);
+    const float w = r.width * outer / length;
+    const float y = dir < 0 ? tipY - outer : tipY + outer - h;
+    render::Quad2D& q = p.Quad(b, {tipX - w / 2, y - 0.5f, w, h + 1}, colour);
+    q.pivot = {0.5f, (tipY - (y - 0.5f)) / (h + 1)};
+  }
+}
+
+void DiscAt(Painter& p, const InterfaceBox& b, float cx, float cy, float radius, Color colour) {
+  InterfaceBox box = b;
+  box.rect = {cx - radius, cy - radius, 2 * radius, 2 * radius};
+  box.rotationDegrees = 0;
+  DrawDisc(p, box, colour);
+}
+
+// A part's picture where the list names one without pixels: drawn from its kind, in the
+// upper part of its tile.
+void DrawPartPicture(Painter& p, const InterfaceBox& b, const std::string& name, Color tint) {
+  const Rect& r = b.rect;
+  const Rect area{r.x + r.width * 0.2f, r.y + r.height * 0.12f, r.width * 0.6f, r.height * 0.5f};
+  const float cx = area.x + area.width / 2, cy = area.y + area.height / 2, side = std::min(area.width, area.height);
+  const Color dark{0.12f, 0.13f, 0.16f, 1}, metal{0.72f, 0.75f, 0.8f, 1};
+  if (name.find("Wheel") != std::string::npos) {
+    DiscAt(p, b, cx, cy, side / 2, dark);
+    DiscAt(p, b, cx, cy, side * 0.32f, metal);
+    for (int i = 0; i < 3; ++i) {
+      render::Quad2D& spoke = p.Quad(b, {cx - side * 0.3f, cy - side * 0.03f, side * 0.6f, side * 0.06f}, dark);
+      spoke.rotationDegrees = 60.0f * static_cast<float>(i);
+      spoke.pivot = {0.5f, 0.5f};
+    }
+    DiscAt(p, b, cx, cy, side * 0.09f, dark);
+  } else if (name.find("Spoiler") != std::string::npos) {
+    p.Quad(b, {area.x, cy - side * 0.2f, area.width, side * 0.14f}, dark).rotationDegrees = 0;
+    for (float at : {0.25f, 0.75f}) {
+      p.Quad(b, {area.x + area.width * at - side * 0.04f, cy - side * 0.06f, side * 0.08f, side * 0.3f}, dark)
+          .rotationDegrees = 0;
+    }
+  } else if (name.find("Roof") != std::string::npos) {
+    p.Quad(b, {area.x + area.width * 0.22f, cy - side * 0.25f, area.width * 0.56f, side * 0.22f}, dark).rotationDegrees = 0;
+    p.Quad(b, {area.x, cy - side * 0.03f, area.width, side * 0.24f}, dark).rotationDegrees = 0;
+  } else if (name.find("Neon") != std::string::npos) {
+    // The neon's own colour glows under a car's outline.
+    p.Quad(b, {area.x, cy + side * 0.12f, area.width, side * 0.12f}, Lighter(tint, 0.2f)).rotationDegrees = 0;
+    p.Quad(b, {area.x + area.width * 0.05f, cy - side * 0.22f, area.width * 0.9f, side * 0.3f}, dark).rotationDegrees = 0;
+  }
+}
+
+// A padlock, for the font has no such glyph.
+void DrawLock(Painter& p, const InterfaceBox& b, Color ink) {
+  const Rect& r = b.rect;
+  const float side = std::min(r.width, r.height) * 0.9f, cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+  const float top = cy - side / 2, w = side * 0.8f, bar = std::max(1.5f, side * 0.13f);
+  auto quad = [&](const Rect& q, Color c) { p.Quad(b, q, c).rotationDegrees = 0; };
+  // The shackle: two legs and a bridge over the body.
+  const float shackle = w * 0.6f;
+  quad({cx - shackle / 2, top, bar, side * 0.5f}, ink);
+  quad({cx + shackle / 2 - bar, top, bar, side * 0.5f}, ink);
+  quad({cx - shackle / 2, top, shackle, bar}, ink);
+  quad({cx - w / 2, top + side * 0.42f, w, side * 0.58f}, ink);
+  const Color hole = Luminance(ink) > 0.5f ? Color{0.1f, 0.1f, 0.12f, 1} : Color{0.95f, 0.95f, 0.97f, 1};
+  quad({cx - bar / 2, top + side * 0.6f, bar, side * 0.22f}, Faded(hole, ink.a));
+}
+
 void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const ui::Button* button, bool pressed) {
   Color colour = image.color;
   if (button && !button->IsInteractable()) {
@@ -115,6 +205,18 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
   }
   if (colour.a * b.alpha <= 0) return;
   auto texture = PixelsOf(image);
+  if (!texture && image.sprite && !button) {
+    const std::string& name = image.sprite->name;
+    if (name == "Disc") return DrawDisc(p, b, colour);
+    if (name == "MoneyCoin" || name == "GoldCoin") {
+      // A coin: a darker rim, so it shows on a counter of its own colour.
+      DrawDisc(p, b, Times(colour, 0.55f));
+      InterfaceBox face = b;
+      face.rect = Inset(b.rect, std::min(b.rect.width, b.rect.height) * 0.18f);
+      return DrawDisc(p, face, colour);
+    }
+    if (image.sprite->name == "Wedge") return DrawWedge(p, b, colour);
+  }
   // A bar filled part way shows its empty part as a track.
   if (image.fillAmount() < 1) p.Quad(b, b.rect, {kTrack.r, kTrack.g, kTrack.b, kTrack.a * colour.a});
   Rect rect = b.rect;
@@ -123,9 +225,11 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
     p.Quad(b, rect, Lighter(colour, 0.35f));
     rect = Inset(rect, std::max(2.0f, 3 * b.canvasScale));
   }
+  const bool named = !texture && image.sprite && !image.sprite->name.empty();
   render::Quad2D& q = p.Quad(b, rect, colour);
   q.texture = std::move(texture);
   q.fillAmount = image.fillAmount();
+  if (named && button) DrawPartPicture(p, b, image.sprite->name, image.color);
 }
 
 // Along the longer side; a vertical slider runs from the bottom up, a vertical scrollbar
@@ -182,8 +286,14 @@ void DrawControls(Painter& p, const InterfaceBox& b, const engine::GameObject& o
   }
 }
 
+// A text's colour as drawn: readable against the plain colour behind it.
+Color Ink(const InterfaceBox& b, Color colour) { return b.behind ? ReadableInk(colour, *b.behind) : colour; }
+
+constexpr std::string_view kLockGlyph = "\xF0\x9F\x94\x92";
+
 void DrawText(Painter& p, const InterfaceBox& b, const ui::Text& text, const std::string* instead) {
-  if (instead) return p.Text(b, b.rect, *instead, static_cast<float>(text.fontSize), text.color, false, b.wrapText);
+  if (!instead && text.text == kLockGlyph) return DrawLock(p, b, Ink(b, text.color));
+  if (instead) return p.Text(b, b.rect, *instead, static_cast<float>(text.fontSize), Ink(b, text.color), false, b.wrapText);
   const auto spans = ui::ParseRichText(text.text);
   std::string plain;
   bool bold = !spans.empty();
@@ -191,7 +301,7 @@ void DrawText(Painter& p, const InterfaceBox& b, const ui::Text& text, const std
   for (const auto& s : spans) {
     plain += s.text;
     bold = bold && s.bold;
-    runs.push_back({s.text, s.color, s.bold, s.italic});
+    runs.push_back({s.text, s.color ? std::optional<Color>(Ink(b, *s.color)) : std::nullopt, s.bold, s.italic});
   }
   Color colour = text.color;
   if (runs.size() == 1 && !runs.front().italic) {
@@ -199,6 +309,7 @@ void DrawText(Painter& p, const InterfaceBox& b, const ui::Text& text, const std
     if (const auto& own = runs.front().colour) colour = {own->r, own->g, own->b, own->a * text.color.a};
     runs.clear();
   }
+  colour = Ink(b, colour);
   p.Text(b, b.rect, plain, static_cast<float>(text.fontSize), colour, bold, b.wrapText, std::move(runs));
 }
 
@@ -246,11 +357,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
   auto caption = [&p](const Caption& c) {
     if (c.pictured) return;
     const Color ink = Luminance(c.under) > 0.5f ? Color{0.08f, 0.1f, 0.15f, 1} : engine::Color::White();
-    std::string name = ui::ReadableName(c.object->name);
-    // A name wider than its widget goes a word a line.
-    const float font = std::max(16 * c.box->scale, kMinTextPixels);
-    if (MeasureText(name, font, 0).x > c.box->rect.width) std::replace(name.begin(), name.end(), ' ', '\n');
-    p.Text(*c.box, Inset(c.box->rect, 4), name, 16, ink);
+    // A name wider than its widget wraps between its words.
+    p.Text(*c.box, Inset(c.box->rect, 4), ui::ReadableName(c.object->name), 16, ink);
   };
   for (const InterfaceBox& b : layout.boxes()) {
     const engine::GameObject& o = *b.object;

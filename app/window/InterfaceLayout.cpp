@@ -12,6 +12,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
@@ -145,7 +146,14 @@ bool IsLeafImage(const GameObject& o) {
 
 enum class Placement { ByRect, ByPosition, PassThrough, Flowing };
 
+const ui::LayoutGroup* GroupOf(const GameObject& o) {
+  const engine::Transform* parent = o.transform().parent();
+  return parent ? Enabled<ui::LayoutGroup>(parent->gameObject()) : nullptr;
+}
+
 Placement PlacementOf(const GameObject& o) {
+  // A layout group places its children at their own sizes, wherever the game put them.
+  if (GroupOf(o)) return Placement::Flowing;
   if (o.GetComponent<ui::RectTransform>()) return Placement::ByRect;
   const engine::Vector3& p = o.transform().localPosition;
   if (p.x != 0 || p.y != 0) return Placement::ByPosition;
@@ -168,28 +176,42 @@ struct Row {
   float width = 0, height = 0;
 };
 
-std::vector<Row> Rows(const std::vector<FlowItem>& items, float available) {
+struct Spacing {
+  float gap = kGap;
+  bool onePerRow = false;
+  bool wrap = true;
+};
+
+Spacing SpacingOf(const GameObject& o) {
+  if (const auto* group = Enabled<ui::LayoutGroup>(o)) return {group->spacing, group->vertical, group->wrap};
+  return {};
+}
+
+std::vector<Row> Rows(const std::vector<FlowItem>& items, float available, Spacing spacing = {}) {
   std::vector<Row> rows;
+  const float gap = spacing.gap;
   for (size_t i = 0; i < items.size(); ++i) {
     const Vector2 s = items[i].size;
-    if (rows.empty() || (rows.back().count > 0 && rows.back().width + kGap + s.x > available + kSlack)) {
+    if (rows.empty() ||
+        (rows.back().count > 0 &&
+         (spacing.onePerRow || (spacing.wrap && rows.back().width + gap + s.x > available + kSlack)))) {
       rows.push_back({i, 0, 0, 0});
     }
     Row& r = rows.back();
-    r.width += (r.count > 0 ? kGap : 0) + s.x;
+    r.width += (r.count > 0 ? gap : 0) + s.x;
     r.height = std::max(r.height, s.y);
     ++r.count;
   }
   return rows;
 }
 
-Vector2 Extent(const std::vector<Row>& rows) {
+Vector2 Extent(const std::vector<Row>& rows, float gap = kGap) {
   Vector2 e{};
   for (const Row& r : rows) {
     e.x = std::max(e.x, r.width);
     e.y += r.height;
   }
-  if (rows.size() > 1) e.y += kGap * static_cast<float>(rows.size() - 1);
+  if (rows.size() > 1) e.y += gap * static_cast<float>(rows.size() - 1);
   return e;
 }
 
@@ -205,7 +227,7 @@ struct Flow {
 Flow FlowOf(const GameObject& o, float available, bool inButton, float minFont) {
   Flow f;
   const bool button = inButton || Enabled<ui::Button>(o);
-  bool leading = true;
+  bool leading = !Enabled<ui::LayoutGroup>(o);
   for (GameObject* c : ShownChildren(o)) {
     if (PlacementOf(*c) != Placement::Flowing) continue;
     if (leading && IsLeafImage(*c)) {
@@ -223,7 +245,10 @@ Vector2 Intrinsic(const GameObject& o, float available, bool inButton, float min
   Vector2 v{};
   auto atLeast = [&v](Vector2 s) { v = {std::max(v.x, s.x), std::max(v.y, s.y)}; };
   if (const auto* t = Enabled<ui::Text>(o)) {
-    atLeast(TextSize(ui::StripRichText(t->text), std::max(static_cast<float>(t->fontSize), minFont), available));
+    // The least size is in window pixels: a text scaled down with its object needs the more room.
+    const Vector2 own = OwnScale(o);
+    const float least = std::min(own.x, own.y) > 0 ? minFont / std::min(own.x, own.y) : minFont;
+    atLeast(TextSize(ui::StripRichText(t->text), std::max(static_cast<float>(t->fontSize), least), available));
   }
   if (Enabled<ui::Button>(o)) atLeast(HasShownTextBelow(o) ? Vector2{120, 56} : Vector2{88, 88});
   if (Enabled<ui::Toggle>(o)) atLeast({56, 56});
@@ -250,7 +275,8 @@ Vector2 Measure(const GameObject& o, float available, bool inButton, float minFo
   const float pad = PaddingOf(o);
   const Flow f = FlowOf(o, std::max(0.0f, available - 2 * pad), inButton, minFont);
   if (!f.items.empty()) {
-    const Vector2 e = Extent(Rows(f.items, std::max(0.0f, available - 2 * pad)));
+    const Spacing spacing = SpacingOf(o);
+    const Vector2 e = Extent(Rows(f.items, std::max(0.0f, available - 2 * pad), spacing), spacing.gap);
     v = {std::max(v.x, e.x + 2 * pad), std::max(v.y, e.y + 2 * pad)};
   }
   if (Enabled<ui::ScrollRect>(o)) v = {std::min(v.x, available), std::min(v.y, kScrollViewHeight)};
@@ -402,8 +428,9 @@ class Builder {
       }
     }
     if (flow.items.empty()) return;
-    const std::vector<Row> rows = Rows(flow.items, available);
-    const Vector2 extent = Extent(rows);
+    const Spacing spacing = SpacingOf(o);
+    const std::vector<Row> rows = Rows(flow.items, available, spacing);
+    const Vector2 extent = Extent(rows, spacing.gap);
     const float room = node.box.height - 2 * pad;
     const Vector2 centre = Centre(node.box);
     float top = 0;
@@ -441,9 +468,9 @@ class Builder {
         const Vector2 s = OwnScale(*item.object);
         const Vector2 c{x + item.size.x / 2, top - r.height / 2};
         nodes[indexOf(item.object)] = {Around(c, {item.size.x * s.x, item.size.y * s.y}), c};
-        x += item.size.x + kGap;
+        x += item.size.x + spacing.gap;
       }
-      top -= r.height + kGap;
+      top -= r.height + spacing.gap;
     }
   }
 
@@ -513,7 +540,74 @@ float CanvasScale(const GameObject& canvas, float width, float height) {
   return std::exp2(w + (h - w) * match);
 }
 
+float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+
+float RelativeLuminance(const engine::Color& c) {
+  return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
+}
+
+engine::Color Over(const engine::Color& top, const engine::Color& under) {
+  const float a = engine::Mathf::Clamp01(top.a);
+  return {top.r * a + under.r * (1 - a), top.g * a + under.g * (1 - a), top.b * a + under.b * (1 - a), 1};
+}
+
+// A picture drawn as one plain colour.
+const ui::Image* PlainPicture(const InterfaceBox& b) {
+  if (b.screenRoot) return nullptr;
+  const auto* image = Enabled<ui::Image>(*b.object);
+  if (!image || image->color.a <= 0.01f) return nullptr;
+  if (image->sprite && image->sprite->texture) return nullptr;
+  return image;
+}
+
+bool Contains(const Rect& r, float x, float y) { return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height; }
+
+// What lies under each text's middle, back to front; a first picture that lets the world
+// through leaves it unknown.
+void FindBehind(std::vector<InterfaceBox>& boxes) {
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    InterfaceBox& b = boxes[i];
+    if (ShownText(*b.object).empty()) continue;
+    const float x = b.rect.x + b.rect.width / 2, y = b.rect.y + b.rect.height / 2;
+    std::optional<engine::Color> behind;
+    for (size_t j = 0; j < i; ++j) {
+      const ui::Image* image = PlainPicture(boxes[j]);
+      if (!image || boxes[j].alpha <= 0.05f || !Contains(boxes[j].rect, x, y)) continue;
+      if (boxes[j].clip.width >= 0 && !Contains(boxes[j].clip, x, y)) continue;
+      engine::Color c = image->color;
+      c.a *= boxes[j].alpha;
+      if (behind) {
+        behind = Over(c, *behind);
+      } else if (c.a > 0.9f) {
+        behind = engine::Color{c.r, c.g, c.b, 1};
+      }
+    }
+    b.behind = behind;
+  }
+}
+
 }  // namespace
+
+float ContrastRatio(const engine::Color& a, const engine::Color& b) {
+  const float la = RelativeLuminance(a), lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+engine::Color ReadableInk(const engine::Color& ink, const engine::Color& behind) {
+  constexpr float kLeast = 4.5f;
+  const engine::Color under{behind.r, behind.g, behind.b, 1};
+  if (ContrastRatio(Over(ink, under), under) >= kLeast) return ink;
+  // Towards whichever end stands out more, only as far as it takes.
+  const engine::Color end = ContrastRatio(engine::Color::Black(), under) >= ContrastRatio(engine::Color::White(), under)
+                                ? engine::Color::Black()
+                                : engine::Color::White();
+  for (int step = 1; step <= 10; ++step) {
+    const float t = static_cast<float>(step) / 10;
+    const engine::Color c{ink.r + (end.r - ink.r) * t, ink.g + (end.g - ink.g) * t, ink.b + (end.b - ink.b) * t, 1};
+    if (ContrastRatio(c, under) >= kLeast) return c;
+  }
+  return {end.r, end.g, end.b, 1};
+}
 
 bool HearsPointerEvents(const engine::GameObject& o) { return HasPointerHandler(o); }
 
@@ -579,6 +673,7 @@ InterfaceLayout::InterfaceLayout(const Roots& screens, const Roots& popups, cons
     Builder(boxes_, w, h, scale).Visit(*e.root, node, ctx);
     if (first < boxes_.size()) boxes_[first].screenRoot = e.screen;
   }
+  FindBehind(boxes_);
 }
 
 const InterfaceBox* InterfaceLayout::WidgetAt(float x, float y) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct InterfaceBox {
   bool screenRoot = false;  // the root of a screen (not of a popup or overlay)
   bool wrapText = true;     // its text wraps at the box's width
   bool textBelow = false;   // it or an object below it shows a text
+  // The plain colour drawn behind the box's middle, when pictures of known colour lie there
+  // (not the 3D world or a picture with pixels).
+  std::optional<engine::Color> behind;
 };
 
 // The interface tree at the window's size: each root under its canvas, scaled from the
@@ -61,6 +65,12 @@ class InterfaceLayout {
 
 // About the size a text takes at a font size, lines wider than `available` wrapped (0: none).
 engine::Vector2 MeasureText(const std::string& text, float fontSize, float available);
+
+// The contrast of two colours, from 1 (the same) to 21 (black and white).
+float ContrastRatio(const engine::Color& a, const engine::Color& b);
+// The text's colour, or the nearest colour to it towards black or white that reads against
+// `behind` at 4.5 : 1 at least.
+engine::Color ReadableInk(const engine::Color& ink, const engine::Color& behind);
 
 // The object reacts to presses or pointer events of its own.
 bool IsWidget(const engine::GameObject& object);

@@ -19,6 +19,7 @@ constexpr const char* kMainCameraTag = "MainCamera";
 constexpr float kRouteWidth = 1.1f;
 constexpr float kRouteLift = 0.06f;
 constexpr const char* kMinimapTarget = "minimap";
+constexpr int kMinimapRenewFrames = 6;
 constexpr float kMinimapHeight = 150;
 // Half the map's height in metres at the closest zoom.
 constexpr float kMinimapReach = 25;
@@ -61,6 +62,8 @@ void SceneDrawList::Minimap(const render::Scene3D& main, render::Scene3D& map) {
   const engine::Transform& followed = map_->FollowedObject()->transform();
   map.target = kMinimapTarget;
   map.targetWidth = map.targetHeight = 256;
+  // The top-down picture changes slowly: drawn again a few times a second, not every frame.
+  map.renewEveryFrames = kMinimapRenewFrames;
   map.clear = {0.12f, 0.13f, 0.15f, 1};
   map.view = {};
   map.view.orthographic = true;

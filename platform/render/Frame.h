@@ -84,6 +84,9 @@ struct Scene3D {
   // Empty: the window. A name: an offscreen picture (the minimap) that a Quad2D shows by name.
   std::string target;
   int targetWidth = 256, targetHeight = 256;
+  // An offscreen picture is drawn again once this many frames have passed since it last was
+  // (1: every frame); in between it keeps its picture.
+  int renewEveryFrames = 1;
   engine::Color clear{0.55f, 0.7f, 0.85f, 1};
   DirectionalLight sun;
   float ambient = 0.35f;
@@ -127,6 +130,11 @@ struct Text2D {
   engine::Rect clip{0, 0, -1, -1};
   // Several styles in one text, wrapped and aligned as one. Empty: `text` in one style.
   std::vector<TextRun> runs;
+  // Counter-clockwise about the rect's centre.
+  float rotationDegrees = 0;
+  // Above 0: the text fits its rect. Too big, it is drawn smaller, down to this size; still too
+  // big, its last line that fits ends with an ellipsis. Lines then break between words only.
+  float leastFontSize = 0;
 };
 
 using Item2D = std::variant<Quad2D, Text2D>;

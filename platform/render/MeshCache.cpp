@@ -1,5 +1,7 @@
 #include "platform/render/MeshCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 
@@ -44,6 +46,18 @@ void Upload(const MeshData& mesh, GpuMesh& gpu) {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
   glBindVertexArray(0);
   gpu.indexCount = static_cast<GLsizei>(indexCount);
+  engine::Vector3 low = mesh.vertices.front().position, high = low;
+  for (const Vertex& v : mesh.vertices) {
+    low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y), std::min(low.z, v.position.z)};
+    high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y), std::max(high.z, v.position.z)};
+  }
+  gpu.centre = (low + high) * 0.5f;
+  float radius = 0;
+  for (const Vertex& v : mesh.vertices) {
+    const engine::Vector3 d = v.position - gpu.centre;
+    radius = std::max(radius, d.x * d.x + d.y * d.y + d.z * d.z);
+  }
+  gpu.radius = std::sqrt(radius);
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ struct GpuMesh {
   GlBuffer vertices;
   GlBuffer indices;
   GLsizei indexCount = 0;
+  // A sphere round the vertices, in the mesh's own space: what a view can leave out.
+  engine::Vector3 centre{};
+  float radius = 0;
 };
 
 class MeshCache {

@@ -1,9 +1,12 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <vector>
 
+#include "platform/engine/Transform.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Matrix4.h"
 #include "platform/render/MeshCache.h"
@@ -75,13 +78,18 @@ struct RendererState {
     RenderTarget target;
     bool drawn = false;
     std::uint64_t lastUsed = 0;
+    std::uint64_t lastDrawn = 0;
   };
   std::map<std::string, Target, std::less<>> targets;
   std::uint64_t frame = 0;
   int width = 1, height = 1;
 
+  // The scene's meshes the view can see, in the order they are drawn.
+  std::vector<const MeshDraw*> visible, seeThrough;
+
   void DrawScene(const Scene3D& scene, float aspect);
-  void DrawMeshes(const Scene3D& scene, bool transparent);
+  void Cull(const Scene3D& scene, const Matrix4& viewProjection);
+  void DrawMeshes(bool transparent);
   void DrawOverlay(const std::vector<Item2D>& overlay);
   void DrawQuad(const Quad2D& quad);
   void DrawText(const Text2D& text);
@@ -141,7 +149,12 @@ void Renderer::Draw(const Frame& frame) {
       const int w = std::clamp(scene.targetWidth, 1, kMaxTargetSide);
       const int h = std::clamp(scene.targetHeight, 1, kMaxTargetSide);
       entry.lastUsed = s.frame;
+      const bool sameSize = entry.target.width() == w && entry.target.height() == h;
+      if (entry.drawn && sameSize && s.frame - entry.lastDrawn < static_cast<std::uint64_t>(std::max(1, scene.renewEveryFrames))) {
+        continue;
+      }
       if (!entry.target.Resize(w, h)) continue;
+      entry.lastDrawn = s.frame;
       entry.target.Bind();
       glViewport(0, 0, w, h);
       glClearColor(scene.clear.r, scene.clear.g, scene.clear.b, scene.clear.a);
@@ -223,21 +236,69 @@ void RendererState::DrawScene(const Scene3D& scene, float aspect) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_TRUE);
-  DrawMeshes(scene, false);
+  Cull(scene, viewProjection);
+  DrawMeshes(false);
   // See-through materials over everything solid, without hiding what lies behind them.
   glDepthMask(GL_FALSE);
-  DrawMeshes(scene, true);
+  DrawMeshes(true);
   glDepthMask(GL_TRUE);
   glFrontFace(GL_CCW);
   glBindVertexArray(0);
 }
 
-void RendererState::DrawMeshes(const Scene3D& scene, bool transparent) {
+void RendererState::Cull(const Scene3D& scene, const Matrix4& viewProjection) {
+  // The view's six planes from its matrix; a mesh whose sphere lies wholly outside one is
+  // left out.
+  std::array<std::array<float, 4>, 6> planes{};
+  for (int i = 0; i < 3; ++i) {
+    for (int c = 0; c < 4; ++c) {
+      planes[static_cast<std::size_t>(2 * i)][static_cast<std::size_t>(c)] = viewProjection.at(3, c) + viewProjection.at(i, c);
+      planes[static_cast<std::size_t>(2 * i + 1)][static_cast<std::size_t>(c)] = viewProjection.at(3, c) - viewProjection.at(i, c);
+    }
+  }
+  for (auto& p : planes) {
+    const float n = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+    if (n > 0) {
+      for (float& v : p) v /= n;
+    }
+  }
+  const engine::Vector3 eye = scene.view.position;
+  struct Near {
+    const MeshDraw* draw;
+    float distance;
+  };
+  std::vector<Near> shown;
+  shown.reserve(scene.meshes.size());
   for (const MeshDraw& draw : scene.meshes) {
-    if (!InMask(draw.layer, scene.view.layerMask)) continue;
+    if (!InMask(draw.layer, scene.view.layerMask) || draw.material.colour.a <= 0) continue;
+    const GpuMesh* gpu = meshes.Get(draw.mesh, frame);
+    if (!gpu) continue;
+    const Pose& pose = draw.pose;
+    const engine::Vector3 local{gpu->centre.x * pose.scale.x, gpu->centre.y * pose.scale.y, gpu->centre.z * pose.scale.z};
+    const engine::Vector3 c = pose.position + pose.rotation * local;
+    const float r = gpu->radius * std::max({std::fabs(pose.scale.x), std::fabs(pose.scale.y), std::fabs(pose.scale.z)});
+    bool outside = false;
+    for (const auto& p : planes) outside = outside || p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r;
+    if (outside) continue;
+    const engine::Vector3 d = c - eye;
+    shown.push_back({&draw, d.x * d.x + d.y * d.y + d.z * d.z});
+  }
+  // See-through ones in the scene's order; solid ones near first: what they hide costs nothing
+  // to shade.
+  seeThrough.clear();
+  for (const Near& n : shown) {
+    if (n.draw->material.colour.a < 0.999f) seeThrough.push_back(n.draw);
+  }
+  std::erase_if(shown, [](const Near& n) { return n.draw->material.colour.a < 0.999f; });
+  std::stable_sort(shown.begin(), shown.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
+  visible.clear();
+  for (const Near& n : shown) visible.push_back(n.draw);
+}
+
+void RendererState::DrawMeshes(bool transparent) {
+  for (const MeshDraw* each : transparent ? seeThrough : visible) {
+    const MeshDraw& draw = *each;
     const MaterialValues& material = draw.material;
-    if ((material.colour.a < 0.999f) != transparent) continue;
-    if (material.colour.a <= 0) continue;
     const GpuMesh* gpu = meshes.Get(draw.mesh, frame);
     if (!gpu) continue;
     const Pose& pose = draw.pose;
@@ -327,8 +388,18 @@ void RendererState::DrawText(const Text2D& text) {
   if (text.align == TextAlign::Center) x = r.x + (r.width - w) / 2;
   if (text.align == TextAlign::Right) x = r.x + r.width - w;
   const float y = r.y + (r.height - h) / 2;
-  // Whole pixels keep the glyphs sharp.
-  const Matrix4 placement = Placement({std::round(x), std::round(y)}, {w, 0}, {0, h}, width, height);
+  Matrix4 placement;
+  if (text.rotationDegrees != 0) {
+    const float radians = text.rotationDegrees * 3.14159265f / 180.0f;
+    const float c = std::cos(radians), s = std::sin(radians);
+    auto turn = [c, s](engine::Vector2 v) { return engine::Vector2{v.x * c + v.y * s, -v.x * s + v.y * c}; };
+    const engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    const engine::Vector2 corner = turn({x - centre.x, y - centre.y});
+    placement = Placement({centre.x + corner.x, centre.y + corner.y}, turn({w, 0}), turn({0, h}), width, height);
+  } else {
+    // Whole pixels keep the glyphs sharp.
+    placement = Placement({std::round(x), std::round(y)}, {w, 0}, {0, h}, width, height);
+  }
   SetScissor(text.clip, height);
   glUniformMatrix4fv(quadProgram.Uniform("uPlacement"), 1, GL_FALSE, placement.m.data());
   glUniform4f(quadProgram.Uniform("uUvRect"), 0, 0, 1, 1);

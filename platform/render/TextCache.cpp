@@ -88,7 +88,7 @@ bool TextCache::Key::operator<(const Key& o) const {
   auto colour = [](const std::optional<engine::Color>& c) {
     return c ? std::tuple(1, c->r, c->g, c->b, c->a) : std::tuple(0, 0.0f, 0.0f, 0.0f, 0.0f);
   };
-  auto fields = [](const Key& k) { return std::tie(k.size, k.wrapWidth, k.align); };
+  auto fields = [](const Key& k) { return std::tie(k.size, k.wrapWidth, k.align, k.least, k.width, k.height); };
   if (fields(*this) != fields(o)) return fields(*this) < fields(o);
   return std::lexicographical_compare(runs.begin(), runs.end(), o.runs.begin(), o.runs.end(),
                                       [&](const TextRun& a, const TextRun& b) {
@@ -218,17 +218,39 @@ const TextBlock* TextCache::Get(const Text2D& text, std::uint64_t frame) {
   key.size = static_cast<int>(std::lround(std::min(text.fontSize, 512.0f)));
   key.wrapWidth = text.wrap && text.rect.width >= 1 ? static_cast<int>(std::min(text.rect.width, 8192.0f)) : 0;
   key.align = static_cast<int>(text.align);
+  const bool fit = text.leastFontSize >= 1 && text.rect.width >= 1 && text.rect.height >= 1;
+  if (fit) {
+    key.least = static_cast<int>(std::lround(std::min(text.leastFontSize, 512.0f)));
+    key.width = static_cast<int>(std::min(text.rect.width, 8192.0f));
+    key.height = static_cast<int>(std::min(text.rect.height, 8192.0f));
+    key.wrapWidth = text.wrap ? key.width : 0;
+  }
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     if (!fonts_->Get(key.size, false, false)) return nullptr;
     Entry entry;
     FontLibrary& fonts = *fonts_;
-    const int size = key.size;
-    auto measure = [&fonts, size](const TextRun& run, const std::string& s) {
-      TTF_Font* font = fonts.Get(size, run.bold, run.italic);
-      return font ? Advance(font, s) : 0;
-    };
-    entry.drawable = Rasterise(fonts, size, key.runs, RunLines(key.runs, key.wrapWidth, measure), text.align, entry.block);
+    int size = key.size;
+    std::vector<RunLine> lines;
+    if (fit) {
+      auto measure = [&fonts](const TextRun& run, const std::string& s, int at) {
+        TTF_Font* font = fonts.Get(at, run.bold, run.italic);
+        return font ? Advance(font, s) : 0;
+      };
+      auto lineHeight = [&fonts](int at) {
+        TTF_Font* font = fonts.Get(at, false, false);
+        return font ? std::max(1, TTF_FontLineSkip(font)) : 1;
+      };
+      std::tie(size, lines) =
+          FitLines(key.runs, key.size, key.least, key.width, key.height, text.wrap, measure, lineHeight);
+    } else {
+      auto measure = [&fonts, size](const TextRun& run, const std::string& s) {
+        TTF_Font* font = fonts.Get(size, run.bold, run.italic);
+        return font ? Advance(font, s) : 0;
+      };
+      lines = RunLines(key.runs, key.wrapWidth, measure);
+    }
+    entry.drawable = Rasterise(fonts, size, key.runs, lines, text.align, entry.block);
     it = entries_.emplace(std::move(key), std::move(entry)).first;
   }
   it->second.lastUsed = frame;

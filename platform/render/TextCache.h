@@ -54,12 +54,22 @@ class TextCache {
   // is cut between letters). `measure(run, s)` gives the width of `s` in that run's style, and
   // a line is as wide as its pieces together.
   template <typename Measure>
-  static std::vector<RunLine> RunLines(const std::vector<TextRun>& runs, int wrapWidth, Measure measure);
+  static std::vector<RunLine> RunLines(const std::vector<TextRun>& runs, int wrapWidth, Measure measure,
+                                       bool cutWords = true);
+
+  // The size and lines a text fits in `width` x `height` with, from `size` down to `least`; at
+  // `least` the lines past the height are left off and the last one kept (and any line too wide)
+  // ends with an ellipsis. `lineHeight(size)` is a line's height at that size.
+  template <typename Measure, typename LineHeight>
+  static std::pair<int, std::vector<RunLine>> FitLines(const std::vector<TextRun>& runs, int size, int least,
+                                                       int width, int height, bool wrap, Measure measure,
+                                                       LineHeight lineHeight);
 
  private:
   struct Key {
     std::vector<TextRun> runs;
     int size = 0, wrapWidth = 0, align = 0;
+    int least = 0, width = 0, height = 0;  // fitting: the least size and the room
     bool operator<(const Key& o) const;
   };
   struct Entry {
@@ -81,8 +91,10 @@ inline std::size_t Utf8Length(unsigned char lead) {
 }
 
 // The lines of `text` as [begin, end) byte ranges; `width(begin, end)` measures a range.
+// With `cutWords` false a word wider than the line keeps its own line whole.
 template <typename Width>
-std::vector<std::pair<std::size_t, std::size_t>> WrapRanges(const std::string& text, int wrapWidth, Width width) {
+std::vector<std::pair<std::size_t, std::size_t>> WrapRanges(const std::string& text, int wrapWidth, Width width,
+                                                            bool cutWords = true) {
   std::vector<std::pair<std::size_t, std::size_t>> lines;
   std::size_t start = 0;
   while (true) {
@@ -109,6 +121,12 @@ std::vector<std::pair<std::size_t, std::size_t>> WrapRanges(const std::string& t
           continue;
         }
         // A single word wider than the line: as many letters as fit, at least one.
+        if (!cutWords) {
+          lines.emplace_back(at, wordEnd);
+          at = std::min(end, text.find_first_not_of(' ', wordEnd));
+          lineStart = at;
+          continue;
+        }
         std::size_t cut = at;
         while (cut < wordEnd) {
           const std::size_t next = std::min(wordEnd, cut + Utf8Length(static_cast<unsigned char>(text[cut])));
@@ -129,7 +147,8 @@ std::vector<std::pair<std::size_t, std::size_t>> WrapRanges(const std::string& t
 }  // namespace detail
 
 template <typename Measure>
-std::vector<RunLine> TextCache::RunLines(const std::vector<TextRun>& runs, int wrapWidth, Measure measure) {
+std::vector<RunLine> TextCache::RunLines(const std::vector<TextRun>& runs, int wrapWidth, Measure measure,
+                                         bool cutWords) {
   std::string joined;
   std::vector<std::size_t> starts;  // each run's first byte in `joined`
   for (const TextRun& run : runs) {
@@ -150,10 +169,60 @@ std::vector<RunLine> TextCache::RunLines(const std::vector<TextRun>& runs, int w
          int width = 0;
          for (const RunPiece& piece : pieces(b, e)) width += measure(runs[piece.run], piece.text);
          return width;
-       })) {
+       }, cutWords)) {
     lines.push_back(pieces(begin, end));
   }
   return lines;
+}
+
+template <typename Measure, typename LineHeight>
+std::pair<int, std::vector<RunLine>> TextCache::FitLines(const std::vector<TextRun>& runs, int size, int least,
+                                                         int width, int height, bool wrap, Measure measure,
+                                                         LineHeight lineHeight) {
+  least = std::max(1, std::min(least, size));
+  auto widthOf = [&](const RunLine& line, int at) {
+    int w = 0;
+    for (const RunPiece& piece : line) w += measure(runs[piece.run], piece.text, at);
+    return w;
+  };
+  auto lay = [&](int at) {
+    return RunLines(runs, wrap ? width : 0, [&](const TextRun& run, const std::string& s) { return measure(run, s, at); },
+                    false);
+  };
+  for (int at = size; at >= least; --at) {
+    std::vector<RunLine> lines = lay(at);
+    bool fits = static_cast<int>(lines.size()) * lineHeight(at) <= height;
+    for (const RunLine& line : lines) fits = fits && widthOf(line, at) <= width;
+    if (fits) return {at, std::move(lines)};
+  }
+  std::vector<RunLine> lines = lay(least);
+  const std::size_t room = static_cast<std::size_t>(std::max(1, height / std::max(1, lineHeight(least))));
+  const bool cut = lines.size() > room;
+  if (cut) lines.resize(room);
+  static const std::string kEllipsis = "\xE2\x80\xA6";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    RunLine& line = lines[i];
+    if (line.empty() || ((i + 1 < lines.size() || !cut) && widthOf(line, least) <= width)) continue;
+    // Letters off the end until the line and its ellipsis fit (one letter stays).
+    auto shown = [&] {
+      RunLine l = line;
+      l.back().text += kEllipsis;
+      return l;
+    };
+    while (widthOf(shown(), least) > width) {
+      std::string& last = line.back().text;
+      std::size_t at = last.size();
+      while (at > 0 && (static_cast<unsigned char>(last[at - 1]) & 0xC0) == 0x80) --at;
+      if (at > 0) --at;
+      last.erase(at);
+      while (!last.empty() && last.back() == ' ') last.pop_back();
+      if (!last.empty()) continue;
+      if (line.size() == 1) break;
+      line.pop_back();
+    }
+    line.back().text += kEllipsis;
+  }
+  return {least, std::move(lines)};
 }
 
 }  // namespace render

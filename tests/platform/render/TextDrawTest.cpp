@@ -251,5 +251,42 @@ TEST(TextLines, RunsWrapAsOneTextAndSplitAtTheirEnds) {
   for (const Case& c : cases) EXPECT_EQ(TextCache::RunLines(c.runs, c.width, measure), c.lines) << c.width;
 }
 
+// A text fitted to its box: drawn smaller while it does not fit, whole words a line, then
+// cut with an ellipsis at the least size.
+TEST(TextLines, TooLongForItsBoxItShrinksThenEndsWithAnEllipsis) {
+  // A byte is as wide as the size (the ellipsis counts three bytes); a line is the size tall.
+  auto measure = [](const TextRun&, const std::string& s, int size) { return static_cast<int>(s.size()) * size; };
+  auto lineHeight = [](int size) { return size; };
+  struct Case {
+    std::string text;
+    int size, least, width, height;
+    int fittedSize;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"ab cd", 10, 5, 100, 10, 10, {"ab cd"}},
+      // Two lines at 10 need 20 of height: at 6 the whole fits one line.
+      {"ab cd", 10, 5, 30, 10, 6, {"ab cd"}},
+      // Wrapped between words, never inside one.
+      {"abcd ef", 10, 8, 40, 20, 10, {"abcd", "ef"}},
+      // No room even at the least size: the last line kept ends with an ellipsis.
+      {"abcdefghij", 10, 5, 40, 10, 5, {"abcde\xE2\x80\xA6"}},
+      {"ab cd ef gh", 10, 5, 25, 5, 5, {"ab\xE2\x80\xA6"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto [size, runLines] = TextCache::FitLines({{c.text, std::nullopt, false, false}}, c.size, c.least, c.width,
+                                                      c.height, true, measure, lineHeight);
+    EXPECT_EQ(size, c.fittedSize);
+    std::vector<std::string> lines;
+    for (const RunLine& line : runLines) {
+      std::string joined;
+      for (const RunPiece& piece : line) joined += piece.text;
+      lines.push_back(joined);
+    }
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
 }  // namespace
 }  // namespace render::test

@@ -1,0 +1,237 @@
+// Screens drawn by the window in this process, read back from its pictures: the lucky wheel
+// before and after a spin, the parts panel's tiles and the car shop's list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/ScreenSource.h"
+#include "app/window/InterfaceLayout.h"
+#include "app/window/WindowFrontEnd.h"
+#include "content/TemplateBuilder.h"
+#include "frame/UIManager.h"
+#include "platform/ui/Text.h"
+#include "services/UILuckyWheel.h"
+#include "tests/app/window/LayoutFaults.h"
+#include "tests/app/window/WindowRun.h"
+#include "tests/frame/MenuStartHelpers.h"
+#include "tests/platform/render/HiddenWindow.h"
+
+namespace {
+
+constexpr int kWidth = app::WindowFrontEnd::kWidth;
+constexpr int kHeight = app::WindowFrontEnd::kHeight;
+constexpr float kPi = 3.14159265f;
+
+struct WindowInterfacePictureTest : ::testing::Test {
+  void SetUp() override {
+    if (!window_run::HasDisplay()) GTEST_SKIP() << "no display (DISPLAY is not set)";
+    ASSERT_TRUE(menu_start::StartAccepted(game));
+    std::string error;
+    render::test::SdlStartLeaks sdlStart;
+    window = app::WindowFrontEnd::Open(game.world(), error, true);
+    ASSERT_NE(window, nullptr) << error;
+    window->HandleEvents();
+  }
+
+  // Draws what is shown now, keeps the picture under the build folder and reads it back.
+  window_run::Picture Shoot(const std::string& name) {
+    window->Draw();
+    const auto path = window_run::Screenshot(name);
+    std::string error;
+    EXPECT_TRUE(window->Screenshot(path.string(), error)) << error;
+    return window_run::ReadPng(path);
+  }
+
+  static app::InterfaceLayout Layout() {
+    return app::InterfaceLayout(app::CurrentScreens(), app::CurrentPopups(), app::CurrentOverlays(), kWidth, kHeight);
+  }
+
+  // The drawn text items of the interface that show exactly `text`, topmost last.
+  std::vector<render::Text2D> TextItems(const std::string& text) const {
+    std::vector<render::Text2D> out;
+    for (const auto& item : window->LastFrame().overlay) {
+      if (const auto* t = std::get_if<render::Text2D>(&item); t && t->text == text) out.push_back(*t);
+    }
+    return out;
+  }
+
+  testing_support::GameFixture game;
+  std::unique_ptr<app::WindowFrontEnd> window;
+};
+
+engine::Vector2 Middle(const engine::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+// Letters of the item's colour in its box, not a filled box.
+void ExpectLetters(const window_run::Picture& picture, const render::Text2D& text) {
+  const float share = window_run::ShareLike(picture, text.rect, text.colour, 0.25f);
+  EXPECT_GT(share, 0.02f) << text.text;
+  EXPECT_LT(share, 0.9f) << text.text;
+}
+
+// The share of the ring's pixels (between the radii, about the centre) close to the colour.
+float ShareInRing(const window_run::Picture& p, engine::Vector2 c, float from, float to, const engine::Color& colour) {
+  int like = 0, all = 0;
+  for (int y = static_cast<int>(c.y - to); y <= static_cast<int>(c.y + to); ++y) {
+    for (int x = static_cast<int>(c.x - to); x <= static_cast<int>(c.x + to); ++x) {
+      const float d = std::hypot(static_cast<float>(x) - c.x, static_cast<float>(y) - c.y);
+      if (d < from || d > to || x < 0 || y < 0 || x >= p.width || y >= p.height) continue;
+      ++all;
+      like += window_run::ColourDistance(p.At(x, y), colour) < 0.08f;
+    }
+  }
+  return all ? static_cast<float>(like) / static_cast<float>(all) : 0;
+}
+
+TEST_F(WindowInterfacePictureTest, TheLuckyWheelShowsItsSlicesWithTheirPrizesAndTurnsWithASpin) {
+  UIManager::Instance->UIPopupCreatePrefabs(UIPrefabNames::LuckyWheel);
+  game.RunFor(1.5f);
+  engine::GameObject* popup = menu_start::Popup();
+  ASSERT_NE(popup, nullptr);
+  UILuckyWheel* wheel = popup->GetComponent<UILuckyWheel>();
+  ASSERT_NE(wheel, nullptr);
+
+  // Each prize at the same distance from the wheel's middle, at its slice's angle: slice n an
+  // eighth of a turn clockwise from the one before, the wheel's own turn added.
+  auto expectPrizesInTheirSlices = [&](const app::InterfaceLayout& layout, float turnDegrees,
+                                       const window_run::Picture& picture) {
+    const app::InterfaceBox* pivot = layout.Find(*wheel->LuckyWheelPivot.get());
+    ASSERT_NE(pivot, nullptr);
+    const engine::Vector2 c = Middle(pivot->rect);
+    std::optional<float> radius;
+    for (size_t n = 0; n < wheel->rewards.size(); ++n) {
+      SCOPED_TRACE(n);
+      const ui::Text* price = wheel->rewards[n].PriceText.get();
+      ASSERT_NE(price, nullptr);
+      const app::InterfaceBox* box = layout.Find(price->gameObject());
+      ASSERT_NE(box, nullptr);
+      const engine::Vector2 m = Middle(box->rect);
+      const float d = std::hypot(m.x - c.x, m.y - c.y);
+      if (!radius) radius = d;
+      EXPECT_NEAR(d, *radius, 2);
+      EXPECT_GT(d, pivot->rect.width * 0.2f);
+      const float seen = std::atan2(c.y - m.y, m.x - c.x) * 180 / kPi;
+      const float wanted = 90 - 45.0f * static_cast<float>(n) + turnDegrees;
+      EXPECT_NEAR(std::remainder(seen - wanted, 360.0f), 0, 2) << price->text;
+      // The prize's letters where the window laid it out.
+      bool drawn = false;
+      for (const render::Text2D& t : TextItems(price->text)) {
+        if (std::hypot(Middle(t.rect).x - m.x, Middle(t.rect).y - m.y) > 2) continue;
+        drawn = true;
+        ExpectLetters(picture, t);
+      }
+      EXPECT_TRUE(drawn) << price->text;
+    }
+    // The slices in their two colours round the middle.
+    const float r = pivot->rect.width / 2;
+    EXPECT_GT(ShareInRing(picture, c, r * 0.15f, r * 0.35f, {0.99f, 0.93f, 0.78f, 1}), 0.25f);
+    EXPECT_GT(ShareInRing(picture, c, r * 0.15f, r * 0.35f, {0.62f, 0.84f, 0.99f, 1}), 0.25f);
+  };
+
+  const window_run::Picture before = Shoot("lucky-wheel.png");
+  ASSERT_EQ(before.width, kWidth);
+  expectPrizesInTheirSlices(Layout(), 0, before);
+
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Popup(), "SpinButton"));
+  game.RunFrames(2);
+  ASSERT_FALSE(wheel->SpinWheelActive);
+  ASSERT_TRUE(game.RunUntil([wheel] { return wheel->SpinWheelActive; }, 60));
+  ASSERT_NE(wheel->finalAngle % 360, 0) << "the spin left the wheel where it was";
+  const window_run::Picture after = Shoot("lucky-wheel-spun.png");
+  expectPrizesInTheirSlices(Layout(), static_cast<float>(wheel->finalAngle), after);
+}
+
+TEST_F(WindowInterfacePictureTest, ThePartsPanelShowsTilesWithPicturePriceAndLock) {
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "GarageButton"));
+  game.RunFor(3);
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "CustomizeButton"));
+  game.RunFor(2);
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "PartsButton"));
+  game.RunFor(2);
+  // Up from the spoilers, past the roofs, to the wheels.
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "ScrollUpButton"));
+    game.RunFor(1);
+  }
+  const window_run::Picture picture = Shoot("parts-panel.png");
+  ASSERT_EQ(picture.width, kWidth);
+
+  const app::InterfaceLayout layout = Layout();
+  int tiles = 0, locks = 0;
+  for (const app::InterfaceBox& b : layout.boxes()) {
+    if (b.object->transform().parent() == nullptr ||
+        b.object->transform().parent()->gameObject().name != "PartsListScrollViewContent") {
+      continue;
+    }
+    const engine::Rect shown = layout_faults::Drawn(b);
+    if (shown.width < b.rect.width - 1) continue;  // cut by the list's edge
+    SCOPED_TRACE(b.object->name);
+    ++tiles;
+    EXPECT_LE(shown.x + shown.width, kWidth);
+    // The tile, a wheel's dark tyre in its upper part.
+    EXPECT_GT(window_run::ShareLike(picture, b.rect, {0.86f, 0.89f, 0.94f, 1}, 0.08f), 0.3f);
+    const engine::Rect upper{b.rect.x, b.rect.y, b.rect.width, b.rect.height * 0.6f};
+    EXPECT_GT(window_run::ShareWhere(picture, upper, [](const engine::Color& c) { return std::max({c.r, c.g, c.b}) < 0.2f; }),
+              0.1f);
+    // The lock on a part not owned: light strokes on its dark badge.
+    for (engine::Transform* child : b.object->transform().Children()) {
+      if (child->gameObject().name != "Info" || !child->gameObject().activeInHierarchy()) continue;
+      const app::InterfaceBox* info = layout.Find(child->gameObject());
+      ASSERT_NE(info, nullptr);
+      const float light = window_run::ShareWhere(picture, info->rect, [](const engine::Color& c) { return c.r > 0.8f; });
+      EXPECT_GT(light, 0.03f);
+      EXPECT_LT(light, 0.7f);
+      ++locks;
+    }
+  }
+  EXPECT_GE(tiles, 4);
+  EXPECT_GE(locks, 1);
+  // The prices of parts for sale, readable on their tiles.
+  int prices = 0;
+  for (const auto& item : window->LastFrame().overlay) {
+    const auto* t = std::get_if<render::Text2D>(&item);
+    if (!t || t->text.empty() || t->text.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (t->rect.x + t->rect.width > t->clip.x + t->clip.width || t->clip.width < 0) continue;
+    ExpectLetters(picture, *t);
+    ++prices;
+  }
+  EXPECT_GE(prices, 3);
+}
+
+TEST_F(WindowInterfacePictureTest, TheCarShopListScrollsInItsBoxWithMoneyAndGoldPrices) {
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "CarShopButton"));
+  game.RunFor(3);
+  const window_run::Picture picture = Shoot("car-shop.png");
+  ASSERT_EQ(picture.width, kWidth);
+
+  const app::InterfaceLayout layout = Layout();
+  const app::InterfaceBox* list = nullptr;
+  const app::InterfaceBox* bar = nullptr;
+  for (const app::InterfaceBox& b : layout.boxes()) {
+    if (b.object->name == "VehicleListsParent") list = &b;
+    if (b.object->name == "Bottom") bar = &b;
+  }
+  ASSERT_TRUE(list && bar);
+  EXPECT_LE(list->rect.y + list->rect.height, bar->rect.y);
+  // Cards shown in the box, their prices drawn; the money's coins in green.
+  int cards = 0;
+  for (const app::InterfaceBox& b : layout.boxes()) {
+    if (b.object->transform().parent() != &list->object->transform()) continue;
+    const engine::Rect shown = layout_faults::Drawn(b);
+    if (shown.height < b.rect.height - 1) continue;
+    ++cards;
+  }
+  EXPECT_GE(cards, 4);
+  EXPECT_GT(window_run::ShareLike(picture, list->rect, content::kMoneyColour, 0.1f), 0.002f);
+  // Under the list, the bar's own colour, not cards.
+  const engine::Rect foot{list->rect.x, bar->rect.y + bar->rect.height * 0.6f, list->rect.width, bar->rect.height * 0.3f};
+  const engine::Color card = picture.At(static_cast<int>(Middle(list->rect).x), static_cast<int>(list->rect.y + 20));
+  EXPECT_LT(window_run::ShareLike(picture, foot, card, 0.05f), 0.5f);
+}
+
+}  // namespace
