@@ -154,12 +154,28 @@ void AppValueController::PlayfabSaveData(std::string KeyID, std::string data) {
   StartCoroutine(PlayfabManager::SetUserData(std::move(KeyID), std::move(data)));
 }
 
-void AppValueController::PlayfabGetData(std::string dataJSON, bool Gold) {
-  const std::optional<int> value = ParseWholeNumber(dataJSON);
+std::optional<int> AppValueController::ParseBalance(std::string_view text, std::string_view key) {
+  const std::optional<int> value = ParseWholeNumber(text);
   if (!value) {
-    engine::Log::Warning("PlayfabGetData -> AppValueController -> balance \"" + dataJSON + "\" is not a number");
-    return;
+    std::string shown(text.substr(0, 40));
+    for (char& c : shown) {
+      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    }
+    engine::Log::Warning("PlayfabGetData -> AppValueController -> balance " + std::string(key) + " \"" + shown +
+                         "\" is not a number");
+    return std::nullopt;
   }
+  if (*value < 0) {
+    engine::Log::Error("PlayfabGetData -> AppValueController -> " + std::string(key) + " downloaded as " +
+                       std::to_string(*value) + " reads as 0");
+    return 0;
+  }
+  return value;
+}
+
+void AppValueController::PlayfabGetData(std::string dataJSON, bool Gold) {
+  const std::optional<int> value = ParseBalance(dataJSON, Gold ? PlayfabPlayerGoldText : PlayfabPlayerMoneyText);
+  if (!value) return;
   if (Gold) {
     GOLD = *value;
     prefs::PlayerPrefs::SetInt(GOLDName, GOLD);
@@ -167,6 +183,7 @@ void AppValueController::PlayfabGetData(std::string dataJSON, bool Gold) {
     MONEY = *value;
     prefs::PlayerPrefs::SetInt(MONEYName, MONEY);
   }
+  if (UIManager* ui = UIManager::Instance.get()) ui->UIUpdateForGoldAndMoney();
 }
 
 bool AppValueController::GameMoneyEconomy(int fee) {

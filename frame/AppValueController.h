@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,10 +46,13 @@ class AppValueController : public engine::Component {
   std::string ScreenHeightText = "ScreenHeight";
   int ScreenWidth = 0;
   int ScreenHeight = 0;
+  // What a first run starts with; a device that never synced counts its changes from here.
+  static constexpr int kFirstRunMONEY = 20000;
+  static constexpr int kFirstRunGOLD = 0;
   std::string MONEYName = "MONEY";
-  int MONEY = 20000;
+  int MONEY = kFirstRunMONEY;
   std::string GOLDName = "GOLD";
-  int GOLD = 0;
+  int GOLD = kFirstRunGOLD;
   int ModificationTuningPrice = 10000;
   float ModificationTuningMaxAngle = 10;
   int ModificationWrapPrice = 1000;
@@ -144,6 +148,8 @@ class AppValueController : public engine::Component {
   // A balance from the backend's download: gold when Gold is set, else money. A text that is
   // not a decimal integer leaves both balances as they are.
   void PlayfabGetData(std::string dataJSON, bool Gold);
+  // A downloaded balance: a decimal integer, one below 0 reading as 0; logged otherwise.
+  static std::optional<int> ParseBalance(std::string_view text, std::string_view key);
 
   // Change a balance by a signed amount: a negative fee spends, anything else earns. A spend
   // the balance cannot cover is refused (false) and opens the insufficient-balance popup;

@@ -57,6 +57,23 @@ bool IdsDistinct(const VehicleDataset& set) {
   return true;
 }
 
+void AppendAllOnce(std::vector<std::string>& list, const std::vector<std::string>& theirs) {
+  for (const std::string& id : theirs) AppendOnce(list, id);
+}
+
+// One car of two copies: owned when owned on either side, every part bought on either side
+// kept, the looks (paint, decal, fitted parts, tuning) from one side.
+void MergeOwned(VehicleData& mine, const VehicleData& theirs, bool takeTheirLooks) {
+  Modification merged = takeTheirLooks ? theirs.modification : mine.modification;
+  const Modification& other = takeTheirLooks ? mine.modification : theirs.modification;
+  for (const std::string& colour : other.BuyedColorList) AppendColourOnce(merged.BuyedColorList, colour);
+  AppendAllOnce(merged.BuyedWheelList, other.BuyedWheelList);
+  AppendAllOnce(merged.BuyedSpoilerList, other.BuyedSpoilerList);
+  AppendAllOnce(merged.BuyedRoofList, other.BuyedRoofList);
+  AppendAllOnce(merged.BuyedNeonList, other.BuyedNeonList);
+  mine.modification = std::move(merged);
+}
+
 // A reflection of exactly 0 marks a record older than paint, so a paint never stores it.
 constexpr float kLowestStoredReflection = 0.001f;
 
@@ -208,7 +225,7 @@ void VehicleDatasetManager::PlayfabSaveData(std::string KeyID, std::string data)
   StartCoroutine(PlayfabManager::SetUserData(std::move(KeyID), std::move(data)));
 }
 
-void VehicleDatasetManager::PlayfabGetData(std::string_view dataJSON) {
+void VehicleDatasetManager::PlayfabGetData(std::string_view dataJSON, bool localPending) {
   VehicleDatasetText read = VehicleDatasetText::Read(dataJSON, &saveVehicleDataset);
   if (!read.dataset) {
     LogError("PlayfabGetData", "downloaded collection ignored (" + read.error + ")");
@@ -217,31 +234,33 @@ void VehicleDatasetManager::PlayfabGetData(std::string_view dataJSON) {
   for (const auto& line : read.dropped) LogError("PlayfabGetData", "downloaded record left out (" + line + ")");
   for (const auto& line : read.repaired) LogError("PlayfabGetData", "downloaded field read as the catalogue's (" + line + ")");
   const VehicleDataset& remote = *read.dataset;
-  if (remote.VehicleDatasetVersion < currentVehicleDataset.VehicleDatasetVersion) {
-    SaveVehicleDataset(true);
-    return;
-  }
+  const bool takeTheirLooks = !localPending && remote.VehicleDatasetVersion >= currentVehicleDataset.VehicleDatasetVersion;
   const std::string rentKey = Key(&AppValueController::RentDriveLocalName, "RentDriveActive_");
   for (const VehicleData& theirs : remote.VehicleData) {
     for (VehicleData& source : saveVehicleDataset.VehicleData) {
       if (source.vehicleID != theirs.vehicleID) continue;
-      source.isBuy = theirs.isBuy;
-      source.modification = theirs.modification;
+      MergeOwned(source, theirs, takeTheirLooks);
+      source.isBuy = source.isBuy || theirs.isBuy;
     }
     for (VehicleData& mine : currentVehicleDataset.VehicleData) {
       if (mine.vehicleID != theirs.vehicleID) continue;
-      mine.isBuy = theirs.isBuy;
-      mine.modification = theirs.modification;
-      if (theirs.RentDriveAdsActive) {
+      const bool ownedHere = mine.isBuy && !mine.RentDriveAdsActive;
+      const bool ownedThere = theirs.isBuy && !theirs.RentDriveAdsActive;
+      MergeOwned(mine, theirs, takeTheirLooks);
+      if (ownedHere || ownedThere) {
+        // Bought for good on either side: a rental ends, or its check would take the car back.
+        mine.isBuy = true;
+        if (mine.RentDriveAdsActive) {
+          mine.RentDriveAdsActive = false;
+          mine.RentDriveAdsDayTime.clear();
+          PlayerPrefs::DeleteKey(rentKey + NameOf(mine.vehicleID));
+        }
+      } else if (theirs.RentDriveAdsActive) {
         // A rented car comes back rented, with its stamp, so the next rental check expires it.
+        mine.isBuy = theirs.isBuy;
         mine.RentDriveAdsActive = true;
         mine.RentDriveAdsDayTime = theirs.RentDriveAdsDayTime;
         PlayerPrefs::SetString(rentKey + NameOf(mine.vehicleID), mine.RentDriveAdsDayTime);
-      } else if (theirs.isBuy && mine.RentDriveAdsActive) {
-        // Bought for good elsewhere: the local rental ends, or its check would take the car back.
-        mine.RentDriveAdsActive = false;
-        mine.RentDriveAdsDayTime.clear();
-        PlayerPrefs::DeleteKey(rentKey + NameOf(mine.vehicleID));
       }
     }
   }

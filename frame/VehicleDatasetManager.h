@@ -78,8 +78,10 @@ class VehicleDatasetManager : public engine::Component {
   void SortCurrentVehicleDataset();
   // Uploads one backend entry once the login has completed; the wait runs on this object.
   void PlayfabSaveData(std::string KeyID, std::string data);
-  // Merges the backend's copy by version and stores the result.
-  void PlayfabGetData(std::string_view dataJSON);
+  // Merges the backend's copy and stores the result: every car owned and every part bought
+  // on either side stays; the looks are the backend's when its version is not older and
+  // this device has no change waiting for upload (`localPending`), else this device's.
+  void PlayfabGetData(std::string_view dataJSON, bool localPending = false);
 
   // The selected car's position; 0 (stored) when the stored name names no car.
   int GetSelectedVehicleIndex();

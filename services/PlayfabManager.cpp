@@ -1,6 +1,8 @@
 #include "services/PlayfabManager.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -10,7 +12,9 @@
 #include "frame/VehicleDatasetManager.h"
 #include "modes/ParkLevelController.h"
 #include "multiplayer/PhotonMultiplayerManager.h"
+#include "platform/backend/BackendCore.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Utf8Text.h"
 #include "platform/gameservice/GameService.h"
 #include "services/AchievementManager.h"
 
@@ -34,6 +38,36 @@ backend::Failure ToError(PlayfabManager& manager, void (PlayfabManager::*handler
   };
 }
 
+// The stored name as the backend takes a display name: control characters dropped, blanks
+// trimmed, at most 30 code points; a name with nothing left is sent as "Player".
+std::string SendableDisplayName(std::string_view name) {
+  std::string kept;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto b = static_cast<unsigned char>(name[i]);
+    if (b < 0x20 || b == 0x7F) continue;
+    // C1 controls, U+0080 to U+009F.
+    if (b == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) <= 0x9F &&
+        static_cast<unsigned char>(name[i + 1]) >= 0x80) {
+      ++i;
+      continue;
+    }
+    kept += name[i];
+  }
+  std::optional<std::string> clean = engine::CutCleanText(kept, backend::BackendCore::kMaxDisplayNameCodePoints);
+  if (!clean) {
+    clean.emplace();
+    for (const char c : kept) {
+      if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F) *clean += c;
+    }
+    if (clean->size() > backend::BackendCore::kMaxDisplayNameCodePoints) {
+      clean->resize(backend::BackendCore::kMaxDisplayNameCodePoints);
+    }
+  }
+  const size_t first = clean->find_first_not_of(' ');
+  if (first == std::string::npos) return "Player";
+  return clean->substr(first, clean->find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace
 
 PlayfabManager::PlayfabManager() : PlayfabTitleID(GameSettings::Get("PlayfabTitleID")) {}
@@ -41,20 +75,39 @@ PlayfabManager::PlayfabManager() : PlayfabTitleID(GameSettings::Get("PlayfabTitl
 void PlayfabManager::Awake() { ClaimPersistentInstance(Instance, *this); }
 
 void PlayfabManager::Update() {
-  if (Instance.get() != this || MyPlayfabID.empty() || downloadPending_ || pending_.empty()) return;
-  const std::uint64_t frame = world().time().frameCount;
-  std::vector<std::pair<std::uint64_t, std::string>> due;
-  for (const auto& [key, upload] : pending_) {
-    if (upload.frame < frame && !inFlight_.contains(key)) due.emplace_back(upload.order, key);
+  if (Instance.get() != this || MyPlayfabID.empty() || inFlight_) return;
+  const double now = world().time().unscaledTime;
+  if (now < nextAttempt_) return;
+  if (loginNeeded_) {
+    // The session is gone: log in again quietly; the download and the outbox follow.
+    loginNeeded_ = false;
+    silentLogin_ = true;
+    StartPlayfabManager(userID_);
+    return;
   }
-  std::sort(due.begin(), due.end());
-  for (const auto& [order, key] : due) {
-    auto node = pending_.extract(key);
-    Send(key, std::move(node.mapped().data));
+  if (downloadPending_) {
+    if (downloadFailed_) {
+      downloadFailed_ = false;
+      RequestUserData();
+    }
+    return;
   }
+  if (emptyAtPuts_ && *emptyAtPuts_ == UploadOutbox::Puts()) return;
+  // Only what the store has committed leaves it.
+  if (!UploadOutbox::Committed()) return;
+  std::vector<UploadOutbox::Entry> entries = UploadOutbox::Entries();
+  if (entries.empty()) {
+    emptyAtPuts_ = UploadOutbox::Puts();
+    return;
+  }
+  // The oldest first; the mark then covers exactly the orders sent.
+  constexpr size_t kMostKeys = backend::BackendCore::kMaxKeysPerUpdate - 1;
+  if (entries.size() > kMostKeys) entries.resize(kMostKeys);
+  Send(std::move(entries));
 }
 
 void PlayfabManager::StartPlayfabManager(std::string userID) {
+  userID_ = userID;
   backend::BackendClient& client = backend::BackendClient::Get();
   if (!client.HasTitleId()) client.SetTitleId(PlayfabTitleID);
   client.LoginWithCustomID(std::move(userID), gameservice::GameService::Get().LocalUserSecret(), true,
@@ -66,13 +119,19 @@ void PlayfabManager::OnLoginSuccess(backend::LoginResult result) {
   // The player id identifies the account: it stays out of the log.
   engine::Log::Info("PlayfabManager->OnLoginSuccess->[player id withheld]");
   MyPlayfabID = std::move(result.PlayFabId);
-  // The uploads wait for the download, so its reply is measured against what this run changed.
+  // The uploads wait for the download, so its reply is merged under what waits here.
   downloadPending_ = true;
+  downloadFailed_ = false;
+  // Each login sends the outbox again at once.
+  backoffSeconds_ = 0;
+  nextAttempt_ = 0;
+  emptyAtPuts_.reset();
+  const bool silent = std::exchange(silentLogin_, false);
   AppValueController* values = AppValueController::Instance.get();
   if (values) values->playerData.LoginActive = true;
-  if (values) {
+  if (values && !silent) {
     backend::BackendClient::Get().UpdateUserTitleDisplayName(
-        values->playerData.name, To<backend::UpdateUserTitleDisplayNameResult>(*this, &PlayfabManager::OnDisplayName),
+        SendableDisplayName(values->playerData.name), To<backend::UpdateUserTitleDisplayNameResult>(*this, &PlayfabManager::OnDisplayName),
         ToError(*this, &PlayfabManager::ErrorPlayfab));
   }
   StartCoroutine(GetPlayerData());
@@ -81,6 +140,13 @@ void PlayfabManager::OnLoginSuccess(backend::LoginResult result) {
 void PlayfabManager::OnLoginSuccess(std::string playFabId) { OnLoginSuccess(backend::LoginResult{std::move(playFabId)}); }
 
 void PlayfabManager::OnLoginFailure(backend::BackendError error) {
+  if (std::exchange(silentLogin_, false)) {
+    // A quiet login after a lost session tries again later; the session stays as it was.
+    loginNeeded_ = true;
+    Backoff();
+    ErrorPlayfab(std::move(error));
+    return;
+  }
   engine::Log::Warning("PlayfabManager->OnLoginFailure->" + error.GenerateErrorReport());
   if (AppValueController::Instance) AppValueController::Instance->playerData.LoginActive = false;
 }
@@ -104,48 +170,76 @@ void PlayfabManager::StartPhotonManager(std::string nicname) {
 }
 
 engine::Routine PlayfabManager::SetUserData(std::string keyID, std::string data) {
-  while (!Instance) co_await engine::NextFrame{};
-  Instance->Queue(std::move(keyID), std::move(data));
+  Queue(keyID, data);
+  co_return;
 }
 
-void PlayfabManager::Queue(std::string keyID, std::string data) {
-  changedThisRun_.insert(keyID);
-  PendingUpload& upload = pending_[std::move(keyID)];
-  upload.data = std::move(data);
-  upload.order = ++nextOrder_;
-  upload.frame = world().time().frameCount;
+bool PlayfabManager::IsBalance(const std::string& keyID) {
+  const AppValueController* values = AppValueController::Instance.get();
+  const std::string gold = values ? values->PlayfabPlayerGoldText : std::string("RozoZiru");
+  const std::string money = values ? values->PlayfabPlayerMoneyText : std::string("PelkMoney");
+  return keyID == gold || keyID == money;
 }
 
-void PlayfabManager::Send(std::string keyID, std::string data) {
-  sentUserData.push_back({keyID, data});
-  inFlight_.insert(keyID);
-  std::map<std::string, std::string> pair;
-  pair.emplace(keyID, std::move(data));
+void PlayfabManager::Queue(const std::string& keyID, const std::string& data) {
+  if (PlayfabManager* live = Instance.get()) live->changedThisRun_.insert(keyID);
+  UploadOutbox::Put(keyID, data, IsBalance(keyID));
+}
+
+void PlayfabManager::Send(std::vector<UploadOutbox::Entry> entries) {
+  UploadOutbox::MarkIssued(entries);
+  std::map<std::string, std::string> pairs;
+  long long mark = 0;
+  for (const UploadOutbox::Entry& entry : entries) {
+    sentUserData.push_back({entry.key, entry.value});
+    pairs[entry.key] = entry.value;
+    mark = std::max(mark, entry.order);
+  }
+  // In the same update, so the server holds the mark exactly when it holds these values.
+  pairs[UploadOutbox::MarkKey()] = std::to_string(mark);
+  inFlight_ = std::move(entries);
   engine::Ref<PlayfabManager> self(*this);
   backend::BackendClient::Get().UpdateUserData(
-      std::move(pair),
-      [self, keyID](const backend::UpdateUserDataResult& result) {
-        if (PlayfabManager* live = self.get()) {
-          live->Sent(keyID);
-          live->SetDataSuccess(result);
-        }
+      std::move(pairs),
+      [self](const backend::UpdateUserDataResult& result) {
+        if (PlayfabManager* live = self.get()) live->OnUploaded(result);
       },
-      [self, keyID](const backend::BackendError& error) {
-        if (PlayfabManager* live = self.get()) {
-          live->Sent(keyID);
-          live->ErrorPlayfab(error);
-        }
+      [self](const backend::BackendError& error) {
+        if (PlayfabManager* live = self.get()) live->OnUploadFailed(error);
       });
 }
 
-void PlayfabManager::Sent(const std::string& keyID) { inFlight_.erase(keyID); }
+void PlayfabManager::OnUploaded(backend::UpdateUserDataResult result) {
+  if (inFlight_) {
+    for (const UploadOutbox::Entry& entry : *inFlight_) UploadOutbox::Acknowledged(entry, IsBalance(entry.key));
+  }
+  inFlight_.reset();
+  backoffSeconds_ = 0;
+  nextAttempt_ = 0;
+  SetDataSuccess(result);
+}
+
+void PlayfabManager::OnUploadFailed(backend::BackendError error) {
+  // The entries stay in the outbox; whether the server applied them its mark tells later.
+  inFlight_.reset();
+  if (error.Error == "NotAuthenticated" && !userID_.empty()) loginNeeded_ = true;
+  Backoff();
+  ErrorPlayfab(std::move(error));
+}
+
+void PlayfabManager::Backoff() {
+  backoffSeconds_ = backoffSeconds_ <= 0 ? 1 : std::min(backoffSeconds_ * 2, kMostBackoffSeconds);
+  nextAttempt_ = world().time().unscaledTime + backoffSeconds_;
+}
 
 void PlayfabManager::SetDataSuccess(backend::UpdateUserDataResult result) {
   engine::Log::Info("PlayfabManager->SetDataSuccess->" + std::to_string(result.DataVersion));
 }
 
 engine::Routine PlayfabManager::GetPlayerData() {
-  while (MyPlayfabID.empty()) co_await engine::NextFrame{};
+  // A request still on its way is answered first, so its acknowledgement never lands on
+  // top of the merge.
+  while (MyPlayfabID.empty() || inFlight_) co_await engine::NextFrame{};
   RequestUserData();
 }
 
@@ -156,12 +250,17 @@ void PlayfabManager::RequestUserData() {
 }
 
 void PlayfabManager::OnDownloadFailed(backend::BackendError error) {
-  downloadPending_ = false;
+  if (!downloadPending_) return ErrorPlayfab(std::move(error));  // a later download already answered
+  // The outbox waits for a download: an upload without one could overwrite another
+  // device's progress. The download is tried again with the backoff.
+  downloadFailed_ = true;
+  if (error.Error == "NotAuthenticated" && !userID_.empty()) loginNeeded_ = true;
+  Backoff();
   ErrorPlayfab(std::move(error));
 }
 
 bool PlayfabManager::KeepsLocal(const std::string& keyID) const {
-  if (!changedThisRun_.contains(keyID)) return false;
+  if (!changedThisRun_.contains(keyID) || !UploadOutbox::Find(keyID)) return false;
   engine::Log::Info("PlayfabManager->UserDataSuccess->" + keyID + " changed on this device; the local value is kept");
   return true;
 }
@@ -182,6 +281,29 @@ void PlayfabManager::GetUserDataSuccess(backend::GetUserDataResult result) {
     return;
   }
   const auto& data = *result.Data;
+  // The values of this device the server already holds leave the outbox, even when their
+  // acknowledgement was lost.
+  if (const auto mark = data.find(UploadOutbox::MarkKey()); mark != data.end()) {
+    long long applied = 0;
+    const std::string& text = mark->second.Value;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), applied);
+    if (ec == std::errc() && ptr == text.data() + text.size()) {
+      std::set<std::string> keys;
+      for (const UploadOutbox::Entry& entry : UploadOutbox::Entries()) keys.insert(entry.key);
+      for (const std::string& key : {AppValueController::Instance ? AppValueController::Instance->PlayfabPlayerGoldText
+                                                                    : std::string("RozoZiru"),
+                                     AppValueController::Instance ? AppValueController::Instance->PlayfabPlayerMoneyText
+                                                                    : std::string("PelkMoney")}) {
+        keys.insert(key);
+      }
+      for (const std::string& key : keys) {
+        const bool balance = IsBalance(key);
+        if (const std::optional<int> held = UploadOutbox::ResolveByMark(key, applied, balance); held && balance) {
+          UploadOutbox::SetBase(key, *held);
+        }
+      }
+    }
+  }
   auto find = [&](const std::string& key) -> const std::string* {
     const auto it = data.find(key);
     return it == data.end() ? nullptr : &it->second.Value;
@@ -193,7 +315,8 @@ void PlayfabManager::GetUserDataSuccess(backend::GetUserDataResult result) {
   };
   if (VehicleDatasetManager::Instance) {
     if (const std::string* text = find(key(&AppValueController::PlayfabVehicleDatasetText, "VehicleDataset"))) {
-      VehicleDatasetManager::Instance->PlayfabGetData(*text);
+      VehicleDatasetManager::Instance->PlayfabGetData(
+          *text, UploadOutbox::Find(key(&AppValueController::PlayfabVehicleDatasetText, "VehicleDataset")).has_value());
     }
   }
   if (ParkLevelController::Instance) {
@@ -213,17 +336,37 @@ void PlayfabManager::GetUserDataSuccess(backend::GetUserDataResult result) {
   }
   AppValueController* values = AppValueController::Instance.get();
   if (!values) return;
-  // What this run changed before the reply stays: its upload follows the download.
-  if (const std::string* text = find(values->PlayfabPlayerGoldText); text && !KeepsLocal(values->PlayfabPlayerGoldText)) {
-    values->PlayfabGetData(*text, true);
-  }
-  if (const std::string* text = find(values->PlayfabPlayerMoneyText);
-      text && !KeepsLocal(values->PlayfabPlayerMoneyText)) {
-    values->PlayfabGetData(*text, false);
-  }
+  MergeBalance(data, true);
+  MergeBalance(data, false);
   if (const std::string* text = find(values->PlayfabPlayerDataText); text && !KeepsLocal(values->PlayfabPlayerDataText)) {
     values->PlayfabGetPlayerData(*text);
   }
+}
+
+void PlayfabManager::MergeBalance(const std::map<std::string, backend::UserDataRecord>& data, bool Gold) {
+  AppValueController* values = AppValueController::Instance.get();
+  const std::string& key = Gold ? values->PlayfabPlayerGoldText : values->PlayfabPlayerMoneyText;
+  const auto it = data.find(key);
+  if (it == data.end()) return;
+  const std::optional<int> server = AppValueController::ParseBalance(it->second.Value, key);
+  if (!server) return;
+  // The server's value plus what changed here since this device last knew the server's.
+  const int firstRun = Gold ? AppValueController::kFirstRunGOLD : AppValueController::kFirstRunMONEY;
+  const int base = UploadOutbox::Base(key).value_or(firstRun);
+  const int local = AppValueController::StoredBalance(Gold ? values->GOLDName : values->MONEYName);
+  long long merged = static_cast<long long>(*server) + local - base;
+  if (merged < 0) {
+    engine::Log::Warning("PlayfabManager->UserDataSuccess->" + key + " merged below 0 reads as 0");
+    merged = 0;
+  }
+  merged = std::min<long long>(merged, INT_MAX);
+  if (merged != *server) {
+    engine::Log::Info("PlayfabManager->UserDataSuccess->" + key + " " + std::to_string(*server) + " on the server, " +
+                      std::to_string(merged) + " with the changes made here");
+  }
+  UploadOutbox::SetBase(key, *server);
+  values->PlayfabGetData(std::to_string(merged), Gold);
+  if (merged != *server || UploadOutbox::Find(key)) Queue(key, std::to_string(merged));
 }
 
 void PlayfabManager::ErrorPlayfab(backend::BackendError error) {

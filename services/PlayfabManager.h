@@ -10,6 +10,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "services/UploadOutbox.h"
 
 // The game's only door to the backend account service: the login with the platform's player
 // id, the display name, the one download handed to the owners of saved data, and the uploads
@@ -35,20 +36,26 @@ class PlayfabManager : public engine::Component {
   PlayfabManager();
 
   void Awake() override;
-  // Sends the pending uploads that may go: after the login and its download, stored in an
-  // earlier frame, one in flight per key.
+  // Sends the outbox once the login and its download are done and the store has committed
+  // it: one request at a time holding every waiting entry, again after a failure with a
+  // backoff of up to a minute.
   void Update() override;
 
   // Logs in with the platform's player id as custom id, making the account when missing.
   void StartPlayfabManager(std::string userID);
 
-  // Queues the pair as the key's newest value (replacing one not yet sent); it goes out once
-  // the login and its download are done, in the order asked, one request per key at a time.
+  // Puts the pair into the outbox as the key's newest value, in this frame's commit; it goes
+  // out once the login and its download are done and stays until acknowledged.
   static engine::Routine SetUserData(std::string keyID, std::string data);
+  static void Queue(const std::string& keyID, const std::string& data);
+  // Longest wait between two tries of a failed request, in seconds.
+  static constexpr double kMostBackoffSeconds = 60;
   // The sign-in's own write of the player record is not a change the download must keep.
   void ForgetLocalChange(const std::string& keyID) { changedThisRun_.erase(keyID); }
-  // The one download of all user data; waits for the login like an upload.
+  // The one download of all user data; waits for the login and for a request in flight.
   engine::Routine GetPlayerData();
+  // A request to the backend is on its way.
+  bool UploadInFlight() const { return inFlight_.has_value(); }
 
   // Answers of the backend client, on the main thread.
   void OnLoginSuccess(backend::LoginResult result);
@@ -66,21 +73,24 @@ class PlayfabManager : public engine::Component {
   void StartPhotonManager(std::string nicname);
 
  private:
-  struct PendingUpload {
-    std::string data;
-    std::uint64_t order = 0;
-    std::uint64_t frame = 0;  // the frame that asked; its store commits at that frame's end
-  };
-  void Queue(std::string keyID, std::string data);
-  void Send(std::string keyID, std::string data);
-  void Sent(const std::string& keyID);
+  void Send(std::vector<UploadOutbox::Entry> entries);
+  void OnUploaded(backend::UpdateUserDataResult result);
+  void OnUploadFailed(backend::BackendError error);
+  void Backoff();
   void RequestUserData();
   void OnDownloadFailed(backend::BackendError error);
   bool KeepsLocal(const std::string& keyID) const;
+  static bool IsBalance(const std::string& keyID);
+  void MergeBalance(const std::map<std::string, backend::UserDataRecord>& data, bool Gold);
 
-  std::map<std::string, PendingUpload> pending_;
-  std::set<std::string> inFlight_;
+  std::optional<std::vector<UploadOutbox::Entry>> inFlight_;
   std::set<std::string> changedThisRun_;
-  std::uint64_t nextOrder_ = 0;
+  std::optional<unsigned long long> emptyAtPuts_;
+  std::string userID_;
   bool downloadPending_ = false;
+  bool downloadFailed_ = false;
+  bool silentLogin_ = false;
+  bool loginNeeded_ = false;
+  double backoffSeconds_ = 0;
+  double nextAttempt_ = 0;
 };

@@ -146,11 +146,12 @@ std::shared_ptr<ServiceBackendClient> ServiceBackendClient::Embedded(const std::
         [](const std::string&, const std::string&, const std::string&) { return Unavailable("no account store"); },
         false);
   }
+  // On the client's own thread, as over HTTP: a commit of the store never stalls a frame.
   return std::make_shared<ServiceBackendClient>(
       [core](const std::string& operation, const std::string& ticket, const std::string& body) {
         return core->Handle(operation, ticket, body);
       },
-      false);
+      true);
 }
 
 std::shared_ptr<ServiceBackendClient> ServiceBackendClient::ForSettings(const std::string& backendHost,

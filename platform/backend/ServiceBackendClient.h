@@ -38,8 +38,8 @@ class ServiceBackendClient : public BackendClient {
   static std::shared_ptr<ServiceBackendClient> OverHttp(std::string host,
                                                         std::chrono::milliseconds timeout = std::chrono::seconds(10),
                                                         std::string caFile = {});
-  // The service core in this process on the store at `path`; when it cannot be opened, every
-  // call fails (logged once here).
+  // The service core in this process on the store at `path`, run on this client's thread;
+  // when it cannot be opened, every call fails (logged once here).
   static std::shared_ptr<ServiceBackendClient> Embedded(const std::filesystem::path& path);
   // What a player's game uses: HTTP(S) when a host is configured (`caFile` as for OverHttp),
   // else the embedded core on "backend.sqlite" in the data folder.

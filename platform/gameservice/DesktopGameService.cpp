@@ -34,7 +34,13 @@ bool WriteOwnerOnly(const std::filesystem::path& file, const std::string& text) 
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   const std::filesystem::path temporary = file.string() + ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A temporary left by a crash goes first; one made by anybody else, a link included, is
+  // never written through.
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(temporary, ec)) ||
+      std::filesystem::is_regular_file(std::filesystem::symlink_status(temporary, ec))) {
+    std::filesystem::remove(temporary, ec);
+  }
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   bool ok = ::fchmod(fd, 0600) == 0;
   std::size_t written = 0;
@@ -54,7 +60,7 @@ bool WriteOwnerOnly(const std::filesystem::path& file, const std::string& text) 
 
 DesktopGameService::DesktopGameService(std::filesystem::path identityFile, std::string playerNameSetting)
     : file_(std::move(identityFile)) {
-  if (playerNameSetting.empty()) return;
+  if (playerNameSetting.find_first_not_of(" \t") == std::string::npos) return;  // blank: no name set
   if (std::optional<std::string> clean = engine::CutCleanText(playerNameSetting, kMaxNameCodePoints)) {
     name_ = std::move(*clean);
   } else {
@@ -63,12 +69,22 @@ DesktopGameService::DesktopGameService(std::filesystem::path identityFile, std::
 }
 
 bool DesktopGameService::Load() {
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) return false;
-  std::string text;
-  text.resize(kMaxFileBytes + 1);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  // Never through a symbolic link: the identity is read and kept to its owner in place.
+  struct Fd {
+    int fd;
+    ~Fd() {
+      if (fd >= 0) ::close(fd);
+    }
+  } file{::open(file_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+  if (file.fd < 0) return false;
+  std::string text(kMaxFileBytes + 1, '\0');
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(file.fd, text.data() + got, text.size() - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  text.resize(got);
   if (text.size() > kMaxFileBytes) return false;
   const std::optional<json::Value> value = json::Parse(text);
   if (!value || !value->is_object()) return false;
@@ -79,9 +95,7 @@ bool DesktopGameService::Load() {
   id_ = id->get<std::string>();
   secret_ = secret->get<std::string>();
   // An identity copied in with looser rights is kept to its owner from now on.
-  std::error_code ec;
-  std::filesystem::permissions(file_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::replace, ec);
+  (void)::fchmod(file.fd, 0600);
   return true;
 }
 

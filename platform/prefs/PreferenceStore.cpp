@@ -341,6 +341,12 @@ struct PreferenceStore::Impl {
     if (rc == SQLITE_OK) return {Saved(), false};
     WriteStatus status = StatusOf(rc);
     if (IsLocalTrouble(status)) return Failing(status, "the writes are kept in memory: " + error);
+    // An I/O error or a quota says nothing about the file: only one that fails its own
+    // check is set aside. Otherwise it stays, memory keeps everything, and the next commit
+    // tries again.
+    if (InMemory() || !FailsIntegrityCheck()) {
+      return Failing(status, "the store file is kept and the writes stay in memory: " + error);
+    }
 
     // The file itself is failing: keep its bytes aside and start a fresh one from memory.
     std::string why = error;
@@ -400,6 +406,20 @@ struct PreferenceStore::Impl {
   }
 
   bool SetAsideFile(std::string& movedTo);
+
+  // True only when the check runs and reports damage; a check that cannot run (the disk
+  // failing) is no proof the file is bad.
+  bool FailsIntegrityCheck() {
+    if (!db.IsOpen()) return false;
+    SqliteStatement check;
+    if (check.Prepare(db, "PRAGMA integrity_check(1)") != SQLITE_OK) {
+      return (sqlite3_errcode(db.Handle()) & 0xff) == SQLITE_CORRUPT ||
+             (sqlite3_errcode(db.Handle()) & 0xff) == SQLITE_NOTADB;
+    }
+    const int rc = check.Step();
+    if (rc == SQLITE_ROW) return check.ColumnText(0) != "ok";
+    return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+  }
 
   static WriteStatus Fail(int rc, std::string_view what, std::string_view error) {
     const WriteStatus status = StatusOf(rc);

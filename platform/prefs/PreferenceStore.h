@@ -37,9 +37,10 @@ enum class OpenStatus {
 // With commits deferred (the game: one commit per frame) a write changes memory at once and
 // is gathered; Flush commits everything gathered in one transaction, so the writes of one
 // action are kept all together or not at all. A flush that fails keeps memory as it is:
-// a full disk, a read-only file or a held lock leave the writes gathered for the next
-// flush; any other failure sets the file aside (prefs.sqlite.corrupt-N) and writes the
-// whole memory copy into a fresh file. The failure notice hears when saving starts failing.
+// a full disk, a read-only file, a held lock, an I/O error or a quota leave the file as it
+// is and the writes gathered for the next flush; only a file that fails SQLite's integrity
+// check is set aside (prefs.sqlite.corrupt-N) and the whole memory copy written into a
+// fresh one. The failure notice hears when saving starts failing.
 class PreferenceStore {
  public:
   static constexpr std::string_view kMemoryPath = ":memory:";

@@ -22,8 +22,9 @@ SqliteDatabase& SqliteDatabase::operator=(SqliteDatabase&& other) noexcept {
 int SqliteDatabase::Open(const std::string& path, bool readOnly) {
   Close();
   sqlite3* db = nullptr;
+  // A symbolic link in place of a store never sends its writes elsewhere.
   const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
-                    SQLITE_OPEN_FULLMUTEX;
+                    SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW;
   const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close(db);

@@ -13,6 +13,7 @@
 #include "services/PlayfabManager.h"
 #include "tests/frame/MenuStartHelpers.h"
 #include "texts/LanguageManager.h"
+#include "tests/support/BackendLogin.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(AvatarChooserTest, ListsEveryAvatarWithItsPictureAndMarksTheStoredOne) {
 
 TEST_F(AvatarChooserTest, ChoosingStoresUploadsReportsAndMovesTheMark) {
   StoreAvatarIndex("3");
-  PlayfabManager::Instance->OnLoginSuccess("backend-player");
+  testing_support::LoggedInWithEmptyDownload(*PlayfabManager::Instance, "backend-player");
   UIPlayerProfileAvatar* chooser = Open();
   ASSERT_NE(chooser, nullptr);
   const int uploadsBefore = PlayerDataUploads();

@@ -17,6 +17,7 @@
 #include "services/PlayfabManager.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/UiHelpers.h"
+#include "tests/support/BackendLogin.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ struct CurrencyTest : ::testing::Test {
     return dynamic_cast<analytics::RecordingAnalyticsClient&>(analytics::AnalyticsClient::Get());
   }
   void Login() {
-    backend->OnLoginSuccess("player-1");
+    testing_support::LoggedInWithEmptyDownload(*backend, "player-1");
     h.RunFrames(2);
   }
   // Balance uploads in order, as "key=text".

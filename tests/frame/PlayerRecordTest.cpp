@@ -115,14 +115,14 @@ TEST_F(PlayerRecordTest, TheBackendCopyReplacesTheLocalRecordIsStampedStoredAndU
   EXPECT_EQ(held.AvatarIndex, "5");
   EXPECT_EQ(held.DeviceID, "device-under-test");
   EXPECT_EQ(Stored(), held);
-  game.RunFrame();
+  game.RunFrames(2);  // committed at the end of the next frame, sent after it
   ASSERT_EQ(UploadsOf("PlayerData").size(), before + 1);
   EXPECT_EQ(UploadsOf("PlayerData").back(), PlayerPrefs::GetString("PlayerData"));
 
   // A download that does not parse changes nothing and sends nothing.
   AppValueController::Instance->PlayfabGetPlayerData("{\"ID\":");
   EXPECT_EQ(AppValueController::Instance->playerData, held);
-  game.RunFrame();
+  game.RunFrames(2);
   EXPECT_EQ(UploadsOf("PlayerData").size(), before + 1);
   EXPECT_TRUE(game.log().Contains("downloaded player record ignored"));
 }

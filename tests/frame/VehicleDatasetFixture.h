@@ -14,6 +14,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/PlayfabManager.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/BackendLogin.h"
 
 class VehicleDatasetFixture : public ::testing::Test {
  protected:
@@ -40,7 +41,7 @@ class VehicleDatasetFixture : public ::testing::Test {
     h.RunFrame();
   }
 
-  void Login() { playfab->OnLoginSuccess("PLAYER1"); }
+  void Login() { testing_support::LoggedInWithEmptyDownload(*playfab, "PLAYER1"); }
 
   // Between the cases of a table: no manager, an empty store, nothing sent.
   void Fresh() {

@@ -133,10 +133,10 @@ TEST_F(VehicleDatasetManagerTest, PaintSavedAtReflectionZeroSurvivesARestart) {
   EXPECT_EQ(m.RearHeightValue, 0.3f);
 }
 
-TEST_F(VehicleDatasetManagerTest, BackendCopyIsMergedByVersion) {
+TEST_F(VehicleDatasetManagerTest, BackendCopyAddsItsOwnershipAndItsLooksWhenNotOlder) {
   struct Case {
     int remoteVersion;
-    bool merged;
+    bool merged;  // the backend's looks taken
     int storedVersion;  // the higher of both plus one, so another device's copy never outranks it
   };
   Login();
@@ -164,11 +164,12 @@ TEST_F(VehicleDatasetManagerTest, BackendCopyIsMergedByVersion) {
     EXPECT_EQ(m.currentVehicleDataset.VehicleDatasetVersion, c.storedVersion);
     const VehicleData* mine = Find(m.currentVehicleDataset, kSportCar);
     ASSERT_NE(mine, nullptr);
-    EXPECT_EQ(mine->isBuy, c.merged);
+    // A car or part bought on either side stays bought, whichever copy is newer.
+    EXPECT_TRUE(mine->isBuy);
     EXPECT_EQ(mine->modification.CurrentSpoilerName, c.merged ? "Spoiler_4" : "");
     EXPECT_NE(mine->VehiclePrice, 1);
-    EXPECT_EQ(Find(Stored(), kSportCar)->isBuy, c.merged);
-    EXPECT_EQ(m.CheckModificationSpoilerBuyed(Name(kSportCar), "Spoiler_4"), c.merged);
+    EXPECT_TRUE(Find(Stored(), kSportCar)->isBuy);
+    EXPECT_TRUE(m.CheckModificationSpoilerBuyed(Name(kSportCar), "Spoiler_4"));
     EXPECT_EQ(m.currentVehicleDataset.VehicleData.size(), 58u);
     Quit(m);
   }

@@ -15,6 +15,7 @@
 #include "tests/services/BadgeTestSupport.h"
 #include "tests/support/GameFixture.h"
 #include "texts/LanguageManager.h"
+#include "tests/support/BackendLogin.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ struct BadgesTest : ::testing::Test {
     if (NotificationManager::Instance) NotificationManager::Instance->notifications.clear();
   }
   void Login() {
-    PlayfabManager::Instance->OnLoginSuccess("player-1");
+    // Logged in with an empty download, without the sign-in's own badge.
+    testing_support::LoggedInWithEmptyDownload(*PlayfabManager::Instance, "player-1");
     game.RunFrames(2);
   }
 };

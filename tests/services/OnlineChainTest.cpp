@@ -59,6 +59,13 @@ struct OnlineGame {
     }
     return condition();
   }
+  // Frames with every answer awaited between them.
+  void Settle(int frames = 60) {
+    for (int i = 0; i < frames; ++i) {
+      client->WaitIdle(std::chrono::seconds(5));
+      game.RunFrame();
+    }
+  }
   void Start() {
     game.LoadMenu();
     game.RunFrame();
@@ -85,7 +92,7 @@ TEST(OnlineChainTest, AFirstStartRunsTheWholeChainOnTheEmbeddedBackendAndEachSav
   OnlineGame online;
   online.Start();
   ASSERT_TRUE(online.RunUntil([] { return PlayfabManager::Instance && !PlayfabManager::Instance->MyPlayfabID.empty(); }));
-  online.game.RunFor(1);
+  online.Settle();
   auto& log = online.game.log();
   EXPECT_EQ(log.Count("Authentication successful"), 1);
   EXPECT_EQ(log.Count("PlayfabManager->OnLoginSuccess->"), 1);
@@ -105,7 +112,7 @@ TEST(OnlineChainTest, AFirstStartRunsTheWholeChainOnTheEmbeddedBackendAndEachSav
   };
   ASSERT_TRUE(online.values().GameMoneyEconomy(100));
   EXPECT_EQ(sent(), 0);
-  online.game.RunFor(1);
+  online.Settle();
   EXPECT_EQ(sent(), 1);
   EXPECT_EQ(BackendData(file, identity)["PelkMoney"]["Value"], std::to_string(online.values().MONEY));
 }

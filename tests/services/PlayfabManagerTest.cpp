@@ -134,6 +134,7 @@ TEST_F(PlayfabManagerTest, TheDownloadReplacesOnlyWhatTheBackendHolds) {
   account.UserData["PlayerData"] =
       R"({"ID":"remote-id","name":"Remote","DeviceID":"other","LoginActive":false,"AvatarIndex":"4"})";
   PlayerPrefs::SetString("FIRSTRUNAPP", "active");
+  PlayerPrefs::SetInt("MONEY", AppValueController::kFirstRunMONEY);  // nothing changed here yet
   PlayerPrefs::SetInt("GOLD", 55);
   SignedInStart("g-1", "Deniz");
 
@@ -181,7 +182,7 @@ TEST_F(PlayfabManagerTest, ADownloadWithoutADataMapAppliesNothing) {
   EXPECT_EQ(values().playerData.name, "Deniz");
 }
 
-TEST_F(PlayfabManagerTest, FailuresAfterTheLoginAreLoggedAndNotRetried) {
+TEST_F(PlayfabManagerTest, FailuresAfterTheLoginAreLoggedAndTriedAgainWithABackoff) {
   Start();
   const std::string error = "PlayfabManager->ErrorPlayfab->Overloaded: try later";
   // No display name: no room connection and no badge, but the download still runs.
@@ -194,7 +195,8 @@ TEST_F(PlayfabManagerTest, FailuresAfterTheLoginAreLoggedAndNotRetried) {
   EXPECT_EQ(game.log().Count("ConnectToRegionMaster -> En iyi bölge seçimi"), 0);
   EXPECT_EQ(OnlineBadges(), 0);
 
-  // A failed download applies nothing; the display name and what follows it still go ahead.
+  // A failed download applies nothing and holds the uploads back until a later one works;
+  // the display name and what follows it still go ahead.
   backend->Succeed(Call::UpdateDisplayName);
   backend->Fail(Call::GetUserData, {"Overloaded", "try later"});
   manager().StartPlayfabManager("g-1");
@@ -202,14 +204,34 @@ TEST_F(PlayfabManagerTest, FailuresAfterTheLoginAreLoggedAndNotRetried) {
   EXPECT_EQ(game.log().Count(error), 2);
   EXPECT_EQ(Count(Call::GetUserData), 2u);
   EXPECT_EQ(game.log().Count("ConnectToRegionMaster -> En iyi bölge seçimi"), 1);
-
-  // A failed upload is sent once only.
-  backend->Fail(Call::UpdateUserData, {"Overloaded", "try later"});
   const size_t before = Count(Call::UpdateUserData);
   values().PlayfabSaveData("PelkMoney", "5");
-  game.RunFrames(5);
+  game.RunFrames(3);
+  EXPECT_EQ(Count(Call::UpdateUserData), before);
+  backend->Succeed(Call::GetUserData);
+  game.RunFor(1.5);
+  EXPECT_EQ(Count(Call::GetUserData), 3u);
   EXPECT_EQ(Count(Call::UpdateUserData), before + 1);
+
+  // A failed upload stays in the outbox and goes again after a growing wait, until it is
+  // acknowledged; then nothing more is sent.
+  backend->Fail(Call::UpdateUserData, {"Overloaded", "try later"});
+  values().PlayfabSaveData("PelkMoney", "6");
+  game.RunFrames(5);
+  EXPECT_EQ(Count(Call::UpdateUserData), before + 2);
   EXPECT_EQ(game.log().Count(error), 3);
+  game.RunFor(0.5);
+  EXPECT_EQ(Count(Call::UpdateUserData), before + 2);
+  game.RunFor(1);
+  EXPECT_EQ(Count(Call::UpdateUserData), before + 3);
+  game.RunFor(1);
+  EXPECT_EQ(Count(Call::UpdateUserData), before + 3);  // the second wait is two seconds
+  backend->Succeed(Call::UpdateUserData);
+  game.RunFor(1.5);
+  EXPECT_EQ(Count(Call::UpdateUserData), before + 4);
+  EXPECT_EQ(Uploaded("PelkMoney").back(), "6");
+  game.RunFor(5);
+  EXPECT_EQ(Count(Call::UpdateUserData), before + 4);
 }
 
 TEST_F(PlayfabManagerTest, ASecondSignInRunsTheWholeChainAgain) {
@@ -252,8 +274,10 @@ TEST_F(PlayfabManagerTest, AnOfflineChangeSurvivesTheDownloadAndTheSessionStaysL
   manager().StartPlayfabManager("g-1");
   game.RunFrames(8);
 
-  EXPECT_EQ(v.MONEY, local);                    // kept, and sent after the download
-  EXPECT_EQ(account.UserData["PelkMoney"], std::to_string(local));
+  // The change made here goes on top of the account's balance, and is sent after the download.
+  const int merged = 777 + (local - AppValueController::kFirstRunMONEY);
+  EXPECT_EQ(v.MONEY, merged);
+  EXPECT_EQ(account.UserData["PelkMoney"], std::to_string(merged));
   EXPECT_EQ(v.playerData.name, "Remote");        // unchanged here: the download applies
   EXPECT_TRUE(v.playerData.LoginActive);        // the session's, not the stored false
   const auto& requests = backend->Requests();
@@ -270,7 +294,7 @@ TEST_F(PlayfabManagerTest, AnOfflineChangeSurvivesTheDownloadAndTheSessionStaysL
   EXPECT_EQ(Uploaded("PelkMoney").size(), before);
   game.RunFrames(3);
   EXPECT_EQ(Uploaded("PelkMoney").size(), before + 1);
-  EXPECT_EQ(Uploaded("PelkMoney").back(), std::to_string(local + 1));
+  EXPECT_EQ(Uploaded("PelkMoney").back(), std::to_string(merged + 1));
 }
 
 }  // namespace

@@ -43,11 +43,10 @@ struct SignInFixture : ::testing::Test {
     game.RunFrame();
   }
 
-  // The texts sent under that key, one update request each, in order.
+  // The texts sent under that key, in order (one request carries every waiting key).
   std::vector<std::string> Uploaded(const std::string& key) const {
     std::vector<std::string> out;
     for (const auto& r : backend->RequestsOf(Call::UpdateUserData)) {
-      EXPECT_EQ(r.data.size(), 1u);  // one pair per request, never merged
       if (const auto it = r.data.find(key); it != r.data.end()) out.push_back(it->second);
     }
     return out;

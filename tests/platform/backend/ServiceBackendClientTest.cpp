@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <optional>
@@ -47,6 +48,7 @@ TEST(ServiceBackendClientTest, EmbeddedCoreAnswersThroughTheQueueAndCarriesTheTi
   auto result = std::make_shared<backend::LoginResult>();
   client->LoginWithCustomID("dev-1", kSecret, true, Ok(login, result), Err(login));
   EXPECT_FALSE(login->answered);  // never inside the call
+  ASSERT_TRUE(client->WaitIdle(std::chrono::seconds(10)));
   headless.RunFrame();
   ASSERT_TRUE(login->ok);
   EXPECT_TRUE(result->NewlyCreated);
@@ -58,6 +60,7 @@ TEST(ServiceBackendClientTest, EmbeddedCoreAnswersThroughTheQueueAndCarriesTheTi
   auto read = std::make_shared<Outcome>();
   auto data = std::make_shared<backend::GetUserDataResult>();
   client->GetUserData(result->PlayFabId, Ok(read, data), Err(read));
+  ASSERT_TRUE(client->WaitIdle(std::chrono::seconds(10)));
   headless.RunFrame();
   EXPECT_EQ(version->DataVersion, 1u);
   ASSERT_TRUE(read->ok);
@@ -69,9 +72,30 @@ TEST(ServiceBackendClientTest, EmbeddedCoreAnswersThroughTheQueueAndCarriesTheTi
   again->SetTitleId("T1TLE");
   auto wrong = std::make_shared<Outcome>();
   again->LoginWithCustomID("dev-1", "not-the-registered-secret", true, Ok<backend::LoginResult>(wrong), Err(wrong));
+  ASSERT_TRUE(again->WaitIdle(std::chrono::seconds(10)));
   headless.RunFrame();
   EXPECT_EQ(wrong->error, "InvalidCredentials");
   EXPECT_TRUE(std::filesystem::exists(headless.dataFolder() / "backend.sqlite"));
+}
+
+TEST(ServiceBackendClientTest, TheEmbeddedCoreNeverHoldsAFrame) {
+  testing_support::HeadlessWorld headless;
+  auto client = ServiceBackendClient::ForSettings("", headless.dataFolder());
+  client->SetTitleId("T1TLE");
+  // Another connection holds the store's write lock: a request waits for it on the client's
+  // thread while the frames go on.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((headless.dataFolder() / "backend.sqlite").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  auto login = std::make_shared<Outcome>();
+  client->LoginWithCustomID("dev-1", kSecret, true, Ok<backend::LoginResult>(login), Err(login));
+  for (int i = 0; i < 3; ++i) headless.RunFrame();
+  EXPECT_FALSE(login->answered);
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  ASSERT_TRUE(client->WaitIdle(std::chrono::seconds(10)));
+  headless.RunFrame();
+  EXPECT_TRUE(login->ok);
 }
 
 TEST(ServiceBackendClientTest, MalformedRepliesAreFailuresOrSkippedEntries) {

@@ -171,27 +171,45 @@ TEST_F(GatheredCommitTest, ADamagedIndexIsHealedByTheNextCommitAndThePurchaseSur
   sqlite3_close(db);
 }
 
-TEST_F(GatheredCommitTest, AStoreThatCannotBeHealedTellsAndRetriesAtTheNextCommit) {
-  int fault = SQLITE_IOERR;
-  auto store = Open({.commitFault = [&] { return fault; }});
-  int notices = 0;
-  store->SetSaveFailureNotice([&](WriteStatus) { ++notices; });
-  ASSERT_EQ(store->SetInt("MONEY", 900), WriteStatus::Ok);
-  EXPECT_NE(store->Flush(), WriteStatus::Ok);
-  EXPECT_EQ(notices, 1);
-  EXPECT_EQ(store->GetInt("MONEY"), 900);
-  // No new writes: nothing is tried, nothing more is set aside.
-  EXPECT_NE(store->Flush(), WriteStatus::Ok);
-  EXPECT_FALSE(std::filesystem::exists(Aside(2)));
+TEST_F(GatheredCommitTest, AnIoErrorKeepsTheFileTellsOnceAndRetriesAtTheNextCommit) {
+  for (int code : {SQLITE_IOERR, SQLITE_IOERR_WRITE, SQLITE_IOERR_FSYNC}) {
+    SCOPED_TRACE(code);
+    std::filesystem::remove(StorePath());
+    int fault = SQLITE_OK;
+    auto store = Open({.commitFault = [&] { return fault; }});
+    int notices = 0;
+    store->SetSaveFailureNotice([&](WriteStatus) { ++notices; });
+    ASSERT_EQ(store->SetInt("LevelIndex", 12), WriteStatus::Ok);
+    ASSERT_EQ(store->SetInt("MONEY", 100), WriteStatus::Ok);
+    ASSERT_EQ(store->Flush(), WriteStatus::Ok);
 
-  fault = SQLITE_OK;
-  ASSERT_EQ(store->SetInt("GOLD", 1), WriteStatus::Ok);
-  EXPECT_EQ(store->Flush(), WriteStatus::Ok);
-  EXPECT_EQ(notices, 1);
-  store.reset();
-  auto again = Reopen();
-  EXPECT_EQ(again->GetInt("MONEY"), 900);
-  EXPECT_EQ(again->GetInt("GOLD"), 1);
+    fault = code;
+    ASSERT_EQ(store->SetInt("MONEY", 900), WriteStatus::Ok);
+    EXPECT_NE(store->Flush(), WriteStatus::Ok);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(store->GetInt("MONEY"), 900);
+    // No new writes: nothing is tried; nothing is ever set aside.
+    EXPECT_NE(store->Flush(), WriteStatus::Ok);
+    EXPECT_FALSE(std::filesystem::exists(Aside(1)));
+    {
+      // A start now (the game killed while the disk fails) finds everything committed so far.
+      auto meanwhile = PreferenceStore::Open(StorePath());
+      ASSERT_TRUE(meanwhile.store);
+      EXPECT_EQ(meanwhile.status, prefs::OpenStatus::Ok);
+      EXPECT_EQ(meanwhile.store->GetInt("LevelIndex"), 12);
+      EXPECT_EQ(meanwhile.store->GetInt("MONEY"), 100);
+    }
+
+    fault = SQLITE_OK;
+    ASSERT_EQ(store->SetInt("GOLD", 1), WriteStatus::Ok);
+    EXPECT_EQ(store->Flush(), WriteStatus::Ok);
+    EXPECT_EQ(notices, 1);
+    store.reset();
+    auto again = Reopen();
+    EXPECT_EQ(again->GetInt("LevelIndex"), 12);
+    EXPECT_EQ(again->GetInt("MONEY"), 900);
+    EXPECT_EQ(again->GetInt("GOLD"), 1);
+  }
 }
 
 TEST_F(GatheredCommitTest, ATruncatedStoreKeepsItsReadableRows) {

@@ -1,0 +1,197 @@
+#include "services/UploadOutbox.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <memory>
+#include <random>
+#include <set>
+#include <string_view>
+
+#include "platform/engine/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace {
+
+using prefs::PlayerPrefs;
+
+constexpr std::string_view kValuePrefix = "Outbox_";
+constexpr const char* kOrderPrefix = "OutboxOrder_";
+constexpr const char* kIssuedPrefix = "OutboxIssued_";
+constexpr const char* kBasePrefix = "SyncBase_";
+constexpr const char* kLastOrder = "OutboxLastOrder";
+constexpr const char* kDevice = "OutboxDevice";
+// Replaced values wait here only while requests fail; past this the oldest go.
+constexpr size_t kMostIssued = 32;
+
+// What this run knows beyond the store, tied to the store it was learnt on.
+struct RunState {
+  std::weak_ptr<prefs::PreferenceStore> store;
+  long long commitsBeforeLastPut = -1;
+  unsigned long long puts = 0;
+  long long lastOrderAtStart = 0;  // entries up to here come from an earlier run
+  std::set<long long> issued;
+};
+
+RunState& State() {
+  static RunState state;
+  const std::shared_ptr<prefs::PreferenceStore> current = PlayerPrefs::Current();
+  if (state.store.lock() != current) {
+    state = RunState{};
+    state.store = current;
+    state.lastOrderAtStart = PlayerPrefs::GetInt(kLastOrder);
+  }
+  return state;
+}
+
+std::optional<long long> ParseNumber(std::string_view text) {
+  long long value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+bool MaySent(const RunState& state, long long order) {
+  return order <= state.lastOrderAtStart || state.issued.contains(order);
+}
+
+}  // namespace
+
+void UploadOutbox::Put(const std::string& key, const std::string& value, bool balance) {
+  RunState& state = State();
+  const std::shared_ptr<prefs::PreferenceStore> store = state.store.lock();
+  // Counted before the writes: a store that commits each write at once has committed them.
+  state.commitsBeforeLastPut = store ? store->Commits() : -1;
+  ++state.puts;
+  if (balance) {
+    if (const std::optional<Entry> old = Find(key); old && MaySent(state, old->order)) {
+      if (const std::optional<long long> number = ParseNumber(old->value)) {
+        std::vector<Issued> issued = IssuedValues(key);
+        issued.push_back({old->order, static_cast<int>(*number)});
+        if (issued.size() > kMostIssued) issued.erase(issued.begin());
+        SetIssuedValues(key, issued);
+      }
+    }
+  }
+  const int order = PlayerPrefs::GetInt(kLastOrder) + 1;
+  PlayerPrefs::SetInt(kLastOrder, order);
+  PlayerPrefs::SetString(std::string(kValuePrefix) + key, value);
+  PlayerPrefs::SetInt(kOrderPrefix + key, order);
+}
+
+std::optional<UploadOutbox::Entry> UploadOutbox::Find(const std::string& key) {
+  const std::string valueKey = std::string(kValuePrefix) + key;
+  if (!PlayerPrefs::HasKey(valueKey)) return std::nullopt;
+  return Entry{key, PlayerPrefs::GetString(valueKey), PlayerPrefs::GetInt(kOrderPrefix + key)};
+}
+
+std::vector<UploadOutbox::Entry> UploadOutbox::Entries() {
+  std::vector<Entry> entries;
+  for (const std::string& stored : PlayerPrefs::Keys()) {
+    if (stored.size() <= kValuePrefix.size() || stored.compare(0, kValuePrefix.size(), kValuePrefix) != 0) continue;
+    if (std::optional<Entry> entry = Find(stored.substr(kValuePrefix.size()))) entries.push_back(std::move(*entry));
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+  return entries;
+}
+
+unsigned long long UploadOutbox::Puts() { return State().puts; }
+
+bool UploadOutbox::Committed() {
+  RunState& state = State();
+  const std::shared_ptr<prefs::PreferenceStore> store = state.store.lock();
+  return store && store->Commits() > state.commitsBeforeLastPut;
+}
+
+void UploadOutbox::MarkIssued(const std::vector<Entry>& entries) {
+  RunState& state = State();
+  for (const Entry& entry : entries) state.issued.insert(entry.order);
+}
+
+void UploadOutbox::Acknowledged(const Entry& entry, bool balance) {
+  if (balance) {
+    if (const std::optional<long long> number = ParseNumber(entry.value)) SetBase(entry.key, static_cast<int>(*number));
+    std::vector<Issued> issued = IssuedValues(entry.key);
+    std::erase_if(issued, [&](const Issued& i) { return i.order <= entry.order; });
+    SetIssuedValues(entry.key, issued);
+  }
+  const std::optional<Entry> current = Find(entry.key);
+  if (current && current->order == entry.order) {
+    PlayerPrefs::DeleteKey(std::string(kValuePrefix) + entry.key);
+    PlayerPrefs::DeleteKey(kOrderPrefix + entry.key);
+  }
+}
+
+std::optional<int> UploadOutbox::ResolveByMark(const std::string& key, long long mark, bool balance) {
+  std::optional<Issued> held;
+  const std::optional<Entry> current = Find(key);
+  if (balance) {
+    std::vector<Issued> issued = IssuedValues(key);
+    for (const Issued& i : issued) {
+      if (i.order <= mark && (!held || i.order > held->order)) held = i;
+    }
+    if (current && current->order <= mark) {
+      if (const std::optional<long long> number = ParseNumber(current->value)) {
+        held = Issued{current->order, static_cast<int>(*number)};
+      }
+    }
+    if (std::erase_if(issued, [&](const Issued& i) { return i.order <= mark; }) > 0) SetIssuedValues(key, issued);
+  }
+  if (current && current->order <= mark) {
+    PlayerPrefs::DeleteKey(std::string(kValuePrefix) + key);
+    PlayerPrefs::DeleteKey(kOrderPrefix + key);
+  }
+  if (!held) return std::nullopt;
+  return held->value;
+}
+
+std::optional<int> UploadOutbox::Base(const std::string& key) {
+  if (!PlayerPrefs::HasKey(kBasePrefix + key)) return std::nullopt;
+  return PlayerPrefs::GetInt(kBasePrefix + key);
+}
+
+void UploadOutbox::SetBase(const std::string& key, int value) { PlayerPrefs::SetInt(kBasePrefix + key, value); }
+
+std::string UploadOutbox::MarkKey() {
+  std::string id = PlayerPrefs::GetString(kDevice);
+  if (id.empty() || id.size() > 32) {
+    // Two installs on one machine are two devices, so the id is drawn, not the machine's.
+    std::random_device random;
+    static constexpr char kHex[] = "0123456789abcdef";
+    id.clear();
+    for (int i = 0; i < 16; ++i) id += kHex[random() % 16];
+    PlayerPrefs::SetString(kDevice, id);
+  }
+  return kMarkPrefix + id;
+}
+
+std::vector<UploadOutbox::Issued> UploadOutbox::IssuedValues(const std::string& key) {
+  std::vector<Issued> out;
+  const std::string text = PlayerPrefs::GetString(kIssuedPrefix + key);
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const size_t end = std::min(rest.find(';'), rest.size());
+    const std::string_view item = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    const size_t colon = item.find(':');
+    if (colon == std::string_view::npos) continue;
+    const std::optional<long long> order = ParseNumber(item.substr(0, colon));
+    const std::optional<long long> value = ParseNumber(item.substr(colon + 1));
+    if (order && value && *value >= INT_MIN && *value <= INT_MAX) out.push_back({*order, static_cast<int>(*value)});
+  }
+  return out;
+}
+
+void UploadOutbox::SetIssuedValues(const std::string& key, const std::vector<Issued>& values) {
+  if (values.empty()) {
+    if (PlayerPrefs::HasKey(kIssuedPrefix + key)) PlayerPrefs::DeleteKey(kIssuedPrefix + key);
+    return;
+  }
+  std::string text;
+  for (const Issued& i : values) {
+    if (!text.empty()) text += ';';
+    text += std::to_string(i.order) + ':' + std::to_string(i.value);
+  }
+  PlayerPrefs::SetString(kIssuedPrefix + key, text);
+}

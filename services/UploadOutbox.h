@@ -1,0 +1,58 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// The changes waiting for the backend, kept in the preference store beside the values they
+// carry: an entry is written in the same frame (so the same commit) as its change, and it
+// survives a kill, a restart, an offline run and a server that died mid-request. One entry
+// per backend key holds the newest value and an order number; it leaves only once the
+// backend has acknowledged that order.
+//
+// Every request carries this device's mark, the highest order in it, in the same update.
+// A download reading that mark knows which of this device's values the server holds even
+// when the acknowledgement was lost, so a balance change is never counted twice.
+class UploadOutbox {
+ public:
+  struct Entry {
+    std::string key;
+    std::string value;
+    long long order = 0;
+  };
+  // A balance value that may have reached the server before a newer one replaced it.
+  struct Issued {
+    long long order = 0;
+    int value = 0;
+  };
+
+  // Makes the value the key's newest; for a balance, a replaced value that may have been
+  // sent is kept until the server's mark tells whether it arrived.
+  static void Put(const std::string& key, const std::string& value, bool balance);
+  static std::optional<Entry> Find(const std::string& key);
+  // Every entry, oldest order first.
+  static std::vector<Entry> Entries();
+  // Goes up at every Put: a holder that found the outbox empty looks again only after one.
+  static unsigned long long Puts();
+  // Whether the store has committed every Put so far: only committed values leave.
+  static bool Committed();
+  // The entries are on their way: a later replacement keeps their values.
+  static void MarkIssued(const std::vector<Entry>& entries);
+
+  // The server holds this entry's value: the entry goes unless a newer value replaced it.
+  static void Acknowledged(const Entry& entry, bool balance);
+  // The server's mark of this device says it applied every order up to `mark`.
+  // Returns, for a balance, the value of this device it holds, if any of them.
+  static std::optional<int> ResolveByMark(const std::string& key, long long mark, bool balance);
+
+  // A balance's value as this device last knew the server to hold it.
+  static std::optional<int> Base(const std::string& key);
+  static void SetBase(const std::string& key, int value);
+
+  // The user-data key under which this device's mark is kept on the server.
+  static std::string MarkKey();
+  static constexpr const char* kMarkPrefix = "OutboxMark_";
+
+ private:
+  static std::vector<Issued> IssuedValues(const std::string& key);
+  static void SetIssuedValues(const std::string& key, const std::vector<Issued>& values);
+};
