@@ -9,6 +9,7 @@
 #include "garage/GarageManager.h"
 #include "modes/ParkLevelController.h"
 #include "platform/engine/EnumName.h"
+#include "platform/device/LocalDate.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/http/HttpClient.h"
@@ -159,7 +160,33 @@ std::string DailyRewardTimeManager::DateOfReply(const std::string& reply) {
   if (it == parsed->end() || !it->is_string()) return {};
   const std::string& text = it->get_ref<const std::string&>();
   if (text.size() < 10 || !IsDate(std::string_view(text).substr(0, 10))) return {};
-  return text.substr(0, 10);
+  std::string date = text.substr(0, 10);
+  // A stored day past the real one locks the calendar until that day comes: a date far
+  // beyond this device's own is no reading.
+  const std::string device = device::LocalDate();
+  if (IsDate(device) && DayNumber(date) - DayNumber(device) > kMostDaysAheadOfDevice) {
+    engine::Log::Error("Error -> URLTime -> " + date + " is too far past this device's date " + device);
+    return {};
+  }
+  return date;
+}
+
+long long DailyRewardTimeManager::DayNumber(std::string_view date) {
+  // Days since 1970-01-01 of a checked "yyyy-MM-dd" (the civil-from-days count).
+  auto number = [&date](std::size_t at, std::size_t n) {
+    long long v = 0;
+    for (std::size_t i = at; i < at + n; ++i) v = v * 10 + (date[i] - '0');
+    return v;
+  };
+  long long y = number(0, 4);
+  const long long m = number(5, 2);
+  const long long d = number(8, 2);
+  y -= m <= 2 ? 1 : 0;
+  const long long era = y / 400;
+  const long long yoe = y - era * 400;
+  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
 }
 
 bool DailyRewardTimeManager::IsDate(std::string_view text) {

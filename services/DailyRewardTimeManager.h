@@ -47,8 +47,12 @@ class DailyRewardTimeManager : public engine::Component {
 
   // A real calendar date "yyyy-MM-dd" (digits only, month 1-12, day within its month).
   static bool IsDate(std::string_view text);
-  // The date at the start of the reply's "datetime", or "" when the reply has no real date.
+  // The date at the start of the reply's "datetime", or "" when the reply has no real date
+  // or one more than kMostDaysAheadOfDevice past this device's date.
   static std::string DateOfReply(const std::string& reply);
+  static constexpr long long kMostDaysAheadOfDevice = 731;
+  // Days since 1970-01-01 of a real date.
+  static long long DayNumber(std::string_view date);
 
  private:
   void StartRetryCountdown();

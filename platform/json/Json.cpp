@@ -1,8 +1,10 @@
 #include "platform/json/Json.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/engine/Log.h"
@@ -314,13 +316,67 @@ class TreeBuilder {
   bool start_array(std::size_t n) { return tree_.start_array(n); }
   bool end_array() { return tree_.end_array(); }
   bool parse_error(std::size_t at, const std::string& token, const nlohmann::detail::exception& e) {
+    outOfRange_ = outOfRange_ || e.id == kNumberOverflow;
     return tree_.parse_error(at, token, e);
   }
   bool errored() const { return tree_.is_errored(); }
+  bool outOfRange() const { return outOfRange_; }
 
  private:
+  static constexpr int kNumberOverflow = 406;
   nlohmann::detail::json_sax_dom_parser<Value> tree_;
+  bool outOfRange_ = false;
 };
+
+// The text with every number beyond a double's range (1e400) written as a text, so that only
+// the field holding it reads as wrong (a number field refuses a text), as any other bad field.
+std::string WithoutOverflowingNumbers(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (inString) {
+      out += c;
+      if (c == '\\' && i + 1 < text.size()) {
+        out += text[i + 1];
+        i += 2;
+        continue;
+      }
+      if (c == '"') inString = false;
+      ++i;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      out += c;
+      ++i;
+      continue;
+    }
+    if (c == '-' || (c >= '0' && c <= '9')) {
+      std::size_t end = i + 1;
+      while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
+                                   text[end] == 'e' || text[end] == 'E' || text[end] == '+' || text[end] == '-')) {
+        ++end;
+      }
+      const std::string token(text.substr(i, end - i));
+      const double value = std::strtod(token.c_str(), nullptr);
+      out += std::isfinite(value) ? token : '"' + token + '"';
+      i = end;
+      continue;
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}
+
+bool ParseInto(std::string_view text, Value& value, bool& outOfRange) {
+  TreeBuilder builder(value);
+  const bool ok = Value::sax_parse(text.begin(), text.end(), &builder);
+  outOfRange = builder.outOfRange();
+  return ok && !builder.errored();
+}
 
 }  // namespace
 
@@ -333,10 +389,12 @@ std::optional<Value> Parse(std::string_view text, std::size_t maxBytes) {
   }
   try {
     Value value;
-    TreeBuilder builder(value);
-    const bool ok = Value::sax_parse(text.begin(), text.end(), &builder);
-    if (!ok || builder.errored()) return std::nullopt;
-    return value;
+    bool outOfRange = false;
+    if (ParseInto(text, value, outOfRange)) return value;
+    if (!outOfRange) return std::nullopt;
+    Value again;
+    if (ParseInto(WithoutOverflowingNumbers(text), again, outOfRange)) return again;
+    return std::nullopt;
   } catch (const std::exception&) {
     return std::nullopt;
   }

@@ -89,6 +89,34 @@ TEST(VehicleDatasetText, ABadFieldTakesTheCataloguesValueAndTheCarStaysOwned) {
   EXPECT_NE(r.repaired[3].find("VehicleData[1].isBuy"), std::string::npos) << r.repaired[3];
 }
 
+TEST(VehicleDatasetText, ANumberBeyondAnyRangeIsOneBadFieldNotABadCollection) {
+  VehicleDataset catalogue;
+  VehicleData shop;
+  shop.vehicleID = VehicleID{6};
+  shop.modification.CamberFrontValue = 1.5f;
+  catalogue.VehicleData = {shop};
+  for (const char* number : {"1e400", "-1e400", "1" "00000000000000000000000000000000000000000000000000000000000000000"
+                                                 "00000000000000000000000000000000000000000000000000000000000000000"
+                                                 "00000000000000000000000000000000000000000000000000000000000000000"
+                                                 "00000000000000000000000000000000000000000000000000000000000000000"
+                                                 "00000000000000000000000000000000000000000000000000000000000000000"}) {
+    SCOPED_TRACE(number);
+    const auto r = VehicleDatasetText::Read(std::string(R"({"VehicleDatasetVersion": 4, "VehicleData": [
+          {"vehicleID": 6, "isBuy": true, "modification": {"CamberFrontValue": )") +
+                                                number + R"(, "CurrentSpoilerName": "1e400"}},
+          {"vehicleID": 7, "isBuy": true}]})",
+                                            &catalogue);
+    ASSERT_TRUE(r.dataset);
+    ASSERT_EQ(r.dataset->VehicleData.size(), 2u);
+    EXPECT_TRUE(r.dataset->VehicleData[0].isBuy);
+    EXPECT_TRUE(r.dataset->VehicleData[1].isBuy);
+    EXPECT_EQ(r.dataset->VehicleData[0].modification.CamberFrontValue, 1.5f);
+    EXPECT_EQ(r.dataset->VehicleData[0].modification.CurrentSpoilerName, "1e400");  // a text stays a text
+    ASSERT_EQ(r.repaired.size(), 1u);
+    EXPECT_NE(r.repaired[0].find("CamberFrontValue"), std::string::npos) << r.repaired[0];
+  }
+}
+
 TEST(VehicleDatasetText, BadRecordsAreLeftOutAloneWithAReason) {
   const auto r = VehicleDatasetText::Read(
       R"({"VehicleDatasetVersion": 4, "VehicleData": [

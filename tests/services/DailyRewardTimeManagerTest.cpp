@@ -150,6 +150,7 @@ TEST_F(DailyClockTest, AReplyWithoutARealDateIsAFailedReadingAndNeverReachesTheS
       R"({"datetime":"2026-02-30T00:00:00"})",
       R"({"datetime":"../../x/yy/zzT"})",
       R"(["datetime","2026-12-18"])",
+      R"({"datetime":"9999-12-31T00:00:00"})",  // stored, it would hold the calendar for ever
   };
   Start();
   for (const char* reply : replies) {

@@ -217,7 +217,8 @@ const ReadCase kReadCases[] = {
     {"TrailingGarbage", R"({} x)", ReadStatus::BadText, nullptr},
     {"Comment", "{} // note", ReadStatus::BadText, nullptr},
     {"NotUtf8", "{\"VehicleName\":\"\xff\"}", ReadStatus::BadText, nullptr},
-    {"NumberBeyondDouble", R"({"VehiclePrice":1e400})", ReadStatus::BadText, nullptr},
+    // One field out of range is that field wrong, not the whole text.
+    {"NumberBeyondDouble", R"({"VehiclePrice":1e400})", ReadStatus::WrongType, nullptr, "VehiclePrice: expected a number"},
     {"TopLevelList", "[1]", ReadStatus::WrongType, nullptr, "expected an object"},
     {"TopLevelNull", "null", ReadStatus::WrongType, nullptr},
     {"DeepForeignNesting", std::string(100000, '[') + std::string(100000, ']'), ReadStatus::WrongType, nullptr},
