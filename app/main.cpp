@@ -141,6 +141,11 @@ class Loop {
   void Frame() {
     DeliverSignals();
     if (fake_) {
+      // Game time stands still between fast frames, so the backend's answers are awaited
+      // here: a scripted run is the same run every time.
+      if (auto service = std::dynamic_pointer_cast<backend::ServiceBackendClient>(backend::BackendClient::Installed())) {
+        service->WaitIdle(std::chrono::seconds(10));
+      }
       fake_->Advance(kFrame);
     } else {
       // A frame that took too long (slow drawing) is not made up by frames back to back: the

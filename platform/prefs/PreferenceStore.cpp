@@ -118,6 +118,7 @@ struct PreferenceStore::Impl {
   // The file does not hold what memory holds: the next flush writes every value.
   bool rewriteAll = false;
   bool failing = false;
+  bool retryEachFlush = false;
   size_t pendingAtFailure = 0;
   long long commits = 0;
   std::function<void(WriteStatus)> notice;
@@ -334,7 +335,7 @@ struct PreferenceStore::Impl {
     flushAsked = false;
     if (pending.Empty() && !rewriteAll) return {WriteStatus::Ok, false};
     // After a failure, a frame without new writes does not try again.
-    if (failing && !retry && pending.Size() == pendingAtFailure) return {WriteStatus::Failed, false};
+    if (failing && !retry && !retryEachFlush && pending.Size() == pendingAtFailure) return {WriteStatus::Failed, false};
 
     std::string error;
     int rc = Transaction(rewriteAll ? Everything() : pending.Ops(), error);
@@ -345,6 +346,8 @@ struct PreferenceStore::Impl {
     // check is set aside. Otherwise it stays, memory keeps everything, and the next commit
     // tries again.
     if (InMemory() || !FailsIntegrityCheck()) {
+      // Such errors pass: every later flush tries again, not only one with new writes.
+      retryEachFlush = true;
       return Failing(status, "the store file is kept and the writes stay in memory: " + error);
     }
 
@@ -379,6 +382,7 @@ struct PreferenceStore::Impl {
   WriteStatus Saved() {
     pending.Clear();
     rewriteAll = false;
+    retryEachFlush = false;
     if (failing) {
       failing = false;
       engine::Log::Info("PlayerPrefs: progress is being saved again");

@@ -279,7 +279,7 @@ TEST_F(CommitFailureTest, AFullDiskAtAnyCommitLeavesTheFileBeforeOrAfterTheWhole
   }
 }
 
-TEST_F(CommitFailureTest, AFailingFileAtAnyCommitIsHealedWithTheWholeAction) {
+TEST_F(CommitFailureTest, AnIoErrorAtAnyCommitKeepsTheFileAndTheNextCommitWritesTheWholeAction) {
   for (const Action& action : kActions) {
     for (int n = 1; n <= 2; ++n) {
       SCOPED_TRACE(std::string(action.name) + ", failing at commit " + std::to_string(n));
@@ -290,7 +290,8 @@ TEST_F(CommitFailureTest, AFailingFileAtAnyCommitIsHealedWithTheWholeAction) {
       EXPECT_EQ(OnFile(), InMemory());
     }
   }
-  EXPECT_TRUE(game.log().Contains("every value written into a fresh store"));
+  EXPECT_TRUE(game.log().Contains("the store file is kept"));
+  EXPECT_FALSE(game.log().Contains("set aside"));
 }
 
 TEST_F(CommitFailureTest, AnUnwritableStoreTellsThePlayerOnceAndKeepsEverything) {

@@ -188,8 +188,9 @@ TEST_F(GatheredCommitTest, AnIoErrorKeepsTheFileTellsOnceAndRetriesAtTheNextComm
     EXPECT_NE(store->Flush(), WriteStatus::Ok);
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(store->GetInt("MONEY"), 900);
-    // No new writes: nothing is tried; nothing is ever set aside.
+    // Tried again at the next flush, without new writes; nothing is ever set aside.
     EXPECT_NE(store->Flush(), WriteStatus::Ok);
+    EXPECT_EQ(notices, 1);
     EXPECT_FALSE(std::filesystem::exists(Aside(1)));
     {
       // A start now (the game killed while the disk fails) finds everything committed so far.
