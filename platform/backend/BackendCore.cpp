@@ -257,7 +257,7 @@ CoreReply BackendCore::Login(const json::Value& body, std::string_view peer) {
   const std::string digest = TicketDigest(ticket);
   const std::string nowText = std::to_string(now);
   const std::string expires = std::to_string(now + limits_.sessionLifetimeMs);
-  // The newest sessions of an account stay, up to the limit; expired ones of anyone go.
+  // The newest sessions of an account stay, up to the limit.
   const std::string prune =
       "DELETE FROM login_sessions WHERE title = ?1 AND player_id = ?2 AND ticket_digest <> ?3 AND ticket_digest NOT IN "
       "(SELECT ticket_digest FROM login_sessions WHERE title = ?1 AND player_id = ?2 AND ticket_digest <> ?3 "
@@ -270,10 +270,14 @@ CoreReply BackendCore::Login(const json::Value& body, std::string_view peer) {
     if (!db->Run("INSERT INTO login_sessions (ticket_digest, title, player_id, created, expires) "
                  "VALUES (?1, ?2, ?3, ?4, ?5)",
                  {digest, *title, playerId, nowText, expires}) ||
-        !db->Run(prune, {*title, playerId, digest}) ||
-        !db->Run("DELETE FROM login_sessions WHERE expires <= ?1", {nowText}) || !transaction.Commit()) {
+        !db->Run(prune, {*title, playerId, digest}) || !transaction.Commit()) {
       return Failed("the store cannot be written");
     }
+    // Expired sessions of anyone go a few at a time, apart from the login's own transaction so
+    // that two logins never hold each other's rows; a failure here is only put off.
+    db->Run("DELETE FROM login_sessions WHERE ticket_digest IN "
+            "(SELECT ticket_digest FROM login_sessions WHERE expires <= ?1 ORDER BY expires LIMIT 100)",
+            {nowText});
   }
 
   json::Value data = json::Value::object();
