@@ -263,6 +263,7 @@ CoreReply BackendCore::Login(const json::Value& body, std::string_view peer) {
       "(SELECT ticket_digest FROM login_sessions WHERE title = ?1 AND player_id = ?2 AND ticket_digest <> ?3 "
       "ORDER BY created DESC LIMIT " +
       std::to_string(limits_.maxSessionsPerAccount > 0 ? limits_.maxSessionsPerAccount - 1 : 0) + ")";
+  std::uint64_t mark = 0;
   {
     BackendStore::Lease db = store_->Acquire();
     StoreTransaction transaction(*db);
@@ -275,10 +276,12 @@ CoreReply BackendCore::Login(const json::Value& body, std::string_view peer) {
     }
     // Expired sessions of anyone go a few at a time, apart from the login's own transaction so
     // that two logins never hold each other's rows; a failure here is only put off.
+    mark = db->CommitMark();
     db->Run("DELETE FROM login_sessions WHERE ticket_digest IN "
             "(SELECT ticket_digest FROM login_sessions WHERE expires <= ?1 ORDER BY expires LIMIT 100)",
             {nowText});
   }
+  if (!store_->Sync(mark)) return Failed("the store cannot be written");
 
   json::Value data = json::Value::object();
   data["PlayFabId"] = playerId;
@@ -294,11 +297,19 @@ CoreReply BackendCore::DisplayName(const Session& session, const json::Value& bo
   if (!length || *length == 0 || *length > kMaxDisplayNameCodePoints) {
     return Invalid("DisplayName must be 1 to 30 characters of UTF-8 without control characters");
   }
-  BackendStore::Lease db = store_->Acquire();
-  if (!db->Run("UPDATE accounts SET display_name = ?1 WHERE title = ?2 AND player_id = ?3",
-               {*name, session.titleId, session.playerId})) {
-    return Failed("the store cannot be written");
+  std::uint64_t mark = 0;
+  {
+    BackendStore::Lease db = store_->Acquire();
+    StoreTransaction transaction(*db);
+    if (!transaction.Opened()) return Failed("the store is busy");
+    if (!db->Run("UPDATE accounts SET display_name = ?1 WHERE title = ?2 AND player_id = ?3",
+                 {*name, session.titleId, session.playerId}) ||
+        !transaction.Commit()) {
+      return Failed("the store cannot be written");
+    }
+    mark = db->CommitMark();
   }
+  if (!store_->Sync(mark)) return Failed("the store cannot be written");
   json::Value data = json::Value::object();
   data["DisplayName"] = *name;
   return Ok(std::move(data));
@@ -348,22 +359,41 @@ CoreReply BackendCore::UpdateData(const Session& session, const json::Value& bod
     if (value.get_ref<const std::string&>().size() > kMaxValueBytes) return Invalid("a value is too long");
     costs[key] = EntryCost(key, value.get_ref<const std::string&>());
   }
-  BackendStore::Lease db = store_->Acquire();
-  StoreTransaction transaction(*db);
-  if (!transaction.Opened()) return Failed("the store is busy");
+  std::uint64_t mark = 0;
+  std::int64_t version = 0;
+  {
+    BackendStore::Lease db = store_->Acquire();
+    CoreReply refused;
+    if (!WriteData(*db, session, *it, costs, version, refused)) return refused;
+    mark = db->CommitMark();
+  }
+  if (!store_->Sync(mark)) return Failed("the store cannot be written");
+  json::Value data = json::Value::object();
+  data["DataVersion"] = version;
+  return Ok(std::move(data));
+}
+
+bool BackendCore::WriteData(StoreConnection& connection, const Session& session, const json::Value& entries,
+                            std::map<std::string, std::size_t>& costs, std::int64_t& version, CoreReply& refused) {
+    auto fail = [&refused](CoreReply reply) {
+    refused = std::move(reply);
+    return false;
+  };
+  StoreTransaction transaction(connection);
+  if (!transaction.Opened()) return fail(Failed("the store is busy"));
   // Raising the version first locks the account: a write to it from another request or
   // another process waits here, and the sizes below are the latest.
   StoreRows bumped;
-  if (!db->Run("UPDATE accounts SET data_version = data_version + 1 WHERE title = ?1 AND player_id = ?2 "
+  if (!connection.Run("UPDATE accounts SET data_version = data_version + 1 WHERE title = ?1 AND player_id = ?2 "
                "RETURNING data_version",
                {session.titleId, session.playerId}, &bumped)) {
-    return Failed("the store cannot be written");
+    return fail(Failed("the store cannot be written"));
   }
-  if (bumped.empty() || bumped.front().empty()) return Failed("the account is gone");
+  if (bumped.empty() || bumped.front().empty()) return fail(Failed("the account is gone"));
   StoreRows stored;
-  if (!db->Run("SELECT key, cost FROM user_data WHERE title = ?1 AND player_id = ?2",
+  if (!connection.Run("SELECT key, cost FROM user_data WHERE title = ?1 AND player_id = ?2",
                {session.titleId, session.playerId}, &stored)) {
-    return Failed("the store cannot be read");
+    return fail(Failed("the store cannot be read"));
   }
   std::size_t keys = costs.size();
   std::size_t bytes = 0;
@@ -374,25 +404,24 @@ CoreReply BackendCore::UpdateData(const Session& session, const json::Value& bod
     bytes += static_cast<std::size_t>(Number(row[1]));
   }
   if (keys > limits_.maxKeysPerPlayer) {
-    return Error(400, "DataLimitExceeded",
-                 "a player keeps at most " + std::to_string(limits_.maxKeysPerPlayer) + " keys of user data");
+    return fail(Error(400, "DataLimitExceeded",
+                      "a player keeps at most " + std::to_string(limits_.maxKeysPerPlayer) + " keys of user data"));
   }
   if (bytes > limits_.maxBytesPerPlayer) {
-    return Error(400, "DataLimitExceeded",
-                 "a player keeps at most " + std::to_string(limits_.maxBytesPerPlayer) + " bytes of user data");
+    return fail(Error(400, "DataLimitExceeded",
+                      "a player keeps at most " + std::to_string(limits_.maxBytesPerPlayer) + " bytes of user data"));
   }
-  for (const auto& [key, value] : it->items()) {
-    if (!db->Run("INSERT INTO user_data (title, player_id, key, value, cost) VALUES (?1, ?2, ?3, ?4, ?5) "
+  for (const auto& [key, value] : entries.items()) {
+    if (!connection.Run("INSERT INTO user_data (title, player_id, key, value, cost) VALUES (?1, ?2, ?3, ?4, ?5) "
                  "ON CONFLICT (title, player_id, key) DO UPDATE SET value = excluded.value, cost = excluded.cost",
                  {session.titleId, session.playerId, key, value.get_ref<const std::string&>(),
                   std::to_string(costs[key])})) {
-      return Failed("the store cannot be written");
+      return fail(Failed("the store cannot be written"));
     }
   }
-  if (!transaction.Commit()) return Failed("the store cannot be written");
-  json::Value data = json::Value::object();
-  data["DataVersion"] = Number(bumped.front()[0]);
-  return Ok(std::move(data));
+  if (!transaction.Commit()) return fail(Failed("the store cannot be written"));
+  version = Number(bumped.front()[0]);
+  return true;
 }
 
 }  // namespace backend

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,6 +90,9 @@ class BackendCore {
   CoreReply DisplayName(const Session& session, const json::Value& body);
   CoreReply GetData(const Session& session, const json::Value& body);
   CoreReply UpdateData(const Session& session, const json::Value& body);
+  // The update's transaction on a lent connection; false with the refusal in `refused`.
+  bool WriteData(StoreConnection& connection, const Session& session, const json::Value& entries,
+                 std::map<std::string, std::size_t>& costs, std::int64_t& version, CoreReply& refused);
   bool FindSession(std::string_view ticket, Session& out);
   CoreReply Failed(const char* what);
 

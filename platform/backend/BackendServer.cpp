@@ -330,7 +330,7 @@ class BackendServer::Impl {
     std::condition_variable ended_;
     std::size_t taken_ = 0;
   };
-  Turns calls_{options_.concurrentCalls};
+  Turns reads_{options_.concurrentReads};
   Turns logins_{options_.concurrentLogins};
 
   friend class BackendServer;
@@ -416,11 +416,11 @@ bool BackendServer::Impl::Serve(int fd, SSL_CTX* tls,
 
 void BackendServer::Impl::Call(const httplib::Request& request, httplib::Response& response) {
   const std::string operation = request.matches[1].str();
-  Turns& turns = operation == "LoginWithCustomID" ? logins_ : calls_;
+  Turns* turns = operation == "LoginWithCustomID" ? &logins_ : operation == "GetUserData" ? &reads_ : nullptr;
   CoreReply reply;
   {
-    turns.Take();
-    const std::unique_ptr<Turns, void (*)(Turns*)> give(&turns, [](Turns* t) { t->Give(); });
+    if (turns) turns->Take();
+    const std::unique_ptr<Turns, void (*)(Turns*)> give(turns, [](Turns* t) { t->Give(); });
     reply = core_.Handle(operation, request.get_header_value("X-Authorization"), request.body, request.remote_addr);
   }
   response.status = reply.status;

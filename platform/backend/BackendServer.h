@@ -1,8 +1,10 @@
 #pragma once
 #include <chrono>
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/backend/BackendCore.h"
 
@@ -25,11 +27,12 @@ struct BackendServerOptions {
   std::size_t maxConnections = 1024;
   std::size_t maxConnectionsPerAddress = 32;
   std::size_t maxRequestsPerConnection = 1000;
-  // Requests the core works on at once; the others wait their turn, so the replies in memory
-  // stay few. Logins, which spend their time hashing the secret, have turns of their own, so
-  // a flood of them leaves the other calls theirs.
-  std::size_t concurrentCalls = 8;
-  std::size_t concurrentLogins = 4;
+  // Reads the core works on at once (each may build a reply of megabytes); the others wait
+  // their turn, so the replies in memory stay few. Logins, which spend their time hashing the
+  // secret, have turns of their own, so a flood of them leaves the other calls theirs. Updates
+  // and names, small and mostly waiting for the disk, take no turn.
+  std::size_t concurrentReads = 8;
+  std::size_t concurrentLogins = std::max(2u, std::thread::hardware_concurrency() / 2);
   // A line per request (path, status, peer) to stderr.
   bool log = true;
 };

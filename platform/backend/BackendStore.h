@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -21,8 +22,11 @@ class StoreConnection {
   // Opens a transaction that will write: it waits for other writers up front, so two requests
   // never both read and then both write on stale rows.
   virtual bool BeginWrite() = 0;
-  bool Commit() { return Run("COMMIT", {}, nullptr); }
-  void Rollback() { Run("ROLLBACK", {}, nullptr); }
+  // Ends the transaction. Its writes may become durable only with a later Sync (see there).
+  virtual bool Commit() { return Run("COMMIT", {}, nullptr); }
+  virtual void Rollback() { Run("ROLLBACK", {}, nullptr); }
+  // What to hand to BackendStore::Sync for the last committed transaction.
+  virtual std::uint64_t CommitMark() const { return 0; }
   // The SQL for the size in bytes of a text expression.
   virtual std::string BytesOf(std::string_view expression) const = 0;
 };
@@ -53,6 +57,13 @@ class BackendStore {
   static bool IsPostgres(std::string_view location);
 
   virtual Lease Acquire() = 0;
+  // Called with no lease held, after a committed write and before it is acknowledged: waits
+  // until that write is on disk. A store may gather the writes of several requests into one
+  // sync; false when the sync failed, and with it the write.
+  virtual bool Sync(std::uint64_t mark) {
+    (void)mark;
+    return true;
+  }
 };
 
 // Rolls back whatever did not commit when it goes out of scope.

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -52,17 +53,29 @@ std::unique_ptr<SqliteBackendStore> SqliteBackendStore::Open(const std::string& 
     const auto graceEnd = std::chrono::duration_cast<std::chrono::milliseconds>(
                               (std::chrono::system_clock::now() + std::chrono::hours(24)).time_since_epoch())
                               .count();
-    if (!store->BeginWrite() ||
+    if (store->db_.Exec("BEGIN IMMEDIATE") != SQLITE_OK ||
         !store->Run("INSERT OR IGNORE INTO login_sessions (ticket_digest, title, player_id, created, expires) "
                     "SELECT ticket_digest, title, player_id, 0, ?1 FROM sessions",
                     {std::to_string(graceEnd)}, nullptr) ||
-        !store->Run("DROP TABLE sessions", {}, nullptr) || !store->Commit()) {
+        !store->Run("DROP TABLE sessions", {}, nullptr) || store->db_.Exec("COMMIT") != SQLITE_OK) {
       error = store->db_.LastError();
       store->db_.Exec("ROLLBACK");
       return nullptr;
     }
   }
+  store->syncer_ = std::thread([raw = store.get()] { raw->SyncLoop(); });
   return store;
+}
+
+SqliteBackendStore::~SqliteBackendStore() {
+  if (syncer_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    committed_.notify_all();
+    syncer_.join();
+  }
 }
 
 BackendStore::Lease SqliteBackendStore::Acquire() {
@@ -92,10 +105,62 @@ bool SqliteBackendStore::Run(std::string_view sql, std::initializer_list<std::st
   return rc == SQLITE_DONE;
 }
 
-bool SqliteBackendStore::BeginWrite() { return Run("BEGIN IMMEDIATE", {}, nullptr); }
+bool SqliteBackendStore::BeginWrite() {
+  if (!batchOpen_) {
+    if (!Run("BEGIN IMMEDIATE", {}, nullptr)) return false;
+    batchOpen_ = true;
+    ++batch_;
+  }
+  return Run("SAVEPOINT request", {}, nullptr);
+}
+
+bool SqliteBackendStore::Commit() {
+  if (!Run("RELEASE request", {}, nullptr)) return false;
+  committedBatch_ = batch_;
+  committed_.notify_one();
+  return true;
+}
+
+void SqliteBackendStore::Rollback() {
+  Run("ROLLBACK TO request", {}, nullptr);
+  Run("RELEASE request", {}, nullptr);
+  // Nobody waits to sync a transaction no request committed into: it ends here, so it never
+  // holds the file's write lock.
+  if (batchOpen_ && committedBatch_ != batch_) {
+    Run("ROLLBACK", {}, nullptr);
+    batchOpen_ = false;
+  }
+}
 
 std::string SqliteBackendStore::BytesOf(std::string_view expression) const {
   return "length(CAST(" + std::string(expression) + " AS BLOB))";
+}
+
+bool SqliteBackendStore::Sync(std::uint64_t mark) {
+  std::unique_lock lock(mutex_);
+  synced_.wait(lock, [&] { return syncedBatch_ >= mark; });
+  return std::find(failedBatches_.begin(), failedBatches_.end(), mark) == failedBatches_.end();
+}
+
+// Syncs the gathering transaction whenever a request committed into it. Waking takes a
+// moment, in which the requests queued behind the last sync add their writes.
+void SqliteBackendStore::SyncLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    committed_.wait(lock, [this] { return stopping_ || (batchOpen_ && committedBatch_ == batch_); });
+    if (batchOpen_ && committedBatch_ == batch_) {
+      const std::uint64_t mark = batch_;
+      if (!Run("COMMIT", {}, nullptr)) {
+        Run("ROLLBACK", {}, nullptr);
+        failedBatches_.push_back(mark);
+        if (failedBatches_.size() > 64) failedBatches_.erase(failedBatches_.begin());
+      }
+      batchOpen_ = false;
+      syncedBatch_ = mark;
+      synced_.notify_all();
+    }
+    if (stopping_) return;
+  }
 }
 
 }  // namespace backend

@@ -8,7 +8,10 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/backend/BackendCore.h"
 #include "platform/json/Json.h"
@@ -252,6 +255,52 @@ TEST(BackendCoreTest, KeepsAccountsInItsFileWithoutTheSecretsInTheClear) {
   const auto reply = reopened->Handle("UpdateUserData", ticket, R"({"Data":{"PelkMoney":"10"}})");
   ASSERT_EQ(reply.status, 200);
   EXPECT_EQ(json::Parse(reply.body)->at("data").at("DataVersion"), 2);
+}
+
+TEST(BackendCoreTest, UpdatesFromManyThreadsAtOnceEachGetTheirOwnVersionAndAllOutliveTheProcess) {
+  testing_files::TempFolder folder;
+  const auto file = folder.Path() / "backend.sqlite";
+  constexpr int kThreads = 8;
+  constexpr int kEach = 20;
+  std::vector<std::string> tickets;
+  std::string player;
+  {
+    std::string error;
+    auto core = backend::BackendCore::Open(file, error);
+    ASSERT_TRUE(core) << error;
+    for (int t = 0; t < kThreads; ++t) {
+      const auto reply = core->Handle(
+          "LoginWithCustomID", "",
+          json::Dump(json::Value{{"TitleId", "T1TLE"}, {"CustomId", "dev"}, {"Secret", kSecret}, {"CreateAccount", true}}));
+      const json::Value data = json::Parse(reply.body)->at("data");
+      tickets.push_back(data.at("SessionTicket").get<std::string>());
+      player = data.at("PlayFabId").get<std::string>();
+    }
+    std::vector<std::vector<long long>> versions(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        for (int i = 1; i <= kEach; ++i) {
+          const auto reply = core->Handle("UpdateUserData", tickets[static_cast<std::size_t>(t)],
+                                          json::Dump(json::Value{{"Data", {{"K" + std::to_string(t), std::to_string(i)}}}}));
+          if (reply.status != 200) continue;
+          const long long version = json::Parse(reply.body)->at("data").at("DataVersion").get<long long>();
+          versions[static_cast<std::size_t>(t)].push_back(version);
+        }
+      });
+    }
+    for (std::thread& t : threads) t.join();
+    std::set<long long> all;
+    for (const auto& v : versions) all.insert(v.begin(), v.end());
+    EXPECT_EQ(all.size(), std::size_t(kThreads * kEach));
+  }
+  std::string error;
+  auto reopened = backend::BackendCore::Open(file, error);
+  ASSERT_TRUE(reopened) << error;
+  const auto read = reopened->Handle("GetUserData", tickets.back(), json::Dump(json::Value{{"PlayFabId", player}}));
+  const json::Value data = json::Parse(read.body)->at("data");
+  EXPECT_EQ(data.at("DataVersion"), kThreads * kEach);
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(data.at("Data").at("K" + std::to_string(t)).at("Value"), std::to_string(kEach));
 }
 
 TEST(BackendCoreTest, AFileOfTheEarlierLayoutKeepsItsDataCountedAndItsSessionsForADay) {
