@@ -1,0 +1,238 @@
+// Two clients meet on the room server program through a poor network: a UDP relay in the test
+// between them and the server drops a tenth of the datagrams each way and delays the rest by
+// 100 +- 20 ms. They still find the room, meet, chat and see each other's car move.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Clock.h"
+#include "platform/rooms/EnetTransport.h"
+#include "platform/rooms/RoomClient.h"
+#include "tests/platform/files/TempFolder.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/RoomTestPeer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::ChildProcess;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+int UdpSocket() {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+  sockaddr_in any{};
+  any.sin_family = AF_INET;
+  any.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+int PortOf(int fd) {
+  sockaddr_in a{};
+  socklen_t n = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+  return ntohs(a.sin_port);
+}
+
+// Clients talk to the relay's front socket; each gets a socket of its own toward the server,
+// so the server sees one address per client. Every datagram either way is dropped with the
+// loss rate or sent on after its delay.
+class LossyRelay {
+ public:
+  LossyRelay(int serverPort, double loss, std::chrono::milliseconds delay, std::chrono::milliseconds jitter)
+      : loss_(loss), delay_(delay), jitter_(jitter), rng_(29) {
+    front_ = UdpSocket();
+    server_.sin_family = AF_INET;
+    server_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    server_.sin_port = htons(static_cast<std::uint16_t>(serverPort));
+  }
+  ~LossyRelay() {
+    if (front_ >= 0) ::close(front_);
+    for (auto& [key, link] : links_) ::close(link.back);
+  }
+  bool Ok() const { return front_ >= 0; }
+  int Port() const { return PortOf(front_); }
+  long long dropped = 0;
+  long long passed = 0;
+
+  void Service() {
+    std::uint8_t buffer[65536];
+    sockaddr_in from{};
+    socklen_t n = sizeof from;
+    for (ssize_t got; (got = ::recvfrom(front_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &n)) > 0; n = sizeof from) {
+      Link& link = LinkOf(from);
+      Schedule(link.back, server_, buffer, static_cast<std::size_t>(got));
+    }
+    for (auto& [key, link] : links_) {
+      for (ssize_t got; (got = ::recv(link.back, buffer, sizeof buffer, 0)) > 0;) {
+        Schedule(front_, link.client, buffer, static_cast<std::size_t>(got));
+      }
+    }
+    const auto now = Clock::now();
+    // Delays differ, so the queue is searched rather than popped in order.
+    for (auto it = queue_.begin(); it != queue_.end();) {
+      if (it->due > now) {
+        ++it;
+        continue;
+      }
+      ::sendto(it->fd, it->data.data(), it->data.size(), 0, reinterpret_cast<const sockaddr*>(&it->to), sizeof it->to);
+      it = queue_.erase(it);
+    }
+  }
+
+ private:
+  struct Link {
+    sockaddr_in client{};
+    int back = -1;
+  };
+  struct Datagram {
+    Clock::time_point due;
+    int fd;
+    sockaddr_in to;
+    std::vector<std::uint8_t> data;
+  };
+
+  Link& LinkOf(const sockaddr_in& from) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(from.sin_addr.s_addr) << 16) | from.sin_port;
+    auto it = links_.find(key);
+    if (it != links_.end()) return it->second;
+    Link& link = links_[key];
+    link.client = from;
+    link.back = UdpSocket();
+    return link;
+  }
+  void Schedule(int fd, const sockaddr_in& to, const std::uint8_t* data, std::size_t size) {
+    if (std::uniform_real_distribution<double>(0, 1)(rng_) < loss_) {
+      ++dropped;
+      return;
+    }
+    ++passed;
+    const auto spread = std::uniform_int_distribution<long>(-jitter_.count(), jitter_.count())(rng_);
+    queue_.push_back({Clock::now() + delay_ + std::chrono::milliseconds(spread), fd, to, {data, data + size}});
+  }
+
+  double loss_;
+  std::chrono::milliseconds delay_;
+  std::chrono::milliseconds jitter_;
+  std::mt19937 rng_;
+  int front_ = -1;
+  sockaddr_in server_{};
+  std::map<std::uint64_t, Link> links_;
+  std::deque<Datagram> queue_;
+};
+
+struct Client {
+  engine::SystemClock clock;
+  rooms::EnetClientTransport transport;
+  rooms::RoomClient client{transport, clock};
+  testing_rooms::RecordingListener events;
+  // The x of every car state received, by sender.
+  struct Positions final : rooms::RoomListener {
+    std::map<int, std::vector<float>> x;
+    void OnStream(int sender, int, std::int32_t, const rooms::Bytes& data, double) override {
+      float v = 0;
+      if (data.size() >= sizeof v) std::memcpy(&v, data.data(), sizeof v);
+      x[sender].push_back(v);
+    }
+  } positions;
+  Client() {
+    client.AddListener(&events);
+    client.AddListener(&positions);
+  }
+};
+
+TEST(LossyRelayTest, TwoClientsMeetChatAndSeeEachOthersCarsMoveThroughAPoorNetwork) {
+  testing_files::TempFolder temp;
+  ChildProcess server({CARPARK_ROOMS_PROGRAM, "--port", "0"}, {}, temp.Path() / "rooms.err");
+  ASSERT_TRUE(server.Started());
+  const auto address = server.ReadLine(30s);
+  ASSERT_TRUE(address);
+  LossyRelay relay(std::stoi(address->substr(address->rfind(':') + 1)), 0.10, 100ms, 20ms);
+  ASSERT_TRUE(relay.Ok());
+  const std::string through = "127.0.0.1:" + std::to_string(relay.Port());
+  const auto log = [&] {
+    std::ifstream in(temp.Path() / "rooms.err");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+
+  Client ada, bo;
+  ada.client.Connect(through, "Ada", "id-Ada", "3.00");
+  bo.client.Connect(through, "Bo", "id-Bo", "3.00");
+  const auto pump = [&](const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = Clock::now() + limit;
+    while (Clock::now() < end) {
+      relay.Service();
+      ada.client.Pump();
+      bo.client.Pump();
+      if (done()) return true;
+      ::poll(nullptr, 0, 1);
+    }
+    return false;
+  };
+  ASSERT_TRUE(pump([&] { return ada.client.IsConnectedAndReady() && bo.client.IsConnectedAndReady(); }, 20s)) << log();
+
+  ada.client.CreateRoom({4, "", {{"rm", std::string("Ada Room")}}, {"rm", "pw"}});
+  bo.client.JoinLobby();
+  ASSERT_TRUE(pump([&] {
+    if (!ada.client.InRoom()) return false;
+    for (const auto& r : bo.events.lastList) {
+      if (r.name == ada.client.Room().name) return true;
+    }
+    return false;
+  }, 20s)) << log();
+  bo.client.JoinRoom(ada.client.Room().name, "");
+  ASSERT_TRUE(pump([&] { return bo.client.InRoom() && ada.events.Has("entered 2"); }, 20s)) << log();
+
+  // Chat as the game sends it: sender, line, colour, to everyone.
+  bo.client.Call(rooms::kChatView, rooms::kChatCall, rooms::CallTarget::All, {std::int32_t{2}, std::string("hello"), std::string("0")});
+  ASSERT_TRUE(pump([&] { return ada.events.Has("call 998 SendChat from 2"); }, 20s)) << log();
+
+  // Both cars drive along x; each game sees the other's go forward.
+  ada.client.Instantiate("VehiclesPhoton/Car", {});
+  bo.client.Instantiate("VehiclesPhoton/Car", {});
+  ASSERT_TRUE(pump([&] { return ada.events.Has("object 2001 VehiclesPhoton/Car of 2") && bo.events.Has("object 1001 VehiclesPhoton/Car of 1"); }, 20s))
+      << log();
+  float x = 0;
+  auto nextSend = Clock::now();
+  ASSERT_TRUE(pump([&] {
+    if (Clock::now() >= nextSend) {
+      nextSend += 100ms;
+      x += 1.0f;
+      rooms::Bytes state(200, 0);
+      std::memcpy(state.data(), &x, sizeof x);
+      ada.client.SendStream(1001, state);
+      bo.client.SendStream(2001, state);
+    }
+    return ada.positions.x[2].size() >= 20 && bo.positions.x[1].size() >= 20;
+  }, 20s)) << log();
+  for (const auto& xs : {ada.positions.x[2], bo.positions.x[1]}) {
+    // Streams are sequenced: what arrives never goes back.
+    EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end()));
+    EXPECT_GT(xs.back() - xs.front(), 10.0f);
+  }
+  EXPECT_GT(relay.dropped, 0);
+  EXPECT_TRUE(ada.client.IsConnectedAndReady() && bo.client.IsConnectedAndReady());
+  EXPECT_EQ(server.Stop(30s), 0) << log();
+}
+
+}  // namespace
