@@ -1,0 +1,147 @@
+// Two games on the room server program, in real time, after their first room: B first tries a
+// room marked started whose match never loads and is sent back from the loading screen; A hosts,
+// B joins and leaves, A leaves and hosts a room of another name, and B's browser, back from its
+// room, drops the closed room, finds the new one and joins it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Clock.h"
+#include "platform/rooms/EnetTransport.h"
+#include "platform/rooms/RoomClient.h"
+#include "tests/platform/files/TempFolder.h"
+#include "tests/support/ChildProcess.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::ChildProcess;
+namespace fs = std::filesystem;
+
+constexpr const char* kHostScript = R"(until 300 ACCEPT
+press ACCEPT
+until 300 NETWORK STATUS = CONNECTED
+press MultiplayerButton
+until 300 CreateButton
+press CreateButton
+until 300 StartGameButton
+until 300 Bruno: one
+press LeftRoomButton
+until 300 CreateButton
+wait 2
+press CreateButton
+until 300 StartGameButton
+type RoomNameInputField Ada Two
+press SaveButton
+until 300 Bruno: two
+quit
+)";
+
+constexpr const char* kGuestScript = R"(until 300 ACCEPT
+press ACCEPT
+until 300 NETWORK STATUS = CONNECTED
+press MultiplayerButton
+until 300 Ghost Room
+press Ghost Room
+press JoinRoomButton
+until 60 AN ERROR OCCURED IN JOINING THE ROOM
+until 300 Ada Room
+press Ada Room
+press JoinRoomButton
+until 300 ReadyButton
+type ChatInputField one
+press SendButton
+until 300 Bruno: one
+press LeftRoomButton
+until 300 Ada Two
+screen
+press Ada Two
+press JoinRoomButton
+until 300 ReadyButton
+type ChatInputField two
+press SendButton
+until 300 Bruno: two
+quit
+)";
+
+std::string Read(const fs::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(RoomBrowserTest, AfterItsFirstRoomABrowserDropsClosedRoomsAndFindsNewOnes) {
+  testing_files::TempFolder temp;
+  const fs::path dir = temp.Path();
+  const auto tail = [&] {
+    std::string out;
+    for (const char* f : {"rooms.err", "a.out", "b.out"}) {
+      const std::string all = Read(dir / f);
+      out += std::string("--- ") + f + " ---\n" + all.substr(all.size() > 5000 ? all.size() - 5000 : 0) + "\n";
+    }
+    return out;
+  };
+  ChildProcess rooms({CARPARK_ROOMS_PROGRAM, "--port", "0"}, {}, dir / "rooms.err");
+  ASSERT_TRUE(rooms.Started());
+  const auto address = rooms.ReadLine(30s);
+  ASSERT_TRUE(address);
+  const std::string port = address->substr(address->rfind(':') + 1);
+
+  // The started room whose match never comes: its master marks it started and loads nothing.
+  engine::SystemClock clock;
+  rooms::EnetClientTransport transport;
+  rooms::RoomClient ghost(transport, clock);
+  ghost.Connect(*address, "Ghost", "id-Ghost", "3.00");
+  const auto pumpFor = [&](std::chrono::milliseconds span) {
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end) {
+      ghost.Pump();
+      rooms.Wait(5ms);
+    }
+  };
+  for (int i = 0; i < 2000 && !ghost.IsConnectedAndReady(); ++i) pumpFor(5ms);
+  ASSERT_TRUE(ghost.IsConnectedAndReady()) << tail();
+  ghost.CreateRoom({4, "", {{"rm", std::string("Ghost Room")}, {"map", 2}, {"gm", std::string("RACE")}, {"GameStarted", true}},
+                    {"rm", "pw", "map", "gm"}});
+  for (int i = 0; i < 2000 && !ghost.InRoom(); ++i) pumpFor(5ms);
+  ASSERT_TRUE(ghost.InRoom()) << tail();
+
+  for (auto [name, player, script] : {std::tuple{"a", "Ada", kHostScript}, {"b", "Bruno", kGuestScript}}) {
+    fs::create_directories(dir / name);
+    std::ofstream(dir / name / "settings.json") << R"({"RoomServers": "eu=127.0.0.1:)" << port << R"(", "PlayerName": ")" << player << "\"}";
+    std::ofstream(dir / (std::string(name) + ".txt")) << script;
+  }
+  const auto run = [&](const char* name) {
+    return std::vector<std::string>{CARPARK_BINARY, "--script", (dir / (std::string(name) + ".txt")).string(), "--data-dir",
+                                    (dir / name).string()};
+  };
+  ChildProcess gameA(run("a"), dir / "a.out", dir / "a.err");
+  ChildProcess gameB(run("b"), dir / "b.out", dir / "b.err");
+  ASSERT_TRUE(gameA.Started() && gameB.Started());
+  // The ghost keeps its room while the games play; a script that hangs ends itself at its `until`.
+  std::optional<int> statusB;
+  const auto deadline = std::chrono::steady_clock::now() + 600s;
+  while (!statusB && std::chrono::steady_clock::now() < deadline) {
+    pumpFor(50ms);
+    statusB = gameB.Wait(1ms);
+  }
+  const auto statusA = gameA.Wait(120s);
+  EXPECT_EQ(statusB, 0) << tail();
+  EXPECT_EQ(statusA, 0) << tail();
+
+  // The browser B printed once the new room showed lists it and not the closed one.
+  const std::string outB = Read(dir / "b.out");
+  const std::size_t shown = outB.rfind("== Screen: UIPhotonShowRoom", outB.find("Ada Two"));
+  ASSERT_NE(shown, std::string::npos) << tail();
+  const std::string browser = outB.substr(shown, outB.find("\n== ", shown + 1) - shown);
+  EXPECT_NE(browser.find("Ada Two"), std::string::npos) << browser;
+  EXPECT_EQ(browser.find("Ada Room"), std::string::npos) << browser;
+  EXPECT_NE(browser.find("Ghost Room"), std::string::npos) << browser;
+  EXPECT_EQ(rooms.Stop(30s), 0) << tail();
+}
+
+}  // namespace
