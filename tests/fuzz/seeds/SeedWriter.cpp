@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <turbojpeg.h>
+
 #include "content/CareerModeTemplates.h"
 #include "content/ModeStoriesTemplates.h"
 #include "content/StoreAndBadgeTemplates.h"
@@ -229,6 +231,24 @@ void Pictures() {
     image.pixels.resize(static_cast<std::size_t>(size * size * 3));
     for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = static_cast<std::uint8_t>(i * 37);
     if (auto jpeg = files::EncodeJpeg(image)) Put("DecalJpeg", std::to_string(size), *jpeg);
+  }
+  // A peer's picture need not come from this encoder: progressive and grey ones too.
+  std::vector<unsigned char> pixels(16 * 16 * 3);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i * 53);
+  const struct {
+    const char* name;
+    int subsampling;
+    int flags;
+  } kinds[] = {{"progressive", TJSAMP_420, TJFLAG_PROGRESSIVE}, {"grey", TJSAMP_GRAY, 0}};
+  for (const auto& kind : kinds) {
+    tjhandle handle = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    if (handle && tjCompress2(handle, pixels.data(), 16, 0, 16, TJPF_RGB, &out, &size, kind.subsampling, 75, kind.flags) == 0) {
+      Put("DecalJpeg", kind.name, std::string_view(reinterpret_cast<const char*>(out), size));
+    }
+    tjFree(out);
+    if (handle) tjDestroy(handle);
   }
 }
 
