@@ -8,6 +8,7 @@
 
 #include "app/DrivingStatus.h"
 #include "app/TerminalText.h"
+#include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/RichText.h"
@@ -70,7 +71,8 @@ TerminalFrontEnd::TerminalFrontEnd(std::ostream& out, RootsSource screens, Roots
       screens_(std::move(screens)),
       popups_(std::move(popups)),
       overlays_(std::move(overlays)),
-      style_(style) {}
+      style_(style),
+      linksShown_(device::Device::OpenedLinks().size()) {}
 
 std::vector<engine::GameObject*> TerminalFrontEnd::AllRoots() const {
   auto roots = screens_();
@@ -290,6 +292,11 @@ bool TerminalFrontEnd::SlidersMoved() {
 
 void TerminalFrontEnd::AfterFrame() {
   controls_.AfterFrame();
+  // A link the game opened goes to no browser here: its address is printed instead.
+  if (const auto links = device::Device::OpenedLinks(); links.size() != linksShown_) {
+    for (size_t i = linksShown_; i < links.size(); ++i) Message(Joined({"(link: ", EscapeControls(links[i]), ")"}));
+    linksShown_ = links.size();
+  }
   const bool changed = Refresh();
   TrackLiveTexts();
   std::string key = changed ? StructureKey() : frameKey_;

@@ -142,6 +142,7 @@ class TerminalFrontEnd {
   std::vector<engine::Ref<ui::Slider>> sliders_;
   std::vector<float> sliderValues_;
   int framesSinceChange_ = 0;
+  size_t linksShown_ = 0;
   bool SlidersMoved();
   std::vector<int> fingerprint_;
   bool read_ = false;

@@ -94,6 +94,8 @@ void BuildTutorial(engine::GameObject& root, UIGamePlay& screen, UIGamePlayTutor
   engine::GameObject& arrow = Box(root, "TutorialArrowBG", 0, 0, 120, 80);
   arrow.AddComponent<ui::Image>();
   arrow.AddComponent<animation::Animator>();
+  // The arrow moves under the control of the step: it reads beside that control.
+  NoteOn(arrow, "<- tutorial: use this next");
   tutorial.TutorialArrowBG = &arrow;
   tutorial.TutorialSaveName = kGamePlayTutorialSaveName;
 

@@ -91,6 +91,7 @@ ui::Caption& CaptionOf(engine::GameObject& o) {
 void NameBalance(ui::Text& text, std::string name) { CaptionOf(text.gameObject()).name = std::move(name); }
 void NamePrice(ui::Text& text, std::string currency) { CaptionOf(text.gameObject()).unit = std::move(currency); }
 void NamePicture(engine::GameObject& picture, std::string name) { CaptionOf(picture).name = std::move(name); }
+void NoteOn(engine::GameObject& picture, std::string note) { CaptionOf(picture).note = std::move(note); }
 
 engine::GameObject& Child(engine::GameObject& parent, const std::string& name) {
   return parent.world().CreateObject(name, &parent.transform());

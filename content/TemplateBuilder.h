@@ -79,6 +79,8 @@ void AddStateMark(engine::GameObject& button, engine::GameObject& mark, bool isS
 void NameBalance(ui::Text& text, std::string name);
 void NamePrice(ui::Text& text, std::string currency);
 void NamePicture(engine::GameObject& picture, std::string name);
+// Words for what a picture says by where it stands (an arrow at the control to use).
+void NoteOn(engine::GameObject& picture, std::string note);
 inline constexpr const char* kMoneyName = "Money";
 inline constexpr const char* kGoldName = "Gold";
 inline constexpr const char* kMoneyUnit = "money";

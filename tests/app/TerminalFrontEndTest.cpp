@@ -6,6 +6,7 @@
 
 #include "app/TerminalFrontEnd.h"
 #include "app/TerminalText.h"
+#include "platform/device/Device.h"
 #include "platform/ui/Blocker.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Caption.h"
@@ -403,6 +404,20 @@ TEST(CutLongLinesTest, EachLineIsCutOnItsOwnOnACharacterBoundary) {
 TEST_F(FrontEndTest, AHugePlayerNameIsShownCut) {
   screen.transform().GetChild(0)->gameObject().GetComponent<ui::Text>()->text = std::string(1 << 20, 'P');
   EXPECT_LT(ui.Render().size(), 2 * app::kLongestLine);
+}
+
+}  // namespace
+
+namespace {
+
+// A link goes to no browser here: the player reads its address.
+TEST_F(FrontEndTest, ALinkTheGameOpensIsPrinted) {
+  GameObject& privacy = h.world().CreateObject("PrivacyButton", &screen.transform());
+  privacy.AddComponent<ui::Button>().onClick.AddListener([] { device::Device::OpenURL("https://example.test/privacy"); });
+  ui.Apply(app::ParseCommand("press PrivacyButton"));
+  ui.AfterFrame();
+  ui.AfterFrame();
+  EXPECT_EQ(out.str(), "(link: https://example.test/privacy)\n");
 }
 
 }  // namespace
