@@ -78,7 +78,7 @@ void BM_DrawnDrivingFrame(benchmark::State& state) {
     return;
   }
   using Clock = std::chrono::steady_clock;
-  double game = 0, lists = 0, draw = 0;
+  double game = 0, lists = 0, draw = 0, drawn = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     d.GameFrame();
@@ -90,6 +90,7 @@ void BM_DrawnDrivingFrame(benchmark::State& state) {
     game += std::chrono::duration<double, std::milli>(t1 - t0).count();
     lists += std::chrono::duration<double, std::milli>(t2 - t1).count();
     draw += std::chrono::duration<double, std::milli>(t3 - t2).count();
+    drawn += static_cast<double>(d.renderer->DrawnMeshes());
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["game_frame_ms"] = game / n;
@@ -98,6 +99,8 @@ void BM_DrawnDrivingFrame(benchmark::State& state) {
   std::size_t meshes = 0;
   for (const auto& s : d.frame.scenes) meshes += s.meshes.size();
   state.counters["meshes"] = static_cast<double>(meshes);
+  // Of those, drawn a frame: the views leave the rest out, the minimap most frames.
+  state.counters["drawn_meshes"] = drawn / n;
   state.counters["overlay_items"] = static_cast<double>(d.frame.overlay.size());
 }
 BENCHMARK(BM_DrawnDrivingFrame)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);

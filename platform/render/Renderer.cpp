@@ -68,6 +68,8 @@ Matrix4 Placement(engine::Vector2 origin, engine::Vector2 ax, engine::Vector2 ay
 
 struct RendererState {
   ShaderProgram meshProgram;
+  // The same with the cutout, for the few materials that leave pixels out.
+  ShaderProgram cutoutProgram;
   ShaderProgram quadProgram;
   GlVertexArray quadArray;
   GlBuffer quadCorners;
@@ -86,6 +88,7 @@ struct RendererState {
 
   // The scene's meshes the view can see, in the order they are drawn.
   std::vector<const MeshDraw*> visible, seeThrough;
+  std::size_t drawnMeshes = 0;  // in this frame so far
 
   void DrawScene(const Scene3D& scene, float aspect);
   void Cull(const Scene3D& scene, const Matrix4& viewProjection);
@@ -113,7 +116,10 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
   std::unique_ptr<Renderer> self(new Renderer());
   self->state_ = std::make_unique<RendererState>();
   RendererState& s = *self->state_;
+  std::string cutoutFragment = shaders::kMeshFragment;
+  cutoutFragment.insert(cutoutFragment.find('\n') + 1, "#define CUTOUT\n");
   if (!s.meshProgram.Build(shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+      !s.cutoutProgram.Build(shaders::kMeshVertex, cutoutFragment.c_str(), error) ||
       !s.quadProgram.Build(shaders::kQuadVertex, shaders::kQuadFragment, error)) {
     return nullptr;
   }
@@ -132,6 +138,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
 void Renderer::Draw(const Frame& frame) {
   RendererState& s = *state_;
   ++s.frame;
+  s.drawnMeshes = 0;
   s.width = std::max(1, frame.width);
   s.height = std::max(1, frame.height);
 
@@ -192,41 +199,44 @@ void RendererState::DrawScene(const Scene3D& scene, float aspect) {
                                  : Matrix4::Perspective(view.fieldOfView, aspect, view.nearClip, view.farClip);
   const Matrix4 viewProjection = projection * Matrix4::View(view.position, view.rotation);
 
-  meshProgram.Use();
-  glUniformMatrix4fv(meshProgram.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
-  glUniform1f(meshProgram.Uniform("uAmbient"), scene.ambient);
-  const engine::Vector3 sun = Normalised(scene.sun.direction, {0, -1, 0});
-  glUniform3f(meshProgram.Uniform("uSunDirection"), sun.x, sun.y, sun.z);
-  const float si = scene.sun.intensity;
-  glUniform3f(meshProgram.Uniform("uSunColour"), scene.sun.colour.r * si, scene.sun.colour.g * si, scene.sun.colour.b * si);
-  glUniform3f(meshProgram.Uniform("uEye"), view.position.x, view.position.y, view.position.z);
-  glUniform3f(meshProgram.Uniform("uSky"), scene.clear.r, scene.clear.g, scene.clear.b);
+  for (ShaderProgram* each : {&cutoutProgram, &meshProgram}) {
+    ShaderProgram& program = *each;
+    program.Use();
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
+    glUniform1f(program.Uniform("uAmbient"), scene.ambient);
+    const engine::Vector3 sun = Normalised(scene.sun.direction, {0, -1, 0});
+    glUniform3f(program.Uniform("uSunDirection"), sun.x, sun.y, sun.z);
+    const float si = scene.sun.intensity;
+    glUniform3f(program.Uniform("uSunColour"), scene.sun.colour.r * si, scene.sun.colour.g * si, scene.sun.colour.b * si);
+    glUniform3f(program.Uniform("uEye"), view.position.x, view.position.y, view.position.z);
+    glUniform3f(program.Uniform("uSky"), scene.clear.r, scene.clear.g, scene.clear.b);
 
-  const int spotCount = static_cast<int>(std::min<std::size_t>(scene.spots.size(), shaders::kMaxSpots));
-  float positions[shaders::kMaxSpots * 3], directions[shaders::kMaxSpots * 3], colours[shaders::kMaxSpots * 3];
-  float cosHalf[shaders::kMaxSpots], ranges[shaders::kMaxSpots];
-  for (int i = 0; i < spotCount; ++i) {
-    const SpotLight& spot = scene.spots[static_cast<std::size_t>(i)];
-    const engine::Vector3 d = Normalised(spot.direction, {0, 0, 1});
-    const float k = spot.intensity;
-    const float p[3] = {spot.position.x, spot.position.y, spot.position.z};
-    const float dd[3] = {d.x, d.y, d.z};
-    const float c[3] = {spot.colour.r * k, spot.colour.g * k, spot.colour.b * k};
-    std::copy(p, p + 3, positions + i * 3);
-    std::copy(dd, dd + 3, directions + i * 3);
-    std::copy(c, c + 3, colours + i * 3);
-    cosHalf[i] = std::cos(std::clamp(spot.angle, 0.0f, 179.0f) * 3.14159265f / 360.0f);
-    ranges[i] = std::max(spot.range, 0.0f);
+    const int spotCount = static_cast<int>(std::min<std::size_t>(scene.spots.size(), shaders::kMaxSpots));
+    float positions[shaders::kMaxSpots * 3], directions[shaders::kMaxSpots * 3], colours[shaders::kMaxSpots * 3];
+    float cosHalf[shaders::kMaxSpots], ranges[shaders::kMaxSpots];
+    for (int i = 0; i < spotCount; ++i) {
+      const SpotLight& spot = scene.spots[static_cast<std::size_t>(i)];
+      const engine::Vector3 d = Normalised(spot.direction, {0, 0, 1});
+      const float k = spot.intensity;
+      const float p[3] = {spot.position.x, spot.position.y, spot.position.z};
+      const float dd[3] = {d.x, d.y, d.z};
+      const float c[3] = {spot.colour.r * k, spot.colour.g * k, spot.colour.b * k};
+      std::copy(p, p + 3, positions + i * 3);
+      std::copy(dd, dd + 3, directions + i * 3);
+      std::copy(c, c + 3, colours + i * 3);
+      cosHalf[i] = std::cos(std::clamp(spot.angle, 0.0f, 179.0f) * 3.14159265f / 360.0f);
+      ranges[i] = std::max(spot.range, 0.0f);
+    }
+    glUniform1i(program.Uniform("uSpotCount"), spotCount);
+    if (spotCount > 0) {
+      glUniform3fv(program.Uniform("uSpotPosition"), spotCount, positions);
+      glUniform3fv(program.Uniform("uSpotDirection"), spotCount, directions);
+      glUniform3fv(program.Uniform("uSpotColour"), spotCount, colours);
+      glUniform1fv(program.Uniform("uSpotCosHalf"), spotCount, cosHalf);
+      glUniform1fv(program.Uniform("uSpotRange"), spotCount, ranges);
+    }
+    glUniform1i(program.Uniform("uTexture"), 0);
   }
-  glUniform1i(meshProgram.Uniform("uSpotCount"), spotCount);
-  if (spotCount > 0) {
-    glUniform3fv(meshProgram.Uniform("uSpotPosition"), spotCount, positions);
-    glUniform3fv(meshProgram.Uniform("uSpotDirection"), spotCount, directions);
-    glUniform3fv(meshProgram.Uniform("uSpotColour"), spotCount, colours);
-    glUniform1fv(meshProgram.Uniform("uSpotCosHalf"), spotCount, cosHalf);
-    glUniform1fv(meshProgram.Uniform("uSpotRange"), spotCount, ranges);
-  }
-  glUniform1i(meshProgram.Uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
 
   glEnable(GL_DEPTH_TEST);
@@ -293,12 +303,19 @@ void RendererState::Cull(const Scene3D& scene, const Matrix4& viewProjection) {
   std::stable_sort(shown.begin(), shown.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
   visible.clear();
   for (const Near& n : shown) visible.push_back(n.draw);
+  drawnMeshes += visible.size() + seeThrough.size();
 }
 
 void RendererState::DrawMeshes(bool transparent) {
+  ShaderProgram* used = &meshProgram;  // DrawScene leaves it in use
   for (const MeshDraw* each : transparent ? seeThrough : visible) {
     const MeshDraw& draw = *each;
     const MaterialValues& material = draw.material;
+    ShaderProgram& program = material.cutout ? cutoutProgram : meshProgram;
+    if (&program != used) {
+      program.Use();
+      used = &program;
+    }
     const GpuMesh* gpu = meshes.Get(draw.mesh, frame);
     if (!gpu) continue;
     const Pose& pose = draw.pose;
@@ -306,17 +323,17 @@ void RendererState::DrawMeshes(bool transparent) {
     const auto normal = NormalMatrix(pose.rotation, pose.scale);
     // A mirroring scale turns the triangles over: their fronts face the other way on screen.
     glFrontFace(pose.scale.x * pose.scale.y * pose.scale.z < 0 ? GL_CW : GL_CCW);
-    glUniformMatrix4fv(meshProgram.Uniform("uModel"), 1, GL_FALSE, model.m.data());
-    glUniformMatrix3fv(meshProgram.Uniform("uNormalMatrix"), 1, GL_FALSE, normal.data());
-    glUniform4f(meshProgram.Uniform("uColour"), material.colour.r, material.colour.g, material.colour.b,
+    glUniformMatrix4fv(program.Uniform("uModel"), 1, GL_FALSE, model.m.data());
+    glUniformMatrix3fv(program.Uniform("uNormalMatrix"), 1, GL_FALSE, normal.data());
+    glUniform4f(program.Uniform("uColour"), material.colour.r, material.colour.g, material.colour.b,
                 material.colour.a);
-    glUniform1i(meshProgram.Uniform("uUnlit"), material.unlit ? 1 : 0);
-    glUniform1f(meshProgram.Uniform("uMetallic"), material.metallic);
-    glUniform1f(meshProgram.Uniform("uReflection"), material.reflection);
-    glUniform1i(meshProgram.Uniform("uCutout"), material.cutout ? 1 : 0);
+    glUniform1i(program.Uniform("uUnlit"), material.unlit ? 1 : 0);
+    glUniform1f(program.Uniform("uMetallic"), material.metallic);
+    glUniform1f(program.Uniform("uReflection"), material.reflection);
+    glUniform1i(program.Uniform("uCutout"), material.cutout ? 1 : 0);
     if (material.cutout) {
-      glUniform3f(meshProgram.Uniform("uCutoutColour"), material.cutout->r, material.cutout->g, material.cutout->b);
-      glUniform1f(meshProgram.Uniform("uCutoutTolerance"), material.cutoutTolerance);
+      glUniform3f(program.Uniform("uCutoutColour"), material.cutout->r, material.cutout->g, material.cutout->b);
+      glUniform1f(program.Uniform("uCutoutTolerance"), material.cutoutTolerance);
     }
     glBindTexture(GL_TEXTURE_2D, textures.Get(material.texture, frame));
     glBindVertexArray(gpu->vertexArray.get());
@@ -414,6 +431,8 @@ void RendererState::DrawText(const Text2D& text) {
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   }
 }
+
+std::size_t Renderer::DrawnMeshes() const { return state_->drawnMeshes; }
 
 Picture Renderer::ReadPixels() const {
   const RendererState& s = *state_;

@@ -4,6 +4,7 @@
 // Texture coordinate (0, 0) is a picture's top left pixel (its first row). The first window
 // scene paints the background with its clear colour; later ones draw over it with fresh depth.
 // A renderer goes before its window: its GL objects need the context.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ class Renderer {
   void Draw(const Frame& frame);
   // What the last Draw put in the window's back buffer.
   Picture ReadPixels() const;
+  // The meshes the last Draw drew, over all its scenes: what the views left in.
+  std::size_t DrawnMeshes() const;
 
  private:
   Renderer();

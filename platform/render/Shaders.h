@@ -58,7 +58,10 @@ vec3 SafeNormalize(vec3 v, vec3 fallback) {
 
 void main() {
   vec4 picture = texture(uTexture, vUv);
+#ifdef CUTOUT
+  // Only this variant may leave pixels out: the other keeps its depth test before shading.
   if (uCutout != 0 && distance(picture.rgb, uCutoutColour) <= uCutoutTolerance) discard;
+#endif
   vec4 base = uColour * picture;
   if (uUnlit != 0) {
     oColour = base;

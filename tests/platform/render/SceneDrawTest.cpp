@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/engine/Transform.h"
 #include "platform/engine/Log.h"
 #include "tests/platform/render/DrawTestSupport.h"
@@ -47,7 +49,44 @@ TEST_F(SceneDraw, WhatTheCameraCannotSeeIsNotDrawn) {
     frame.scenes.push_back(scene);
     const Picture picture = DrawAndRead(frame);
     EXPECT_EQ(CountInk(picture, 0, 0, kWidth, kHeight, {0, 0, 0}), 0) << c.what;
+    EXPECT_EQ(renderer_->DrawnMeshes(), 0u) << c.what;
   }
+}
+
+// Meshes the view cannot see are left out before drawing; one partly in view is drawn.
+TEST_F(SceneDraw, OnlyMeshesInTheViewAreDrawnAndOnePartlyInItIs) {
+  Frame frame = Empty();
+  Scene3D scene = HeadOnLit();
+  scene.meshes.push_back(Draw(Box(), {0, 0, 5}, kRed));
+  scene.meshes.push_back(Draw(Box(), {40, 0, 5}, kRed));   // far off to the right
+  scene.meshes.push_back(Draw(Box(), {0, -30, 5}, kRed));  // far below
+  scene.meshes.push_back(Draw(Box(4, 1, 1), {-4.5f, 0, 5}, kRed));  // across the left edge
+  frame.scenes.push_back(scene);
+  const Picture picture = DrawAndRead(frame);
+  EXPECT_EQ(renderer_->DrawnMeshes(), 2u);
+  EXPECT_GT(At(picture, 1, kHeight / 2).r, 100) << "the box across the edge shows there";
+}
+
+// An offscreen picture renewed every third frame keeps its picture in between.
+TEST_F(SceneDraw, AnOffscreenPictureIsRenewedAtItsOwnRate) {
+  Frame frame = Empty();
+  Scene3D map = HeadOnLit();
+  map.target = "map";
+  map.targetWidth = map.targetHeight = 32;
+  map.renewEveryFrames = 3;
+  map.meshes.push_back(Draw(Box(), {0, 0, 5}, kRed));
+  frame.scenes.push_back(map);
+  Quad2D shown;
+  shown.rect = {0, 0, kWidth, kHeight};
+  shown.renderTarget = "map";
+  frame.overlay.emplace_back(shown);
+  std::vector<std::size_t> drawn;
+  for (int i = 0; i < 7; ++i) {
+    const Picture picture = DrawAndRead(frame);
+    drawn.push_back(renderer_->DrawnMeshes());
+    EXPECT_GT(At(picture, kWidth / 2, kHeight / 2).r, 100) << "frame " << i << " shows the kept picture";
+  }
+  EXPECT_EQ(drawn, (std::vector<std::size_t>{1, 0, 0, 1, 0, 0, 1}));
 }
 
 TEST_F(SceneDraw, TheGamesAxesShowRightUpAndForward) {
