@@ -740,7 +740,10 @@ bool RoomServer::HandleCall(Peer& peer, WireReader& in, std::size_t size) {
     if (room->master == peer.actor || static_cast<CallTarget>(target) != CallTarget::Master) return refuse("not for the master");
   }
   if (name == kDecalReportCall) {
+    // Reports are kept per car, so only a car that is there can have one.
+    if (!room->objects.count(view)) return refuse("no such car");
     const std::int64_t now = NowMs();
+    std::erase_if(peer.decalReports, [now](const auto& r) { return now - r.second >= kDecalReportMs; });
     auto last = peer.decalReports.find(view);
     if (last != peer.decalReports.end() && now - last->second < kDecalReportMs) return refuse("repeated report");
     peer.decalReports[view] = now;

@@ -104,8 +104,11 @@ TEST_F(RoomObjectRulesTest, AMissingDecalReportPassesOncePerSenderAndCarInFiveSe
             1);
   Run(4.5);
   ben.Call(car, "RPC_MasterDecalLoadingError", CallTarget::Master, {});
+  // A report on a view with no car is no report.
+  ben.Call(car + 50, "RPC_MasterDecalLoadingError", CallTarget::Master, {});
   Run(0.3);
   EXPECT_EQ(host.events().Count(fromBen), 2);
+  EXPECT_FALSE(host.events().Has("call " + std::to_string(car + 50) + " RPC_MasterDecalLoadingError from " + std::to_string(ben.actor())));
 }
 
 TEST_F(RoomObjectRulesTest, TheGameMasterMarkNeedsAListedKeyAndIsTheServersAlone) {
