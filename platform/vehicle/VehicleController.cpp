@@ -28,6 +28,16 @@ float SpringRestLength(const physics::WheelCollider& collider) {
   return std::max(0.02f, distance * (0.5f + Unit(collider.suspensionSpring.targetPosition)));
 }
 
+// Bullet scales the spring by the chassis mass, so every car sags alike under its own weight:
+// g / (wheels * stiffness), about 7 cm on four wheels.
+constexpr float kSpringStiffness = 35;
+float StaticSag(size_t wheels) { return 9.81f / (static_cast<float>(std::max<size_t>(1, wheels)) * kSpringStiffness); }
+
+// How far the spring may compress from its rest length: the rest length itself, the sag and as
+// much again for bumps. A short suspension (a low ride height) thus still carries the car above
+// the road instead of bottoming out and sinking onto the body, where no wheel reaches the road.
+float SuspensionTravelCm(float rest, size_t wheels) { return (rest + 2 * StaticSag(wheels)) * 100; }
+
 // Wheel rays that skip the car's own colliders and every trigger.
 class WheelRays final : public btVehicleRaycaster {
  public:
@@ -183,14 +193,17 @@ void VehicleController::BuildVehicle(physics::Rigidbody& body) {
     const float rest = SpringRestLength(*collider);
     btWheelInfo& info = state->vehicle->addWheel(physics::ToBt(at), btVector3(0, -1, 0), btVector3(-1, 0, 0), rest,
                                                  std::max(0.05f, collider->radius), state->tuning, IsFrontWheel(*wheel));
-    info.m_suspensionStiffness = 35;
+    info.m_suspensionStiffness = kSpringStiffness;
     info.m_wheelsDampingRelaxation = 3.5f;
     info.m_wheelsDampingCompression = 4.5f;
-    info.m_maxSuspensionTravelCm = rest * 100;
     info.m_maxSuspensionForce = mass * 9.81f * 3;
     info.m_rollInfluence = 0.1f;
     state->wheels.emplace_back(wheel);
     state->front.push_back(IsFrontWheel(*wheel));
+  }
+  for (int i = 0; i < state->vehicle->getNumWheels(); ++i) {
+    btWheelInfo& info = state->vehicle->getWheelInfo(i);
+    info.m_maxSuspensionTravelCm = SuspensionTravelCm(info.m_suspensionRestLength1, state->wheels.size());
   }
   state->scene->AddPreStepAction(*state->vehicle);
   state->listener = state->scene->AddStepListener([this](float) { PlaceWheelModels(); });
@@ -204,7 +217,11 @@ void VehicleController::PlaceWheelModels() {
     VehicleWheel* wheel = vehicle_->wheels[i].get();
     engine::GameObject* model = wheel ? wheel->wheelModel.get() : nullptr;
     if (!model) continue;
+    // Placing the wheel clears Bullet's contact flag; the step's contact must still read true.
+    btWheelInfo& info = vehicle_->vehicle->getWheelInfo(static_cast<int>(i));
+    const bool contact = info.m_raycastInfo.m_isInContact;
     vehicle_->vehicle->updateWheelTransform(static_cast<int>(i), false);
+    info.m_raycastInfo.m_isInContact = contact;
     const btTransform& pose = vehicle_->vehicle->getWheelInfo(static_cast<int>(i)).m_worldTransform;
     // Negative camber leans the top of the wheel towards the car.
     const bool left = vehicle_->vehicle->getWheelInfo(static_cast<int>(i)).m_chassisConnectionPointCS.x() < 0;
@@ -338,7 +355,7 @@ void VehicleController::Drive(float dt) {
     if (VehicleWheel* wheel = vehicle_->wheels[i].get()) {
       if (physics::WheelCollider* collider = wheel->wheelCollider()) {
         info.m_suspensionRestLength1 = SpringRestLength(*collider);
-        info.m_maxSuspensionTravelCm = info.m_suspensionRestLength1 * 100;
+        info.m_maxSuspensionTravelCm = SuspensionTravelCm(info.m_suspensionRestLength1, vehicle_->wheels.size());
       }
     }
   }

@@ -154,6 +154,19 @@ TEST_F(VehicleControllerTest, ASpringTargetOfOneHoldsTheCarHigher) {
   EXPECT_LT(raised.speed, 1.0f);
 }
 
+TEST_F(VehicleControllerTest, ALowRideHeightStillStandsOnItsWheelsAndDrives) {
+  // Shorter than the springs' sag under the car's weight: the wheels must still carry it.
+  VehicleController& low = Car("Low", {0, 0.2f, 0});
+  VehicleController& usual = Car("Usual", {10, 0.2f, 0});
+  for (vehicle::VehicleWheel* wheel : low.Wheels()) wheel->wheelCollider()->suspensionDistance = 0.05f;
+  Seconds(2);
+  for (vehicle::VehicleWheel* wheel : low.Wheels()) EXPECT_TRUE(low.IsGrounded(*wheel));
+  EXPECT_NEAR(usual.transform().position().y - low.transform().position().y, 0.15f, 0.02f);
+  low.gasInput = 1;
+  Seconds(3);
+  EXPECT_GT(low.speed, 20.0f);
+}
+
 TEST_F(VehicleControllerTest, ThePlayersCarIsTheLastEnabledOneTakingControl) {
   EXPECT_EQ(VehicleController::ActivePlayerVehicle(), nullptr);
   VehicleController& first = Car("First");
