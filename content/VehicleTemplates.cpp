@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/CarExtrasTemplates.h"
+#include "content/CarPhysicsFigures.h"
 #include "content/NetworkCarTemplates.h"
 #include "content/PaintPictures.h"
 #include "content/VehicleCatalogue.h"
@@ -44,7 +45,6 @@ constexpr const char* kWheels = "ModificationWheels/";
 constexpr float kWheelRadius = 0.35f;
 // High enough that a wheel on its lowest suspension still reaches the road.
 constexpr float kWheelColliderHeight = 0.38f;
-constexpr float kCarMass = 1350;
 
 const ColorShaderProperties& Shader() {
   return BuiltInVehicleCatalogue().defaultModifications.colorSystem.currentColorShaderProperties;
@@ -177,9 +177,9 @@ void BuildCar(engine::GameObject& root, const VehicleData& record) {
   car.vehicleID = record.vehicleID;
   car.HUDNavigationElementSettings = CarMarker();
   auto& rigidbody = root.AddComponent<physics::Rigidbody>();
-  rigidbody.mass = kCarMass;
   rigidbody.angularDrag = 0.5f;
   auto& controller = root.AddComponent<vehicle::VehicleController>();
+  CarPhysicsFigures::FromCard(record.info, record.vehicleType, kWheelRadius).ApplyTo(controller, rigidbody);
 
   engine::GameObject& body = Child(root, "Body");
   auto& bodyRenderer = body.AddComponent<paint::MeshRenderer>();

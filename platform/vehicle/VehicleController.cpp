@@ -60,12 +60,19 @@ class WheelRays final : public btVehicleRaycaster {
   const engine::Transform& car_;
 };
 
+// Shares of the tyres' grip. Bullet's wheels hold a little below their friction figure in a
+// corner, so the figure sits a little above the road car's 0.9-1.1 g. The drift set-up has less
+// rear grip; the handbrake lets the rear slide on either.
 struct Grip {
   float front, rear, handbrakeRear;
 };
-// Normal grip, and drift: less rear grip, and a handbrake that lets the rear slide.
-constexpr Grip kNormal{2.2f, 2.2f, 1.2f};
-constexpr Grip kDrift{2.0f, 1.3f, 0.45f};
+constexpr Grip kNormal{1.0f, 1.0f, 0.45f};
+constexpr Grip kDrift{0.95f, 0.62f, 0.22f};
+
+constexpr float kRadPerSecToRPM = 60.0f / (2 * 3.14159265f);
+constexpr float kGravity = 9.81f;
+// After a shift the box holds its gear this long, so one shift never follows another at once.
+constexpr double kShiftSettle = 0.6;
 
 }  // namespace
 
@@ -146,6 +153,7 @@ engine::Routine VehicleController::ChangeGear(int gear) {
   co_await engine::WaitForSeconds{std::max(0.0f, Finite(gearShiftingDelay))};
   currentGear = std::clamp(gear, -1, std::max(0, totalGears - 1));
   changingGear = false;
+  shiftedAt_ = world().time().time;
 }
 
 void VehicleController::GearShiftUp() {
@@ -239,8 +247,9 @@ void VehicleController::ApplyBehavior(int index) {
   appliedBehavior_ = index;
   if (!vehicle_) return;
   const Grip& grip = index == 2 ? kDrift : kNormal;
+  const float mu = std::max(0.05f, Finite(tyreGrip));
   for (size_t i = 0; i < vehicle_->wheels.size(); ++i) {
-    vehicle_->vehicle->getWheelInfo(static_cast<int>(i)).m_frictionSlip = vehicle_->front[i] ? grip.front : grip.rear;
+    vehicle_->vehicle->getWheelInfo(static_cast<int>(i)).m_frictionSlip = mu * (vehicle_->front[i] ? grip.front : grip.rear);
   }
 }
 
@@ -256,6 +265,63 @@ void VehicleController::FixedUpdate() {
     if (!chassis) ReleaseVehicle();
   }
   Drive(static_cast<float>(world().time().fixedDeltaTime));
+}
+
+float VehicleController::GearRatio(int gear) const {
+  if (gear < 0) return std::max(0.1f, Finite(reverseGearRatio));
+  if (gearRatios.empty()) return 1.0f;
+  return std::max(0.1f, Finite(gearRatios[static_cast<size_t>(std::min<int>(gear, static_cast<int>(gearRatios.size()) - 1))]));
+}
+
+float VehicleController::TorqueAt(float rpm) const {
+  // 60 % at idle rising to the peak, 75 % at the top of the range.
+  const float idle = std::max(1.0f, minEngineRPM);
+  const float top = std::max(idle + 1, maxEngineRPM);
+  const float peak = std::clamp(Finite(peakTorqueRPM), idle, top);
+  float share = 0.6f;
+  if (rpm >= peak) {
+    share = 1.0f - 0.25f * std::clamp((rpm - peak) / std::max(1.0f, top - peak), 0.0f, 1.0f);
+  } else if (rpm > idle) {
+    share = 0.6f + 0.4f * (rpm - idle) / std::max(1.0f, peak - idle);
+  }
+  return std::max(0.0f, Finite(engineTorque)) * share;
+}
+
+float VehicleController::WheelRadius() const {
+  float sum = 0;
+  int count = 0;
+  if (vehicle_) {
+    for (int i = 0; i < vehicle_->vehicle->getNumWheels(); ++i) {
+      sum += vehicle_->vehicle->getWheelInfo(i).m_wheelsRadius;
+      ++count;
+    }
+  }
+  return count > 0 ? sum / static_cast<float>(count) : 0.35f;
+}
+
+// One shift at a time: up near the top of the range (earlier on light gas), down when the revs
+// fall low, each only when the other gear's revs land inside the range with room to spare, and
+// never again until the last shift has settled.
+void VehicleController::ShiftAutomatically(float gas, float brake, float wheelRPM) {
+  const int gears = std::max(1, totalGears);
+  if (changingGear || currentGear < 0 || !engineRunning || neutralGear) return;
+  const double now = world().time().time;
+  const float top = std::max(minEngineRPM + 1, maxEngineRPM);
+  const float up = top * (0.5f + (std::clamp(Finite(gearShiftingThreshold), 0.5f, 0.98f) - 0.5f) * std::clamp(gas, 0.0f, 1.0f));
+  const float down = std::max(minEngineRPM * 1.3f, top * 0.3f);
+  const float rpm = wheelRPM * GearRatio(currentGear);
+  // Standing or crawling: back to first at once, ready to move off.
+  if (currentGear > 0 && wheelRPM * GearRatio(0) < down) {
+    StartShiftGear(0);
+    return;
+  }
+  const bool settled = now - shiftedAt_ >= (brake > 0 || gas <= 0 ? kShiftSettle * 0.5 : kShiftSettle);
+  if (!settled) return;
+  if (currentGear < gears - 1 && rpm >= up && gas > 0.05f) {
+    if (wheelRPM * GearRatio(currentGear + 1) > down * 1.15f) GearShiftUp();
+  } else if (currentGear > 0 && rpm < down) {
+    if (wheelRPM * GearRatio(currentGear - 1) < up * 0.9f) GearShiftDown();
+  }
 }
 
 void VehicleController::Drive(float dt) {
@@ -274,43 +340,79 @@ void VehicleController::Drive(float dt) {
   const float handbrake = driving ? Unit(handbrakeInput) : 0.0f;
   const float steer = driving ? std::clamp(Finite(steerInput), -1.0f, 1.0f) : 0.0f;
 
-  const int gears = std::max(1, totalGears);
+  totalGears = std::clamp(totalGears, 1, std::max(1, static_cast<int>(gearRatios.size())));
+  const int gears = totalGears;
   currentGear = std::clamp(currentGear, -1, gears - 1);
   direction = neutralGear ? 0 : currentGear < 0 ? -1 : 1;
 
-  // Automatic box: up and down through the forward gears by RPM.
-  const float top = std::max(1.0f, Finite(maxSpeed));
-  const float perGear = top / static_cast<float>(gears);
-  if (VehicleControllerSettings::AutomaticGear() && !changingGear && currentGear >= 0 && engineRunning && !neutralGear) {
-    const float rpmShare = (engineRPM - minEngineRPM) / std::max(1.0f, maxEngineRPM - minEngineRPM);
-    if (rpmShare > gearShiftingThreshold && currentGear < gears - 1 && gas > 0.1f) {
-      GearShiftUp();
-    } else if (currentGear > 0 && forwardSpeed < perGear * static_cast<float>(currentGear) * 0.5f) {
-      GearShiftDown();
+  // Engine revs per wheel rev through the final drive: the wheels' revs as the engine would see
+  // them in a gear of ratio 1.
+  const float radius = std::max(0.05f, WheelRadius());
+  const float wheelRPM = std::fabs(forwardSpeed) / 3.6f / radius * kRadPerSecToRPM * std::max(0.1f, Finite(finalDriveRatio));
+  if (VehicleControllerSettings::AutomaticGear()) ShiftAutomatically(gas, brake, wheelRPM);
+
+  // Revs: free in park, else tied to the wheels; at a crawl the clutch slips and the engine
+  // holds the revs the gas asks for.
+  const float idle = engineRunning ? minEngineRPM : 0.0f;
+  const float top = std::max(minEngineRPM + 1, maxEngineRPM);
+  const float coupled = wheelRPM * GearRatio(currentGear);
+  const float launch = idle + (std::min(top, Finite(peakTorqueRPM)) * 0.6f - idle) * gas;
+  float wanted = 0;
+  if (engineRunning) {
+    if (neutralGear) {
+      wanted = idle + (top - idle) * gas;
+    } else if (changingGear) {
+      wanted = std::max(idle, std::min(engineRPM, coupled));
+    } else {
+      wanted = std::max({idle, coupled, launch});
     }
   }
-
-  const float gearTop = currentGear < 0 ? perGear : perGear * static_cast<float>(currentGear + 1);
-  const float share = std::clamp(std::fabs(forwardSpeed) / gearTop, 0.0f, 1.0f);
-  const float idle = engineRunning ? minEngineRPM : 0.0f;
-  const float wanted = engineRunning ? idle + (maxEngineRPM - minEngineRPM) * (neutralGear ? gas : share) : 0.0f;
-  const float follow = std::clamp(dt / std::max(0.02f, Finite(engineInertia)), 0.0f, 1.0f);
-  engineRPM = std::max(0.0f, engineRPM + (wanted - engineRPM) * follow);
+  const bool tied = engineRunning && !neutralGear && !changingGear && coupled >= std::max(idle, launch);
+  if (tied) {
+    engineRPM = wanted;
+  } else {
+    const float follow = std::clamp(dt / std::max(0.02f, Finite(engineInertia)), 0.0f, 1.0f);
+    engineRPM = std::max(0.0f, engineRPM + (wanted - engineRPM) * follow);
+  }
 
   if (!vehicle_) return;
   const int behavior = VehicleControllerSettings::BehaviorIndex();
   if (behavior != appliedBehavior_) ApplyBehavior(behavior);
 
-  // Lower gears pull harder; nothing past the gear's top or the car's top speed.
+  // The engine's pull at the wheels: its torque through the gear, none past the rev limiter or
+  // the car's top speed; off the gas in gear it brakes.
+  const float ratio = GearRatio(currentGear) * std::max(0.1f, Finite(finalDriveRatio)) *
+                      std::clamp(Finite(drivetrainEfficiency), 0.05f, 1.0f);
+  const bool reverse = currentGear < 0;
   float force = 0;
-  if (engineRunning && !neutralGear && !changingGear && gas > 0) {
-    const float pull = Finite(engineTorque) * gas * (1.0f - 0.5f * static_cast<float>(std::max(0, currentGear)) / static_cast<float>(gears));
-    const bool reverse = currentGear < 0;
-    const bool limited = reverse ? -forwardSpeed >= gearTop : forwardSpeed >= top;
-    if (!(reverse && !canGoReverseNow) && !limited) force = reverse ? -pull : pull;
+  if (engineRunning && !neutralGear && !changingGear) {
+    const float rpm = std::max(engineRPM, idle);
+    if (gas > 0) {
+      const bool limited = (useRevLimiter && coupled >= top) || (!reverse && forwardSpeed >= std::max(1.0f, Finite(maxSpeed)));
+      if (!(reverse && !canGoReverseNow) && !limited) force = TorqueAt(rpm) * gas * ratio / radius;
+    } else if (coupled > idle * 1.1f && std::fabs(forwardSpeed) > 3) {
+      // Opposes the way the wheels roll.
+      const float braking = std::max(0.0f, Finite(engineBrakeTorque)) * std::min(1.0f, coupled / top) * ratio / radius;
+      force = (forwardSpeed > 0) == reverse ? braking : -braking;
+    }
+    if (reverse) force = -force;
   }
-  const btRigidBody& chassis = *vehicle_->chassis;
+  btRigidBody& chassis = *vehicle_->chassis;
   const float mass = chassis.getInvMass() > 0 ? 1.0f / chassis.getInvMass() : 1.0f;
+
+  // Rolling resistance and air drag against the way the car moves, fading out at a standstill.
+  {
+    const btVector3 v = chassis.getLinearVelocity();
+    const float ms = v.length();
+    int grounded = 0;
+    for (int i = 0; i < vehicle_->vehicle->getNumWheels(); ++i) grounded += vehicle_->vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+    if (ms > 0.01f && std::isfinite(ms)) {
+      const float rolling = grounded > 0 ? std::max(0.0f, Finite(rollingResistance)) * mass * kGravity * std::min(1.0f, ms / 1.0f) : 0.0f;
+      const float drag = std::max(0.0f, Finite(dragCoefficient)) * ms * ms;
+      chassis.applyCentralForce(v * (-(rolling + drag) / ms));
+    }
+  }
+
   const int count = std::max<int>(1, static_cast<int>(vehicle_->wheels.size()));
   // The brake caps each wheel's rolling impulse per step: full brake stops at about 9 m/s².
   const float brakeImpulse = mass * 9.0f * dt / static_cast<float>(count) * (Finite(brakeTorque) / 2000.0f);
@@ -320,6 +422,7 @@ void VehicleController::Drive(float dt) {
                                : steerAngle + (highSpeedSteerAngle - steerAngle) * kmh / std::max(1.0f, highSpeedSteerAngleAtSpeed);
   const float steerRad = steer * steerLimit * 3.14159265f / 180.0f;
   const Grip& grip = appliedBehavior_ == 2 ? kDrift : kNormal;
+  const float mu = std::max(0.05f, Finite(tyreGrip));
 
   int driven = 0;
   for (size_t i = 0; i < vehicle_->wheels.size(); ++i) {
@@ -342,13 +445,20 @@ void VehicleController::Drive(float dt) {
       const float bias = std::clamp(Finite(biasedWheelTorque), 0.0f, 1.0f);
       share = (isFront ? 1.0f - bias : bias) * 2.0f / static_cast<float>(driven);
     }
-    vehicle_->vehicle->applyEngineForce(force * share, w);
-    float wheelBrake = brake * brakeImpulse;
     btWheelInfo& info = vehicle_->vehicle->getWheelInfo(w);
-    info.m_frictionSlip = isFront ? grip.front : grip.rear;
+    float wheelForce = force * share;
+    // Traction control: no more pull than the tyre holds under its load, so a launch does not
+    // spin the wheels and lose the car sideways. The drift set-up lets them spin.
+    if (TCS && appliedBehavior_ != 2 && gas > 0) {
+      const float hold = mu * (isFront ? grip.front : grip.rear) * info.m_wheelsSuspensionForce * 0.95f;
+      wheelForce = std::clamp(wheelForce, -hold, hold);
+    }
+    vehicle_->vehicle->applyEngineForce(wheelForce, w);
+    float wheelBrake = brake * brakeImpulse;
+    info.m_frictionSlip = mu * (isFront ? grip.front : grip.rear);
     if (!isFront && handbrake > 0) {
       wheelBrake = std::max(wheelBrake, handbrake * brakeImpulse);
-      info.m_frictionSlip = grip.rear + (grip.handbrakeRear - grip.rear) * handbrake;
+      info.m_frictionSlip = mu * (grip.rear + (grip.handbrakeRear - grip.rear) * handbrake);
     }
     vehicle_->vehicle->setBrake(wheelBrake, w);
     vehicle_->vehicle->setSteeringValue(isFront ? steerRad : 0.0f, w);

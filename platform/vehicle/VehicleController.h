@@ -69,11 +69,27 @@ class VehicleController : public engine::Component {
   DrivenWheels drivenWheels = DrivenWheels::Rear;
   float biasedWheelTorque = 0.5f;
   bool canGoReverseNow = true;
-  float engineTorque = 7000;  // newtons at the wheels in first gear
+  // The engine's torque curve: `engineTorque` newton-metres at `peakTorqueRPM`, less below
+  // (towards idle) and above (towards `maxEngineRPM`, where the rev limiter cuts in).
+  float engineTorque = 250;
+  float peakTorqueRPM = 4200;
   float brakeTorque = 2000;
   float minEngineRPM = 800;
   float maxEngineRPM = 7000;
   float engineInertia = 0.3f;
+  // Off the gas in gear the engine holds the car back with this torque at full revs.
+  float engineBrakeTorque = 40;
+  // Forward gear ratios, first to top; the final drive and the share of torque that reaches the
+  // wheels.
+  std::vector<float> gearRatios{3.6f, 2.2f, 1.5f, 1.15f, 0.92f, 0.76f};
+  float reverseGearRatio = 3.4f;
+  float finalDriveRatio = 3.9f;
+  float drivetrainEfficiency = 0.85f;
+  // Air drag in newtons per (m/s)² and rolling resistance as a share of the car's weight.
+  float dragCoefficient = 0.38f;
+  float rollingResistance = 0.013f;
+  // The tyres' friction with the road; the drift set-up lowers it at the rear.
+  float tyreGrip = 1.15f;
   bool useRevLimiter = true;
   bool useExhaustFlame = false;
   bool useClutchMarginAtFirstGear = true;
@@ -83,12 +99,14 @@ class VehicleController : public engine::Component {
   float antiRollFrontHorizontal = 1000;
   float antiRollRearHorizontal = 1000;
   float antiRollVertical = 0;
-  float maxSpeed = 200;  // km/h
+  float maxSpeed = 200;  // km/h, never passed under power
   float engineHeat = 15;
   float engineHeatRate = 1;
   int totalGears = 6;
+  // The automatic box: how long a shift leaves the wheels without drive, and the share of the
+  // rev range where full gas shifts up.
   float gearShiftingDelay = 0.35f;
-  float gearShiftingThreshold = 0.85f;
+  float gearShiftingThreshold = 0.9f;
   float clutchInertia = 0.25f;
   float launchAmount = 0;
   bool ABS = true;
@@ -139,10 +157,16 @@ class VehicleController : public engine::Component {
   void ApplyBehavior(int index);
   void Drive(float dt);
   void PlaceWheelModels();
+  void ShiftAutomatically(float gas, float brake, float wheelRPM);
+  float GearRatio(int gear) const;
+  float TorqueAt(float rpm) const;
+  float WheelRadius() const;
 
   std::unique_ptr<RaycastVehicleState> vehicle_;
   int appliedBehavior_ = -1;
   engine::RoutineHandle shift_{};
+  // Game time the last shift ended; the box waits a moment before the next.
+  double shiftedAt_ = -1e9;
 };
 
 }  // namespace vehicle

@@ -79,7 +79,7 @@ TEST_F(CarTemplatesDriveTest, ACarSpawnedOnTheTestLotDrivesAlongTheRoadAndBrakes
   const engine::Vector3 start = car->transform().position();
   EXPECT_NEAR(start.y, 0, 0.3f);
   controller->gasInput = 0.7f;
-  game.RunFor(3);
+  game.RunFor(4);
   EXPECT_GT(controller->speed, 20);
   const engine::Vector3 moved = car->transform().position() - start;
   EXPECT_GT(moved.x, 10);  // the spawn faces east along the first street
