@@ -371,10 +371,12 @@ void CityManager::CreateParkData() {
       seasonIndex = currentSeasonIndex = career->SeasonIndex;
       seasonProgress = career->SeasonProgress;
       seasonPercentiles = career->SeasonPercentiles;
+      // That save rebuilt the record: the old list is gone.
+      levels = CategoryLevels(career->parkSystem, kCareer);
       break;
     }
   }
-  if (levels->size() > storedCount) career->SaveParkSystem(true);
+  if (levels && levels->size() > storedCount) career->SaveParkSystem(true);
   // Saving may rebuild the record, so look the list up again.
   levels = CategoryLevels(career->parkSystem, kCareer);
   if (!levels || playing < 0 || static_cast<size_t>(playing) >= levels->size()) return;
