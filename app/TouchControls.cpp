@@ -9,6 +9,7 @@
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenReader.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
 #include "platform/vehicle/MyRCC_UIController.h"
@@ -16,12 +17,21 @@
 namespace app {
 namespace {
 
+// A shown control of that name that a finger can reach: none under a backdrop drawn over it.
 engine::GameObject* FindShown(engine::Transform& t, const std::string& name) {
   engine::GameObject& o = t.gameObject();
   if (!o.activeInHierarchy()) return nullptr;
   if (o.name == name) return &o;
-  for (engine::Transform* child : t.Children()) {
-    if (engine::GameObject* found = FindShown(*child, name)) return found;
+  const auto children = t.Children();
+  size_t first = 0;
+  for (size_t i = children.size(); i-- > 0;) {
+    if (ui::BlocksSiblings(children[i]->gameObject())) {
+      first = i;
+      break;
+    }
+  }
+  for (size_t i = first; i < children.size(); ++i) {
+    if (engine::GameObject* found = FindShown(*children[i], name)) return found;
   }
   return nullptr;
 }
@@ -193,6 +203,7 @@ std::vector<std::string> TouchControls::Listed(engine::GameObject& root) {
   bool driving = false;
   root.Walk(false, [&](engine::GameObject& o) {
     if (o.GetComponent<ui::Button>() || o.GetComponent<ui::Slider>()) return true;
+    if (ui::CoveredInTree(o)) return true;
     const std::string name = Joined({"<", EscapeControls(o.name), ">"});
     if (auto* pedal = o.GetComponent<vehicle::MyRCC_UIController>(); pedal && pedal->isActiveAndEnabled()) {
       out.push_back(Joined({name, " [held]"}));

@@ -21,6 +21,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventTrigger.h"
+#include "platform/ui/Blocker.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Scrollbar.h"
@@ -90,6 +91,8 @@ void BuildTutorial(engine::GameObject& root, UIGamePlay& screen, UIGamePlayTutor
   engine::GameObject& dark = Child(root, "TutorialBG");
   PlaceAt(dark, {0.5f, 0.5f}, {});
   dark.AddComponent<ui::Image>().color = {0, 0, 0, 0.7f};
+  // The dark catches every touch but on the step's control, lifted above it.
+  dark.AddComponent<ui::Blocker>();
   tutorial.TutorialBG = &dark;
   engine::GameObject& arrow = Box(root, "TutorialArrowBG", 0, 0, 120, 80);
   arrow.AddComponent<ui::Image>();

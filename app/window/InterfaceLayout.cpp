@@ -683,8 +683,10 @@ const InterfaceBox* InterfaceLayout::WidgetAt(float x, float y) const {
     return x >= r.x - e && x <= r.x + r.width + e && y >= r.y - e && y <= r.y + r.height + e;
   };
   for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it) {
-    if (!it->reachable || !IsWidget(*it->object)) continue;
     if (!inside(it->rect) || (it->clip.width >= 0 && !inside(it->clip))) continue;
+    // A backdrop drawn over a screen's controls catches the press.
+    if (it->reachable && ui::BlocksSiblings(*it->object)) return nullptr;
+    if (!it->reachable || !IsWidget(*it->object)) continue;
     return &*it;
   }
   return nullptr;

@@ -39,6 +39,30 @@ void WalkRoots(const Roots& roots, F&& visit) {
   }
 }
 
+// The first of the children a press can reach: those drawn after the last backdrop among them.
+size_t FirstUncovered(const std::vector<engine::Transform*>& children) {
+  for (size_t i = children.size(); i-- > 0;) {
+    if (BlocksSiblings(children[i]->gameObject())) return i;
+  }
+  return 0;
+}
+
+// Visits the visible objects a press can reach, depth first.
+template <class F>
+void WalkPressable(engine::GameObject& o, F& visit) {
+  if (!o.activeInHierarchy() || o.IsPendingDestroy() || Hidden(o)) return;
+  visit(o);
+  const auto children = o.transform().Children();
+  for (size_t i = FirstUncovered(children); i < children.size(); ++i) WalkPressable(children[i]->gameObject(), visit);
+}
+
+template <class F>
+void WalkPressableRoots(const Roots& roots, F&& visit) {
+  for (engine::GameObject* root : roots) {
+    if (root) WalkPressable(*root, visit);
+  }
+}
+
 bool Shown(const Text& t) { return t.isActiveAndEnabled() && !t.text.empty(); }
 
 // A whole number written without separators gets them: "3500" reads "3,500".
@@ -118,6 +142,28 @@ bool BlocksPresses(const engine::GameObject& root) {
   return false;
 }
 
+bool BlocksSiblings(const engine::GameObject& o) {
+  if (!Visible(o)) return false;
+  for (const Blocker* b : o.GetComponents<Blocker>()) {
+    if (!b->eachChild && b->enabled()) return true;
+  }
+  return false;
+}
+
+bool CoveredInTree(const engine::GameObject& o) {
+  for (const engine::Transform* t = &o.transform(); const engine::Transform* parent = t->parent(); t = parent) {
+    bool after = false;
+    for (const engine::Transform* sibling : parent->Children()) {
+      if (sibling == t) {
+        after = true;
+      } else if (after && BlocksSiblings(sibling->gameObject())) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 Roots ReachableRoots(const Roots& drawOrder) {
   size_t first = 0;
   for (size_t i = drawOrder.size(); i-- > 0;) {
@@ -167,6 +213,28 @@ std::vector<ButtonView> VisibleButtons(const Roots& roots) {
 
 namespace {
 
+std::vector<ButtonView> PressableButtons(const Roots& roots) {
+  std::vector<ButtonView> out;
+  WalkPressableRoots(roots, [&](engine::GameObject& o) {
+    for (Button* b : o.GetComponents<Button>()) out.push_back(ViewOf(o, *b));
+  });
+  return out;
+}
+
+std::vector<InputFieldView> PressableInputFields(const Roots& roots) {
+  std::vector<InputFieldView> out;
+  WalkPressableRoots(roots, [&](engine::GameObject& o) {
+    for (InputField* f : o.GetComponents<InputField>()) {
+      out.push_back({o.name, f->text(), f->characterLimit, f->IsInteractable(), engine::Ref<InputField>(f)});
+    }
+  });
+  return out;
+}
+
+}  // namespace
+
+namespace {
+
 // The picture a bare number is shown beside: its parent's image, else the image of a sibling
 // before it; else the number's own object.
 std::string Beside(const engine::GameObject& textObject) {
@@ -198,8 +266,11 @@ struct Reader {
   std::vector<bool> labelTaken;
 
   // `owner` is the view index + 1 of the nearest button around, 0 for none.
-  void Visit(engine::GameObject& o, size_t owner, bool quiet) {
+  // `covered`: a backdrop drawn over it within its tree; its texts still read, but a button,
+  // field or slider there is not listed, nor anything in it.
+  void Visit(engine::GameObject& o, size_t owner, bool quiet, bool covered = false) {
     if (!Visible(o)) return;
+    if (covered && (o.GetComponent<Button>() || o.GetComponent<InputField>() || o.GetComponent<Slider>())) return;
     std::vector<engine::GameObject*> marks;
     for (Button* b : o.GetComponents<Button>()) {
       view.buttons.push_back(ViewOf(o, *b));
@@ -255,10 +326,12 @@ struct Reader {
         }
       }
     }
-    for (engine::Transform* child : o.transform().Children()) {
-      engine::GameObject& c = child->gameObject();
+    const auto children = o.transform().Children();
+    const size_t first = FirstUncovered(children);
+    for (size_t i = 0; i < children.size(); ++i) {
+      engine::GameObject& c = children[i]->gameObject();
       const bool isMark = std::find(marks.begin(), marks.end(), &c) != marks.end();
-      Visit(c, owner, quiet || isMark);
+      Visit(c, owner, quiet || isMark, covered || i < first);
     }
   }
 };
@@ -330,7 +403,7 @@ std::vector<InputFieldView> VisibleInputFields(const Roots& roots) {
 }
 
 Button* FindButton(const Roots& roots, std::string_view key) {
-  const auto buttons = VisibleButtons(roots);
+  const auto buttons = PressableButtons(roots);
   for (const auto& b : buttons) {
     if (b.name == key) return b.button.get();
   }
@@ -350,7 +423,7 @@ ActionResult PressButton(const Roots& roots, std::string_view key) {
 }
 
 InputField* FindInputField(const Roots& roots, std::string_view name) {
-  const auto fields = VisibleInputFields(roots);
+  const auto fields = PressableInputFields(roots);
   for (const auto& f : fields) {
     if (f.name == name) return f.field.get();
   }

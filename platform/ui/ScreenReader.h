@@ -91,6 +91,13 @@ bool BlocksPresses(const engine::GameObject& root);
 // The roots a press can reach, of roots given in drawing order (the last drawn on top): the
 // topmost blocking root and every root over it; all of them when none blocks.
 Roots ReachableRoots(const Roots& drawOrder);
+// True when `o` is shown and carries its own Blocker (not a layer's): inside a tree it covers
+// the siblings drawn before it, as a backdrop lifted over a screen's controls does.
+bool BlocksSiblings(const engine::GameObject& o);
+// True when such a backdrop is drawn after `o`, or after one of its parents, under the same
+// parent: presses do not reach it. A screen's buttons, fields, sliders and touch controls under
+// the backdrop are not listed, found or pressed.
+bool CoveredInTree(const engine::GameObject& o);
 
 // Every visible, enabled Text with a non-empty text, button labels included.
 std::vector<std::string> VisibleTexts(const Roots& roots);

@@ -11,6 +11,7 @@
 #include "content/CityBuilder.h"
 #include "platform/hud/NavigationElement.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Blocker.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/PointerEvents.h"
@@ -264,6 +265,19 @@ TEST_F(DrivingCommandsTest, WaitHoldAndUntilMeasureGameTimeWhateverTheFrameRate)
     return 1.0 / 60;
   });
   EXPECT_EQ(frames, 5);
+}
+
+TEST_F(DrivingCommandsTest, AControlUnderABackdropDrawnOverItCannotBeHeldOrSet) {
+  world().CreateObject("Dark", &screen->transform()).AddComponent<ui::Blocker>();
+  for (const char* line : {"hold GasPedal 1", "set Steer 0.5"}) {
+    out.str("");
+    Run(line);
+    const std::string said = out.str();
+    EXPECT_EQ(Count(said.substr(0, said.find("-- car: ")), "\n"), 1) << line << ": " << said;
+  }
+  EXPECT_FALSE(gas->pressing);
+  EXPECT_EQ(stick->value, 0);
+  EXPECT_EQ(ui.Render().find("<GasPedal>"), std::string::npos) << ui.Render();
 }
 
 }  // namespace

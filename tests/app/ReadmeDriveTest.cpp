@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/app/ReadmeScript.h"
+#include "tests/app/window/WindowRun.h"
 
 namespace {
 
@@ -35,6 +36,22 @@ TEST(ReadmeDriveTest, BeltEngineLeverGasAndBrakeParkTheFirstLevelAndWinIt) {
   EXPECT_NE(screen.find("  SUCCESS\n"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Total credits count: 1,300"), std::string::npos) << screen;
   EXPECT_NE(screen.find("NEXT 3 (NextButton)"), std::string::npos) << screen;
+}
+
+// The same drive with the window open under a display: the window draws beside the terminal and
+// the drive parks and wins as it does in the terminal.
+TEST(ReadmeDriveTest, TheFirstDriveWinsInTheWindowToo) {
+  if (!window_run::HasDisplay()) GTEST_SKIP() << "no display (DISPLAY is not set)";
+  const auto script = readme::Script("first-drive.txt");
+  ASSERT_TRUE(script);
+  const window_run::Run run = window_run::Play(*script, "--window", "LC_ALL=C");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  const auto won = run.printed.find("== Screen: GameEnd(Clone) ==");
+  ASSERT_NE(won, std::string::npos) << run.printed;
+  const std::string screen = run.printed.substr(won);
+  EXPECT_NE(screen.find("  SUCCESS\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Total credits count: 1,300"), std::string::npos) << screen;
 }
 
 }  // namespace

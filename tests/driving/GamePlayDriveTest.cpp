@@ -3,12 +3,14 @@
 #include <string>
 
 #include "content/CityBuilder.h"
+#include "content/GamePlayTemplates.h"
 #include "content/VehicleCatalogue.h"
 #include "driving/UIGamePlay.h"
 #include "frame/AppValueController.h"
 #include "frame/UIManager.h"
 #include "modes/CityManager.h"
 #include "platform/engine/World.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/Slider.h"
 #include "platform/vehicle/VehicleController.h"
@@ -28,6 +30,8 @@ struct GamePlayDriveTest : ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(menu_start::StartAccepted(game));
+    // The walk-through of the first level would cover every control but its step's.
+    prefs::PlayerPrefs::SetString(content::kGamePlayTutorialSaveName, content::kGamePlayTutorialSaveName);
     game.world().scenes().Register(1, "City", [](engine::World& world) {
       const auto city = content::BuildCity(world, content::kTestLotLayout);
       if (!city) return;

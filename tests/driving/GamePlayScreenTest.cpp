@@ -17,6 +17,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
+#include "platform/ui/ScreenReader.h"
 #include "platform/ui/Slider.h"
 #include "tests/frame/MenuStartHelpers.h"
 
@@ -186,11 +187,21 @@ TEST_F(GamePlayScreenTest, TheTutorialStepsOnePerUseStoresTheMarkAtTheEndAndNoth
   ASSERT_TRUE(tutorial->TutorialActive);
   EXPECT_FALSE(tutorial->tutorialSteps[0].isComplete);
 
-  // Any step's control moves on by exactly one step.
-  ASSERT_TRUE(menu_start::PressIn(Screen(), "StartEngineButton"));
+  // The dark covers every other control: neither the engine nor the pedals nor the pause can
+  // be reached on the belt's step, and nothing is ticked off by them.
+  for (const char* covered : {"StartEngineButton", "PauseButton", "CameraButton"}) {
+    EXPECT_FALSE(menu_start::PressIn(Screen(), covered)) << covered;
+  }
+  EXPECT_TRUE(ui::CoveredInTree(screen->GasGradualButton->gameObject()));
+  EXPECT_FALSE(ui::CoveredInTree(*screen->SafetyBeltButton));
+  EXPECT_FALSE(tutorial->tutorialSteps[0].isComplete);
+  // Each step's control, lifted above the dark in turn, moves on by exactly one step.
+  ASSERT_TRUE(menu_start::PressIn(Screen(), "SafetyBeltButton"));
   EXPECT_TRUE(tutorial->tutorialSteps[0].isComplete);
   EXPECT_FALSE(tutorial->tutorialSteps[1].isComplete);
-  ASSERT_TRUE(menu_start::PressIn(Screen(), "SafetyBeltButton"));
+  EXPECT_TRUE(ui::CoveredInTree(*screen->SafetyBeltButton));
+  ASSERT_TRUE(menu_start::PressIn(Screen(), "StartEngineButton"));
+  EXPECT_TRUE(tutorial->tutorialSteps[1].isComplete);
   screen->GearScrollbar->gameObject().GetComponent<ui::EventTrigger>()->PointerDown();
   EXPECT_TRUE(tutorial->TutorialActive);
   screen->GasGradualButton->gameObject().GetComponent<ui::EventTrigger>()->PointerDown();

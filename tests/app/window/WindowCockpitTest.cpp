@@ -31,7 +31,8 @@ TEST(WindowCockpitTest, TheCockpitViewLooksOutOverTheDashAtTheRoadAhead) {
   const auto shot = window_run::Screenshot("cockpit.png");
   const window_run::Run run = window_run::Play(
       "wait 25\npress ACCEPT\nwait 2\npress CareerButton\nwait 2\npress ModeCareer\nwait 2\npress PlayButton\n"
-      "wait 15\npress SafetyBeltButton\npress StartEngineButton\nwait 1\n"
+      "wait 15\npress SafetyBeltButton\npress StartEngineButton\nset GearScrollbar 0\nhold GasGradualButton 0.1\n"
+      "set GearScrollbar 0.41\nwait 1\n"
       "press CameraButton\nwait 1\npress CameraButton\nwait 1\npress CameraButton\nwait 2\nquit\n",
       "--window --screenshot '" + shot.string() + "'", "LC_ALL=C");
   ASSERT_EQ(run.status, 0) << run.errors;

@@ -125,3 +125,34 @@ TEST(ReachableRootsTest, TheTopmostBlockingRootHidesWhatLiesUnder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A backdrop inside a screen, as a walk-through lifts one control over a darkened screen: what
+// is drawn before it cannot be pressed, what comes after it can, and texts still read.
+TEST_F(ScreenReaderTest, ABackdropInsideAScreenCoversTheControlsDrawnBeforeIt) {
+  auto& panel = Child(*screen, "Panel");
+  MakeButton(panel, "UnderButton", "UNDER");
+  auto& dark = Child(*screen, "Dark");
+  dark.AddComponent<ui::Blocker>();
+  MakeButton(*screen, "LiftedButton", "LIFTED");
+  const ui::Roots roots{screen};
+  EXPECT_EQ(ui::FindButton(roots, "PlayButton"), nullptr);
+  EXPECT_EQ(ui::FindButton(roots, "UnderButton"), nullptr);
+  EXPECT_NE(ui::FindButton(roots, "LiftedButton"), nullptr);
+  EXPECT_EQ(ui::PressButton(roots, "PLAY"), ui::ActionResult::NotFound);
+  EXPECT_EQ(plays, 0);
+  EXPECT_TRUE(ui::CoveredInTree(panel));
+  EXPECT_FALSE(ui::CoveredInTree(dark));
+  const ui::ScreenView view = ui::ReadScreen(roots);
+  ASSERT_EQ(view.buttons.size(), 1u);
+  EXPECT_EQ(view.buttons[0].name, "LiftedButton");
+  EXPECT_EQ(ui::VisibleTexts(roots).front(), "<color=#FFD800>CAR</color> PARK");
+  // Hidden, it covers nothing.
+  dark.SetActive(false);
+  EXPECT_NE(ui::FindButton(roots, "UnderButton"), nullptr);
+  EXPECT_FALSE(ui::CoveredInTree(panel));
+  EXPECT_EQ(ui::ReadScreen(roots).buttons.size(), 4u);
+}
+
+}  // namespace
