@@ -8,9 +8,11 @@
 
 #include "app/ScreenSource.h"
 #include "app/window/InterfaceLayout.h"
+#include "content/GamePlayTemplates.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
 #include "platform/engine/EnumName.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "tests/app/window/LayoutFaults.h"
 #include "tests/frame/MenuStartHelpers.h"
 
@@ -116,6 +118,8 @@ TEST(InterfaceLayoutCheckTest, EveryCustomizationScreenReadsAtEachWindowSize) {
 TEST(InterfaceLayoutCheckTest, TheDrivingAndPauseScreensReadAtEachWindowSize) {
   testing_support::GameFixture game;
   ASSERT_TRUE(menu_start::StartAccepted(game));
+  // Without the walk-through, whose dark would cover the pause button.
+  prefs::PlayerPrefs::SetString(content::kGamePlayTutorialSaveName, content::kGamePlayTutorialSaveName);
   for (const char* press : {"CareerButton", "ModeCareer", "PlayButton"}) {
     ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), press)) << press;
     game.RunFor(2);
