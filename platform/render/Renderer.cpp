@@ -64,6 +64,34 @@ Matrix4 Placement(engine::Vector2 origin, engine::Vector2 ax, engine::Vector2 ay
   return m;
 }
 
+using Planes = std::array<std::array<float, 4>, 6>;
+
+// The view's six planes from its matrix, facing inwards.
+Planes ViewPlanes(const Matrix4& viewProjection) {
+  Planes planes{};
+  for (int i = 0; i < 3; ++i) {
+    for (int c = 0; c < 4; ++c) {
+      planes[static_cast<std::size_t>(2 * i)][static_cast<std::size_t>(c)] = viewProjection.at(3, c) + viewProjection.at(i, c);
+      planes[static_cast<std::size_t>(2 * i + 1)][static_cast<std::size_t>(c)] = viewProjection.at(3, c) - viewProjection.at(i, c);
+    }
+  }
+  for (auto& p : planes) {
+    const float n = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+    if (n > 0) {
+      for (float& v : p) v /= n;
+    }
+  }
+  return planes;
+}
+
+// A sphere wholly outside one plane cannot reach the picture.
+bool Outside(const Planes& planes, const engine::Vector3& c, float r) {
+  for (const auto& p : planes) {
+    if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 struct RendererState {
@@ -91,7 +119,7 @@ struct RendererState {
   std::size_t drawnMeshes = 0;  // in this frame so far
 
   void DrawScene(const Scene3D& scene, float aspect);
-  void Cull(const Scene3D& scene, const Matrix4& viewProjection);
+  void Cull(const Scene3D& scene, const Planes& planes);
   void DrawMeshes(bool transparent);
   void DrawOverlay(const std::vector<Item2D>& overlay);
   void DrawQuad(const Quad2D& quad);
@@ -198,6 +226,7 @@ void RendererState::DrawScene(const Scene3D& scene, float aspect) {
                                  ? Matrix4::Orthographic(view.orthographicSize, aspect, view.nearClip, view.farClip)
                                  : Matrix4::Perspective(view.fieldOfView, aspect, view.nearClip, view.farClip);
   const Matrix4 viewProjection = projection * Matrix4::View(view.position, view.rotation);
+  const Planes planes = ViewPlanes(viewProjection);
 
   for (ShaderProgram* each : {&cutoutProgram, &meshProgram}) {
     ShaderProgram& program = *each;
@@ -211,11 +240,15 @@ void RendererState::DrawScene(const Scene3D& scene, float aspect) {
     glUniform3f(program.Uniform("uEye"), view.position.x, view.position.y, view.position.z);
     glUniform3f(program.Uniform("uSky"), scene.clear.r, scene.clear.g, scene.clear.b);
 
-    const int spotCount = static_cast<int>(std::min<std::size_t>(scene.spots.size(), shaders::kMaxSpots));
     float positions[shaders::kMaxSpots * 3], directions[shaders::kMaxSpots * 3], colours[shaders::kMaxSpots * 3];
     float cosHalf[shaders::kMaxSpots], ranges[shaders::kMaxSpots];
-    for (int i = 0; i < spotCount; ++i) {
-      const SpotLight& spot = scene.spots[static_cast<std::size_t>(i)];
+    // Of the lights the shader takes, those whose reach lies wholly outside the view light no
+    // pixel of it: every pixel is spared their test.
+    int spotCount = 0;
+    for (std::size_t j = 0; j < std::min<std::size_t>(scene.spots.size(), shaders::kMaxSpots); ++j) {
+      const SpotLight& spot = scene.spots[j];
+      if (Outside(planes, spot.position, std::max(spot.range, 0.0f))) continue;
+      const int i = spotCount++;
       const engine::Vector3 d = Normalised(spot.direction, {0, 0, 1});
       const float k = spot.intensity;
       const float p[3] = {spot.position.x, spot.position.y, spot.position.z};
@@ -246,8 +279,12 @@ void RendererState::DrawScene(const Scene3D& scene, float aspect) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_TRUE);
-  Cull(scene, viewProjection);
+  Cull(scene, planes);
+  // Pictures carry no alpha, so a fully opaque colour blends to itself: those draws skip the
+  // blending's read of what lies behind.
+  glDisable(GL_BLEND);
   DrawMeshes(false);
+  glEnable(GL_BLEND);
   // See-through materials over everything solid, without hiding what lies behind them.
   glDepthMask(GL_FALSE);
   DrawMeshes(true);
@@ -256,22 +293,7 @@ void RendererState::DrawScene(const Scene3D& scene, float aspect) {
   glBindVertexArray(0);
 }
 
-void RendererState::Cull(const Scene3D& scene, const Matrix4& viewProjection) {
-  // The view's six planes from its matrix; a mesh whose sphere lies wholly outside one is
-  // left out.
-  std::array<std::array<float, 4>, 6> planes{};
-  for (int i = 0; i < 3; ++i) {
-    for (int c = 0; c < 4; ++c) {
-      planes[static_cast<std::size_t>(2 * i)][static_cast<std::size_t>(c)] = viewProjection.at(3, c) + viewProjection.at(i, c);
-      planes[static_cast<std::size_t>(2 * i + 1)][static_cast<std::size_t>(c)] = viewProjection.at(3, c) - viewProjection.at(i, c);
-    }
-  }
-  for (auto& p : planes) {
-    const float n = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-    if (n > 0) {
-      for (float& v : p) v /= n;
-    }
-  }
+void RendererState::Cull(const Scene3D& scene, const Planes& planes) {
   const engine::Vector3 eye = scene.view.position;
   struct Near {
     const MeshDraw* draw;
@@ -287,9 +309,7 @@ void RendererState::Cull(const Scene3D& scene, const Matrix4& viewProjection) {
     const engine::Vector3 local{gpu->centre.x * pose.scale.x, gpu->centre.y * pose.scale.y, gpu->centre.z * pose.scale.z};
     const engine::Vector3 c = pose.position + pose.rotation * local;
     const float r = gpu->radius * std::max({std::fabs(pose.scale.x), std::fabs(pose.scale.y), std::fabs(pose.scale.z)});
-    bool outside = false;
-    for (const auto& p : planes) outside = outside || p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r;
-    if (outside) continue;
+    if (Outside(planes, c, r)) continue;
     const engine::Vector3 d = c - eye;
     shown.push_back({&draw, d.x * d.x + d.y * d.y + d.z * d.z});
   }
@@ -308,9 +328,15 @@ void RendererState::Cull(const Scene3D& scene, const Matrix4& viewProjection) {
 
 void RendererState::DrawMeshes(bool transparent) {
   ShaderProgram* used = &meshProgram;  // DrawScene leaves it in use
+  bool blending = transparent;  // DrawScene sets it so for each pass
   for (const MeshDraw* each : transparent ? seeThrough : visible) {
     const MeshDraw& draw = *each;
     const MaterialValues& material = draw.material;
+    // Nearly opaque ones count as solid yet still blend.
+    if (!transparent && (material.colour.a < 1) != blending) {
+      blending = !blending;
+      blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    }
     ShaderProgram& program = material.cutout ? cutoutProgram : meshProgram;
     if (&program != used) {
       program.Use();

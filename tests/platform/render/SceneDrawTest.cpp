@@ -167,11 +167,38 @@ TEST_F(SceneDraw, LightMakesTheDifferenceExceptForUnlitMaterials) {
   headlight.range = 30;
   headlight.intensity = 2;
   EXPECT_GT(brightness(false, 0, 0, {headlight}), 60);
+  // One behind the camera, out of the picture, still lights what its reach comes to.
+  headlight.position = {0, 0, -8};
+  headlight.intensity = 6;
+  EXPECT_GT(brightness(false, 0, 0, {headlight}), 40);
+  headlight.position = {0, 0, 0};
+  headlight.intensity = 2;
   headlight.range = 3;
   EXPECT_LT(brightness(false, 0, 0, {headlight}), 10);
   headlight.range = 30;
   headlight.direction = {0, 0, -1};
   EXPECT_LT(brightness(false, 0, 0, {headlight}), 10);
+}
+
+TEST_F(SceneDraw, ASeeThroughMaterialMixesWithWhatLiesBehindAndASolidOneHidesIt) {
+  auto centre = [&](float alpha) {
+    Frame frame = Empty();
+    Scene3D scene = HeadOnLit();
+    MeshDraw back = Draw(Box(4, 4, 1), {0, 0, 8}, {1, 0, 0, 1});
+    MeshDraw front = Draw(Box(2, 2, 1), {0, 0, 4}, {0, 1, 0, alpha});
+    back.material.unlit = front.material.unlit = true;
+    scene.meshes = {front, back};
+    frame.scenes.push_back(scene);
+    return At(DrawAndRead(frame), kWidth / 2, kHeight / 2);
+  };
+  const Rgb half = centre(0.5f);
+  EXPECT_NEAR(half.r, 128, 8);
+  EXPECT_NEAR(half.g, 128, 8);
+  for (const float alpha : {1.0f, 0.9995f}) {
+    const Rgb solid = centre(alpha);
+    EXPECT_LT(solid.r, 3) << alpha;
+    EXPECT_GT(solid.g, 250) << alpha;
+  }
 }
 
 TEST_F(SceneDraw, ATopDownOrthographicCameraSeesTheGroundBelowIt) {
