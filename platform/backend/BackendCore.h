@@ -24,7 +24,9 @@ struct CoreReply {
 // What one player or one address may take, so that no account outgrows the reply the game
 // accepts and no address floods the store with accounts or sessions.
 struct BackendLimits {
-  std::size_t maxKeysPerPlayer = 32;
+  // The game keeps a handful of keys and one small mark per device it was installed on, so
+  // the bytes are the real bound: the count only stops a flood of tiny keys.
+  std::size_t maxKeysPerPlayer = 256;
   // What a player's entries add to the reading reply, escaped as JSON; the game takes replies
   // of at most 4 MiB.
   std::size_t maxBytesPerPlayer = 3 << 20;

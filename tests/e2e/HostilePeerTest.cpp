@@ -5,6 +5,7 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -48,8 +49,10 @@ std::string Read(const fs::path& file) {
 }
 
 Bytes Message(ClientOp op, WireWriter w = {}) {
-  Bytes out{static_cast<std::uint8_t>(op)};
-  out.insert(out.end(), w.Data().begin(), w.Data().end());
+  const Bytes& data = w.Data();
+  Bytes out(data.size() + 1);
+  out[0] = static_cast<std::uint8_t>(op);
+  std::copy(data.begin(), data.end(), out.begin() + 1);
   return out;
 }
 
@@ -258,11 +261,11 @@ TEST_F(HostilePeerTest, OneMachineCannotTakeTheServerFromTheOthers) {
     w.I32(6);
     w.Text("");
     rooms::PropertyTable props{{"pd", std::string(32 * 1024 - 16, 'p')}};
-    for (int k = 0; k < 31; ++k) props["k" + std::to_string(k)] = std::string(250, 'v');
+    for (int k = 0; k < 31; ++k) props[std::string("k") + std::to_string(k)] = std::string(250, 'v');
     w.Table(props);
     w.U32(32);
     w.Text("pd");
-    for (int k = 0; k < 31; ++k) w.Text("k" + std::to_string(k));
+    for (int k = 0; k < 31; ++k) w.Text(std::string("k") + std::to_string(k));
     fat.Send(fat.peers[i], rooms::Channel::Reliable, Message(ClientOp::CreateRoom, w));
   }
 

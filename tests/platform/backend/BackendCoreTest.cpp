@@ -280,9 +280,11 @@ TEST(BackendCoreTest, UpdatesFromManyThreadsAtOnceEachGetTheirOwnVersionAndAllOu
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
       threads.emplace_back([&, t] {
+        const std::string key = std::string("K") + std::to_string(t);
         for (int i = 1; i <= kEach; ++i) {
+          const std::string value = std::to_string(i);
           const auto reply = core->Handle("UpdateUserData", tickets[static_cast<std::size_t>(t)],
-                                          json::Dump(json::Value{{"Data", {{"K" + std::to_string(t), std::to_string(i)}}}}));
+                                          json::Dump(json::Value{{"Data", {{key, value}}}}));
           if (reply.status != 200) continue;
           const long long version = json::Parse(reply.body)->at("data").at("DataVersion").get<long long>();
           versions[static_cast<std::size_t>(t)].push_back(version);
@@ -300,7 +302,7 @@ TEST(BackendCoreTest, UpdatesFromManyThreadsAtOnceEachGetTheirOwnVersionAndAllOu
   const auto read = reopened->Handle("GetUserData", tickets.back(), json::Dump(json::Value{{"PlayFabId", player}}));
   const json::Value data = json::Parse(read.body)->at("data");
   EXPECT_EQ(data.at("DataVersion"), kThreads * kEach);
-  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(data.at("Data").at("K" + std::to_string(t)).at("Value"), std::to_string(kEach));
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(data.at("Data").at(std::string("K") + std::to_string(t)).at("Value"), std::to_string(kEach));
 }
 
 TEST(BackendCoreTest, AFileOfTheEarlierLayoutKeepsItsDataCountedAndItsSessionsForADay) {

@@ -85,7 +85,7 @@ class RoomServerLimitsTest : public ::testing::Test {
 
 TEST_F(RoomServerLimitsTest, OneAddressHoldsOnlyItsShareOfConnectionsAndRooms) {
   std::vector<Peer*> same;
-  for (int i = 0; i < 4; ++i) same.push_back(&AddPeer("H" + std::to_string(i), "10.0.0.9"));
+  for (int i = 0; i < 4; ++i) same.push_back(&AddPeer(std::string("H") + std::to_string(i), "10.0.0.9"));
   Peer& other = AddPeer("Other", "10.0.0.7");
   Run(0.5);
   EXPECT_EQ(server_->ConnectionCount(), 4);
@@ -184,7 +184,7 @@ TEST_F(RoomServerLimitsTest, LogLinesAreEscapedAndCappedWithACountOfWhatWasLeftO
 
   // A flood of refusals from several machines writes a capped number of lines a second.
   std::vector<Peer*> flood;
-  for (int i = 0; i < 4; ++i) flood.push_back(&AddPeer("F" + std::to_string(i)));
+  for (int i = 0; i < 4; ++i) flood.push_back(&AddPeer(std::string("F") + std::to_string(i)));
   Run(1.0);
   log_.clear();
   for (int i = 0; i < 15; ++i) {
