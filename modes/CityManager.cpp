@@ -455,12 +455,7 @@ bool CityManager::GenerateLevel(Career& career, int index) {
   // Stored by the caller once every missing level is made: a write and an upload each would
   // stall the loading screen for a stored index far past the list.
   Career::SaveLevelDatas level;
-  level.levelIndex = index;
-  level.saveCarName = SelectedVehicleName();
-  level.StartPosition = previous.FinishPosition + engine::Vector3{0, 1, 0};
-  level.StartRotation = previous.FinishRotation;
-  level.FinishPosition = point->position;
-  level.FinishRotation = point->rotation;
+  MakeLevel(level, index, previous, *point);
   levels->push_back(std::move(level));
   engine::Log::Info("SAVE->" + std::to_string(index));
   return true;
@@ -473,15 +468,20 @@ void CityManager::RegenerateLevel(Career& career, int index) {
   const auto point = PickTargetPoint(index, previous.FinishPosition);
   if (!point) return;
   Career::SaveLevelDatas& level = (*levels)[static_cast<size_t>(index)];
+  MakeLevel(level, index, previous, *point);
+  level.obstacles.clear();
+  engine::Log::Info("SAVE->" + std::to_string(index));
+  career.SaveParkSystem(true);
+}
+
+void CityManager::MakeLevel(Career::SaveLevelDatas& level, int index, const Career::SaveLevelDatas& previous,
+                            const PickedPoint& point) const {
   level.levelIndex = index;
   level.saveCarName = SelectedVehicleName();
   level.StartPosition = previous.FinishPosition + engine::Vector3{0, 1, 0};
   level.StartRotation = previous.FinishRotation;
-  level.FinishPosition = point->position;
-  level.FinishRotation = point->rotation;
-  level.obstacles.clear();
-  engine::Log::Info("SAVE->" + std::to_string(index));
-  career.SaveParkSystem(true);
+  level.FinishPosition = point.position;
+  level.FinishRotation = point.rotation;
 }
 
 void CityManager::EnsureRouteObject(const engine::Vector3& at) {

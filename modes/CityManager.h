@@ -135,6 +135,9 @@ class CityManager : public engine::Component {
   bool GenerateLevel(ParkLevelController& career, int index);
   // Makes stored level `index` anew in its place from the one before it.
   void RegenerateLevel(ParkLevelController& career, int index);
+  // Fills `level` as level `index`: it starts on the spot of `previous` and ends at `point`.
+  void MakeLevel(ParkLevelController::SaveLevelDatas& level, int index,
+                 const ParkLevelController::SaveLevelDatas& previous, const PickedPoint& point) const;
   // A target point in the ring of level `index` around `centre`.
   std::optional<PickedPoint> PickTargetPoint(int index, const engine::Vector3& centre);
   std::string SelectedVehicleName() const;
