@@ -57,12 +57,6 @@ std::string Shown(const ui::ButtonView& b) {
   return ui::ReadableName(b.name);
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 }  // namespace
 
 TerminalFrontEnd::TerminalFrontEnd(std::ostream& out, RootsSource screens, RootsSource popups, RootsSource overlays,
@@ -369,7 +363,7 @@ void TerminalFrontEnd::Press(const std::string& key) {
     // The name the list shows: a label as drawn, without its tags, or the name of a button
     // without a label.
     for (const auto& v : buttons) {
-      if (!found && SameIgnoringCase(ui::StripRichText(Shown(v)), key)) found = &v;
+      if (!found && ui::SameIgnoringCase(ui::StripRichText(Shown(v)), key)) found = &v;
     }
   }
   const std::string quoted = n > 0 ? key : Joined({"\"", EscapeControls(key), "\""});

@@ -117,14 +117,6 @@ std::string Label(engine::GameObject& buttonObject) {
   return label;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
 bool Visible(const engine::GameObject& o) { return o.activeInHierarchy() && !o.IsPendingDestroy() && !Hidden(o); }
 
 }  // namespace
@@ -400,6 +392,12 @@ std::vector<InputFieldView> VisibleInputFields(const Roots& roots) {
     }
   });
   return out;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
 Button* FindButton(const Roots& roots, std::string_view key) {

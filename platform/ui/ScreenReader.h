@@ -104,6 +104,9 @@ std::vector<std::string> VisibleTexts(const Roots& roots);
 std::vector<ButtonView> VisibleButtons(const Roots& roots);
 std::vector<InputFieldView> VisibleInputFields(const Roots& roots);
 
+// Equal when ASCII letters are folded to one case; how typed names match shown ones.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
 // The first visible button whose object name is `key`, else whose label is; when neither,
 // the same ignoring ASCII case. nullptr when none.
 Button* FindButton(const Roots& roots, std::string_view key);
