@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/engine/Utf8Text.h"
 #include "platform/ui/RichText.h"
 
 namespace app {
@@ -84,9 +85,8 @@ std::string CutLongLines(std::string_view text) {
     const std::size_t end = std::min(text.find('\n'), text.size());
     std::string_view line = text.substr(0, end);
     if (line.size() > kLongestLine) {
-      std::size_t cut = kLongestLine;
       // Not inside a character: back to the start of the one that would be split.
-      while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+      const std::size_t cut = engine::Utf8CharacterStart(line, kLongestLine);
       out.append(line.substr(0, cut)).append("... (").append(std::to_string(line.size() - cut)).append(" more bytes)");
     } else {
       out.append(line);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/Utf8Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -91,14 +92,6 @@ std::string ShownText(const GameObject& o) {
   return t ? ui::StripRichText(t->text) : std::string();
 }
 
-int CodePoints(std::string_view s) {
-  int n = 0;
-  for (char c : s) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  }
-  return n;
-}
-
 Vector2 TextSize(const std::string& text, float fontSize, float available) {
   if (text.empty()) return {};
   float widest = 0;
@@ -108,7 +101,7 @@ Vector2 TextSize(const std::string& text, float fontSize, float available) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     // About the advance of a sans-serif font's letters, capitals included.
-    const float w = static_cast<float>(CodePoints(std::string_view(text).substr(start, end - start))) * fontSize * 0.64f +
+    const float w = static_cast<float>(engine::Utf8CharacterCount(std::string_view(text).substr(start, end - start))) * fontSize * 0.64f +
                     fontSize * 0.6f;
     // A line wider than the room wraps onto more lines.
     lines += available > 0 && w > available + kSlack ? std::ceil(w / available) : 1;

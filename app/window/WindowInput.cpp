@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/device/Device.h"
+#include "platform/engine/Utf8Text.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
@@ -83,15 +84,6 @@ bool Shows(const std::vector<GameObject*>& roots, const std::string& name) {
     if (FindShown(root->transform(), name)) return true;
   }
   return false;
-}
-
-// Removes the last UTF-8 character.
-void PopCharacter(std::string& s) {
-  while (!s.empty()) {
-    const bool continuation = (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80;
-    s.pop_back();
-    if (!continuation) break;
-  }
 }
 
 }  // namespace
@@ -390,7 +382,7 @@ void WindowInput::TypeKey(const std::string& key) {
   if (key == "Return" || key == "Keypad Enter") return EndTyping(true);
   if (key == "Escape") return EndTyping(false);
   if (key == "Backspace") {
-    PopCharacter(typed_);
+    engine::PopUtf8Character(typed_);
     drawList_.SetEditing(typing_.get(), typed_);
   }
 }

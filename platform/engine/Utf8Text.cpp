@@ -27,7 +27,7 @@ std::size_t Decode(std::string_view text, std::size_t i, char32_t& out) {
   if (i + length > text.size()) return 0;
   for (std::size_t k = 1; k < length; ++k) {
     const auto b = static_cast<unsigned char>(text[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
+    if (!IsUtf8Continuation(b)) return 0;
     cp = (cp << 6) | (b & 0x3F);
   }
   const bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
@@ -39,6 +39,23 @@ std::size_t Decode(std::string_view text, std::size_t i, char32_t& out) {
 bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
 
 }  // namespace
+
+bool ValidUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    const std::size_t n = Decode(text, i, cp);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+  char32_t cp = 0;
+  const std::size_t n = Decode(text, at, cp);
+  at += n == 0 ? 1 : n;
+  return n == 0 ? U'\uFFFD' : cp;
+}
 
 std::optional<std::size_t> CleanTextLength(std::string_view text) {
   std::size_t count = 0;
@@ -60,6 +77,45 @@ std::optional<std::string> CutCleanText(std::string_view text, std::size_t limit
     i += Decode(text, i, cp);
   }
   return std::string(text.substr(0, i));
+}
+
+std::size_t Utf8SequenceLength(unsigned char lead) {
+  if (lead >= 0xF0 && lead < 0xF8) return 4;
+  if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+std::size_t Utf8CharacterCount(std::string_view text) {
+  std::size_t n = 0;
+  for (char c : text) {
+    if (!IsUtf8Continuation(static_cast<unsigned char>(c))) ++n;
+  }
+  return n;
+}
+
+std::size_t Utf8PrefixBytes(std::string_view text, std::size_t characters) {
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (IsUtf8Continuation(static_cast<unsigned char>(text[i]))) continue;
+    if (seen == characters) return i;
+    ++seen;
+  }
+  return text.size();
+}
+
+std::size_t Utf8CharacterStart(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return at;
+  while (at > 0 && IsUtf8Continuation(static_cast<unsigned char>(text[at]))) --at;
+  return at;
+}
+
+void PopUtf8Character(std::string& text) {
+  while (!text.empty()) {
+    const bool continuation = IsUtf8Continuation(static_cast<unsigned char>(text.back()));
+    text.pop_back();
+    if (!continuation) break;
+  }
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Utf8Text.h"
 
 namespace json {
 namespace detail {
@@ -58,43 +59,6 @@ double ShortestDouble(float value) {
   return static_cast<float>(out) == value ? out : exact;
 }
 
-namespace {
-
-// Well-formed UTF-8 as RFC 3629 has it: no overlong forms, no surrogates, nothing past U+10FFFF.
-bool ValidUtf8(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (text.size() - i < length) return false;
-    for (size_t k = 1; k < length; ++k) {
-      const auto byte = static_cast<unsigned char>(text[i + k]);
-      if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xBF)) return false;
-    }
-    i += length;
-  }
-  return true;
-}
-
-}  // namespace
-
 void AppendString(TextOut& out, std::string_view v) {
   const bool plain = std::all_of(v.begin(), v.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -107,7 +71,7 @@ void AppendString(TextOut& out, std::string_view v) {
     return;
   }
   // Escapes, UTF-8 and its repair exactly as the library writes them; rare in our records.
-  if (!ValidUtf8(v)) out.readsBack = false;
+  if (!engine::ValidUtf8(v)) out.readsBack = false;
   out.text += Dump(Value(std::string(v)));
 }
 

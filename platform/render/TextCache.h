@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Utf8Text.h"
 #include "platform/render/Frame.h"
 #include "platform/render/GlHandle.h"
 
@@ -82,14 +83,6 @@ class TextCache {
 };
 
 namespace detail {
-// Bytes in the UTF-8 character starting at `lead` (1 for a stray byte).
-inline std::size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xF0 && lead < 0xF8) return 4;
-  if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
 // The lines of `text` as [begin, end) byte ranges; `width(begin, end)` measures a range.
 // With `cutWords` false a word wider than the line keeps its own line whole.
 template <typename Width>
@@ -129,7 +122,7 @@ std::vector<std::pair<std::size_t, std::size_t>> WrapRanges(const std::string& t
         }
         std::size_t cut = at;
         while (cut < wordEnd) {
-          const std::size_t next = std::min(wordEnd, cut + Utf8Length(static_cast<unsigned char>(text[cut])));
+          const std::size_t next = std::min(wordEnd, cut + engine::Utf8SequenceLength(static_cast<unsigned char>(text[cut])));
           if (cut > at && width(at, next) > wrapWidth) break;
           cut = next;
         }
@@ -211,10 +204,7 @@ std::pair<int, std::vector<RunLine>> TextCache::FitLines(const std::vector<TextR
     };
     while (widthOf(shown(), least) > width) {
       std::string& last = line.back().text;
-      std::size_t at = last.size();
-      while (at > 0 && (static_cast<unsigned char>(last[at - 1]) & 0xC0) == 0x80) --at;
-      if (at > 0) --at;
-      last.erase(at);
+      engine::PopUtf8Character(last);
       while (!last.empty() && last.back() == ' ') last.pop_back();
       if (!last.empty()) continue;
       if (line.size() == 1) break;

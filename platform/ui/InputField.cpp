@@ -2,28 +2,15 @@
 
 #include <utility>
 
-namespace ui {
-namespace {
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-}  // namespace
+#include "platform/engine/Utf8Text.h"
 
-int InputField::CharacterCount(std::string_view value) {
-  int n = 0;
-  for (unsigned char c : value) {
-    if (!IsContinuation(c)) ++n;
-  }
-  return n;
-}
+namespace ui {
+
+int InputField::CharacterCount(std::string_view value) { return static_cast<int>(engine::Utf8CharacterCount(value)); }
 
 std::string InputField::Truncate(std::string_view value, int limit) {
   if (limit <= 0) return std::string(value);
-  int seen = 0;
-  for (size_t i = 0; i < value.size(); ++i) {
-    if (IsContinuation(static_cast<unsigned char>(value[i]))) continue;
-    if (seen == limit) return std::string(value.substr(0, i));
-    ++seen;
-  }
-  return std::string(value);
+  return std::string(value.substr(0, engine::Utf8PrefixBytes(value, static_cast<std::size_t>(limit))));
 }
 
 void InputField::Show() {

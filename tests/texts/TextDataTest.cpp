@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/EnumName.h"
+#include "platform/engine/Utf8Text.h"
 #include "texts/LanguageManager.h"
 #include "texts/TextTable.h"
 
@@ -410,16 +411,7 @@ TEST(TextDataTest, EachLanguageUsesOneTermPerThing) {
 // Code points of a UTF-8 text; the texts are valid UTF-8.
 std::u32string CodePoints(const std::string& text) {
   std::u32string out;
-  for (size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? byte : byte & (0x7F >> length);
-    for (int k = 1; k < length && i + k < text.size(); ++k) {
-      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    }
-    out.push_back(c);
-    i += static_cast<size_t>(length);
-  }
+  for (size_t i = 0; i < text.size();) out.push_back(engine::NextCodePoint(text, i));
   return out;
 }
 

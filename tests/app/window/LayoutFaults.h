@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/window/InterfaceLayout.h"
+#include "platform/engine/Utf8Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
@@ -118,11 +119,7 @@ inline std::uint32_t MissingLetter(const std::string& text) {
   static const Font font;
   if (!font.Open()) return 0;
   for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    std::uint32_t letter = n == 1 ? lead : lead & (0xFF >> (n + 1));
-    for (size_t k = 1; k < n && i + k < text.size(); ++k) letter = (letter << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    i += n;
+    const std::uint32_t letter = engine::NextCodePoint(text, i);
     if (letter >= 0x20 && !font.Has(letter)) return letter;
   }
   return 0;
