@@ -1,43 +1,18 @@
 #include "platform/analytics/AnalyticsClient.h"
 
-#include <mutex>
 #include <utility>
 
 #include "platform/analytics/RecordingAnalyticsClient.h"
+#include "platform/engine/ServiceSlot.h"
 
 namespace analytics {
 namespace {
-
-struct Slot {
-  std::mutex mutex;
-  std::shared_ptr<AnalyticsClient> client = std::make_shared<RecordingAnalyticsClient>();
-};
-
-Slot& TheSlot() {
-  static Slot slot;
-  return slot;
-}
-
+using Slot = engine::ServiceSlot<AnalyticsClient, RecordingAnalyticsClient>;
 }  // namespace
 
-AnalyticsClient& AnalyticsClient::Get() {
-  auto& slot = TheSlot();
-  std::lock_guard lock(slot.mutex);
-  return *slot.client;
-}
-
-void AnalyticsClient::Install(std::shared_ptr<AnalyticsClient> client) {
-  if (!client) client = std::make_shared<RecordingAnalyticsClient>();
-  auto& slot = TheSlot();
-  std::lock_guard lock(slot.mutex);
-  slot.client = std::move(client);
-}
-
-std::shared_ptr<AnalyticsClient> AnalyticsClient::Installed() {
-  auto& slot = TheSlot();
-  std::lock_guard lock(slot.mutex);
-  return slot.client;
-}
+AnalyticsClient& AnalyticsClient::Get() { return Slot::Get(); }
+void AnalyticsClient::Install(std::shared_ptr<AnalyticsClient> client) { Slot::Install(std::move(client)); }
+std::shared_ptr<AnalyticsClient> AnalyticsClient::Installed() { return Slot::Installed(); }
 
 void RecordingAnalyticsClient::SetCustomUserId(std::string_view id) {
   calls_.emplace_back(CustomUserIdCall{std::string(id)});

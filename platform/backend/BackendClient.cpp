@@ -1,23 +1,13 @@
 #include "platform/backend/BackendClient.h"
 
-#include <mutex>
 #include <utility>
 
 #include "platform/backend/LocalBackendClient.h"
+#include "platform/engine/ServiceSlot.h"
 
 namespace backend {
 namespace {
-
-struct Slot {
-  std::mutex mutex;
-  std::shared_ptr<BackendClient> client = std::make_shared<LocalBackendClient>();
-};
-
-Slot& TheSlot() {
-  static Slot slot;
-  return slot;
-}
-
+using Slot = engine::ServiceSlot<BackendClient, LocalBackendClient>;
 }  // namespace
 
 std::string BackendError::GenerateErrorReport() const {
@@ -26,23 +16,8 @@ std::string BackendError::GenerateErrorReport() const {
   return Error + ": " + ErrorMessage;
 }
 
-BackendClient& BackendClient::Get() {
-  auto& slot = TheSlot();
-  std::lock_guard lock(slot.mutex);
-  return *slot.client;
-}
-
-void BackendClient::Install(std::shared_ptr<BackendClient> client) {
-  if (!client) client = std::make_shared<LocalBackendClient>();
-  auto& slot = TheSlot();
-  std::lock_guard lock(slot.mutex);
-  slot.client = std::move(client);
-}
-
-std::shared_ptr<BackendClient> BackendClient::Installed() {
-  auto& slot = TheSlot();
-  std::lock_guard lock(slot.mutex);
-  return slot.client;
-}
+BackendClient& BackendClient::Get() { return Slot::Get(); }
+void BackendClient::Install(std::shared_ptr<BackendClient> client) { Slot::Install(std::move(client)); }
+std::shared_ptr<BackendClient> BackendClient::Installed() { return Slot::Installed(); }
 
 }  // namespace backend

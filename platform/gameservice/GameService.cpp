@@ -1,45 +1,20 @@
 #include "platform/gameservice/GameService.h"
 
-#include <mutex>
 #include <utility>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/ServiceSlot.h"
 #include "platform/engine/World.h"
 #include "platform/gameservice/LocalGameService.h"
 
 namespace gameservice {
 namespace {
-
-struct Slot {
-  std::mutex mutex;
-  std::shared_ptr<GameService> service = std::make_shared<LocalGameService>();
-};
-
-Slot& TheSlot() {
-  static Slot slot;
-  return slot;
-}
-
+using Slot = engine::ServiceSlot<GameService, LocalGameService>;
 }  // namespace
 
-GameService& GameService::Get() {
-  auto& slot = TheSlot();
-  std::lock_guard lock(slot.mutex);
-  return *slot.service;
-}
-
-void GameService::Install(std::shared_ptr<GameService> service) {
-  if (!service) service = std::make_shared<LocalGameService>();
-  auto& slot = TheSlot();
-  std::lock_guard lock(slot.mutex);
-  slot.service = std::move(service);
-}
-
-std::shared_ptr<GameService> GameService::Installed() {
-  auto& slot = TheSlot();
-  std::lock_guard lock(slot.mutex);
-  return slot.service;
-}
+GameService& GameService::Get() { return Slot::Get(); }
+void GameService::Install(std::shared_ptr<GameService> service) { Slot::Install(std::move(service)); }
+std::shared_ptr<GameService> GameService::Installed() { return Slot::Installed(); }
 
 void LocalGameService::InitializeInstance(const ClientConfiguration& configuration) {
   configuration_ = configuration;

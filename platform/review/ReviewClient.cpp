@@ -1,22 +1,13 @@
 #include "platform/review/ReviewClient.h"
 
-#include <mutex>
 #include <utility>
 
+#include "platform/engine/ServiceSlot.h"
 #include "platform/engine/World.h"
 
 namespace review {
 namespace {
-
-struct Slot {
-  std::mutex mutex;
-  std::shared_ptr<ReviewClient> client = std::make_shared<LocalReviewClient>();
-};
-
-Slot& TheSlot() {
-  static Slot slot;
-  return slot;
-}
+using Slot = engine::ServiceSlot<ReviewClient, LocalReviewClient>;
 
 // Later, on the main thread; with no world there is no frame to answer in.
 void Later(std::function<void()> answer) {
@@ -25,24 +16,9 @@ void Later(std::function<void()> answer) {
 
 }  // namespace
 
-ReviewClient& ReviewClient::Get() {
-  auto& slot = TheSlot();
-  std::lock_guard lock(slot.mutex);
-  return *slot.client;
-}
-
-void ReviewClient::Install(std::shared_ptr<ReviewClient> client) {
-  if (!client) client = std::make_shared<LocalReviewClient>();
-  auto& slot = TheSlot();
-  std::lock_guard lock(slot.mutex);
-  slot.client = std::move(client);
-}
-
-std::shared_ptr<ReviewClient> ReviewClient::Installed() {
-  auto& slot = TheSlot();
-  std::lock_guard lock(slot.mutex);
-  return slot.client;
-}
+ReviewClient& ReviewClient::Get() { return Slot::Get(); }
+void ReviewClient::Install(std::shared_ptr<ReviewClient> client) { Slot::Install(std::move(client)); }
+std::shared_ptr<ReviewClient> ReviewClient::Installed() { return Slot::Installed(); }
 
 void LocalReviewClient::RequestReviewFlow(std::function<void(ReviewErrorCode, ReviewInfo)> answer) {
   ++requests;

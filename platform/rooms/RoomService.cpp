@@ -2,15 +2,13 @@
 
 #include <sstream>
 
+#include "platform/engine/ServiceSlot.h"
 #include "platform/rooms/NetworkView.h"
 
 namespace rooms {
 
 namespace {
-std::shared_ptr<RoomService>& Slot() {
-  static std::shared_ptr<RoomService> service;
-  return service;
-}
+using Slot = engine::ServiceSlot<RoomService>;
 }  // namespace
 
 std::vector<RegionServer> ParseRoomServers(std::string_view text) {
@@ -58,8 +56,8 @@ RoomService::~RoomService() {
   router_.reset();
 }
 
-void RoomService::Install(std::shared_ptr<RoomService> service) { Slot() = std::move(service); }
-RoomService* RoomService::Installed() { return Slot().get(); }
+void RoomService::Install(std::shared_ptr<RoomService> service) { Slot::Install(std::move(service)); }
+RoomService* RoomService::Installed() { return Slot::Installed().get(); }
 
 RoomClient* InstalledClient() {
   RoomService* service = RoomService::Installed();
