@@ -11,6 +11,7 @@
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/Notice.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/ScreenReader.h"
 #include "platform/ui/Slider.h"
@@ -239,7 +240,11 @@ bool TerminalFrontEnd::Refresh() {
     // A text that stays keeps what was learnt of it.
     std::unordered_map<const ui::Text*, WatchedText> before;
     for (WatchedText& w : watched_) {
-      if (const ui::Text* t = w.text.get()) before.emplace(t, std::move(w));
+      if (const ui::Text* t = w.text.get()) {
+        before.emplace(t, std::move(w));
+      } else {
+        NoticePassed(w);
+      }
     }
     watched_.clear();
     const ui::Text* progress = Progress();
@@ -260,13 +265,15 @@ bool TerminalFrontEnd::Refresh() {
               watched_.push_back(std::move(it->second));
               before.erase(it);
             } else {
-              watched_.push_back({t, t->text, 0, 0});
+              watched_.push_back({t, t->text, 0, 0, o.GetComponent<ui::Notice>() != nullptr, {}});
             }
           }
         }
         return true;
       });
     }
+    // Notices switched off or gone with their screen since the last read.
+    for (const auto& [text, w] : before) NoticePassed(w);
   }
   std::vector<int> print = Fingerprint();
   const bool changed = !same || print != fingerprint_;
@@ -325,8 +332,19 @@ void TerminalFrontEnd::EndProgressLine() {
   progressOpen_ = false;
 }
 
+void TerminalFrontEnd::NoticePassed(const WatchedText& w) {
+  if (!w.notice || w.last.empty() || w.last == w.printed) return;
+  std::string line = DrawRichText(w.last, style_.ansi);
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  Message(Joined({"(shown, then gone: ", line, ")"}));
+}
+
 void TerminalFrontEnd::PrintIfChanged(bool force) {
   printedKey_ = StructureKey();
+  // What a notice shows now is in this print, or was in the last one.
+  for (WatchedText& w : watched_) {
+    if (const ui::Text* t = w.text.get(); w.notice && t) w.printed = t->text;
+  }
   std::string shown = Render();
   const std::string progress = style_.live ? ProgressLine() : std::string();
   if (!force && shown == printed_ && progress == progressShown_) return;
@@ -467,7 +485,11 @@ void TerminalFrontEnd::TrackLiveTexts() {
   for (WatchedText& w : watched_) {
     const ui::Text* t = w.text.get();
     if (!t) continue;
-    if (w.last != t->text) {
+    if (w.last != t->text && w.notice) {
+      // Never a counter to hide: each value is printed, on the screen or as it goes.
+      NoticePassed(w);
+      w.last = t->text;
+    } else if (w.last != t->text) {
       // A text that gains a line, as a chat does, is news to print, not a counter to hide.
       const bool newLine = std::count(t->text.begin(), t->text.end(), '\n') > std::count(w.last.begin(), w.last.end(), '\n');
       w.last = t->text;

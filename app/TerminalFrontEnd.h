@@ -120,7 +120,12 @@ class TerminalFrontEnd {
     std::string last;
     int changes = 0;
     int still = 0;
+    // A notice (ui::Notice), and what of it the last print showed.
+    bool notice = false;
+    std::string printed;
   };
+  // A notice that showed `text` and changed or went before a print showed it: one line now.
+  void NoticePassed(const WatchedText& watched);
   std::vector<WatchedText> watched_;
   // The trees shown when last read, with their change marks, and what of them can change
   // without moving a mark.

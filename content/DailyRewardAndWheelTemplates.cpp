@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Notice.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIAnimation.h"
 #include "services/UIDailyReward.h"
@@ -121,6 +122,8 @@ void BuildLuckyWheel(engine::GameObject& root) {
   auto& wheel = root.AddComponent<UILuckyWheel>();
   wheel.LuckyWheelCreditsText = &AddText(root, "LuckyWheelCreditsText", 0, 420, kTitleSize);
   wheel.InfoText = &AddText(root, "InfoText", 0, 360);
+  // The prize shows here for a few seconds, then the line goes back to the wheel's offer.
+  wheel.InfoText->gameObject().AddComponent<ui::Notice>();
   wheel.RozoZiruCountText = &AddText(root, "RozoZiruCountText", -600, 420);
   wheel.MoneyCountText = &AddText(root, "MoneyCountText", -400, 420);
   NameBalance(*wheel.RozoZiruCountText, kGoldName);

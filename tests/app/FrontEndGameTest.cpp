@@ -41,6 +41,21 @@ TEST_F(FrontEndGameTest, TheSettingsPopupHoldsTheMenuBehindIt) {
   EXPECT_EQ(menu_start::Popup(), nullptr);
 }
 
+// The prize shows for five seconds in the middle of one long wait, and is printed once.
+TEST_F(FrontEndGameTest, AWheelPrizeThatShowedAndWentDuringAWaitIsPrintedOnce) {
+  Command("press LuckyWheelButton");
+  Command("press SpinButton");
+  for (int frame = 0; frame < 20 * 60; ++frame) {
+    game.RunFrame();
+    ui.AfterFrame();
+  }
+  const std::string printed = out.str();
+  const std::string prize = "(shown, then gone: CONGRATULATION ";
+  const std::size_t at = printed.find(prize);
+  ASSERT_NE(at, std::string::npos) << printed;
+  EXPECT_EQ(printed.find(prize, at + 1), std::string::npos) << printed;
+}
+
 }  // namespace
 
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Notice.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/StateMark.h"
@@ -418,6 +419,57 @@ TEST_F(FrontEndTest, ALinkTheGameOpensIsPrinted) {
   ui.AfterFrame();
   ui.AfterFrame();
   EXPECT_EQ(out.str(), "(link: https://example.test/privacy)\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A prize line shows for a few seconds and goes back to the offer, all within one long wait.
+TEST_F(FrontEndTest, ANoticeThatCameAndWentUnprintedIsPrintedOnce) {
+  GameObject& infoObject = h.world().CreateObject("InfoText", &popup.transform());
+  infoObject.AddComponent<ui::Notice>();
+  ui::Text& info = infoObject.AddComponent<ui::Text>();
+  info.text = "Spin the wheel";
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) ui.AfterFrame();
+  };
+  ui.CommandDone();
+  frames(app::TerminalFrontEnd::kSettleFrames + 1);
+  info.text = "GOOD LUCK";
+  ui.CommandDone();
+  frames(app::TerminalFrontEnd::kSettleFrames + 1);
+  const std::size_t afterSpin = out.str().size();
+  ASSERT_NE(out.str().find("GOOD LUCK"), std::string::npos);
+
+  // Shown and gone between two prints: one line, with the lines of the text on it.
+  info.text = "CONGRATULATION\n1500 ZIRODEZA";
+  frames(300);
+  info.text = "Spin the wheel";
+  frames(300);
+  const std::string passed = "(shown, then gone: CONGRATULATION 1500 ZIRODEZA)\n";
+  EXPECT_EQ(out.str().substr(afterSpin), passed);
+  ui.CommandDone();
+  frames(app::TerminalFrontEnd::kSettleFrames + 1);
+  const std::size_t afterWait = out.str().size();
+
+  // Shown in a print: not again when it goes. Changed quickly, then gone with its popup
+  // unprinted: printed all the same.
+  info.text = "CONGRATULATION\n5 ROZOZIRU";
+  ui.CommandDone();
+  frames(app::TerminalFrontEnd::kSettleFrames + 1);
+  info.text = "CONGRATULATION\n10 ROZOZIRU";
+  frames(2);
+  info.text = "CONGRATULATION\n20 ROZOZIRU";
+  frames(2);
+  popup.SetActive(false);
+  frames(2);
+  const std::string rest = out.str().substr(afterWait);
+  EXPECT_EQ(rest.find("(shown, then gone: CONGRATULATION 5 ROZOZIRU)"), std::string::npos) << rest;
+  EXPECT_NE(rest.find("  5 ROZOZIRU\n"), std::string::npos) << rest;
+  EXPECT_NE(rest.find("(shown, then gone: CONGRATULATION 10 ROZOZIRU)\n"), std::string::npos) << rest;
+  EXPECT_NE(rest.find("(shown, then gone: CONGRATULATION 20 ROZOZIRU)\n"), std::string::npos) << rest;
+  EXPECT_EQ(rest.find("Spin the wheel"), std::string::npos) << rest;
 }
 
 }  // namespace
