@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend/SecretHash.h"
 #include "platform/engine/SecureRandom.h"
 #include "platform/engine/Utf8Text.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int kHashIterations = 10000;
 constexpr std::size_t kSaltBytes = 16;
-constexpr std::size_t kHashBytes = 32;
 
 std::string Hex(const unsigned char* data, std::size_t size) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -28,14 +28,6 @@ std::string Hex(const unsigned char* data, std::size_t size) {
     out.push_back(kDigits[data[i] & 0x0F]);
   }
   return out;
-}
-
-std::string HashSecret(std::string_view secret, std::string_view salt) {
-  std::array<unsigned char, kHashBytes> out{};
-  const int ok = PKCS5_PBKDF2_HMAC(secret.data(), static_cast<int>(secret.size()),
-                                   reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
-                                   kHashIterations, EVP_sha256(), static_cast<int>(out.size()), out.data());
-  return ok == 1 ? Hex(out.data(), out.size()) : std::string();
 }
 
 // Tickets are kept as their digest, so the database never holds a usable one.
@@ -134,6 +126,8 @@ BackendCore::~BackendCore() = default;
 
 CoreReply BackendCore::Failed(const char* what) { return Error(500, "ServiceUnavailable", what); }
 
+CoreReply BackendCore::NotAuthenticated() { return Error(401, "NotAuthenticated", "a valid session ticket is required"); }
+
 CoreReply BackendCore::Handle(std::string_view operation, std::string_view ticket, std::string_view body,
                               std::string_view peer) {
   enum class Op { Login, DisplayName, GetData, UpdateData };
@@ -154,14 +148,14 @@ CoreReply BackendCore::Handle(std::string_view operation, std::string_view ticke
   if (!parsed || !parsed->is_object()) return Invalid("the body is not a JSON object");
 
   if (op == Op::Login) return Login(*parsed, peer);
+  if (ticket.empty() || ticket.size() > kMaxTicketBytes) return NotAuthenticated();
+  if (op == Op::GetData) return GetData(ticket, *parsed);
   Session session;
-  if (ticket.empty() || ticket.size() > kMaxTicketBytes || !FindSession(ticket, session)) {
-    return Error(401, "NotAuthenticated", "a valid session ticket is required");
-  }
+  if (!FindSession(ticket, session)) return NotAuthenticated();
   switch (op) {
     case Op::DisplayName: return DisplayName(session, *parsed);
-    case Op::GetData: return GetData(session, *parsed);
     case Op::UpdateData: return UpdateData(session, *parsed);
+    case Op::GetData:
     case Op::Login: break;
   }
   return Failed("unreachable");
@@ -211,7 +205,7 @@ CoreReply BackendCore::Login(const json::Value& body, std::string_view peer) {
                    {*title, *customId}, &rows);
   };
   auto matches = [&](const StoreRow& row) {
-    const std::string presented = HashSecret(*secret, row[1]);
+    const std::string presented = HashSecret(*secret, row[1], kHashIterations);
     return !presented.empty() && SameText(presented, row[2]);
   };
   StoreRows found;
@@ -228,7 +222,7 @@ CoreReply BackendCore::Login(const json::Value& body, std::string_view peer) {
       return Error(429, "TooManyRequests", "too many new accounts from this address; try again later");
     }
     const std::string salt = engine::SecureRandomHex(kSaltBytes);
-    const std::string hash = salt.empty() ? std::string() : HashSecret(*secret, salt);
+    const std::string hash = salt.empty() ? std::string() : HashSecret(*secret, salt, kHashIterations);
     playerId = engine::SecureRandomHex(8);
     if (hash.empty() || playerId.empty()) return Failed("no random numbers");
     for (char& c : playerId) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -315,31 +309,40 @@ CoreReply BackendCore::DisplayName(const Session& session, const json::Value& bo
   return Ok(std::move(data));
 }
 
-CoreReply BackendCore::GetData(const Session& session, const json::Value& body) {
+CoreReply BackendCore::GetData(std::string_view ticket, const json::Value& body) {
   const std::string* playerId = TextOf(body, "PlayFabId");
-  if (!playerId) return Invalid("PlayFabId must be a text");
-  // A session reads its own player's data only.
-  if (*playerId != session.playerId) return Error(403, "NotAuthorized", "that player's data is not yours to read");
-  // One statement, so the version and the entries it counts are one moment of the store.
+  // The session's own player is the only one it reads; its check and the read are one
+  // statement, so a read costs the store one round trip, and the version and the entries it
+  // counts are one moment of the store.
   StoreRows rows;
-  {
+  if (playerId) {
+    const std::string digest = TicketDigest(ticket);
+    const std::string now = std::to_string(clock_());
     BackendStore::Lease db = store_->Acquire();
-    if (!db->Run("SELECT a.data_version, u.key, u.value FROM accounts a LEFT JOIN user_data u"
-                 " ON u.title = a.title AND u.player_id = a.player_id"
-                 " WHERE a.title = ?1 AND a.player_id = ?2 ORDER BY u.key",
-                 {session.titleId, session.playerId}, &rows)) {
+    if (!db->Run("SELECT a.player_id, a.data_version, u.key, u.value FROM login_sessions s"
+                 " LEFT JOIN accounts a ON a.title = s.title AND a.player_id = s.player_id"
+                 " LEFT JOIN user_data u ON u.title = a.title AND u.player_id = a.player_id"
+                 " WHERE s.ticket_digest = ?1 AND s.expires > ?2 AND s.player_id = ?3 ORDER BY u.key",
+                 {digest, now, *playerId}, &rows)) {
       return Failed("the store cannot be read");
     }
   }
-  if (rows.empty() || rows.front().size() < 3) return Failed("the account is gone");
-  const std::int64_t version = Number(rows.front()[0]);
+  if (rows.empty()) {
+    // Why nothing was read: no valid session, no player named, or another player's data.
+    Session session;
+    if (!FindSession(ticket, session)) return NotAuthenticated();
+    if (!playerId) return Invalid("PlayFabId must be a text");
+    return Error(403, "NotAuthorized", "that player's data is not yours to read");
+  }
+  if (rows.front().size() < 4 || rows.front()[0].empty()) return Failed("the account is gone");
+  const std::int64_t version = Number(rows.front()[1]);
   json::Value map = json::Value::object();
   for (StoreRow& row : rows) {
     // An account without entries reads as one row without a key.
-    if (row[1].empty()) continue;
+    if (row[2].empty()) continue;
     json::Value record = json::Value::object();
-    record["Value"] = std::move(row[2]);
-    map[row[1]] = std::move(record);
+    record["Value"] = std::move(row[3]);
+    map[row[2]] = std::move(record);
   }
   rows.clear();
   json::Value data = json::Value::object();

@@ -90,13 +90,14 @@ class BackendCore {
   };
   CoreReply Login(const json::Value& body, std::string_view peer);
   CoreReply DisplayName(const Session& session, const json::Value& body);
-  CoreReply GetData(const Session& session, const json::Value& body);
+  CoreReply GetData(std::string_view ticket, const json::Value& body);
   CoreReply UpdateData(const Session& session, const json::Value& body);
   // The update's transaction on a lent connection; false with the refusal in `refused`.
   bool WriteData(StoreConnection& connection, const Session& session, const json::Value& entries,
                  std::map<std::string, std::size_t>& costs, std::int64_t& version, CoreReply& refused);
   bool FindSession(std::string_view ticket, Session& out);
   CoreReply Failed(const char* what);
+  static CoreReply NotAuthenticated();
 
   std::unique_ptr<BackendStore> store_;
   BackendLimits limits_;

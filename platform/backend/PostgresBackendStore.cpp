@@ -3,6 +3,8 @@
 #include <libpq-fe.h>
 
 #include <cctype>
+#include <functional>
+#include <map>
 
 #include "platform/backend/BackendSchema.h"
 
@@ -44,9 +46,13 @@ class PostgresBackendStore::Connection : public StoreConnection {
   bool Ok() const { return connection_ && PQstatus(connection_) == CONNECTION_OK; }
   std::string Error() const { return ErrorOf(connection_); }
 
-  // A connection the server dropped is opened again before it is lent out.
+  // A connection the server dropped is opened again before it is lent out, without the
+  // statements it had prepared.
   void Mend() {
-    if (connection_ && PQstatus(connection_) != CONNECTION_OK) PQreset(connection_);
+    if (connection_ && PQstatus(connection_) != CONNECTION_OK) {
+      PQreset(connection_);
+      prepared_.clear();
+    }
   }
 
   bool Run(std::string_view sql, std::initializer_list<std::string_view> params, StoreRows* rows) override {
@@ -59,9 +65,16 @@ class PostgresBackendStore::Connection : public StoreConnection {
     std::vector<int> lengths;
     std::vector<int> formats(texts.size(), 0);
     for (const std::string& text : texts) lengths.push_back(static_cast<int>(text.size()));
-    // Fixed SQL without parameters may hold several statements (the schema).
-    PGresult* result = texts.empty() ? PQexec(connection_, Numbered(sql).c_str()) : PQexecParams(connection_, Numbered(sql).c_str(), static_cast<int>(values.size()), nullptr,
-                                    values.data(), lengths.data(), formats.data(), 0);
+    PGresult* result = nullptr;
+    if (texts.empty()) {
+      // Fixed SQL without parameters may hold several statements (the schema).
+      result = PQexec(connection_, Numbered(sql).c_str());
+    } else {
+      const std::string* name = Prepared(sql);
+      if (!name) return false;
+      result = PQexecPrepared(connection_, name->c_str(), static_cast<int>(values.size()), values.data(),
+                              lengths.data(), formats.data(), 0);
+    }
     const ExecStatusType status = PQresultStatus(result);
     const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
     if (ok && rows && status == PGRES_TUPLES_OK) {
@@ -85,7 +98,22 @@ class PostgresBackendStore::Connection : public StoreConnection {
   }
 
  private:
+  // The name of the statement prepared for `sql` on this connection, prepared now when it is
+  // the first time; nothing when PostgreSQL refused it. A request then costs the server no
+  // parsing or planning, most of what a small query costs it.
+  const std::string* Prepared(std::string_view sql) {
+    const auto found = prepared_.find(sql);
+    if (found != prepared_.end()) return &found->second;
+    std::string name = "carpark" + std::to_string(prepared_.size() + 1);
+    PGresult* result = PQprepare(connection_, name.c_str(), Numbered(sql).c_str(), 0, nullptr);
+    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+    if (!ok) return nullptr;
+    return &prepared_.emplace(std::string(sql), std::move(name)).first->second;
+  }
+
   PGconn* connection_;
+  std::map<std::string, std::string, std::less<>> prepared_;
 };
 
 std::unique_ptr<PostgresBackendStore> PostgresBackendStore::Open(const std::string& conninfo, std::string& error) {
