@@ -1,8 +1,14 @@
 // Requests per second through carpark-backend programs on loopback: small reads, updates and
 // logins, on SQLite (one process) and on PostgreSQL (one process, and four sharing one
 // database). Clients keep their connections alive; each logs in from an address of its own, as
-// players do, so the per-address limits do not throttle the load.
+// players do, so the per-address limits do not throttle the load. Enough clients that four
+// processes each have three times as many requests waiting as they take at once.
+//
+// On PostgreSQL the second argument, when not 0, gives each program that many cores of its
+// own (the first ones) and the clients the cores after all four programs' share, as programs
+// on machines of their own would have; at 0 everything shares every core.
 #include <arpa/inet.h>
+#include <sched.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -10,6 +16,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -23,7 +30,8 @@
 
 namespace {
 
-constexpr int kClients = 32;
+constexpr int kClients = 96;
+constexpr int kMostProcesses = 4;
 const std::string kSecret = "0123456789abcdef0123456789abcdef";
 
 // A kept-alive HTTP/1.1 connection from one loopback address.
@@ -104,18 +112,43 @@ std::string LoginBody(const std::string& id) {
 enum class Op { Read, Update, Login };
 
 // Backend programs on one store, and a player per client logged in through them.
+cpu_set_t Cores(int first, int count) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (int core = first; core < first + count; ++core) CPU_SET(core, &set);
+  return set;
+}
+
+// Every thread of a process so far; the threads it starts later inherit the set.
+bool Pin(pid_t pid, const cpu_set_t& set) {
+  std::error_code ec;
+  bool all = true;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    all = sched_setaffinity(std::atoi(task.path().filename().c_str()), sizeof(set), &set) == 0 && all;
+  }
+  return all && !ec;
+}
+
 struct Service {
   testing_files::TempFolder folder;
   std::vector<std::unique_ptr<testing_support::BackendProcess>> processes;
   std::vector<std::string> tickets;
   std::vector<std::string> players;
   int round = 0;
+  bool pinClients = false;
+  cpu_set_t clientCores{};
 
-  bool Start(const std::string& data, int count) {
+  bool Start(const std::string& data, int count, int coresEach) {
     for (int i = 0; i < count; ++i) {
       processes.push_back(std::make_unique<testing_support::BackendProcess>(
           data, std::vector<std::string>{}, folder.Path() / ("backend-" + std::to_string(i) + ".log")));
       if (!processes.back()->Running()) return false;
+      if (coresEach > 0 && !Pin(processes.back()->Pid(), Cores(i * coresEach, coresEach))) return false;
+    }
+    if (coresEach > 0) {
+      const int first = kMostProcesses * coresEach;
+      pinClients = true;
+      clientCores = Cores(first, static_cast<int>(std::thread::hardware_concurrency()) - first);
     }
     for (int c = 0; c < kClients; ++c) {
       Connection connection(Address(0, c + 1), Port(c));
@@ -136,6 +169,7 @@ struct Service {
     std::vector<std::thread> threads;
     for (int c = 0; c < kClients; ++c) {
       threads.emplace_back([&, c] {
+        if (pinClients) sched_setaffinity(0, sizeof(clientCores), &clientCores);
         Connection connection(Address(0, c + 1), Port(c));
         std::string reply;
         for (int i = 0; i < perClient; ++i) {
@@ -159,9 +193,9 @@ struct Service {
   }
 };
 
-void Measure(benchmark::State& state, const std::string& data, int processes, Op op, int perClient) {
+void Measure(benchmark::State& state, const std::string& data, int processes, int coresEach, Op op, int perClient) {
   Service service;
-  if (!service.Start(data, processes)) {
+  if (!service.Start(data, processes, coresEach)) {
     state.SkipWithError("the backend programs did not start or log in");
     return;
   }
@@ -179,7 +213,7 @@ void Measure(benchmark::State& state, const std::string& data, int processes, Op
 
 void Sqlite(benchmark::State& state, Op op, int perClient) {
   testing_files::TempFolder folder;
-  Measure(state, (folder.Path() / "backend.sqlite").string(), 1, op, perClient);
+  Measure(state, (folder.Path() / "backend.sqlite").string(), 1, 0, op, perClient);
 }
 
 void Postgres(benchmark::State& state, Op op, int perClient) {
@@ -188,7 +222,12 @@ void Postgres(benchmark::State& state, Op op, int perClient) {
     state.SkipWithError(cluster.Why().c_str());
     return;
   }
-  Measure(state, cluster.NewDatabase(), static_cast<int>(state.range(0)), op, perClient);
+  const int coresEach = static_cast<int>(state.range(1));
+  if (coresEach > 0 && static_cast<int>(std::thread::hardware_concurrency()) < (kMostProcesses + 1) * coresEach) {
+    state.SkipWithError("too few cores to give each program its own");
+    return;
+  }
+  Measure(state, cluster.NewDatabase(), static_cast<int>(state.range(0)), coresEach, op, perClient);
 }
 
 void BM_SqliteReads(benchmark::State& state) { Sqlite(state, Op::Read, 300); }
@@ -201,8 +240,16 @@ void BM_PostgresLogins(benchmark::State& state) { Postgres(state, Op::Login, 10)
 BENCHMARK(BM_SqliteReads)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteUpdates)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteLogins)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PostgresReads)->Arg(1)->Arg(4)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PostgresUpdates)->Arg(1)->Arg(4)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PostgresLogins)->Arg(1)->Arg(4)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+// {processes, cores of its own for each}
+void PostgresArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"processes", "cores"});
+  for (const int cores : {0, 2}) {
+    for (const int processes : {1, kMostProcesses}) b->Args({processes, cores});
+  }
+  b->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_PostgresReads)->Apply(PostgresArgs);
+BENCHMARK(BM_PostgresUpdates)->Apply(PostgresArgs);
+BENCHMARK(BM_PostgresLogins)->Apply(PostgresArgs);
 
 }  // namespace

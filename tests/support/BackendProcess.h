@@ -21,6 +21,7 @@ class BackendProcess {
 
   bool Running() const { return port_ > 0; }
   int Port() const { return port_; }
+  pid_t Pid() const { return process_.Pid(); }
   std::string Host() const { return "http://127.0.0.1:" + std::to_string(port_); }
   // Sends SIGTERM and waits at most a few seconds; the exit status, or -1.
   int Stop();
