@@ -77,6 +77,13 @@ class PostgresBackendStore::Connection : public StoreConnection {
     }
     const ExecStatusType status = PQresultStatus(result);
     const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    if (!ok && !texts.empty()) {
+      // A statement the server no longer knows (dropped by a pooler in between) is prepared
+      // again next time, instead of failing on this connection for good.
+      const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+      const auto known = prepared_.find(sql);
+      if (state && std::string_view(state) == "26000" && known != prepared_.end()) prepared_.erase(known);
+    }
     if (ok && rows && status == PGRES_TUPLES_OK) {
       const int count = PQntuples(result);
       const int columns = PQnfields(result);

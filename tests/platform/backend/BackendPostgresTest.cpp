@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
 
+#include "platform/backend/BackendStore.h"
 #include "platform/json/Json.h"
 #include "tests/support/BackendProcess.h"
 #include "tests/support/PostgresCluster.h"
@@ -91,6 +93,26 @@ TEST(BackendPostgresTest, TwoProcessesOnOneDatabaseServeOneAccountWithoutLosingA
   EXPECT_EQ(readOne.body["data"]["DataVersion"], 2 * kUpdates);
   EXPECT_EQ(readOne.body["data"]["Data"]["A"]["Value"], std::to_string(kUpdates));
   EXPECT_EQ(readOne.body["data"]["Data"]["B"]["Value"], std::to_string(kUpdates));
+}
+
+// Statements are prepared once per connection; one the server forgot (a pooler in between
+// dropping them) fails that call only and is prepared again for the next.
+TEST(BackendPostgresTest, AStatementTheServerForgotIsPreparedAgain) {
+  testing_support::PostgresCluster& cluster = testing_support::PostgresCluster::Shared();
+  if (!cluster.Running()) GTEST_SKIP() << cluster.Why();
+  std::string error;
+  const std::unique_ptr<backend::BackendStore> store = backend::BackendStore::Open(cluster.NewDatabase(), error);
+  ASSERT_TRUE(store) << error;
+  const char* count = "SELECT count(*) FROM accounts WHERE title = ?1";
+  backend::BackendStore::Lease db = store->Acquire();
+  backend::StoreRows rows;
+  ASSERT_TRUE(db->Run(count, {"T1TLE"}, &rows));
+  ASSERT_TRUE(db->Run("DEALLOCATE ALL", {}));
+  EXPECT_FALSE(db->Run(count, {"T1TLE"}));
+  rows.clear();
+  ASSERT_TRUE(db->Run(count, {"T1TLE"}, &rows));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows.front().front(), "0");
 }
 
 }  // namespace
