@@ -6,6 +6,7 @@
 #include "platform/engine/World.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/PoseMath.h"
+#include "platform/vehicle/TyreRaycastVehicle.h"
 #include "platform/vehicle/VehicleControllerSettings.h"
 
 namespace vehicle {
@@ -60,14 +61,16 @@ class WheelRays final : public btVehicleRaycaster {
   const engine::Transform& car_;
 };
 
-// Shares of the tyres' grip. Bullet's wheels hold a little below their friction figure in a
-// corner, so the figure sits a little above the road car's 0.9-1.1 g. The drift set-up has less
-// rear grip; the handbrake lets the rear slide on either.
+// Shares of the tyres' grip. The drift set-up has a little less at the rear, so the tail steps
+// out under power; the handbrake lets the rear slide on either.
 struct Grip {
   float front, rear, handbrakeRear;
 };
 constexpr Grip kNormal{1.0f, 1.0f, 0.45f};
-constexpr Grip kDrift{0.95f, 0.62f, 0.22f};
+constexpr Grip kDrift{1.0f, 0.85f, 0.12f};
+// The slide (radians) past which counter-steering starts, and how much of the rest it steers.
+constexpr float kCounterSteerFrom = 0.07f;
+constexpr float kCounterSteerShare = 0.8f;
 
 constexpr float kRadPerSecToRPM = 60.0f / (2 * 3.14159265f);
 constexpr float kGravity = 9.81f;
@@ -79,7 +82,7 @@ constexpr double kShiftSettle = 0.6;
 struct RaycastVehicleState {
   std::shared_ptr<physics::PhysicsScene> scene;
   std::unique_ptr<WheelRays> rays;
-  std::unique_ptr<btRaycastVehicle> vehicle;
+  std::unique_ptr<TyreRaycastVehicle> vehicle;
   btRaycastVehicle::btVehicleTuning tuning;
   btRigidBody* chassis = nullptr;
   engine::Ref<physics::Rigidbody> body;
@@ -189,7 +192,7 @@ void VehicleController::BuildVehicle(physics::Rigidbody& body) {
   state->body = &body;
   state->chassis = body.bulletBody();
   state->rays = std::make_unique<WheelRays>(*state->scene, transform());
-  state->vehicle = std::make_unique<btRaycastVehicle>(state->tuning, state->chassis, state->rays.get());
+  state->vehicle = std::make_unique<TyreRaycastVehicle>(state->tuning, state->chassis, state->rays.get());
   state->vehicle->setCoordinateSystem(0, 1, 2);
   const engine::Transform& car = body.transform();
   const engine::Quaternion toCar = engine::Inverse(physics::Usable(car.rotation()));
@@ -420,7 +423,16 @@ void VehicleController::Drive(float dt) {
   const float steerLimit = kmh >= highSpeedSteerAngleAtSpeed
                                ? highSpeedSteerAngle
                                : steerAngle + (highSpeedSteerAngle - steerAngle) * kmh / std::max(1.0f, highSpeedSteerAngleAtSpeed);
-  const float steerRad = steer * steerLimit * 3.14159265f / 180.0f;
+  float steerRad = steer * steerLimit * 3.14159265f / 180.0f;
+  // Counter-steering: once the car slides, the front wheels turn towards where it goes, so a
+  // slide is caught instead of spinning the car round.
+  if (counterSteering && forwardSpeed > 10) {
+    const engine::Vector3 right = pose * engine::Vector3{1, 0, 0};
+    const float slide = std::atan2(physics::Dot(velocity, right), physics::Dot(velocity, forward));
+    const float beyond = std::max(0.0f, std::fabs(slide) - kCounterSteerFrom);
+    const float most = std::max(steerAngle, 1.0f) * 3.14159265f / 180.0f;
+    steerRad = std::clamp(steerRad + std::copysign(beyond * kCounterSteerShare, slide), -most, most);
+  }
   const Grip& grip = appliedBehavior_ == 2 ? kDrift : kNormal;
   const float mu = std::max(0.05f, Finite(tyreGrip));
 
@@ -461,6 +473,11 @@ void VehicleController::Drive(float dt) {
       info.m_frictionSlip = mu * (grip.rear + (grip.handbrakeRear - grip.rear) * handbrake);
     }
     vehicle_->vehicle->setBrake(wheelBrake, w);
+    // Traction control and ABS keep the tyre's sideways hold; the handbrake locks the rear into a
+    // slide, and the drift set-up lets the wheels spin under power.
+    const bool drift = appliedBehavior_ == 2;
+    const bool slides = (!isFront && handbrake > 0) || (gas > 0 && (!TCS || drift)) || (brake > 0 && !ABS);
+    vehicle_->vehicle->SetKeepsSidewaysGrip(w, !slides);
     vehicle_->vehicle->setSteeringValue(isFront ? steerRad : 0.0f, w);
     if (VehicleWheel* wheel = vehicle_->wheels[i].get()) {
       if (physics::WheelCollider* collider = wheel->wheelCollider()) {

@@ -31,6 +31,37 @@ TEST_F(VehicleControllerTest, GasRaisesTheSpeedAndTheBrakeStopsTheCar) {
   EXPECT_GE(car.speed, 0.0f);
 }
 
+TEST_F(VehicleControllerTest, TheBrakeBitesInGearAndStillSteersInATurn) {
+  // Full brake off the gas while the engine still holds the car back, straight on and turning.
+  struct Case {
+    float steer, x;
+  } const cases[] = {{0, 0}, {0.5f, 60}};
+  for (const Case c : cases) {
+    SCOPED_TRACE(c.steer);
+    VehicleController& car = Car(c.steer == 0 ? "Straight" : "Turning", {c.x, 0.2f, 0});
+    car.gasInput = 1;
+    Seconds(4);
+    ASSERT_GT(car.speed, 40.0f);
+    const float from = car.speed;
+    car.gasInput = 0;
+    car.steerInput = c.steer;
+    car.brakeInput = 1;
+    const float yaw = Yaw(car);
+    double stopped = 0;
+    while (car.speed > 1 && stopped < 5) {
+      Steps(1);
+      stopped += 0.02;
+    }
+    // About 9 m/s² straight on, a little less in the turn: engine braking alone takes twice as long.
+    EXPECT_LT(stopped, 2.5) << from;
+    // The wheels keep turning under the brake, so the car turns with them.
+    if (c.steer != 0) {
+      EXPECT_GT(std::fabs(Yaw(car) - yaw), 5.0f);
+    }
+    car.gameObject().SetActive(false);
+  }
+}
+
 TEST_F(VehicleControllerTest, ACarStandingOnItsWheelsReadsNoSpeed) {
   VehicleController& car = Car();
   car.KillEngine();
@@ -130,6 +161,8 @@ TEST_F(VehicleControllerTest, TheDriftPresetSlidesFurtherOnTheHandbrake) {
     car.steerInput = 0.5f;
     float sideways = 0;
     for (int i = 0; i < 100; ++i) {
+      // A short pull: held on, either set-up spins the car round.
+      if (i == 25) car.handbrakeInput = 0;
       Steps(1);
       const engine::Vector3 v = car.gameObject().GetComponent<physics::Rigidbody>()->velocity();
       const engine::Vector3 right = car.transform().rotation() * engine::Vector3{1, 0, 0};
