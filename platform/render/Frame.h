@@ -50,6 +50,9 @@ struct MeshDraw {
   Pose pose;
   MaterialValues material;
   int layer = 0;  // the object's layer: a view draws the layers in its mask
+  // Drawn the same frame after frame (scenery): with others like it, solid and untextured, it
+  // is merged into a few big meshes by area, made again only when one of them changes.
+  bool still = false;
 };
 
 struct View {

@@ -13,6 +13,7 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/StillBatches.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
 
@@ -98,10 +99,18 @@ struct RendererState {
   ShaderProgram meshProgram;
   // The same with the cutout, for the few materials that leave pixels out.
   ShaderProgram cutoutProgram;
-  ShaderProgram quadProgram;
+  // Without a picture to sample, for the many materials that have none.
+  ShaderProgram plainProgram;
+  // Merged still meshes: world-space vertices carrying their own material.
+  ShaderProgram batchProgram;
+  // Interface quads: pictured, of one colour, and texts' coverage.
+  ShaderProgram quadProgram, plainQuadProgram, textProgram;
+  const ShaderProgram* overlayProgram = nullptr;
+  bool overlayBlending = true;
   GlVertexArray quadArray;
   GlBuffer quadCorners;
   MeshCache meshes;
+  StillBatches still;
   TextureCache textures;
   TextCache texts{kRegularFont, kBoldFont};
   struct Target {
@@ -114,9 +123,17 @@ struct RendererState {
   std::uint64_t frame = 0;
   int width = 1, height = 1;
 
-  // The scene's meshes the view can see, in the order they are drawn.
-  std::vector<const MeshDraw*> visible, seeThrough;
+  // The scene's meshes the view can see, in the order they are drawn: solid ones (a draw or a
+  // batch of still ones), then see-through ones.
+  struct Solid {
+    const MeshDraw* draw = nullptr;
+    const StillBatch* batch = nullptr;
+  };
+  std::vector<Solid> visible;
+  std::vector<const MeshDraw*> seeThrough, stillDraws;
+  std::vector<bool> counted;
   std::size_t drawnMeshes = 0;  // in this frame so far
+  std::size_t drawCalls = 0;
 
   void DrawScene(const Scene3D& scene, float aspect);
   void Cull(const Scene3D& scene, const Planes& planes);
@@ -124,6 +141,8 @@ struct RendererState {
   void DrawOverlay(const std::vector<Item2D>& overlay);
   void DrawQuad(const Quad2D& quad);
   void DrawText(const Text2D& text);
+  // The overlay program and blending for the next item, switched only when they change.
+  ShaderProgram& UseOverlay(ShaderProgram& program, bool blending);
 };
 
 Renderer::Renderer() = default;
@@ -144,11 +163,22 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
   std::unique_ptr<Renderer> self(new Renderer());
   self->state_ = std::make_unique<RendererState>();
   RendererState& s = *self->state_;
-  std::string cutoutFragment = shaders::kMeshFragment;
-  cutoutFragment.insert(cutoutFragment.find('\n') + 1, "#define CUTOUT\n");
+  // A variant is the same source with a name defined after its version line.
+  auto variant = [](std::string source, const char* name) {
+    source.insert(source.find('\n') + 1, std::string("#define ") + name + "\n");
+    return source;
+  };
+  const std::string cutoutFragment = variant(shaders::kMeshFragment, "CUTOUT");
+  const std::string plainFragment = variant(shaders::kMeshFragment, "PLAIN");
+  const std::string batchVertex = variant(shaders::kMeshVertex, "BATCHED");
+  const std::string batchFragment = variant(shaders::kMeshFragment, "BATCHED");
   if (!s.meshProgram.Build(shaders::kMeshVertex, shaders::kMeshFragment, error) ||
       !s.cutoutProgram.Build(shaders::kMeshVertex, cutoutFragment.c_str(), error) ||
-      !s.quadProgram.Build(shaders::kQuadVertex, shaders::kQuadFragment, error)) {
+      !s.plainProgram.Build(shaders::kMeshVertex, plainFragment.c_str(), error) ||
+      !s.batchProgram.Build(batchVertex.c_str(), batchFragment.c_str(), error) ||
+      !s.quadProgram.Build(shaders::kQuadVertex, shaders::kQuadFragment, error) ||
+      !s.plainQuadProgram.Build(shaders::kQuadVertex, variant(shaders::kQuadFragment, "PLAIN").c_str(), error) ||
+      !s.textProgram.Build(shaders::kQuadVertex, variant(shaders::kQuadFragment, "COVERAGE").c_str(), error)) {
     return nullptr;
   }
   const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
@@ -167,6 +197,7 @@ void Renderer::Draw(const Frame& frame) {
   RendererState& s = *state_;
   ++s.frame;
   s.drawnMeshes = 0;
+  s.drawCalls = 0;
   s.width = std::max(1, frame.width);
   s.height = std::max(1, frame.height);
 
@@ -215,6 +246,7 @@ void Renderer::Draw(const Frame& frame) {
   s.DrawOverlay(frame.overlay);
 
   s.meshes.Evict(s.frame, kIdleFrames);
+  s.still.Evict(s.frame, kIdleFrames);
   s.textures.Evict(s.frame, kIdleFrames);
   s.texts.Evict(s.frame, kIdleTextFrames);
   std::erase_if(s.targets, [&](const auto& item) { return s.frame - item.second.lastUsed > kIdleFrames; });
@@ -228,7 +260,7 @@ void RendererState::DrawScene(const Scene3D& scene, float aspect) {
   const Matrix4 viewProjection = projection * Matrix4::View(view.position, view.rotation);
   const Planes planes = ViewPlanes(viewProjection);
 
-  for (ShaderProgram* each : {&cutoutProgram, &meshProgram}) {
+  for (ShaderProgram* each : {&batchProgram, &plainProgram, &cutoutProgram, &meshProgram}) {
     ShaderProgram& program = *each;
     program.Use();
     glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
@@ -296,12 +328,23 @@ void RendererState::DrawScene(const Scene3D& scene, float aspect) {
 void RendererState::Cull(const Scene3D& scene, const Planes& planes) {
   const engine::Vector3 eye = scene.view.position;
   struct Near {
-    const MeshDraw* draw;
+    Solid solid;
     float distance;
   };
   std::vector<Near> shown;
   shown.reserve(scene.meshes.size());
+  auto distance = [&eye](const engine::Vector3& c) {
+    const engine::Vector3 d = c - eye;
+    return d.x * d.x + d.y * d.y + d.z * d.z;
+  };
+  seeThrough.clear();
+  stillDraws.clear();
   for (const MeshDraw& draw : scene.meshes) {
+    // Still ones are merged whatever the view: the same batches serve every view of them.
+    if (StillBatches::Batchable(draw)) {
+      stillDraws.push_back(&draw);
+      continue;
+    }
     if (!InMask(draw.layer, scene.view.layerMask) || draw.material.colour.a <= 0) continue;
     const GpuMesh* gpu = meshes.Get(draw.mesh, frame);
     if (!gpu) continue;
@@ -310,38 +353,68 @@ void RendererState::Cull(const Scene3D& scene, const Planes& planes) {
     const engine::Vector3 c = pose.position + pose.rotation * local;
     const float r = gpu->radius * std::max({std::fabs(pose.scale.x), std::fabs(pose.scale.y), std::fabs(pose.scale.z)});
     if (Outside(planes, c, r)) continue;
-    const engine::Vector3 d = c - eye;
-    shown.push_back({&draw, d.x * d.x + d.y * d.y + d.z * d.z});
+    // See-through ones in the scene's order.
+    if (draw.material.colour.a < 0.999f) {
+      seeThrough.push_back(&draw);
+    } else {
+      shown.push_back({{&draw, nullptr}, distance(c)});
+    }
   }
-  // See-through ones in the scene's order; solid ones near first: what they hide costs nothing
-  // to shade.
-  seeThrough.clear();
-  for (const Near& n : shown) {
-    if (n.draw->material.colour.a < 0.999f) seeThrough.push_back(n.draw);
+  // Counted as the meshes they hold pieces of, each once.
+  std::size_t batched = 0;
+  if (!stillDraws.empty()) {
+    const StillSet& set = still.For(stillDraws, frame);
+    counted.assign(set.draws.size(), false);
+    for (const StillBatch& batch : set.batches) {
+      if (!InMask(batch.layer, scene.view.layerMask) || Outside(planes, batch.centre, batch.radius)) continue;
+      shown.push_back({{nullptr, &batch}, distance(batch.centre)});
+      for (std::uint32_t d : batch.draws) {
+        if (!counted[d]) ++batched;
+        counted[d] = true;
+      }
+    }
   }
-  std::erase_if(shown, [](const Near& n) { return n.draw->material.colour.a < 0.999f; });
+  // Solid ones near first: what they hide costs nothing to shade.
   std::stable_sort(shown.begin(), shown.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
   visible.clear();
-  for (const Near& n : shown) visible.push_back(n.draw);
-  drawnMeshes += visible.size() + seeThrough.size();
+  for (const Near& n : shown) visible.push_back(n.solid);
+  drawnMeshes += seeThrough.size() + batched +
+                 static_cast<std::size_t>(std::count_if(visible.begin(), visible.end(), [](const Solid& v) { return v.draw; }));
 }
 
 void RendererState::DrawMeshes(bool transparent) {
   ShaderProgram* used = &meshProgram;  // DrawScene leaves it in use
   bool blending = transparent;  // DrawScene sets it so for each pass
-  for (const MeshDraw* each : transparent ? seeThrough : visible) {
-    const MeshDraw& draw = *each;
+  auto use = [&used](ShaderProgram& program) {
+    if (&program != used) {
+      program.Use();
+      used = &program;
+    }
+  };
+  const std::size_t count = transparent ? seeThrough.size() : visible.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!transparent && visible[i].batch) {
+      const StillBatch& batch = *visible[i].batch;
+      if (blending) {
+        blending = false;
+        glDisable(GL_BLEND);
+      }
+      use(batchProgram);
+      glFrontFace(GL_CCW);
+      glBindVertexArray(batch.vertexArray.get());
+      glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, nullptr);
+      ++drawCalls;
+      continue;
+    }
+    const MeshDraw& draw = transparent ? *seeThrough[i] : *visible[i].draw;
     const MaterialValues& material = draw.material;
     // Nearly opaque ones count as solid yet still blend.
     if (!transparent && (material.colour.a < 1) != blending) {
       blending = !blending;
       blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
     }
-    ShaderProgram& program = material.cutout ? cutoutProgram : meshProgram;
-    if (&program != used) {
-      program.Use();
-      used = &program;
-    }
+    ShaderProgram& program = material.cutout ? cutoutProgram : material.texture ? meshProgram : plainProgram;
+    use(program);
     const GpuMesh* gpu = meshes.Get(draw.mesh, frame);
     if (!gpu) continue;
     const Pose& pose = draw.pose;
@@ -361,9 +434,10 @@ void RendererState::DrawMeshes(bool transparent) {
       glUniform3f(program.Uniform("uCutoutColour"), material.cutout->r, material.cutout->g, material.cutout->b);
       glUniform1f(program.Uniform("uCutoutTolerance"), material.cutoutTolerance);
     }
-    glBindTexture(GL_TEXTURE_2D, textures.Get(material.texture, frame));
+    if (&program != &plainProgram) glBindTexture(GL_TEXTURE_2D, textures.Get(material.texture, frame));
     glBindVertexArray(gpu->vertexArray.get());
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls;
   }
 }
 
@@ -372,8 +446,12 @@ void RendererState::DrawOverlay(const std::vector<Item2D>& overlay) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  quadProgram.Use();
-  glUniform1i(quadProgram.Uniform("uTexture"), 0);
+  overlayBlending = true;
+  for (ShaderProgram* program : {&plainQuadProgram, &textProgram, &quadProgram}) {
+    program->Use();
+    glUniform1i(program->Uniform("uTexture"), 0);
+  }
+  overlayProgram = &quadProgram;
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(quadArray.get());
   for (const Item2D& item : overlay) {
@@ -387,12 +465,28 @@ void RendererState::DrawOverlay(const std::vector<Item2D>& overlay) {
   glBindVertexArray(0);
 }
 
+ShaderProgram& RendererState::UseOverlay(ShaderProgram& program, bool blending) {
+  if (overlayProgram != &program) {
+    program.Use();
+    overlayProgram = &program;
+  }
+  if (overlayBlending != blending) {
+    overlayBlending = blending;
+    blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+  }
+  return program;
+}
+
 void RendererState::DrawQuad(const Quad2D& quad) {
   const float fill = std::min(quad.fillAmount, 1.0f);
   if (!(fill > 0) || !(quad.rect.width > 0) || !(quad.rect.height > 0) || quad.colour.a <= 0) return;
   GLuint texture = 0;
   float uv[4] = {0, 0, fill, 1};
+  // Pictures carry no alpha: a quad of an opaque colour covers what lies under it, without
+  // blending's read of it. A drawn picture may be see-through.
+  bool blending = quad.colour.a < 1;
   if (!quad.renderTarget.empty()) {
+    blending = true;
     auto it = targets.find(quad.renderTarget);
     if (it == targets.end() || !it->second.drawn || !it->second.target.colour()) return;
     it->second.lastUsed = frame;
@@ -413,11 +507,13 @@ void RendererState::DrawQuad(const Quad2D& quad) {
   const Matrix4 placement = Placement({pivot.x + fromPivot.x, pivot.y + fromPivot.y}, turn({r.width * fill, 0}),
                                       turn({0, r.height}), width, height);
   SetScissor(quad.clip, height);
-  glUniformMatrix4fv(quadProgram.Uniform("uPlacement"), 1, GL_FALSE, placement.m.data());
-  glUniform4f(quadProgram.Uniform("uUvRect"), uv[0], uv[1], uv[2], uv[3]);
-  glUniform4f(quadProgram.Uniform("uColour"), quad.colour.r, quad.colour.g, quad.colour.b, quad.colour.a);
-  glUniform1i(quadProgram.Uniform("uAlphaOnly"), 0);
-  glBindTexture(GL_TEXTURE_2D, texture);
+  // White times the colour is the colour: no picture to sample.
+  const bool pictured = texture != textures.White();
+  ShaderProgram& program = UseOverlay(pictured ? quadProgram : plainQuadProgram, blending);
+  glUniformMatrix4fv(program.Uniform("uPlacement"), 1, GL_FALSE, placement.m.data());
+  glUniform4f(program.Uniform("uUvRect"), uv[0], uv[1], uv[2], uv[3]);
+  glUniform4f(program.Uniform("uColour"), quad.colour.r, quad.colour.g, quad.colour.b, quad.colour.a);
+  if (pictured) glBindTexture(GL_TEXTURE_2D, texture);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
@@ -444,21 +540,22 @@ void RendererState::DrawText(const Text2D& text) {
     placement = Placement({std::round(x), std::round(y)}, {w, 0}, {0, h}, width, height);
   }
   SetScissor(text.clip, height);
-  glUniformMatrix4fv(quadProgram.Uniform("uPlacement"), 1, GL_FALSE, placement.m.data());
-  glUniform4f(quadProgram.Uniform("uUvRect"), 0, 0, 1, 1);
-  glUniform1i(quadProgram.Uniform("uAlphaOnly"), 1);
+  ShaderProgram& program = UseOverlay(textProgram, true);
+  glUniformMatrix4fv(program.Uniform("uPlacement"), 1, GL_FALSE, placement.m.data());
+  glUniform4f(program.Uniform("uUvRect"), 0, 0, 1, 1);
   for (const TextLayer& layer : block->layers) {
     const engine::Color c = layer.colour ? engine::Color{layer.colour->r, layer.colour->g, layer.colour->b,
                                                          layer.colour->a * text.colour.a}
                                          : text.colour;
     if (c.a <= 0) continue;
-    glUniform4f(quadProgram.Uniform("uColour"), c.r, c.g, c.b, c.a);
+    glUniform4f(program.Uniform("uColour"), c.r, c.g, c.b, c.a);
     glBindTexture(GL_TEXTURE_2D, layer.coverage.get());
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   }
 }
 
 std::size_t Renderer::DrawnMeshes() const { return state_->drawnMeshes; }
+std::size_t Renderer::MeshDrawCalls() const { return state_->drawCalls; }
 
 Picture Renderer::ReadPixels() const {
   const RendererState& s = *state_;

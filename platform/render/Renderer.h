@@ -34,6 +34,8 @@ class Renderer {
   Picture ReadPixels() const;
   // The meshes the last Draw drew, over all its scenes: what the views left in.
   std::size_t DrawnMeshes() const;
+  // The draw calls those took: still meshes merged take one a batch.
+  std::size_t MeshDrawCalls() const;
 
  private:
   Renderer();

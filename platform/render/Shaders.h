@@ -1,5 +1,6 @@
 #pragma once
-// GLSL 330 core sources of the renderer's two programs.
+// GLSL 330 core sources of the renderer's programs: meshes (pictured, cut out, plain, merged) and
+// quads.
 
 namespace render::shaders {
 
@@ -9,12 +10,26 @@ inline constexpr int kMaxSpots = 16;
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
+#ifdef BATCHED
+// Merged meshes lie in world space and carry their material in each vertex.
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec3 aFinish;
+flat out vec4 vColour;
+flat out vec3 vFinish;
+void main() {
+  vWorld = aPosition;
+  vNormal = aNormal;
+  vColour = aColour;
+  vFinish = aFinish;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+#else
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
 out vec2 vUv;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
@@ -23,12 +38,17 @@ void main() {
   vUv = aUv;
   gl_Position = uViewProjection * world;
 }
+#endif
 )";
 
 inline constexpr const char* kMeshFragment = R"(#version 330 core
 const int kMaxSpots = 16;
 in vec3 vWorld;
 in vec3 vNormal;
+#ifdef BATCHED
+flat in vec4 vColour;
+flat in vec3 vFinish;  // metallic, reflection, unlit
+#else
 in vec2 vUv;
 uniform vec4 uColour;
 uniform sampler2D uTexture;
@@ -38,6 +58,7 @@ uniform float uReflection;
 uniform int uCutout;
 uniform vec3 uCutoutColour;
 uniform float uCutoutTolerance;
+#endif
 uniform float uAmbient;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColour;
@@ -57,20 +78,35 @@ vec3 SafeNormalize(vec3 v, vec3 fallback) {
 }
 
 void main() {
+#ifdef BATCHED
+  vec4 base = vColour;
+  bool unlit = vFinish.z > 0.5;
+  float metallic = vFinish.x;
+  float reflection = vFinish.y;
+#else
+#ifdef PLAIN
+  // No picture: the colour alone, as it would be times white.
+  vec4 picture = vec4(1.0);
+#else
   vec4 picture = texture(uTexture, vUv);
+#endif
 #ifdef CUTOUT
-  // Only this variant may leave pixels out: the other keeps its depth test before shading.
+  // Only this variant may leave pixels out: the others keep their depth test before shading.
   if (uCutout != 0 && distance(picture.rgb, uCutoutColour) <= uCutoutTolerance) discard;
 #endif
   vec4 base = uColour * picture;
-  if (uUnlit != 0) {
+  bool unlit = uUnlit != 0;
+  float metallic = uMetallic;
+  float reflection = uReflection;
+#endif
+  if (unlit) {
     oColour = base;
     return;
   }
   vec3 n = SafeNormalize(vNormal, vec3(0.0, 1.0, 0.0));
   vec3 toEye = SafeNormalize(uEye - vWorld, n);
-  float shininess = mix(12.0, 80.0, clamp(uMetallic, 0.0, 1.0));
-  float specularStrength = 0.08 + 0.6 * clamp(max(uMetallic, uReflection), 0.0, 1.0);
+  float shininess = mix(12.0, 80.0, clamp(metallic, 0.0, 1.0));
+  float specularStrength = 0.08 + 0.6 * clamp(max(metallic, reflection), 0.0, 1.0);
   vec3 diffuse = vec3(uAmbient);
   vec3 specular = vec3(0.0);
 
@@ -95,8 +131,8 @@ void main() {
   // A mirror of the sky above and the ground below, tinted by the paint for metals.
   vec3 r = reflect(-toEye, n);
   vec3 environment = mix(uSky * 0.35, uSky, clamp(r.y * 0.5 + 0.5, 0.0, 1.0));
-  environment *= mix(vec3(1.0), base.rgb, clamp(uMetallic, 0.0, 1.0));
-  colour = mix(colour, environment, 0.5 * clamp(uReflection, 0.0, 1.0));
+  environment *= mix(vec3(1.0), base.rgb, clamp(metallic, 0.0, 1.0));
+  colour = mix(colour, environment, 0.5 * clamp(reflection, 0.0, 1.0));
   oColour = vec4(colour, base.a);
 }
 )";
@@ -117,12 +153,16 @@ inline constexpr const char* kQuadFragment = R"(#version 330 core
 in vec2 vUv;
 uniform vec4 uColour;
 uniform sampler2D uTexture;
-uniform int uAlphaOnly;
 out vec4 oColour;
 void main() {
-  vec4 t = texture(uTexture, vUv);
+#if defined(PLAIN)
+  oColour = uColour;
+#elif defined(COVERAGE)
   // Texts' coverage is a one-channel texture: its alpha reads 1 everywhere, its red is the glyph.
-  oColour = uAlphaOnly != 0 ? vec4(uColour.rgb, uColour.a * t.r) : uColour * t;
+  oColour = vec4(uColour.rgb, uColour.a * texture(uTexture, vUv).r);
+#else
+  oColour = uColour * texture(uTexture, vUv);
+#endif
 }
 )";
 

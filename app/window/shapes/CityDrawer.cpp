@@ -51,6 +51,12 @@ void Push(std::vector<render::MeshDraw>& out, const std::shared_ptr<const render
   if (mesh) out.push_back({mesh, pose, material, layer});
 }
 
+// Scenery that never moves or changes: the renderer merges it into a few big meshes.
+void PushStill(std::vector<render::MeshDraw>& out, const std::shared_ptr<const render::MeshData>& mesh,
+               const render::Pose& pose, const render::MaterialValues& material, int layer) {
+  if (mesh) out.push_back({mesh, pose, material, layer, true});
+}
+
 // Dashed centre lines along a road box's length, and solid edge lines; a wide road (two
 // lanes each way) gets a double line in the middle and dashes between its lanes.
 void BuildMarkings(MeshBuilder& b, const engine::Vector3& size) {
@@ -92,7 +98,7 @@ void BuildWindows(MeshBuilder& b, const engine::Vector3& size, float bottom) {
 bool CityDrawer::SolidBox(engine::GameObject& o, engine::Color colour, std::vector<render::MeshDraw>& out) {
   const physics::BoxCollider* box = SolidBoxOf(o);
   if (!box) return false;
-  Push(out, cache_.UnitBox(), PoseOfBox(o.transform(), *box), Flat(colour), o.layer);
+  PushStill(out, cache_.UnitBox(), PoseOfBox(o.transform(), *box), Flat(colour), o.layer);
   return true;
 }
 
@@ -130,13 +136,13 @@ bool CityDrawer::Draw(engine::GameObject& o, std::vector<render::MeshDraw>& out)
   } else if (n == "CityWall") {
     SolidBox(o, kWall, out);
   } else if (n == "CityBayLineLeft" || n == "CityBayLineRight") {
-    Push(out, cache_.UnitBox(), PoseAt(o.transform(), {}, {0.12f, 0.02f, 5.5f}), Flat(kMarking), o.layer);
+    PushStill(out, cache_.UnitBox(), PoseAt(o.transform(), {}, {0.12f, 0.02f, 5.5f}), Flat(kMarking), o.layer);
   } else if (n == "CityGate") {
     Gate(o, out);
   } else if (n == "CityTrafficLight") {
-    Push(out, cache_.UnitBox(), PoseAt(o.transform(), {0, 2.15f, 0}, {0.14f, 4.3f, 0.14f}), Flat(kPole), o.layer);
+    PushStill(out, cache_.UnitBox(), PoseAt(o.transform(), {0, 2.15f, 0}, {0.14f, 4.3f, 0.14f}), Flat(kPole), o.layer);
   } else if (n == "CityTrafficLightModel") {
-    Push(out, cache_.UnitBox(), PoseAt(o.transform(), {0, -0.4f, 0}, {0.32f, 1.2f, 0.32f}), Flat(kHousing), o.layer);
+    PushStill(out, cache_.UnitBox(), PoseAt(o.transform(), {0, -0.4f, 0}, {0.32f, 1.2f, 0.32f}), Flat(kHousing), o.layer);
   } else if (n == "CityLampRed") {
     Lamp(o, {1, 0.1f, 0.08f, 1}, out);
   } else if (n == "CityLampYellow") {
@@ -167,11 +173,11 @@ void CityDrawer::ParkArea(engine::GameObject& o, std::vector<render::MeshDraw>& 
 void CityDrawer::Road(engine::GameObject& o, std::vector<render::MeshDraw>& out) {
   const physics::BoxCollider* box = SolidBoxOf(o);
   if (!box) return;
-  Push(out, cache_.UnitBox(), PoseOfBox(o.transform(), *box), Flat(kAsphalt), o.layer);
+  PushStill(out, cache_.UnitBox(), PoseOfBox(o.transform(), *box), Flat(kAsphalt), o.layer);
   const engine::Vector3 s = box->size;
   const auto& marks = cache_.Get({kRoadMarkings, {s.x, s.z, 0, 0, 0, 0}}, [&](MeshBuilder& b) { BuildMarkings(b, s); });
   const engine::Vector3 top{box->center.x, box->center.y + s.y / 2, box->center.z};
-  Push(out, marks, PoseAt(o.transform(), top), Flat(kMarking), o.layer);
+  PushStill(out, marks, PoseAt(o.transform(), top), Flat(kMarking), o.layer);
 }
 
 void CityDrawer::Block(engine::GameObject& o, std::vector<render::MeshDraw>& out) {
@@ -179,17 +185,17 @@ void CityDrawer::Block(engine::GameObject& o, std::vector<render::MeshDraw>& out
   if (!box) return;
   const engine::Transform& t = o.transform();
   const engine::Color wall = kBuildings[Hash(t.position()) % std::size(kBuildings)];
-  Push(out, cache_.UnitBox(), PoseOfBox(t, *box), Flat(wall), o.layer);
+  PushStill(out, cache_.UnitBox(), PoseOfBox(t, *box), Flat(wall), o.layer);
   const engine::Vector3 s = box->size;
   const float bottom = -s.y / 2;
   const auto& windows =
       cache_.Get({kBuildingWindows, {s.x, s.y, s.z, 0, 0, 0}}, [&](MeshBuilder& b) { BuildWindows(b, s, bottom); });
   render::MaterialValues glass = Flat(kWindow);
   glass.reflection = 0.7f;
-  Push(out, windows, PoseAt(t, box->center), glass, o.layer);
+  PushStill(out, windows, PoseAt(t, box->center), glass, o.layer);
   // A darker roof edge.
-  Push(out, cache_.UnitBox(), PoseAt(t, {box->center.x, box->center.y + s.y / 2, box->center.z}, {s.x + 0.3f, 0.3f, s.z + 0.3f}),
-       Flat(Scaled(wall, 0.7f)), o.layer);
+  PushStill(out, cache_.UnitBox(), PoseAt(t, {box->center.x, box->center.y + s.y / 2, box->center.z}, {s.x + 0.3f, 0.3f, s.z + 0.3f}),
+            Flat(Scaled(wall, 0.7f)), o.layer);
 }
 
 void CityDrawer::Gate(engine::GameObject& o, std::vector<render::MeshDraw>& out) {
@@ -257,7 +263,7 @@ void CityDrawer::Showroom(engine::GameObject& floor, std::vector<render::MeshDra
   const physics::BoxCollider* box = SolidBoxOf(floor);
   if (!box) return;
   const engine::Transform& t = floor.transform();
-  Push(out, cache_.UnitBox(), PoseOfBox(t, *box), Flat({0.3f, 0.32f, 0.36f, 1}), floor.layer);
+  PushStill(out, cache_.UnitBox(), PoseOfBox(t, *box), Flat({0.3f, 0.32f, 0.36f, 1}), floor.layer);
   // Walls round the floor's edges, and the turntable the shown car stands on.
   const engine::Vector3 s = box->size, c = box->center;
   const float top = c.y + s.y / 2;
@@ -269,7 +275,7 @@ void CityDrawer::Showroom(engine::GameObject& floor, std::vector<render::MeshDra
                {{c.x, top + kWallHeight / 2, c.z - s.z / 2}, {s.x, kWallHeight, kThick}},
                {{c.x + s.x / 2, top + kWallHeight / 2, c.z}, {kThick, kWallHeight, s.z}},
                {{c.x - s.x / 2, top + kWallHeight / 2, c.z}, {kThick, kWallHeight, s.z}}};
-  for (const auto& w : walls) Push(out, cache_.UnitBox(), PoseAt(t, w.at, w.size), Flat(wall), floor.layer);
+  for (const auto& w : walls) PushStill(out, cache_.UnitBox(), PoseAt(t, w.at, w.size), Flat(wall), floor.layer);
   engine::Vector3 centre = t.TransformPoint({c.x, top, c.z});
   if (GarageManager* garage = GarageManager::Instance.get()) {
     if (engine::GameObject* spawn = garage->VehicleSpawnPoint.get()) centre = spawn->transform().position();
@@ -279,7 +285,7 @@ void CityDrawer::Showroom(engine::GameObject& floor, std::vector<render::MeshDra
   render::MaterialValues steel = Flat({0.5f, 0.52f, 0.56f, 1});
   steel.metallic = 0.6f;
   steel.reflection = 0.4f;
-  Push(out, table, {centre, t.rotation(), {1, 1, 1}}, steel, floor.layer);
+  PushStill(out, table, {centre, t.rotation(), {1, 1, 1}}, steel, floor.layer);
 }
 
 }  // namespace shapes

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/MeshCache.h"
+#include "platform/render/StillBatches.h"
 #include "platform/render/TextureCache.h"
 #include "tests/platform/render/DrawTestSupport.h"
 
@@ -43,6 +44,51 @@ TEST_F(GpuCache, APictureIsUploadedAgainOnlyWhenItsPixelsOrSizeChange) {
   // Without pixels (most pictures of the headless engine), or none: white.
   EXPECT_EQ(textures.Get(std::make_shared<paint::Texture>("named only", 64, 64), 12), textures.White());
   EXPECT_EQ(textures.Get(nullptr, 12), textures.White());
+}
+
+TEST_F(GpuCache, StillDrawsAreMergedOncePerSetAndAreaAndAgainWhenOneChanges) {
+  StillBatches batches;
+  const auto mesh = Box();
+  std::vector<MeshDraw> draws;
+  for (float x : {5.0f, 6.5f, 100.0f}) {
+    MeshDraw d = Draw(mesh, {x, 0, 5}, {1, 0, 0, 1});
+    d.still = true;
+    ASSERT_TRUE(StillBatches::Batchable(d));
+    draws.push_back(d);
+  }
+  auto pointers = [](const std::vector<MeshDraw>& v) {
+    std::vector<const MeshDraw*> p;
+    for (const MeshDraw& d : v) p.push_back(&d);
+    return p;
+  };
+  const auto& first = batches.For(pointers(draws), 1).batches;
+  ASSERT_EQ(first.size(), 2u) << "two areas";
+  EXPECT_EQ(first[0].draws.size() + first[1].draws.size(), 3u);
+  // The next frame's list is a new one with the same draws.
+  const std::vector<MeshDraw> again = draws;
+  for (std::uint64_t frame = 2; frame < 6; ++frame) batches.For(pointers(again), frame);
+  EXPECT_EQ(batches.merges(), 1u);
+  std::vector<MeshDraw> moved = draws;
+  moved[1].pose.position.y = 0.01f;
+  batches.For(pointers(moved), 6);
+  batches.For(pointers(draws), 7);
+  batches.For(pointers(moved), 8);
+  EXPECT_EQ(batches.merges(), 2u) << "both sets kept";
+  batches.Evict(9, 1);
+  EXPECT_EQ(batches.size(), 1u) << "the set no frame used lately goes";
+  // Textured, cut out, see-through or not marked: drawn one by one.
+  MeshDraw d = draws[0];
+  d.material.colour.a = 0.99f;
+  EXPECT_FALSE(StillBatches::Batchable(d));
+  d = draws[0];
+  d.material.cutout = engine::Color::White();
+  EXPECT_FALSE(StillBatches::Batchable(d));
+  d = draws[0];
+  d.material.texture = std::make_shared<paint::Texture>("paint", 4, 4);
+  EXPECT_FALSE(StillBatches::Batchable(d));
+  d = draws[0];
+  d.still = false;
+  EXPECT_FALSE(StillBatches::Batchable(d));
 }
 
 }  // namespace

@@ -89,6 +89,76 @@ TEST_F(SceneDraw, AnOffscreenPictureIsRenewedAtItsOwnRate) {
   EXPECT_EQ(drawn, (std::vector<std::size_t>{1, 0, 0, 1, 0, 0, 1}));
 }
 
+// Still meshes merged into batches show as they would one by one: places, turns, mirrors,
+// colours and finishes, unlit ones too; the view and the layer mask still leave them out.
+TEST_F(SceneDraw, StillMeshesShowAsTheyWouldDrawnOneByOne) {
+  auto draw = [&](bool still, int mask) {
+    MeshDraw plain = Draw(Box(), {-2, 1, 6}, kRed);
+    MeshDraw turned = Draw(Box(2, 0.5f, 0.5f), {2, 1, 6}, {0.2f, 0.7f, 0.3f, 1});
+    turned.pose.rotation = engine::Quaternion::Euler(20, 30, 40);
+    turned.material.metallic = 0.8f;
+    turned.material.reflection = 0.6f;
+    MeshDraw mirrored = Draw(Triangle(false), {-2, -1.5f, 5}, {0.9f, 0.8f, 0.1f, 1});
+    mirrored.pose.scale = {-1, 1, 1};
+    MeshDraw lamp = Draw(Box(), {2, -1.5f, 6}, {0.1f, 0.3f, 0.9f, 1}, 2);
+    lamp.material.unlit = true;
+    MeshDraw far = Draw(Box(), {300, 0, 6}, kRed);  // another area, out of the view
+    Frame frame = Empty();
+    Scene3D scene = HeadOnLit();
+    scene.view.layerMask = mask;
+    for (MeshDraw d : {plain, turned, mirrored, lamp, far}) {
+      d.still = still;
+      scene.meshes.push_back(d);
+    }
+    frame.scenes.push_back(scene);
+    return DrawAndRead(frame);
+  };
+  for (int mask : {~0, ~(1 << 2)}) {
+    const Picture one = draw(false, mask);
+    const std::size_t drawn = renderer_->DrawnMeshes();
+    EXPECT_EQ(drawn, mask == ~0 ? 4u : 3u);
+    const Picture merged = draw(true, mask);
+    EXPECT_EQ(renderer_->DrawnMeshes(), drawn) << mask;
+    EXPECT_LT(renderer_->MeshDrawCalls(), drawn) << mask;
+    int differing = 0;
+    for (std::size_t i = 0; i < one.rgba.size(); ++i) differing += std::abs(one.rgba[i] - merged.rgba[i]) > 3;
+    EXPECT_LE(differing, 12) << "only edge pixels may round otherwise, mask " << mask;
+  }
+}
+
+// A still mesh that moves after all, changes colour or goes shows as it is now, while another
+// view keeps its own unchanged ones.
+TEST_F(SceneDraw, AStillMeshThatChangesAfterAllShowsAsItIsNow) {
+  Frame frame = Empty();
+  Scene3D map = HeadOnLit();
+  map.target = "map";
+  map.targetWidth = map.targetHeight = 32;
+  MeshDraw box = Draw(Box(), {-2, 0, 5}, kRed);
+  MeshDraw other = Draw(Box(), {2, 0, 5}, kRed);
+  box.still = other.still = true;
+  map.meshes = {box, other};
+  Scene3D window = map;
+  window.target.clear();
+  frame.scenes = {map, window};
+  Quad2D corner;
+  corner.rect = {0, 0, 16, 16};
+  corner.renderTarget = "map";
+  frame.overlay.emplace_back(corner);
+  for (int i = 0; i < 3; ++i) DrawAndRead(frame);
+  EXPECT_GT(At(DrawAndRead(frame), kWidth / 4, kHeight / 2).r, 100);
+  MeshDraw& moving = frame.scenes[1].meshes[0];
+  moving.pose.position = {0, 2, 5};
+  const Picture moved = DrawAndRead(frame);
+  EXPECT_EQ(At(moved, kWidth / 4, kHeight / 2).r, 0) << "not at its old place";
+  EXPECT_GT(At(moved, kWidth / 2, kHeight / 6).r, 100) << "at its new place";
+  moving.material.colour = {0, 0, 1, 1};
+  const Picture recoloured = DrawAndRead(frame);
+  EXPECT_GT(At(recoloured, kWidth / 2, kHeight / 6).b, 100) << "in its new colour";
+  EXPECT_GT(At(recoloured, 2, 8).r, 100) << "the map keeps both at their places";
+  frame.scenes[1].meshes.pop_back();
+  EXPECT_EQ(At(DrawAndRead(frame), kWidth * 3 / 4, kHeight / 2).r, 0) << "gone";
+}
+
 TEST_F(SceneDraw, TheGamesAxesShowRightUpAndForward) {
   // +x on the right, +y on top; a camera turned right by 90 degrees looks along +x.
   struct Case {
