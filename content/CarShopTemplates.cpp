@@ -95,15 +95,18 @@ void BuildVehicleCard(engine::GameObject& root) {
   frame.AddComponent<ui::Image>();
   card.SelectedBG = &frame;
   AddStateMark(root, frame);
-  // A card of the shop's list, its price with the currency's coin after it.
-  SizeAt(root, {300, 84});
-  engine::GameObject& money = Child(root, "RozoZiruParent");
+  // A card of the shop's list: the window names the car in its upper part, its price with the
+  // currency's coin after it below.
+  SizeAt(root, {300, 100});
+  engine::GameObject& money = AddObject(root, "RozoZiruParent", 0, -20);
   card.PriceRozoZiruText = &AddLabel(money, "PriceRozoZiruText", 18);
+  card.PriceRozoZiruText->color = kMoneyColour;
   NamePrice(*card.PriceRozoZiruText, kMoneyUnit);
   AddCurrencyIcon(money, "MoneyIcon", false);
   card.RozoZiruParent = &money;
-  engine::GameObject& gold = Child(root, "PelkMoneyParent");
+  engine::GameObject& gold = AddObject(root, "PelkMoneyParent", 0, -20);
   card.PricePelkMoneyText = &AddLabel(gold, "PricePelkMoneyText", 18);
+  card.PricePelkMoneyText->color = kGoldColour;
   NamePrice(*card.PricePelkMoneyText, kGoldUnit);
   AddCurrencyIcon(gold, "GoldIcon", true);
   card.PelkMoneyParent = &gold;

@@ -152,7 +152,8 @@ void BuildGauges(engine::GameObject& parent, DrivingScreen& screen) {
   screen.RPMNeedle = &AddObject(gauge, "RPMNeedle", 0, 0);
   screen.TargetDistanceText = &AddText(parent, "TargetDistanceText", 600, 380);
   screen.TargetDistanceMetreText = &AddText(parent, "TargetDistanceMetreText", 600, 340, kTitleSize);
-  screen.FPSText = &AddText(parent, "FPSText", -860, 510);
+  // Above the map in the window's top left corner.
+  screen.FPSText = &AddText(parent, "FPSText", -860, 525);
 }
 
 }  // namespace

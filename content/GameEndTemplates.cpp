@@ -26,13 +26,19 @@ ui::Text& Label(engine::GameObject& parent, const std::string& name, float x, fl
   return AddText(parent, name, x, y, size);
 }
 
-// A label and the number beside it on one row.
+// The two panels either side of the car, clear of the map in the window's top left corner.
+constexpr engine::Vector2 kPanelSize{500, 460};
+constexpr float kPanelX = 330;
+constexpr float kPanelY = 110;
+// A label and the number beside it on one row, inside its panel.
 void AddRow(engine::GameObject& parent, const std::string& name, float y, engine::Ref<ui::Text>& label,
             engine::Ref<ui::Text>& count) {
   engine::GameObject& row = AddObject(parent, name, 0, y);
-  label = &Label(row, name + "Text", -150, 0);
-  count = &Label(row, name + "CountText", 150, 0);
+  label = &Label(row, name + "Text", -100, 0);
+  count = &Label(row, name + "CountText", 170, 0);
 }
+// Dark on the next button, whether white while it counts down or in the palette's orange after.
+constexpr engine::Color kNextInk{0.08f, 0.1f, 0.15f, 1};
 
 void BuildGameEnd(engine::GameObject& root) {
   ImageLists background{ColorPalette::DarkBlue, {&AddFrame(root)}};
@@ -45,7 +51,8 @@ void BuildGameEnd(engine::GameObject& root) {
   screen.CongratulationsText = &Label(root, "CongratulationsText", 0, 460);
   screen.SuccessText = &Label(root, "SuccessText", 0, 400, kTitleSize);
 
-  engine::GameObject& awards = AddObject(root, "AwardsPanel", -420, 120);
+  engine::GameObject& awards = AddObject(root, "AwardsPanel", -kPanelX, kPanelY);
+  SizeAt(awards, kPanelSize);
   panels.images.push_back(&awards.AddComponent<ui::Image>());
   screen.AwardsText = &Label(awards, "AwardsText", 0, 200, kTitleSize);
   AddRow(awards, "ComplateReward", 120, screen.ComplateRewardText, screen.ComplateRewardCountText);
@@ -53,7 +60,8 @@ void BuildGameEnd(engine::GameObject& root) {
   AddRow(awards, "TotalCredits", -20, screen.TotalCreditsText, screen.TotalCreditsCountText);
   screen.CreditsText = &Label(awards, "CreditsText", 150, -60);
 
-  engine::GameObject& season = AddObject(root, "SeasonPanel", 420, 120);
+  engine::GameObject& season = AddObject(root, "SeasonPanel", kPanelX, kPanelY);
+  SizeAt(season, kPanelSize);
   panels.images.push_back(&season.AddComponent<ui::Image>());
   screen.SeasonText = &Label(season, "SeasonText", 0, 200, kTitleSize);
   screen.SeasonComplateText = &Label(season, "SeasonComplateText", 0, 140);
@@ -65,7 +73,8 @@ void BuildGameEnd(engine::GameObject& root) {
   // The triple-reward offer, hidden once the video was watched; the folding line takes its place.
   engine::GameObject& video = AddBoundButton(root, "GreenBGWatchAds", screen, [self] { self->WatchRewardADSButton(); },
                                              &offer);
-  video.transform().localPosition = {0, -200, 0};
+  video.transform().localPosition = {0, -240, 0};
+  SizeAt(video, {760, 200});
   screen.GreenBGWatchAds = &video;
   screen.X3NowText = &Label(video, "X3NowText", 0, 60, kTitleSize);
   screen.FoldYourText = &Label(video, "FoldYourText", -200, 10);
@@ -73,7 +82,7 @@ void BuildGameEnd(engine::GameObject& root) {
   screen.EarnText = &Label(video, "EarnText", 200, 10);
   screen.TotalEarnText = &Label(video, "TotalEarnText", 200, -30);
   screen.WatchADSText = &Label(video, "WatchADSText", 0, -60);
-  screen.FoldingText = &Label(root, "FoldingText", 0, -200);
+  screen.FoldingText = &Label(root, "FoldingText", 0, -240);
 
   engine::GameObject& garage = AddLabelledButton(root, "GarageButton", "GoGarageText", screen.GoGarageText, screen,
                                                  [self] { self->GarageButton(); }, &buttons);
@@ -85,6 +94,7 @@ void BuildGameEnd(engine::GameObject& root) {
   next.transform().localPosition = {300, -420, 0};
   screen.NextButtonGameobject = &next;
   screen.WhiteNextBG = next.GetComponent<ui::Image>();
+  screen.NextText->color = kNextInk;
   engine::GameObject& unlock = AddLabelledButton(root, "SeasonUnlockButton", "SeasonComplatedText",
                                                  screen.SeasonComplatedText, screen,
                                                  [self] { self->SeasonUnlockButton(); }, &buttons);

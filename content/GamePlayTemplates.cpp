@@ -23,6 +23,7 @@
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Blocker.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
@@ -32,6 +33,9 @@
 
 namespace content {
 namespace {
+
+// The mission panel: dark enough for its white texts over any of the city.
+constexpr engine::Color kMissionPanelColour{0.06f, 0.08f, 0.14f, 0.92f};
 
 // The career's top bar.
 void BuildCareerReadouts(engine::GameObject& normal, UIGamePlay& screen) {
@@ -50,13 +54,21 @@ void BuildMissionPanels(engine::GameObject& root, UIGamePlay& screen, ImageLists
   UIGamePlay* s = &screen;
 
   engine::GameObject& offer = AddObject(root, "ModeAcceptBG", 0, 100);
+  SizeAt(offer, {760, 300});
   look.images.push_back(&offer.AddComponent<ui::Image>());
   screen.ModeAcceptBG = &offer;
   screen.StoryDescriptionText = &AddText(offer, "StoryDescriptionText", 0, 80);
   AddLabelledButton(offer, "AcceptButton", "AcceptText", screen.AcceptText, owner, [s] { s->SetAcceptModeStart(true); });
   AddLabelledButton(offer, "RejectButton", "RejectText", screen.RejectText, owner, [s] { s->SetAcceptModeStart(false); });
 
-  engine::GameObject& stories = AddObject(root, "ModeStories", -600, 200);
+  // Left of the car, under the map in the window's top left corner: the story, then its rows
+  // one under another.
+  engine::GameObject& stories = AddObject(root, "ModeStories", -400, -20);
+  SizeAt(stories, {480, 340});
+  stories.AddComponent<ui::Image>().color = kMissionPanelColour;
+  auto& lines = stories.AddComponent<ui::LayoutGroup>();
+  lines.vertical = true;
+  lines.spacing = 6;
   screen.ModeStories = &stories;
   screen.ModeNameText = &AddText(stories, "ModeNameText", 0, 120, kTitleSize);
   screen.ModeDescriptionText = &AddText(stories, "ModeDescriptionText", 0, 80);

@@ -31,6 +31,9 @@ constexpr engine::Vector2 kBannerArea{1100, 220};
 constexpr engine::Vector2 kToastArea{1100, 200};
 constexpr float kEdgeMargin = 30;
 
+// A banner's strip: its white texts read on it over any screen.
+constexpr engine::Color kBannerColour{0.09f, 0.13f, 0.24f, 1};
+
 // Banners and toasts draw over the screens and popups.
 constexpr int kBannerSortingOrder = 20;
 constexpr int kToastSortingOrder = 30;
@@ -43,11 +46,13 @@ void BuildBanner(engine::GameObject& root) {
   auto& first = Child(root, "Alternative1");
   banner.Alternative1 = &first;
   banner.Alternative1NotificationSpriteBG = &AddImage(first, "Alternative1NotificationSpriteBG");
+  banner.Alternative1NotificationSpriteBG->color = kBannerColour;
   banner.Alternative1DescText = &AddLabel(first, "Alternative1DescText");
 
   auto& second = Child(root, "Alternative2");
   banner.Alternative2 = &second;
   banner.Alternative2NotificationSpriteBG = &AddImage(second, "Alternative2NotificationSpriteBG");
+  banner.Alternative2NotificationSpriteBG->color = kBannerColour;
   banner.Alternative2HeaderText = &AddLabel(second, "Alternative2HeaderText");
   banner.Alternative2DescText = &AddLabel(second, "Alternative2DescText");
   second.SetActive(false);

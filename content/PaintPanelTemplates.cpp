@@ -243,6 +243,7 @@ void BuildWrapPanel(engine::GameObject& root) {
   decals.SetActive(false);
 
   engine::GameObject& colour = AddObject(root, "ColorSelectParent");
+  SizeAt(colour, {1920, 1080});
   panel.ColorSelectParent = &colour;
   Accordions section = AddSection(colour, "MainColor", 200, 80, 260);
   panel.MainColorText = &AddText(section.layoutElementButton->gameObject(), "MainColorText", 0, 0);

@@ -154,8 +154,13 @@ void BuildCredits(engine::GameObject& root) {
 void BuildPrivacyPolicy(engine::GameObject& root) {
   ui::Image& background = AddFrame(root);
   auto& privacy = root.AddComponent<UIPrivacyPolicy>();
-  privacy.BeforeStartingText = &AddText(root, "BeforeStartingText", 0, 360, kTitleSize);
-  privacy.PrivacyPolicyInfo = &AddText(root, "PrivacyPolicyInfo", 0, 180);
+  // One panel over the garage, read from the top: the title, the consent text, the three
+  // documents in a row, then the button that accepts them.
+  engine::GameObject& panel = AddObject(root, "PrivacyPanel", 0, -20);
+  SizeAt(panel, {1280, 700});
+  ui::Image& pane = panel.AddComponent<ui::Image>();
+  privacy.BeforeStartingText = &AddText(panel, "BeforeStartingText", 0, 270, kTitleSize);
+  privacy.PrivacyPolicyInfo = &AddText(panel, "PrivacyPolicyInfo", 0, 140);
 
   struct Link {
     const char* name;
@@ -171,21 +176,23 @@ void BuildPrivacyPolicy(engine::GameObject& root) {
        &UIPrivacyPolicy::LicenseAgreementButton},
   };
   std::vector<engine::Ref<ui::Image>> linkImages;
-  float x = -500;
+  float x = -400;
   for (const Link& link : links) {
-    ButtonParts button = AddButton(root, link.name, x, 0);
+    ButtonParts button = AddButton(panel, link.name, x, -30);
+    SizeAt(button.object, {340, 80});
     linkImages.push_back(&button.image);
     privacy.*link.label = &AddText(button.object, link.labelName, 0, 0);
     const auto press = link.press;
     button.button.onClick.AddListener(root, [&privacy, press] { (privacy.*press)(); });
-    x += 500;
+    x += 400;
   }
 
-  ButtonParts accept = AddButton(root, "AcceptButton", 0, -300);
+  ButtonParts accept = AddButton(panel, "AcceptButton", 0, -230);
+  SizeAt(accept.object, {340, 90});
   privacy.AcceptText = &AddText(accept.object, "AcceptText", 0, 0);
   accept.button.onClick.AddListener(root, [&privacy] { privacy.AcceptButton(); });
   privacy.gUISkin.imageLists = {
-      {ColorPalette::DarkBlue, {&background}},
+      {ColorPalette::DarkBlue, {&background, &pane}},
       {ColorPalette::GreyBlue, linkImages},
       {ColorPalette::Green, {&accept.image}},
   };

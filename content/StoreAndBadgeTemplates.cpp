@@ -88,6 +88,9 @@ void BuildPurchaserIAPStore(engine::GameObject& root) {
 }
 
 // One social card: header, second header line, link line, both rewards and the button.
+// A store card, wide enough for its link at the least text size in a small window.
+constexpr engine::Vector2 kStoreCardSize{860, 330};
+
 struct SocialCardParts {
   engine::Ref<ui::Text> UIStore::*header;
   engine::Ref<ui::Text> UIStore::*headerTwo;
@@ -109,11 +112,22 @@ void BuildStore(engine::GameObject& root) {
   BuildTemplateTopBottom(root);
 
   store.EarnFreeText = &AddText(root, "EarnFreeText", 0, 380, kTitleSize);
+  // The cards in two rows of two between the bars, each its texts one under another.
   auto& view = AddObject(root, "GeneralScrollView", 0, -40);
+  SizeAt(view, {1760, 700});
   auto& scroll = view.AddComponent<ui::ScrollRect>();
   scroll.vertical = false;
   auto& content = AddObject(view, "Content");
+  content.AddComponent<ui::LayoutGroup>().spacing = 16;
   scroll.content = &content;
+  auto card = [](engine::GameObject& parent, const std::string& name, float x) -> engine::GameObject& {
+    auto& object = AddObject(parent, name, x, 0);
+    SizeAt(object, kStoreCardSize);
+    auto& lines = object.AddComponent<ui::LayoutGroup>();
+    lines.vertical = true;
+    lines.spacing = 6;
+    return object;
+  };
   store.GeneralScrollView = &scroll;
 
   std::vector<engine::Ref<ui::Image>> cards;
@@ -124,7 +138,7 @@ void BuildStore(engine::GameObject& root) {
     });
   };
 
-  auto& video = AddObject(content, "RewardedVideoCard", -600, 0);
+  auto& video = card(content, "RewardedVideoCard", -600);
   cards.push_back(&video.AddComponent<ui::Image>());
   store.WatchADAndWinText = &AddText(video, "WatchADAndWinText", 0, 200, kTitleSize);
   store.IAPAdInfoText = &AddText(video, "IAPAdInfoText", 0, 120);
@@ -134,6 +148,8 @@ void BuildStore(engine::GameObject& root) {
   store.IAPADPelkMoneyCountText = &AddText(video, "IAPADPelkMoneyCountText", 80, -40);
   NamePrice(*store.IAPADRozoZiruCountText, kGoldUnit);
   NamePrice(*store.IAPADPelkMoneyCountText, kMoneyUnit);
+  store.IAPADRozoZiruCountText->color = kGoldColour;
+  store.IAPADPelkMoneyCountText->color = kMoneyColour;
   ButtonParts watch = AddButton(video, "IAPWatchRewardedADSButton", 0, -160);
   store.IAPADWatchRewardedADSText = &AddText(watch.object, "IAPADWatchRewardedADSText", 0, 0);
   bind(watch.button, &UIStore::SetIAPWatchRewardedADSButton);
@@ -161,20 +177,22 @@ void BuildStore(engine::GameObject& root) {
   float x = -200;
   for (const Card& social : socials) {
     const std::string n = social.name;
-    auto& card = AddObject(content, n + "Card", x, 0);
-    cards.push_back(&card.AddComponent<ui::Image>());
-    store.*social.parts.header = &AddText(card, n + "HeaderText", 0, 200, kTitleSize);
-    store.*social.parts.headerTwo = &AddText(card, n + "HeaderTwoText", 0, 150);
-    store.*social.parts.linkInfo = &AddText(card, n + "LinkInfoText", 0, 90);
-    store.*social.parts.gold = &AddText(card, n + "RozoZiruCountText", -80, -40);
-    store.*social.parts.money = &AddText(card, n + "PelkMoneyCountText", 80, -40);
+    auto& holder = card(content, n + "Card", x);
+    cards.push_back(&holder.AddComponent<ui::Image>());
+    store.*social.parts.header = &AddText(holder, n + "HeaderText", 0, 200, kTitleSize);
+    store.*social.parts.headerTwo = &AddText(holder, n + "HeaderTwoText", 0, 150);
+    store.*social.parts.linkInfo = &AddText(holder, n + "LinkInfoText", 0, 90);
+    store.*social.parts.gold = &AddText(holder, n + "RozoZiruCountText", -80, -40);
+    store.*social.parts.money = &AddText(holder, n + "PelkMoneyCountText", 80, -40);
     NamePrice(*(store.*social.parts.gold), kGoldUnit);
     NamePrice(*(store.*social.parts.money), kMoneyUnit);
-    ButtonParts press = AddButton(card, n + "Button", 0, -160);
+    (store.*social.parts.gold)->color = kGoldColour;
+    (store.*social.parts.money)->color = kMoneyColour;
+    ButtonParts press = AddButton(holder, n + "Button", 0, -160);
     store.*social.parts.buttonText = &AddText(press.object, n + "ButtonText", 0, 0);
     bind(press.button, social.parts.press);
     buttons.push_back(&press.image);
-    store.UIMainGameobjectLists.push_back(&card);
+    store.UIMainGameobjectLists.push_back(&holder);
     x += 400;
   }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "platform/hud/NavigationSystem.h"
 #include "platform/paint/Texture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Caption.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -180,6 +183,36 @@ void DrawPartPicture(Painter& p, const InterfaceBox& b, const std::string& name,
   }
 }
 
+// The upper half of a disc standing on (cx, base).
+void HalfDiscAt(Painter& p, const InterfaceBox& b, float cx, float base, float radius, Color colour) {
+  constexpr int kHalfStrips = kStrips / 2;
+  const float h = radius / kHalfStrips;
+  for (int i = 0; i < kHalfStrips; ++i) {
+    const float mid = h * (static_cast<float>(i) + 0.5f), half = std::sqrt(std::max(0.0f, radius * radius - mid * mid));
+    p.Quad(b, {cx - half, base - h * static_cast<float>(i + 1) - 0.5f, 2 * half, h + 1}, colour).rotationDegrees = 0;
+  }
+}
+
+// The avatars have no pictures of their own: each is drawn as a head and shoulders on a disc
+// of its own colour, told apart by the number in its name ("Avatar_07").
+bool IsAvatar(const std::string& name) { return name.rfind("Avatar_", 0) == 0; }
+
+void DrawAvatar(Painter& p, const InterfaceBox& b, const std::string& name, float alpha) {
+  static constexpr Color kBacks[] = {
+      {0.20f, 0.45f, 0.85f, 1}, {0.85f, 0.35f, 0.25f, 1}, {0.20f, 0.62f, 0.35f, 1}, {0.62f, 0.32f, 0.75f, 1},
+      {0.90f, 0.60f, 0.15f, 1}, {0.15f, 0.60f, 0.65f, 1}, {0.80f, 0.25f, 0.50f, 1}, {0.45f, 0.50f, 0.58f, 1},
+  };
+  const int number = std::atoi(name.c_str() + 7);
+  const Color back = Faded(kBacks[static_cast<size_t>(std::max(0, number - 1)) % std::size(kBacks)], alpha);
+  const Color figure = Faded(Color{0.96f, 0.95f, 0.92f, 1}, alpha);
+  const Rect& r = b.rect;
+  const float side = std::min(r.width, r.height) * 0.86f, cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+  DiscAt(p, b, cx, cy, side / 2, back);
+  const float bottom = cy + side * 0.36f;
+  HalfDiscAt(p, b, cx, bottom, side * 0.3f, figure);
+  DiscAt(p, b, cx, cy - side * 0.1f, side * 0.17f, figure);
+}
+
 // A padlock, for the font has no such glyph.
 void DrawLock(Painter& p, const InterfaceBox& b, Color ink) {
   const Rect& r = b.rect;
@@ -196,6 +229,30 @@ void DrawLock(Painter& p, const InterfaceBox& b, Color ink) {
   quad({cx - bar / 2, top + side * 0.6f, bar, side * 0.22f}, Faded(hole, ink.a));
 }
 
+// Every text shown in or under the object is a price: nothing on it says what it sells.
+bool ShowsOnlyPrices(const engine::GameObject& o, bool& any) {
+  if (const auto* text = Enabled<ui::Text>(o); text && !ui::StripRichText(text->text).empty()) {
+    const auto* caption = o.GetComponent<ui::Caption>();
+    if (!caption || caption->unit.empty()) return false;
+    any = true;
+  }
+  for (const engine::Transform* t : o.transform().Children()) {
+    const engine::GameObject& c = t->gameObject();
+    if (c.activeInHierarchy() && !ShowsOnlyPrices(c, any)) return false;
+  }
+  return true;
+}
+
+// A card showing a price alone (a car of the shop's list) is named in its upper part by its
+// object's name, as the terminal names it.
+void NamePricedCard(Painter& p, const InterfaceBox& b, Color under) {
+  bool any = false;
+  if (!ShowsOnlyPrices(*b.object, any) || !any) return;
+  const Rect& r = b.rect;
+  const Color ink = Luminance(under) > 0.5f ? Color{0.08f, 0.1f, 0.15f, 1} : engine::Color::White();
+  p.Text(b, {r.x + 6, r.y + 3, r.width - 12, r.height * 0.45f}, ui::ReadableName(b.object->name), 16, ink, true, false);
+}
+
 void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const ui::Button* button, bool pressed) {
   Color colour = image.color;
   if (button && !button->IsInteractable()) {
@@ -205,6 +262,13 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
   }
   if (colour.a * b.alpha <= 0) return;
   auto texture = PixelsOf(image);
+  if (!texture && image.sprite && IsAvatar(image.sprite->name)) {
+    if (button) {
+      p.Quad(b, b.rect, Lighter(colour, 0.35f));
+      p.Quad(b, Inset(b.rect, std::max(2.0f, 3 * b.canvasScale)), colour);
+    }
+    return DrawAvatar(p, b, image.sprite->name, colour.a);
+  }
   if (!texture && image.sprite && !button) {
     const std::string& name = image.sprite->name;
     if (name == "Disc") return DrawDisc(p, b, colour);
@@ -375,13 +439,14 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         if (std::abs(cx - x) < b.rect.width / 2 && std::abs(cy - y) < b.rect.height / 2) c.under = image->color;
       }
     }
-    const bool picture = image && PixelsOf(*image);
+    const bool picture = image && (PixelsOf(*image) || (image->sprite && IsAvatar(image->sprite->name)));
     if (picture && !captions.empty()) captions.back().pictured = true;
     if (image && b.screenRoot) {
       // A screen lies over the 3D world (the garage, the city): its own background would
       // hide it. Popups and overlays keep theirs.
     } else if (image) {
       DrawImage(p, b, *image, button, &o == pressed);
+      if (button && b.textBelow) NamePricedCard(p, b, image->color);
     } else if (button) {
       // A button the design gives no picture still shows where it can be pressed.
       const Color plain = button->IsInteractable() ? (&o == pressed ? Times(kPlainButton, 0.7f) : kPlainButton)
@@ -401,19 +466,28 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
 // The HUD's map has no box of its own in the tree: it takes the top left corner, under the
 // interface, while its canvas is shown and the map has something to follow (then the scene
 // list draws its picture).
-void InterfaceDrawList::Minimap(int width, int height, std::vector<render::Item2D>& items) {
+std::optional<engine::Rect> InterfaceDrawList::MinimapBox(int width, int height) {
   const HudNavigationSystemController* hud = HudNavigationSystemController::Instance.get();
   const engine::GameObject* canvas = hud ? hud->HUDNavigatioCanvas.get() : nullptr;
   const hud::NavigationSystem* map = hud ? hud->gameObject().GetComponent<hud::NavigationSystem>() : nullptr;
-  if (!canvas || !canvas->activeInHierarchy() || !map || !map->isActiveAndEnabled() || !map->FollowedObject()) return;
+  if (!canvas || !canvas->activeInHierarchy() || !map || !map->isActiveAndEnabled() || !map->FollowedObject()) {
+    return std::nullopt;
+  }
   const float side = std::round(0.26f * static_cast<float>(std::min(width, height)));
   const float margin = std::round(0.05f * side);
+  return engine::Rect{margin, 3 * margin, side + 2 * margin, side + 2 * margin};
+}
+
+void InterfaceDrawList::Minimap(int width, int height, std::vector<render::Item2D>& items) {
+  const std::optional<engine::Rect> box = MinimapBox(width, height);
+  if (!box) return;
+  const float margin = box->x;
   render::Quad2D frame;
-  frame.rect = {margin, 3 * margin, side + 2 * margin, side + 2 * margin};
+  frame.rect = *box;
   frame.colour = {0.05f, 0.06f, 0.1f, 0.85f};
   items.emplace_back(frame);
   render::Quad2D picture;
-  picture.rect = {2 * margin, 4 * margin, side, side};
+  picture.rect = {2 * margin, 4 * margin, box->width - 2 * margin, box->height - 2 * margin};
   picture.renderTarget = "minimap";
   items.emplace_back(picture);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ class InterfaceDrawList {
 
   // The tree laid out now at that size: what Build draws and what a press there reaches.
   InterfaceLayout Layout(int width, int height) const;
+
+  // Where the HUD's map is drawn at that size while it shows, under the interface.
+  static std::optional<engine::Rect> MinimapBox(int width, int height);
 
   // Screens and popups a press can reach: none under the topmost blocking popup.
   std::vector<engine::GameObject*> ReachableRoots() const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/hud/NavigationSystem.h"
 #include "platform/paint/Texture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Caption.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
@@ -244,6 +246,53 @@ TEST_F(CanvasTest, AButtonWithoutATextIsCaptionedUnlessItsPictureShowsWhatItIs) 
   std::vector<std::string> captions;
   for (const auto* t : Texts(items)) captions.push_back(t->text);
   EXPECT_EQ(captions, std::vector<std::string>{"Lucky wheel"});
+}
+
+// An avatar without pixels is drawn as a figure rather than named; a card whose only text is a
+// price is named by its object, one with a text of its own is not.
+TEST_F(CanvasTest, AnAvatarShowsAFigureAndACardShowingOnlyAPriceIsNamed) {
+  GameObject& avatar = Box(screen, "PlayerAvatarButton", {-500, 0}, {120, 120});
+  auto face = std::make_shared<engine::Sprite>();
+  face->name = "Avatar_03";
+  avatar.AddComponent<ui::Image>().sprite = face;
+  avatar.AddComponent<ui::Button>();
+  auto card = [&](const std::string& name, float x, const std::string& text, bool price) -> GameObject& {
+    GameObject& o = Box(screen, name, {x, 0}, {300, 100});
+    o.AddComponent<ui::Image>();
+    o.AddComponent<ui::Button>();
+    GameObject& label = Box(o, name + "Text", {0, -20}, {280, 40});
+    label.AddComponent<ui::Text>().text = text;
+    if (price) label.AddComponent<ui::Caption>().unit = "money";
+    return o;
+  };
+  card("DORVEN_TILLO_2015", 0, "15,000", true);
+  card("DailyRewardButton", 400, "Day 1", false);
+
+  std::vector<render::Item2D> items;
+  list.Build(1920, 1080, items);
+  std::vector<std::string> texts;
+  for (const auto* t : Texts(items)) texts.push_back(t->text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"DORVEN TILLO 2015", "15,000", "Day 1"}));
+  // The name in the card's upper part, above its price.
+  const auto* name = Texts(items)[0];
+  const auto* price = Texts(items)[1];
+  EXPECT_LT(name->rect.y + name->rect.height, price->rect.y + price->rect.height / 2);
+
+  // The figure: a disc and the head and shoulders on it, in colours of their own.
+  const Rect box = RectOf(avatar, 1920, 1080);
+  int inside = 0;
+  bool light = false, coloured = false;
+  for (const auto* q : Quads(items)) {
+    const Rect& r = q->rect;
+    if (r.x < box.x || r.y < box.y || r.x + r.width > box.x + box.width || r.y + r.height > box.y + box.height) continue;
+    ++inside;
+    light = light || (q->colour.r > 0.9f && q->colour.g > 0.9f && q->colour.b > 0.85f && r.width < box.width * 0.7f);
+    coloured = coloured || std::max({q->colour.r, q->colour.g, q->colour.b}) -
+                                   std::min({q->colour.r, q->colour.g, q->colour.b}) > 0.3f;
+  }
+  EXPECT_GT(inside, 20);
+  EXPECT_TRUE(light);
+  EXPECT_TRUE(coloured);
 }
 
 TEST_F(CanvasTest, ObjectsWithoutABoxAreLaidOutInCentredRowsAndHiddenOnesLeftOut) {

@@ -7,14 +7,21 @@
 #include <vector>
 
 #include "app/ScreenSource.h"
+#include "app/window/InterfaceDrawList.h"
 #include "app/window/InterfaceLayout.h"
 #include "content/GamePlayTemplates.h"
 #include "frame/UILoading.h"
+#include "frame/AppValueController.h"
 #include "frame/UIManager.h"
+#include "modes/CityManager.h"
+#include "modes/CityModeManager.h"
+#include "modes/EnvironmentalController.h"
+#include "modes/ModeStoriesController.h"
 #include "platform/engine/EnumName.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "tests/app/window/LayoutFaults.h"
 #include "tests/frame/MenuStartHelpers.h"
+#include "tests/support/CityTestHelpers.h"
 
 namespace {
 
@@ -29,7 +36,8 @@ std::vector<std::string> FaultsNow(const std::string& only = "") {
   for (const Size& s : kSizes) {
     const app::InterfaceLayout layout(app::CurrentScreens(), app::CurrentPopups(), app::CurrentOverlays(), s.width,
                                       s.height);
-    for (const std::string& f : layout_faults::Faults(layout, s.width, s.height)) {
+    const auto minimap = app::InterfaceDrawList::MinimapBox(s.width, s.height);
+    for (const std::string& f : layout_faults::Faults(layout, s.width, s.height, minimap)) {
       if (f.find(only) == std::string::npos) continue;
       all.push_back(std::to_string(s.width) + "x" + std::to_string(s.height) + " " + f);
     }
@@ -60,6 +68,8 @@ TEST(InterfaceLayoutCheckTest, EveryMenuScreenAndPopupReadsAtEachWindowSize) {
       {UIPrefabNames::DailyReward, true},       {UIPrefabNames::LuckyWheel, true},
       {UIPrefabNames::Credits, true},           {UIPrefabNames::PopupDailyAdLimit, true},
       {UIPrefabNames::UIPopupAppUpdateInfo, true}, {UIPrefabNames::UIPopupDirectStore, true},
+      {UIPrefabNames::PopupConfirm, true},      {UIPrefabNames::UIPopupOneAccept, true},
+      {UIPrefabNames::UIPhotonPopupEnterPassword, true}, {UIPrefabNames::MenuCameraFree, false},
   };
   for (const Case& c : cases) {
     const std::string name(engine::EnumName(c.id));
@@ -75,6 +85,44 @@ TEST(InterfaceLayoutCheckTest, EveryMenuScreenAndPopupReadsAtEachWindowSize) {
     ASSERT_FALSE(app::ScreensSwitching());
     EXPECT_EQ(Joined(FaultsNow("/" + name + "(Clone)/")), "") << name;
   }
+}
+
+// The consent screen reads from the top in one panel over the garage: its title, the text, the
+// three documents side by side, then the button that accepts them.
+TEST(InterfaceLayoutCheckTest, TheConsentScreenReadsDownwardsInItsPanel) {
+  testing_support::GameFixture game;
+  ASSERT_TRUE(menu_start::RunToFirstScreen(game));
+  game.RunFor(1);
+  ASSERT_EQ(menu_start::Screen()->name, "PrivacyPolicy(Clone)");
+  for (const Size& s : kSizes) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    const app::InterfaceLayout layout(app::CurrentScreens(), app::CurrentPopups(), app::CurrentOverlays(), s.width,
+                                      s.height);
+    auto rect = [&](const std::string& name) {
+      const engine::Transform* t = menu_start::Screen()->transform().Find(name == "PrivacyPanel" ? name : "PrivacyPanel/" + name);
+      const app::InterfaceBox* b = t ? layout.Find(t->gameObject()) : nullptr;
+      return b ? b->rect : engine::Rect{0, 0, -1, -1};
+    };
+    const engine::Rect panel = rect("PrivacyPanel"), title = rect("BeforeStartingText"), info = rect("PrivacyPolicyInfo"),
+                       accept = rect("AcceptButton");
+    const engine::Rect links[] = {rect("PrivacyButton"), rect("UserAgreementButton"), rect("LicenseAgreementButton")};
+    ASSERT_GT(panel.width, 0);
+    for (const engine::Rect& r : {title, info, links[0], links[1], links[2], accept}) {
+      ASSERT_GT(r.width, 0);
+      EXPECT_TRUE(r.x >= panel.x && r.y >= panel.y && r.x + r.width <= panel.x + panel.width &&
+                  r.y + r.height <= panel.y + panel.height);
+    }
+    EXPECT_LE(title.y + title.height, info.y);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_LE(info.y + info.height, links[i].y);
+      EXPECT_LE(links[i].y + links[i].height, accept.y);
+      EXPECT_NEAR(links[i].y, links[0].y, 1);
+      if (i > 0) {
+        EXPECT_LE(links[i - 1].x + links[i - 1].width, links[i].x);
+      }
+    }
+  }
+  EXPECT_EQ(Joined(FaultsNow("/PrivacyPolicy(Clone)/")), "");
 }
 
 // The garage's customization screens, reached as a player does; the parts panel with each
@@ -112,13 +160,22 @@ TEST(InterfaceLayoutCheckTest, EveryCustomizationScreenReadsAtEachWindowSize) {
     ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "BackButton"));
     game.RunFor(2);
   }
+  // The decal editor, its first notice and colour step, then its list of decals by category.
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "WrapButton"));
+  game.RunFor(2);
+  EXPECT_EQ(Joined(FaultsNow("/UIModificationWrap(Clone)/")), "");
+  for (const char* press : {"AcceptButton", "DoneButton", "OpenDecalListButton"}) {
+    ASSERT_TRUE(menu_start::PressIn(menu_start::Popup(), press) || menu_start::PressIn(menu_start::Screen(), press))
+        << press;
+    game.RunFor(2);
+    EXPECT_EQ(Joined(FaultsNow("/UIModificationWrap(Clone)/")), "") << press;
+  }
 }
 
-// The first career level's driving screen, its mission panel and the pause screen.
-TEST(InterfaceLayoutCheckTest, TheDrivingAndPauseScreensReadAtEachWindowSize) {
-  testing_support::GameFixture game;
+// The first career level, played up to its driving screen with the engine started; without its
+// walk-through, whose dark would cover the pause button.
+void DriveFirstLevel(testing_support::GameFixture& game) {
   ASSERT_TRUE(menu_start::StartAccepted(game));
-  // Without the walk-through, whose dark would cover the pause button.
   prefs::PlayerPrefs::SetString(content::kGamePlayTutorialSaveName, content::kGamePlayTutorialSaveName);
   for (const char* press : {"CareerButton", "ModeCareer", "PlayButton"}) {
     ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), press)) << press;
@@ -129,10 +186,79 @@ TEST(InterfaceLayoutCheckTest, TheDrivingAndPauseScreensReadAtEachWindowSize) {
   EXPECT_EQ(Joined(FaultsNow("/GamePlay(Clone)/")), "");
   ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "StartEngineButton"));
   game.RunFor(1);
+}
+
+// The first career level's driving screen and the pause screen.
+TEST(InterfaceLayoutCheckTest, TheDrivingAndPauseScreensReadAtEachWindowSize) {
+  testing_support::GameFixture game;
+  DriveFirstLevel(game);
   EXPECT_EQ(Joined(FaultsNow("/GamePlay(Clone)/")), "");
   ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "PauseButton"));
   game.RunFor(1);
   EXPECT_EQ(Joined(FaultsNow("/GamePause(Clone)/")), "");
+}
+
+// A won level's end screen while its next button counts down and once it has; a lost one's
+// continue offer, then its end screen; the season-unlock and test-drive ends.
+TEST(InterfaceLayoutCheckTest, TheEndScreensReadAtEachWindowSize) {
+  testing_support::GameFixture game;
+  DriveFirstLevel(game);
+  ASSERT_TRUE(CityManager::Instance);
+  CityManager::Instance->GameFinish(true);
+  game.RunFor(1);
+  ASSERT_NE(menu_start::Screen(), nullptr);
+  ASSERT_EQ(menu_start::Screen()->name, "GameEnd(Clone)");
+  EXPECT_EQ(Joined(FaultsNow("/GameEnd(Clone)/")), "") << "counting down";
+  game.RunFor(4);
+  EXPECT_EQ(Joined(FaultsNow("/GameEnd(Clone)/")), "") << "counted down";
+
+  CityManager& city = *CityManager::Instance;
+  city.RestartGame();
+  game.RunFor(3);
+  city.DamageActiveFromStartEngine = true;
+  city.CarCrashCount = city.CarCrashCountMax - 1;
+  city.CarCrashCountActive = false;
+  city.GameFinish(false);
+  game.RunFor(1);
+  EXPECT_EQ(Joined(FaultsNow("/UIPopupGameEndContinue(Clone)/")), "");
+  ASSERT_TRUE(game.RunUntil([] { return menu_start::PressIn(menu_start::Popup(), "NoThanksButton"); }, 10));
+  game.RunFor(1);
+  ASSERT_EQ(menu_start::Screen()->name, "GameEnd(Clone)");
+  EXPECT_EQ(Joined(FaultsNow("/GameEnd(Clone)/")), "") << "lost";
+
+  for (UIPrefabNames id : {UIPrefabNames::GameEndSeasonUnlock, UIPrefabNames::TestDriveEnd}) {
+    const std::string name(engine::EnumName(id));
+    UIManager::Instance->UICreatePrefabs(id);
+    game.RunFor(1);
+    ASSERT_EQ(menu_start::Screen()->name, name + "(Clone)");
+    EXPECT_EQ(Joined(FaultsNow("/" + name + "(Clone)/")), "") << name;
+  }
+}
+
+// The mission city's driving screen: a story's offer, then its mission panel.
+TEST(InterfaceLayoutCheckTest, TheMissionOfferAndPanelReadAtEachWindowSize) {
+  testing_support::GameFixture game;
+  ASSERT_TRUE(menu_start::StartAccepted(game));
+  prefs::PlayerPrefs::SetString(content::kGamePlayTutorialSaveName, content::kGamePlayTutorialSaveName);
+  AppValueController::Instance->DriftModeActive = false;
+  AppValueController::Instance->LoadScene(AppValueController::Instance->SceneModeCityIndex);
+  ASSERT_TRUE(game.RunUntil(
+      [] {
+        const CityModeManager* m = CityModeManager::Instance.get();
+        return m && m->currentVehicleData.VehiclePrefab && menu_start::Screen() &&
+               menu_start::Screen()->name == "GamePlay(Clone)";
+      },
+      30));
+  game.RunFor(1);
+  if (auto* traffic = game.world().FindObjectOfType<EnvironmentalController>()) testing_support::SwitchOffTraffic(*traffic);
+  CityModeManager& manager = *CityModeManager::Instance;
+  manager.UIModeCheck(ModeStoriesList::Cargo);
+  game.RunFor(1);
+  EXPECT_EQ(Joined(FaultsNow("/GamePlay(Clone)/")), "") << "the offer";
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "AcceptButton"));
+  ASSERT_TRUE(game.RunUntil([&] { return manager.GameModeStartActive; }, 5));
+  game.RunFor(1);
+  EXPECT_EQ(Joined(FaultsNow("/GamePlay(Clone)/")), "") << "the mission";
 }
 
 TEST(InterfaceLayoutCheckTest, TheLoadingScreenReadsAtEachWindowSize) {

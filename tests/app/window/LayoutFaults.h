@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -128,7 +129,9 @@ inline std::uint32_t MissingLetter(const std::string& text) {
 // The padlock is drawn as a shape.
 inline constexpr std::string_view kLock = "\xF0\x9F\x94\x92";
 
-inline std::vector<std::string> Faults(const app::InterfaceLayout& layout, int width, int height) {
+// `minimap`: where the HUD's map is drawn under the interface, when it shows.
+inline std::vector<std::string> Faults(const app::InterfaceLayout& layout, int width, int height,
+                                       const std::optional<Rect>& minimap = std::nullopt) {
   std::vector<std::string> faults;
   const auto& boxes = layout.boxes();
   auto shown = [](const app::InterfaceBox& b) {
@@ -153,6 +156,11 @@ inline std::vector<std::string> Faults(const app::InterfaceLayout& layout, int w
     const Rect d = Drawn(b);
     if (d.x < -e || d.y < -e || d.x + d.width > width + e || d.y + d.height > height + e) say(b, "outside the window");
 
+    if (minimap && (!plain.empty() || IsButton(b))) {
+      const Rect both = Intersect(d, *minimap);
+      if (both.width > 2 && both.height > 2) say(b, "over the minimap");
+    }
+
     if (IsButton(b)) {
       for (size_t j = 0; j < i; ++j) {
         const app::InterfaceBox& other = boxes[j];
@@ -162,6 +170,25 @@ inline std::vector<std::string> Faults(const app::InterfaceLayout& layout, int w
       }
     }
     if (plain.empty()) continue;
+    // Over another text, neither holding the other, with no opaque picture drawn between them.
+    // (Turned texts, the wheel's, are left to its pictures.)
+    for (size_t j = 0; j < i && b.rotationDegrees == 0; ++j) {
+      const app::InterfaceBox& other = boxes[j];
+      const auto* otherText = Enabled<ui::Text>(*other.object);
+      if (!otherText || ui::StripRichText(otherText->text).empty() || !shown(other) || other.rotationDegrees != 0) continue;
+      if (IsBelow(o, *other.object) || IsBelow(*other.object, o)) continue;
+      const Rect both = Intersect(d, Drawn(other));
+      if (both.width <= 2 || both.height <= 2) continue;
+      bool hidden = false;
+      for (size_t k = j + 1; k < i && !hidden; ++k) {
+        const ui::Image* cover = PlainPicture(boxes[k]);
+        if (!cover || cover->color.a * boxes[k].alpha < 0.9f || !shown(boxes[k])) continue;
+        const Rect r = Drawn(boxes[k]);
+        hidden = r.x <= both.x && r.y <= both.y && r.x + r.width >= both.x + both.width &&
+                 r.y + r.height >= both.y + both.height;
+      }
+      if (!hidden) say(b, "\"" + plain + "\" over the text " + NameOf(*other.object));
+    }
     if (plain != kLock) {
       if (const std::uint32_t letter = MissingLetter(plain)) say(b, "\"" + plain + "\" has a letter the font lacks: U+" + std::to_string(letter));
     }
