@@ -1,8 +1,8 @@
 // A full room server under load over ENet on loopback: rooms of 4 players, each player
 // streaming a 200-byte car state 10 times a second. The server runs on a thread of its own, on
-// the wall clock, as the server program does; all the players are peers of one client host on
-// the benchmark's thread. Each state carries the time it was sent, so every one that arrives
-// gives the relay's latency. One benchmark run is a few seconds of that traffic; the counters
+// the wall clock, as the server program does; the players are peers of a few client hosts, each
+// on a thread of its own while they stream. Each state carries the time it was sent, so every
+// one that arrives gives the relay's latency. One benchmark run is a few seconds of that traffic; the counters
 // give the share of states delivered, the latency's median and 99th percentile and the bytes
 // each player costs.
 #include <benchmark/benchmark.h>
@@ -92,20 +92,30 @@ struct ServerThread {
   }
 };
 
+// The players, spread over a few client hosts with a thread each while they stream, as players
+// are many machines: one thread for all of them would measure its own backlog, not the relay.
 struct Rig {
+  static constexpr int kHosts = 4;
+  struct Group {
+    std::shared_ptr<rooms::EnetClientHost> host;
+    std::vector<rooms::RoomClient*> clients;
+    StreamLatency latency;
+    void Round() {
+      host->Service();
+      for (auto* c : clients) c->Pump();
+    }
+  };
   int rooms = 0;
   int players = 0;
   engine::SystemClock clock;
   ServerThread server;
-  std::shared_ptr<rooms::EnetClientHost> host;
+  std::vector<std::unique_ptr<Group>> groups;
   std::vector<std::unique_ptr<rooms::ClientTransport>> transports;
   std::vector<std::unique_ptr<rooms::RoomClient>> clients;
-  StreamLatency latency;
   ObjectCount cars;
 
   void Round() {
-    host->Service();
-    for (auto& c : clients) c->Pump();
+    for (auto& g : groups) g->Round();
   }
   bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
     const auto end = Clock::now() + limit;
@@ -119,18 +129,36 @@ struct Rig {
   bool All(const std::function<bool(const rooms::RoomClient&)>& f) const {
     return std::all_of(clients.begin(), clients.end(), [&](const auto& c) { return f(*c); });
   }
+  std::uint64_t BytesSent() const {
+    std::uint64_t n = 0;
+    for (const auto& g : groups) n += g->host->BytesSent();
+    return n;
+  }
+  std::uint64_t BytesReceived() const {
+    std::uint64_t n = 0;
+    for (const auto& g : groups) n += g->host->BytesReceived();
+    return n;
+  }
 
   bool SetUp(int roomCount) {
     rooms = roomCount;
     players = rooms * kPlayersPerRoom;
-    host = rooms::EnetClientHost::Create(static_cast<std::size_t>(players));
-    if (!host || !server.Start(players, rooms)) return false;
+    if (!server.Start(players, rooms)) return false;
+    // Whole rooms to a host.
+    const int perHost = (rooms + kHosts - 1) / kHosts * kPlayersPerRoom;
+    for (int h = 0; h * perHost < players; ++h) {
+      groups.push_back(std::make_unique<Group>());
+      groups.back()->host = rooms::EnetClientHost::Create(static_cast<std::size_t>(perHost));
+      if (!groups.back()->host) return false;
+    }
     const std::string address = std::string("127.0.0.1:").append(std::to_string(server.transport->Port()));
     // Connections in batches, as a crowd arrives, so the handshakes do not all time out at once.
     for (int i = 0; i < players; ++i) {
-      transports.push_back(host->NewClient());
+      Group& group = *groups[static_cast<std::size_t>(i / perHost)];
+      transports.push_back(group.host->NewClient());
       clients.push_back(std::make_unique<rooms::RoomClient>(*transports.back(), clock));
-      clients.back()->AddListener(&latency);
+      group.clients.push_back(clients.back().get());
+      clients.back()->AddListener(&group.latency);
       clients.back()->AddListener(&cars);
       clients.back()->Connect(address, std::string("P").append(std::to_string(i)), std::string("u").append(std::to_string(i)), "3.00");
       if (i % 200 == 199) Round();
@@ -153,6 +181,36 @@ struct Rig {
     for (auto& c : clients) c->Instantiate("Cars/Car", {});
     return RunUntil([&] { return cars.made == static_cast<long long>(players) * kPlayersPerRoom; }, std::chrono::seconds(60));
   }
+
+  // Every host's players send a state each tick and take in what comes, each host on a thread.
+  void Stream(int ticks) {
+    const auto start = Clock::now();
+    std::vector<std::thread> threads;
+    for (auto& g : groups) {
+      threads.emplace_back([&group = *g, start, ticks] {
+        rooms::Bytes carState(kStateBytes, 7);
+        group.latency.measuring = true;
+        auto next = start;
+        for (int tick = 0; tick < ticks; ++tick) {
+          for (auto* c : group.clients) {
+            const std::int64_t now = NowNs();
+            std::memcpy(carState.data(), &now, sizeof now);
+            c->SendStream(c->LocalActor() * rooms::kViewsPerActor + 1, carState);
+          }
+          next += kTick;
+          while (Clock::now() < next) {
+            group.Round();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+          }
+        }
+        // The last tick's states are given time to land.
+        const auto settle = Clock::now() + std::chrono::milliseconds(300);
+        while (Clock::now() < settle) group.Round();
+        group.latency.measuring = false;
+      });
+    }
+    for (auto& t : threads) t.join();
+  }
 };
 
 double Percentile(std::vector<double>& v, double p) {
@@ -169,44 +227,35 @@ void BM_RoomStreams(benchmark::State& state) {
     state.SkipWithError("the rooms could not be set up on loopback");
     return;
   }
-  rooms::Bytes carState(kStateBytes, 7);
   long long sent = 0;
   for (auto _ : state) {
-    rig.latency.measuring = true;
     const std::int64_t serverCpu0 = rig.server.cpuNs;
     const auto start = Clock::now();
-    const std::uint64_t up0 = rig.host->BytesSent();
-    const std::uint64_t down0 = rig.host->BytesReceived();
-    auto next = Clock::now();
-    for (int tick = 0; tick < kMeasuredTicks; ++tick) {
-      for (auto& c : rig.clients) {
-        const std::int64_t now = NowNs();
-        std::memcpy(carState.data(), &now, sizeof now);
-        c->SendStream(c->LocalActor() * rooms::kViewsPerActor + 1, carState);
-      }
-      sent += rig.players;
-      next += kTick;
-      while (Clock::now() < next) {
-        rig.Round();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      }
-    }
-    // The last tick's states are given time to land.
-    const auto settle = Clock::now() + std::chrono::milliseconds(300);
-    while (Clock::now() < settle) rig.Round();
-    rig.latency.measuring = false;
-    // How busy the server's one core was.
+    const std::uint64_t up0 = rig.BytesSent();
+    const std::uint64_t down0 = rig.BytesReceived();
+    rig.Stream(kMeasuredTicks);
+    sent += static_cast<long long>(rig.players) * kMeasuredTicks;
+    // How busy the server's one core was, and its time for each state it took in: the second
+    // holds on a machine that is busy with other work, where the latency does not.
+    const auto serverNs = static_cast<double>(rig.server.cpuNs - serverCpu0);
     state.counters["server_core_pct"] =
-        100.0 * static_cast<double>(rig.server.cpuNs - serverCpu0) / static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count());
+        100.0 * serverNs / static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count());
+    state.counters["server_us_per_state"] = serverNs / 1000.0 / (static_cast<double>(rig.players) * kMeasuredTicks);
     const double seconds = std::chrono::duration<double>(kTick * kMeasuredTicks).count();
-    state.counters["up_bytes_per_s_per_player"] = static_cast<double>(rig.host->BytesSent() - up0) / seconds / rig.players;
-    state.counters["down_bytes_per_s_per_player"] = static_cast<double>(rig.host->BytesReceived() - down0) / seconds / rig.players;
+    state.counters["up_bytes_per_s_per_player"] = static_cast<double>(rig.BytesSent() - up0) / seconds / rig.players;
+    state.counters["down_bytes_per_s_per_player"] = static_cast<double>(rig.BytesReceived() - down0) / seconds / rig.players;
+  }
+  long long received = 0;
+  std::vector<double> ms;
+  for (const auto& g : rig.groups) {
+    received += g->latency.received;
+    ms.insert(ms.end(), g->latency.ms.begin(), g->latency.ms.end());
   }
   // Each state should reach the sender's three room mates.
   const double expected = static_cast<double>(sent) * (kPlayersPerRoom - 1);
-  state.counters["delivered_pct"] = 100.0 * static_cast<double>(rig.latency.received) / expected;
-  state.counters["p50_ms"] = Percentile(rig.latency.ms, 0.50);
-  state.counters["p99_ms"] = Percentile(rig.latency.ms, 0.99);
+  state.counters["delivered_pct"] = 100.0 * static_cast<double>(received) / expected;
+  state.counters["p50_ms"] = Percentile(ms, 0.50);
+  state.counters["p99_ms"] = Percentile(ms, 0.99);
   state.counters["players"] = rig.players;
 }
 BENCHMARK(BM_RoomStreams)->Arg(100)->Arg(500)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

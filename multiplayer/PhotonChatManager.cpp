@@ -18,8 +18,8 @@
 void PhotonChatManager::Start() {
   if (Instance.get() != this) return;
   rooms::NetworkView& view = rooms::NetworkView::On(gameObject());
-  view.SetViewID(rooms::kChatView);
-  view.RegisterCall(rooms::kChatCall, [this](int sender, const rooms::Arguments& args) { SendChat(sender, args); });
+  view.SetViewID(kViewID);
+  view.RegisterCall(kChatCall, [this](int sender, const rooms::Arguments& args) { SendChat(sender, args); });
 }
 
 void PhotonChatManager::Update() {
@@ -50,11 +50,11 @@ void PhotonChatManager::ChatSendAutomatical(const std::string& message, bool roo
                                             const std::string& messageColor) {
   if (message.empty()) return;
   rooms::RoomClient* client = rooms::InstalledClient();
-  rooms::NetworkView* view = rooms::NetworkView::Find(rooms::kChatView);
+  rooms::NetworkView* view = rooms::NetworkView::Find(kViewID);
   if (!client || !view) return;
   const rooms::RoomValue sender =
       roomInfoActive ? rooms::RoomValue{} : rooms::RoomValue{static_cast<std::int32_t>(client->LocalActor())};
-  view->RPC(rooms::kChatCall, rooms::CallTarget::All, {sender, message, messageColor});
+  view->RPC(kChatCall, rooms::CallTarget::All, {sender, message, messageColor});
 }
 
 std::string PhotonChatManager::TooLongText(LanguageList language, std::size_t bytes) {

@@ -22,6 +22,8 @@
 class PhotonChatManager : public engine::Component, private chat::ChatListener {
  public:
   static constexpr std::size_t kMaxMessages = 1000;
+  static constexpr std::int32_t kViewID = 998;
+  static constexpr const char* kChatCall = "SendChat";
   static inline engine::Ref<PhotonChatManager> Instance;
 
   std::unique_ptr<chat::ChatClient> chatClient;

@@ -32,6 +32,8 @@ class PhotonMultiplayerManager : public engine::Component {
   static constexpr const char* PLAYER_LOADED_LEVEL = "PlayerLoadedLevel";
   static constexpr const char* PLAYER_LEAVE = "PlayerLeave";
   static constexpr const char* GAME_STARTED = "GameStarted";
+  // The server's mark on a player whose connect presented a game-master key.
+  static constexpr const char* kGameMasterKey = "GameMaster";
 
   // One sprite name per player number.
   std::vector<std::string> PlayerSortSprites;

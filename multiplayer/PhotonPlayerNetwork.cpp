@@ -14,8 +14,8 @@ void PhotonPlayerNetwork::Update() {
   rooms::RoomService* service = rooms::RoomService::Installed();
   if (!service || !service->Client().IsConnectedAndReady()) return;
   rooms::NetworkView& view = rooms::NetworkView::On(gameObject());
-  view.SetViewID(rooms::kPlayerNetworkView);
-  view.RegisterCall(rooms::kKickCall, [this](int sender, const rooms::Arguments& args) { KickPlayer(sender, args); });
+  view.SetViewID(kViewID);
+  view.RegisterCall(kKickCall, [this](int sender, const rooms::Arguments& args) { KickPlayer(sender, args); });
   view.RegisterCall(kLoadGameOthers, [this](int sender, const rooms::Arguments& args) { RPC_LoadGameOthers(sender, args); });
   view.RegisterCall(kLoadedGameScene, [this](int sender, const rooms::Arguments& args) { RPC_LoadedGameScene(sender, args); });
   Actived = true;
@@ -23,10 +23,10 @@ void PhotonPlayerNetwork::Update() {
 
 void PhotonPlayerNetwork::SendKickPlayer(int actorNumber) {
   rooms::RoomService* service = rooms::RoomService::Installed();
-  rooms::NetworkView* view = rooms::NetworkView::Find(rooms::kPlayerNetworkView);
+  rooms::NetworkView* view = rooms::NetworkView::Find(kViewID);
   if (!service || !view || !service->Client().InRoom()) return;
   for (const auto& [actor, player] : service->Client().Room().players) {
-    if (actor == actorNumber) view->RPC(rooms::kKickCall, rooms::CallTarget::All, {static_cast<std::int32_t>(actorNumber)});
+    if (actor == actorNumber) view->RPC(kKickCall, rooms::CallTarget::All, {static_cast<std::int32_t>(actorNumber)});
   }
 }
 
@@ -86,7 +86,7 @@ void PhotonPlayerNetwork::OnSceneLoaded(int index) {
   const rooms::PropertyTable& props = client.Room().properties;
   if (const std::int32_t* map = rooms::Find<std::int32_t>(props, PhotonMultiplayerManager::MAP_PROP_KEY)) SceneBuildIndex = *map;
   if (index != SceneBuildIndex) return;
-  rooms::NetworkView* view = rooms::NetworkView::Find(rooms::kPlayerNetworkView);
+  rooms::NetworkView* view = rooms::NetworkView::Find(kViewID);
   if (client.IsMaster()) {
     if (view) view->RPC(kLoadGameOthers, rooms::CallTarget::OthersBuffered, {static_cast<std::int32_t>(SceneBuildIndex)});
   } else {

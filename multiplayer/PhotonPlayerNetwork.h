@@ -15,6 +15,9 @@ class PhotonPlayerNetwork : public engine::Component {
   // The view has its number (once per process, at the first frame with a connection).
   bool Actived = false;
 
+  // The fixed view every game has for it, and the master's kick.
+  static constexpr std::int32_t kViewID = 999;
+  static constexpr const char* kKickCall = "KickPlayer";
   static constexpr const char* kLoadGameOthers = "RPC_LoadGameOthers";
   static constexpr const char* kLoadedGameScene = "RPC_LoadedGameScene";
 

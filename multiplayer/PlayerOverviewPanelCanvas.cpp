@@ -89,7 +89,7 @@ void PlayerOverviewPanelCanvas::SetPlayerData() {
         const std::string shown = ui::NeutralizeRichText(player->nickname);
         if (ui::Text* t = PlayerNameText.get()) t->text = shown;
         const bool listed = std::find(GMNameList.begin(), GMNameList.end(), player->nickname) != GMNameList.end();
-        const bool* marked = rooms::Find<bool>(player->properties, rooms::kGameMasterKey);
+        const bool* marked = rooms::Find<bool>(player->properties, PhotonMultiplayerManager::kGameMasterKey);
         if (listed && marked && *marked) {
           engine::Log::Info("NickName 1 ->" + player->nickname);
           Show(PlayerGMSpriteColorContent, true);

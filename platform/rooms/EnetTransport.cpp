@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 namespace rooms {
 
@@ -73,12 +74,15 @@ struct OutgoingQueue {
 
 struct EnetServerTransport::State {
   ENetHost* host = nullptr;
-  std::map<PeerId, ENetPeer*> peers;
-  std::map<PeerId, OutgoingQueue> queues;
+  std::unordered_map<PeerId, ENetPeer*> peers;
+  // Node-based: a queue stays where it is while packets point at it.
+  std::unordered_map<PeerId, OutgoingQueue> queues;
   PeerId next = 1;
   std::uint64_t dropped = 0;
   std::vector<PeerId> overflowed;
 
+  bool Admits(PeerId id, const ENetPeer& target, const OutgoingQueue& queue, Channel channel, std::size_t size);
+  OutgoingQueue& QueueOf(PeerId id);
   void Forget(PeerId id) {
     auto it = queues.find(id);
     if (it == queues.end()) return;
@@ -89,14 +93,30 @@ struct EnetServerTransport::State {
 
 namespace {
 
+void Release(OutgoingQueue& queue, bool reliable, std::size_t size) {
+  std::size_t& bytes = reliable ? queue.reliableBytes : queue.otherBytes;
+  bytes -= std::min(bytes, size);
+  if (queue.packets > 0) --queue.packets;
+  if (queue.gone && queue.packets == 0) queue.state->queues.erase(queue.id);
+}
+
 void ENET_CALLBACK PacketFreed(ENetPacket* packet) {
   auto* queue = static_cast<OutgoingQueue*>(packet->userData);
   if (!queue) return;
   packet->userData = nullptr;
-  std::size_t& bytes = (packet->flags & ENET_PACKET_FLAG_RELIABLE) ? queue->reliableBytes : queue->otherBytes;
-  bytes -= std::min(bytes, packet->dataLength);
-  if (queue->packets > 0) --queue->packets;
-  if (queue->gone && queue->packets == 0) queue->state->queues.erase(queue->id);
+  Release(*queue, (packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0, packet->dataLength);
+}
+
+// The queues one shared packet is counted against, each in full.
+struct SharedCharge {
+  std::vector<OutgoingQueue*> queues;
+};
+
+void ENET_CALLBACK SharedPacketFreed(ENetPacket* packet) {
+  std::unique_ptr<SharedCharge> charge(static_cast<SharedCharge*>(packet->userData));
+  packet->userData = nullptr;
+  if (!charge) return;
+  for (OutgoingQueue* queue : charge->queues) Release(*queue, (packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0, packet->dataLength);
 }
 
 std::string HostOf(const ENetAddress& address) {
@@ -134,30 +154,41 @@ EnetServerTransport::~EnetServerTransport() {
   enet_host_destroy(state_->host);
 }
 
+// Whether the peer may take one more message of this size on this channel; counts what it may not.
+bool EnetServerTransport::State::Admits(PeerId id, const ENetPeer& target, const OutgoingQueue& queue, Channel channel, std::size_t size) {
+  // A peer that negotiated fewer channels has no room for streams or voice: they are dropped.
+  if (static_cast<std::size_t>(channel) >= target.channelCount) {
+    if (channel == Channel::Reliable) overflowed.push_back(id);
+    ++dropped;
+    return false;
+  }
+  // A slow peer loses what is worth only while fresh; one that cannot take its reliable traffic
+  // is let go rather than buffered without end.
+  if (channel != Channel::Reliable && queue.otherBytes + size > kUnreliableQueueBytes) {
+    ++dropped;
+    return false;
+  }
+  if (channel == Channel::Reliable && queue.reliableBytes + size > kReliableQueueBytes) {
+    ++dropped;
+    overflowed.push_back(id);
+    return false;
+  }
+  return true;
+}
+
+OutgoingQueue& EnetServerTransport::State::QueueOf(PeerId id) {
+  OutgoingQueue& queue = queues[id];
+  queue.state = this;
+  queue.id = id;
+  return queue;
+}
+
 void EnetServerTransport::Send(PeerId peer, Channel channel, const Bytes& data) {
   auto it = state_->peers.find(peer);
   if (it == state_->peers.end()) return;
   ENetPeer* target = it->second;
-  OutgoingQueue& queue = state_->queues[peer];
-  queue.state = state_.get();
-  queue.id = peer;
-  // A peer that negotiated fewer channels has no room for streams or voice: they are dropped.
-  if (static_cast<std::size_t>(channel) >= target->channelCount) {
-    if (channel == Channel::Reliable) state_->overflowed.push_back(peer);
-    ++state_->dropped;
-    return;
-  }
-  // A slow peer loses what is worth only while fresh; one that cannot take its reliable traffic
-  // is let go rather than buffered without end.
-  if (channel != Channel::Reliable && queue.otherBytes + data.size() > kUnreliableQueueBytes) {
-    ++state_->dropped;
-    return;
-  }
-  if (channel == Channel::Reliable && queue.reliableBytes + data.size() > kReliableQueueBytes) {
-    ++state_->dropped;
-    state_->overflowed.push_back(peer);
-    return;
-  }
+  OutgoingQueue& queue = state_->QueueOf(peer);
+  if (!state_->Admits(peer, *target, queue, channel, data.size())) return;
   ENetPacket* packet = MakePacket(channel, data);
   if (!packet) return;
   packet->userData = &queue;
@@ -169,6 +200,42 @@ void EnetServerTransport::Send(PeerId peer, Channel channel, const Bytes& data) 
     ++state_->dropped;
     if (packet->referenceCount == 0) enet_packet_destroy(packet);
   }
+}
+
+void EnetServerTransport::SendMany(const std::vector<PeerId>& peers, Channel channel, const Bytes& data) {
+  if (channel == Channel::Reliable || peers.size() < 2) {
+    for (PeerId peer : peers) Send(peer, channel, data);
+    return;
+  }
+  ENetPacket* packet = MakePacket(channel, data);
+  if (!packet) return;
+  // The packet owns its charge from here on; the charge lists only the peers ENet took it for.
+  auto* charge = new SharedCharge;
+  charge->queues.reserve(peers.size());
+  packet->userData = charge;
+  packet->freeCallback = SharedPacketFreed;
+  for (PeerId peer : peers) {
+    auto it = state_->peers.find(peer);
+    if (it == state_->peers.end()) continue;
+    ENetPeer* target = it->second;
+    // A message ENet would cut into fragments is sent reliably, so it would wait for the
+    // slowest peer's acknowledgement: such a peer gets a packet of its own.
+    if (data.size() + sizeof(ENetProtocolHeader) + sizeof(ENetProtocolSendFragment) > target->mtu) {
+      Send(peer, channel, data);
+      continue;
+    }
+    OutgoingQueue& queue = state_->QueueOf(peer);
+    if (!state_->Admits(peer, *target, queue, channel, data.size())) continue;
+    if (enet_peer_send(target, static_cast<enet_uint8>(channel), packet) != 0) {
+      ++state_->dropped;
+      continue;
+    }
+    queue.otherBytes += packet->dataLength;
+    ++queue.packets;
+    charge->queues.push_back(&queue);
+  }
+  // Nobody took it: it is ours to free, and its charge with it.
+  if (packet->referenceCount == 0) enet_packet_destroy(packet);
 }
 
 std::size_t EnetServerTransport::QueuedBytes() const {
@@ -190,10 +257,16 @@ void EnetServerTransport::Disconnect(PeerId peer) {
 }
 
 void EnetServerTransport::Poll(std::vector<TransportEvent>& out) {
+  // What the server queued since the last poll goes out before anything new is taken in, and a
+  // poll takes a bounded batch: under a burst the first messages are relayed while the rest
+  // still wait in the socket, not after the whole burst has been read.
+  enet_host_flush(state_->host);
   ENetEvent event;
   int wait = waitMs_;
-  while (enet_host_service(state_->host, &event, static_cast<enet_uint32>(wait)) > 0) {
+  std::size_t taken = 0;
+  while (taken < kPollBatch && enet_host_service(state_->host, &event, static_cast<enet_uint32>(wait)) > 0) {
     wait = 0;
+    ++taken;
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT: {
         const PeerId id = state_->next++;
@@ -239,7 +312,6 @@ void EnetServerTransport::Poll(std::vector<TransportEvent>& out) {
     state_->Forget(id);
     out.push_back({TransportEvent::Kind::Disconnected, id, Channel::Reliable, {}, {}});
   }
-  enet_host_flush(state_->host);
 }
 
 struct EnetClientTransport::State {

@@ -23,6 +23,10 @@ class EnetServerTransport final : public ServerTransport {
   void SetWait(int milliseconds) { waitMs_ = milliseconds; }
 
   void Send(PeerId peer, Channel channel, const Bytes& data) override;
+  // Streams and voice go out as one packet that every peer's queue refers to, each peer's bound
+  // counting it in full; reliable messages stay one packet a peer, so a peer slow to acknowledge
+  // holds only its own.
+  void SendMany(const std::vector<PeerId>& peers, Channel channel, const Bytes& data) override;
   void Disconnect(PeerId peer) override;
   void Poll(std::vector<TransportEvent>& out) override;
 
@@ -35,6 +39,8 @@ class EnetServerTransport final : public ServerTransport {
   // whose reliable traffic passes the second is disconnected.
   static constexpr std::size_t kUnreliableQueueBytes = 256 * 1024;
   static constexpr std::size_t kReliableQueueBytes = 12 * 1024 * 1024;
+  // Events one poll takes at most; the rest wait for the next.
+  static constexpr std::size_t kPollBatch = 256;
 
   struct State;
 

@@ -50,7 +50,7 @@ struct CurrentRoom {
 
 struct CreateOptions {
   int maxPlayers = 4;
-  std::string password;  // kept by the server; the room lists only "pw"
+  std::string password;  // kept by the server; the room shows only whether one is set
   PropertyTable properties;
   std::vector<std::string> lobbyKeys;
 };

@@ -1,12 +1,37 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/rooms/RoomProtocol.h"
 
 namespace rooms {
+
+// What the server checks of one of a game's calls before it relays it.
+struct CallRule {
+  enum class Kind {
+    // The master names one player (one integer argument) to leave; one that stays is removed
+    // after kKickGraceMs.
+    Kick,
+    // A line of chat: sender, line, colour. The sender is the caller itself, or none (a system
+    // line) from the master only; lines of RoomLimits::kChatBytes at most, kChatPerSecond a second.
+    Chat,
+    // Made on a networked object by its owner only.
+    OwnerOnly,
+    // A report on an object that is there, passed once per sender and object in kReportEveryMs.
+    Report,
+  };
+  std::string name;
+  Kind kind = Kind::OwnerOnly;
+  // The view it is made on, for a call on a view every client has; any view when absent.
+  std::optional<std::int32_t> view;
+  // The size of the whole call message: a call that carries an image may take more.
+  std::size_t maxBytes = RoomLimits::kCallBytes;
+};
 
 // A game's rules for its rooms, handed to the server by the program that runs it. The server
 // knows no game's keys or calls: an empty name here is a rule left out.
@@ -23,6 +48,27 @@ struct RoomPolicy {
   std::string loadedCall;
   // Networked objects one player may have at a time.
   int objectsPerActor = RoomLimits::kObjectsPerActor;
+  // Keys only the server writes: the room's lock marker ("1" while the password the server keeps
+  // is set, else ""), a room key no password may be stored under, and the player key that marks
+  // a player who presented a game-master key.
+  std::string lockKey;
+  std::string passwordKey;
+  std::string gameMasterKey;
+  // Property keys whose values may take RoomLimits::kLargeValueBytes (a player's whole record);
+  // any other value RoomLimits::kTextValueBytes.
+  std::vector<std::string> largeValueKeys;
+  std::vector<CallRule> calls;
+
+  // The rule for a call of that name on that view, if there is one.
+  const CallRule* Rule(std::string_view name, std::int32_t view) const {
+    for (const CallRule& rule : calls) {
+      if (rule.name == name && (!rule.view || *rule.view == view)) return &rule;
+    }
+    return nullptr;
+  }
+  bool LargeValue(std::string_view key) const {
+    return std::find(largeValueKeys.begin(), largeValueKeys.end(), key) != largeValueKeys.end();
+  }
 };
 
 // What one machine, or one connection, may take of the server.

@@ -80,9 +80,10 @@ struct RoomLimits {
   static constexpr std::size_t kKeyBytes = 32;
   static constexpr std::size_t kKeysPerTable = 32;
   static constexpr std::size_t kTextValueBytes = 256;
-  static constexpr std::size_t kPlayerDataBytes = 32 * 1024;
+  // A value a game marks as large (see RoomPolicy), and a call message that carries an image.
+  static constexpr std::size_t kLargeValueBytes = 32 * 1024;
   static constexpr std::size_t kCallBytes = 8 * 1024;
-  static constexpr std::size_t kDecalCallBytes = 2 * 1024 * 1024;
+  static constexpr std::size_t kLargeCallBytes = 2 * 1024 * 1024;
   static constexpr std::size_t kCallArguments = 16;
   static constexpr std::size_t kNameBytes = 64;
   static constexpr std::size_t kChatBytes = 256;
@@ -95,7 +96,7 @@ struct RoomLimits {
   static constexpr std::size_t kVoiceFrameBytes = 1275;
   static constexpr int kVoiceFramesPerSecond = 60;
   static constexpr std::size_t kBufferedBytesPerRoom = 8 * 1024 * 1024;
-  static constexpr std::size_t kMessageBytes = kDecalCallBytes + 4096;
+  static constexpr std::size_t kMessageBytes = kLargeCallBytes + 4096;
   static constexpr int kBadMessagesBeforeCut = 20;
   static constexpr std::size_t kRooms = 2000;
   static constexpr std::size_t kConnections = 4096;
@@ -104,30 +105,15 @@ struct RoomLimits {
   static constexpr int kObjectsPerActor = 999;
 };
 
-// Seat of a leaving player and life of an empty room, in ms; the kick's grace.
+// Seat of a leaving player and life of an empty room, in ms; the kick's grace; how often one
+// sender's report on one object passes.
 inline constexpr std::int64_t kPlayerTtlMs = 15000;
 inline constexpr std::int64_t kEmptyRoomTtlMs = 1000;
 inline constexpr std::int64_t kKickGraceMs = 5000;
+inline constexpr std::int64_t kReportEveryMs = 5000;
 
 // A player's objects are numbered in a block of views of its own.
 inline constexpr std::int32_t kViewsPerActor = 1000;
 inline constexpr int ViewOwner(std::int32_t view) { return view / kViewsPerActor; }
-
-// Views every client has without instantiation.
-inline constexpr std::int32_t kPlayerNetworkView = 999;
-inline constexpr std::int32_t kChatView = 998;
-inline constexpr const char* kKickCall = "KickPlayer";
-inline constexpr const char* kChatCall = "SendChat";
-inline constexpr const char* kDecalCall = "RPC_GetDecalTexture";
-inline constexpr const char* kPlayerDataKey = "pd";
-inline constexpr const char* kLockKey = "pw";
-// The server's mark on an actor that presented a game-master key at connect; only the server
-// writes it.
-inline constexpr const char* kGameMasterKey = "GameMaster";
-// Calls on a car's view that only its owner may make, and the report that passes once per
-// sender and car in kDecalReportMs.
-inline constexpr const char* kHornCall = "RPC_ModicationHorn";
-inline constexpr const char* kDecalReportCall = "RPC_MasterDecalLoadingError";
-inline constexpr std::int64_t kDecalReportMs = 5000;
 
 }  // namespace rooms

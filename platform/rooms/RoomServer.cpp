@@ -28,7 +28,7 @@ struct RoomServer::Peer {
   std::map<int, Rate> streams;
   Rate voice;
   bool gameMaster = false;
-  std::map<int, std::int64_t> decalReports;  // view -> time of the last report passed
+  std::map<int, std::int64_t> reports;  // view -> time of the last report passed
 };
 
 struct RoomServer::Actor {
@@ -86,17 +86,23 @@ WireWriter Writer(ServerOp op) {
   return w;
 }
 
-bool ValueFits(const std::string& key, const RoomValue& value) {
-  const std::size_t limit = key == kPlayerDataKey ? RoomLimits::kPlayerDataBytes : RoomLimits::kTextValueBytes;
+}  // namespace
+
+bool RoomServer::ValueFits(const std::string& key, const RoomValue& value) const {
+  const std::size_t limit = policy_.LargeValue(key) ? RoomLimits::kLargeValueBytes : RoomLimits::kTextValueBytes;
   return ValueBytes(value) <= limit;
 }
 
-bool TableFits(const PropertyTable& table) {
-  return std::all_of(table.begin(), table.end(), [](const auto& kv) { return ValueFits(kv.first, kv.second); });
+bool RoomServer::TableFits(const PropertyTable& table) const {
+  return std::all_of(table.begin(), table.end(), [this](const auto& kv) { return ValueFits(kv.first, kv.second); });
 }
 
-// Keys the server alone writes: the lock marker follows the password, which never becomes a property.
-bool ServerOwnedKey(const std::string& key) { return key == kLockKey || key == "Password"; }
+// Room keys the server alone writes: the lock marker follows the password, which never becomes a property.
+bool RoomServer::ServerOwnedKey(const std::string& key) const {
+  return (!policy_.lockKey.empty() && key == policy_.lockKey) || (!policy_.passwordKey.empty() && key == policy_.passwordKey);
+}
+
+namespace {
 
 void Merge(PropertyTable& into, const PropertyTable& changes) {
   for (const auto& [k, v] : changes) {
@@ -211,6 +217,7 @@ void RoomServer::Update() {
         Peer& peer = peers_[e.peer];
         peer.address = e.address;
         peer.connectedAt = NowMs();
+        unintroduced_.insert(e.peer);
         break;
       }
       case TransportEvent::Kind::Disconnected: {
@@ -242,6 +249,7 @@ void RoomServer::Forget(PeerId id) {
   auto from = addresses_.find(it->second.address);
   if (from != addresses_.end() && from->second.connections > 0) --from->second.connections;
   peers_.erase(it);
+  unintroduced_.erase(id);
 }
 
 void RoomServer::CutOff(PeerId id, std::string_view why) {
@@ -375,6 +383,7 @@ bool RoomServer::HandleHello(PeerId id, Peer& peer, WireReader& in) {
     return true;
   }
   peer.hello = true;
+  unintroduced_.erase(id);
   peer.nickname = std::move(nickname);
   peer.userId = std::move(userId);
   peer.version = std::move(version);
@@ -388,7 +397,7 @@ bool RoomServer::HandleHello(PeerId id, Peer& peer, WireReader& in) {
 bool RoomServer::HandleCreate(PeerId id, Peer& peer, WireReader& in) {
   const std::int32_t maxPlayers = in.I32();
   std::string password = in.Text(RoomLimits::kPasswordBytes);
-  PropertyTable properties = in.Table(RoomLimits::kKeysPerTable, RoomLimits::kKeyBytes, RoomLimits::kPlayerDataBytes);
+  PropertyTable properties = in.Table(RoomLimits::kKeysPerTable, RoomLimits::kKeyBytes, RoomLimits::kLargeValueBytes);
   const std::uint32_t keyCount = in.U32();
   std::vector<std::string> lobbyKeys;
   if (keyCount > RoomLimits::kKeysPerTable) in.Fail();
@@ -428,7 +437,7 @@ bool RoomServer::HandleCreate(PeerId id, Peer& peer, WireReader& in) {
   room.creatorAddress = peer.address;
   ++from.rooms;
   room.properties = std::move(properties);
-  room.properties[kLockKey] = std::string(password.empty() ? "" : "1");
+  if (!policy_.lockKey.empty()) room.properties[policy_.lockKey] = std::string(password.empty() ? "" : "1");
   room.lobbyKeys = std::move(lobbyKeys);
   room.password = std::move(password);
   room.maxPlayers = std::clamp<int>(maxPlayers, RoomLimits::kMinPlayers, RoomLimits::kMaxPlayers);
@@ -486,7 +495,7 @@ void RoomServer::EnterRoom(PeerId id, Peer& peer, Room& room) {
   actor.peer = id;
   actor.nickname = peer.nickname;
   actor.userId = peer.userId;
-  if (peer.gameMaster) actor.properties[kGameMasterKey] = true;
+  if (peer.gameMaster && !policy_.gameMasterKey.empty()) actor.properties[policy_.gameMasterKey] = true;
   peer.room = room.name;
   peer.actor = number;
   peer.inLobby = false;
@@ -526,9 +535,11 @@ void RoomServer::SendJoined(PeerId id, Room& room, int actorNumber) {
 }
 
 void RoomServer::SendToRoom(Room& room, Channel channel, const Bytes& data, int exceptActor) {
+  recipients_.clear();
   for (const auto& [number, actor] : room.actors) {
-    if (actor.active && number != exceptActor) Send(actor.peer, channel, data);
+    if (actor.active && number != exceptActor) recipients_.push_back(actor.peer);
   }
+  transport_.SendMany(recipients_, channel, data);
 }
 
 void RoomServer::LeaveRoom(PeerId, Peer& peer, bool keepSeat) {
@@ -552,6 +563,7 @@ void RoomServer::LeaveRoom(PeerId, Peer& peer, bool keepSeat) {
   SendToRoom(*room, Channel::Reliable, left.Data());
   if (room->master == number) PickMaster(*room);
   if (room->ActiveCount() == 0) room->emptySince = NowMs();
+  timedRooms_.insert(room->name);
   listDirty_ = true;
 }
 
@@ -631,7 +643,7 @@ bool RoomServer::HandleRoomProperties(Peer& peer, WireReader& in) {
 
 bool RoomServer::HandlePlayerProperties(Peer& peer, WireReader& in) {
   const std::int32_t target = in.I32();
-  PropertyTable changes = in.Table(RoomLimits::kKeysPerTable, RoomLimits::kKeyBytes, RoomLimits::kPlayerDataBytes);
+  PropertyTable changes = in.Table(RoomLimits::kKeysPerTable, RoomLimits::kKeyBytes, RoomLimits::kLargeValueBytes);
   if (!in.Done() || !TableFits(changes)) return false;
   Room* room = RoomOf(peer);
   auto refuse = [&](std::string_view why) {
@@ -642,7 +654,9 @@ bool RoomServer::HandlePlayerProperties(Peer& peer, WireReader& in) {
   if (!room) return refuse("not in a room");
   if (target != peer.actor) return refuse("not its own player");
   if (!Allow(peer.writes, RoomLimits::kWritesPerSecond)) return refuse("too many writes");
-  if (changes.count("Password") || changes.count(kGameMasterKey)) return refuse("server key");
+  for (const std::string* key : {&policy_.passwordKey, &policy_.gameMasterKey}) {
+    if (!key->empty() && changes.count(*key)) return refuse("server key");
+  }
   Actor& actor = room->actors[peer.actor];
   PropertyTable merged = actor.properties;
   Merge(merged, changes);
@@ -685,8 +699,9 @@ bool RoomServer::HandlePassword(Peer& peer, WireReader& in) {
   Room* room = RoomOf(peer);
   if (!room || room->master != peer.actor) return Refusal(peer, "refused a password change from " + peer.nickname + ": not the master");
   if (!keep) room->password = std::move(password);
-  PropertyTable lock{{kLockKey, std::string(room->password.empty() ? "" : "1")}};
-  room->properties[kLockKey] = lock[kLockKey];
+  if (policy_.lockKey.empty()) return true;
+  PropertyTable lock{{policy_.lockKey, std::string(room->password.empty() ? "" : "1")}};
+  room->properties[policy_.lockKey] = lock[policy_.lockKey];
   WireWriter w = Writer(ServerOp::RoomProperties);
   w.I32(peer.actor);
   w.Table(lock);
@@ -699,10 +714,10 @@ bool RoomServer::HandleCall(Peer& peer, WireReader& in, std::size_t size) {
   const std::int32_t view = in.I32();
   std::string name = in.Text(RoomLimits::kNameBytes);
   const std::uint8_t target = in.U8();
-  Arguments args = in.Args(RoomLimits::kCallArguments, RoomLimits::kDecalCallBytes);
+  Arguments args = in.Args(RoomLimits::kCallArguments, RoomLimits::kLargeCallBytes);
   if (!in.Done() || name.empty() || target > static_cast<std::uint8_t>(CallTarget::Master)) return false;
-  const bool decal = name == kDecalCall;
-  if (size > (decal ? RoomLimits::kDecalCallBytes + 1024 : RoomLimits::kCallBytes)) return false;
+  const CallRule* rule = policy_.Rule(name, view);
+  if (size > (rule ? rule->maxBytes : RoomLimits::kCallBytes)) return false;
   Room* room = RoomOf(peer);
   auto refuse = [&](std::string_view why) {
     std::string line = "refused call ";
@@ -711,16 +726,17 @@ bool RoomServer::HandleCall(Peer& peer, WireReader& in, std::size_t size) {
   };
   if (!room) return refuse("not in a room");
   if (!Allow(peer.calls, RoomLimits::kCallsPerSecond)) return refuse("too many calls");
-  if (view == kPlayerNetworkView && name == kKickCall) {
+  if (rule && rule->kind == CallRule::Kind::Kick) {
     const std::int32_t* victim = args.size() == 1 ? ValueAs<std::int32_t>(args[0]) : nullptr;
     if (!victim) return false;
     if (room->master != peer.actor) return refuse("not the master");
     auto it = room->actors.find(*victim);
     if (it != room->actors.end() && it->second.active && it->second.kickAt == 0) {
       it->second.kickAt = NowMs() + kKickGraceMs;
+      timedRooms_.insert(room->name);
     }
   }
-  if (view == kChatView && name == kChatCall) {
+  if (rule && rule->kind == CallRule::Kind::Chat) {
     if (args.size() != 3 || !ValueAs<std::string>(args[1]) || !ValueAs<std::string>(args[2])) return false;
     if (ValueAs<std::string>(args[1])->size() > RoomLimits::kChatBytes) return refuse("chat line too long");
     const bool system = std::holds_alternative<std::monostate>(args[0]);
@@ -728,8 +744,7 @@ bool RoomServer::HandleCall(Peer& peer, WireReader& in, std::size_t size) {
     if (system ? room->master != peer.actor : (!who || *who != peer.actor)) return refuse("forged chat sender");
     if (!Allow(peer.chat, RoomLimits::kChatPerSecond)) return refuse("too many chat lines");
   }
-  // A car's decal and horn come from its owner only.
-  if ((name == kDecalCall || name == kHornCall) && ViewOwner(view) != peer.actor) return refuse("not the car's owner");
+  if (rule && rule->kind == CallRule::Kind::OwnerOnly && ViewOwner(view) != peer.actor) return refuse("not the object's owner");
   // The match starts from the master; the others report back only once it has.
   if (!policy_.startCall.empty() && name == policy_.startCall) {
     if (room->master != peer.actor) return refuse("not the master");
@@ -739,14 +754,14 @@ bool RoomServer::HandleCall(Peer& peer, WireReader& in, std::size_t size) {
     if (!room->started) return refuse("the match has not started");
     if (room->master == peer.actor || static_cast<CallTarget>(target) != CallTarget::Master) return refuse("not for the master");
   }
-  if (name == kDecalReportCall) {
-    // Reports are kept per car, so only a car that is there can have one.
-    if (!room->objects.count(view)) return refuse("no such car");
+  if (rule && rule->kind == CallRule::Kind::Report) {
+    // Reports are kept per object, so only an object that is there can have one.
+    if (!room->objects.count(view)) return refuse("no such object");
     const std::int64_t now = NowMs();
-    std::erase_if(peer.decalReports, [now](const auto& r) { return now - r.second >= kDecalReportMs; });
-    auto last = peer.decalReports.find(view);
-    if (last != peer.decalReports.end() && now - last->second < kDecalReportMs) return refuse("repeated report");
-    peer.decalReports[view] = now;
+    std::erase_if(peer.reports, [now](const auto& r) { return now - r.second >= kReportEveryMs; });
+    auto last = peer.reports.find(view);
+    if (last != peer.reports.end() && now - last->second < kReportEveryMs) return refuse("repeated report");
+    peer.reports[view] = now;
   }
   WireWriter w = Writer(ServerOp::Call);
   w.I32(peer.actor);
@@ -823,7 +838,7 @@ bool RoomServer::HandleDestroy(Peer& peer, WireReader& in) {
 
 bool RoomServer::HandleStream(Peer& peer, WireReader& in) {
   const std::int32_t view = in.I32();
-  Bytes data = in.Blob(RoomLimits::kStreamBytes);
+  const auto data = in.BlobView(RoomLimits::kStreamBytes);
   if (!in.Done()) return false;
   Room* room = RoomOf(peer);
   if (!room) return true;
@@ -837,7 +852,9 @@ bool RoomServer::HandleStream(Peer& peer, WireReader& in) {
     ++dropped_;
     return true;
   }
-  WireWriter w = Writer(ServerOp::Stream);
+  WireWriter w;
+  w.Reserve(1 + 4 * 4 + data.size());
+  w.U8(static_cast<std::uint8_t>(ServerOp::Stream));
   w.I32(peer.actor);
   w.I32(view);
   w.I32(ServerTime());
@@ -847,7 +864,7 @@ bool RoomServer::HandleStream(Peer& peer, WireReader& in) {
 }
 
 bool RoomServer::HandleVoice(Peer& peer, WireReader& in) {
-  Bytes frame = in.Blob(RoomLimits::kVoiceFrameBytes);
+  const auto frame = in.BlobView(RoomLimits::kVoiceFrameBytes);
   if (!in.Done() || frame.empty()) return false;
   Room* room = RoomOf(peer);
   if (!room) return true;
@@ -891,11 +908,18 @@ bool RoomServer::HandleLobbyKeys(Peer& peer, WireReader& in) {
 void RoomServer::Expire() {
   const std::int64_t now = NowMs();
   std::vector<PeerId> silent;
-  for (const auto& [id, peer] : peers_) {
-    if (!peer.hello && now - peer.connectedAt >= limits_.helloMs) silent.push_back(id);
+  for (PeerId id : unintroduced_) {
+    auto peer = peers_.find(id);
+    if (peer != peers_.end() && now - peer->second.connectedAt >= limits_.helloMs) silent.push_back(id);
   }
   for (PeerId id : silent) CutOff(id, "no hello in time");
-  for (auto it = rooms_.begin(); it != rooms_.end();) {
+  // Only rooms with a timer running are looked at: a kept seat, a kick or no one left.
+  for (auto name = timedRooms_.begin(); name != timedRooms_.end();) {
+    auto it = rooms_.find(*name);
+    if (it == rooms_.end()) {
+      name = timedRooms_.erase(name);
+      continue;
+    }
     Room& room = it->second;
     // Kicked players who stayed: removed by the server.
     std::vector<PeerId> overdue;
@@ -916,10 +940,14 @@ void RoomServer::Expire() {
       listDirty_ = true;
       auto from = addresses_.find(room.creatorAddress);
       if (from != addresses_.end() && from->second.rooms > 0) --from->second.rooms;
-      it = rooms_.erase(it);
-    } else {
-      ++it;
+      rooms_.erase(it);
+      name = timedRooms_.erase(name);
+      continue;
     }
+    const bool waiting = room.ActiveCount() == 0 || std::any_of(room.actors.begin(), room.actors.end(), [](const auto& a) {
+                           return !a.second.active || a.second.kickAt != 0;
+                         });
+    name = waiting ? std::next(name) : timedRooms_.erase(name);
   }
   // An address is remembered while it holds something or must still wait.
   std::erase_if(addresses_, [now](const auto& a) {

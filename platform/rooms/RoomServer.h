@@ -98,6 +98,9 @@ class RoomServer {
   // Control characters escaped; beyond the limit a second, lines are counted and left out.
   void Log(std::string_view line);
   void FlushLeftOut();
+  bool ValueFits(const std::string& key, const RoomValue& value) const;
+  bool TableFits(const PropertyTable& table) const;
+  bool ServerOwnedKey(const std::string& key) const;
   Room* RoomOf(const Peer& peer);
   bool IsMaster(const Peer& peer);
 
@@ -115,6 +118,10 @@ class RoomServer {
   RoomPolicy policy_;
   ServerLimits limits_;
   std::map<std::string, Address> addresses_;
+  // Connections yet to say hello, and rooms with a timer running; the timers look at these only.
+  std::set<PeerId> unintroduced_;
+  std::set<std::string> timedRooms_;
+  std::vector<PeerId> recipients_;
   static constexpr std::int64_t kExpireEveryMs = 10;
   std::int64_t lastExpire_ = -1000;
   std::int64_t logSecond_ = -1;

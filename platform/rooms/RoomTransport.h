@@ -25,6 +25,10 @@ class ServerTransport {
  public:
   virtual ~ServerTransport() = default;
   virtual void Send(PeerId peer, Channel channel, const Bytes& data) = 0;
+  // The same message to each of the peers; a transport may share one copy between them.
+  virtual void SendMany(const std::vector<PeerId>& peers, Channel channel, const Bytes& data) {
+    for (PeerId peer : peers) Send(peer, channel, data);
+  }
   virtual void Disconnect(PeerId peer) = 0;
   // Appends what arrived since the last poll.
   virtual void Poll(std::vector<TransportEvent>& out) = 0;

@@ -23,7 +23,7 @@ void WireWriter::Text(std::string_view v) {
   out_.insert(out_.end(), v.begin(), v.end());
 }
 
-void WireWriter::Blob(const Bytes& v) {
+void WireWriter::Blob(std::span<const std::uint8_t> v) {
   U32(static_cast<std::uint32_t>(v.size()));
   out_.insert(out_.end(), v.begin(), v.end());
 }
@@ -103,12 +103,17 @@ std::string WireReader::Text(std::size_t maxBytes) {
 }
 
 Bytes WireReader::Blob(std::size_t maxBytes) {
+  const auto view = BlobView(maxBytes);
+  return Bytes(view.begin(), view.end());
+}
+
+std::span<const std::uint8_t> WireReader::BlobView(std::size_t maxBytes) {
   const std::uint32_t n = U32();
   if (n > maxBytes) ok_ = false;
   if (!Need(n)) return {};
-  Bytes b(p_, p_ + n);
+  std::span<const std::uint8_t> view(p_, n);
   p_ += n;
-  return b;
+  return view;
 }
 
 RoomValue WireReader::Value(std::size_t maxValueBytes) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,11 +26,12 @@ class WireWriter {
   void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
   void F32(float v);
   void Text(std::string_view v);
-  void Blob(const Bytes& v);
+  void Blob(std::span<const std::uint8_t> v);
   void Value(const RoomValue& v);
   void Table(const PropertyTable& t);
   void Args(const Arguments& a);
   Bytes& Data() { return out_; }
+  void Reserve(std::size_t bytes) { out_.reserve(bytes); }
 
  private:
   Bytes out_;
@@ -49,6 +51,8 @@ class WireReader {
   bool Bool();
   std::string Text(std::size_t maxBytes);
   Bytes Blob(std::size_t maxBytes);
+  // The same, as a view into the message being read.
+  std::span<const std::uint8_t> BlobView(std::size_t maxBytes);
   // Text and byte values up to maxValueBytes; a table up to maxKeys keys of up to maxKeyBytes.
   RoomValue Value(std::size_t maxValueBytes);
   PropertyTable Table(std::size_t maxKeys, std::size_t maxKeyBytes, std::size_t maxValueBytes);

@@ -3,6 +3,26 @@
 
 namespace servers {
 
+// The game's keys and calls, and what the server checks of each. The game spells the same names
+// on its side; a test plays the game against this policy.
+inline void AddGameRules(rooms::RoomPolicy& policy) {
+  policy.lockKey = "pw";
+  policy.passwordKey = "Password";
+  policy.gameMasterKey = "GameMaster";
+  // A player's name and whole car record.
+  policy.largeValueKeys = {"pd"};
+  using Kind = rooms::CallRule::Kind;
+  // The kick and the chat travel on views every game has: the player network's and the chat's.
+  policy.calls = {
+      {"KickPlayer", Kind::Kick, 999},
+      {"SendChat", Kind::Chat, 998},
+      // A car's decal image and horn come from its owner only; the decal may be large.
+      {"RPC_GetDecalTexture", Kind::OwnerOnly, std::nullopt, rooms::RoomLimits::kLargeCallBytes + 1024},
+      {"RPC_ModicationHorn", Kind::OwnerOnly},
+      {"RPC_MasterDecalLoadingError", Kind::Report},
+  };
+}
+
 // The game's rules for its rooms: what its lobby lists, how its match starts, what it spawns.
 inline rooms::RoomPolicy GameRoomPolicy() {
   rooms::RoomPolicy policy;
@@ -14,6 +34,7 @@ inline rooms::RoomPolicy GameRoomPolicy() {
   policy.loadedCall = "RPC_LoadedGameScene";
   // One car a player, and the next while the old one goes.
   policy.objectsPerActor = 2;
+  AddGameRules(policy);
   return policy;
 }
 

@@ -226,7 +226,7 @@ TEST_F(HostilePeerTest, OneMachineCannotTakeTheServerFromTheOthers) {
     for (const auto& [call, target] : {std::pair{"RPC_LoadGameOthers", rooms::CallTarget::OthersBuffered},
                                        std::pair{"RPC_LoadedGameScene", rooms::CallTarget::Master}}) {
       WireWriter c;
-      c.I32(rooms::kPlayerNetworkView);
+      c.I32(999);
       c.Text(call);
       c.U8(static_cast<std::uint8_t>(target));
       c.Args({});

@@ -204,7 +204,7 @@ TEST(LossyRelayTest, TwoClientsMeetChatAndSeeEachOthersCarsMoveThroughAPoorNetwo
   ASSERT_TRUE(pump([&] { return bo.client.InRoom() && ada.events.Has("entered 2"); }, 20s)) << log();
 
   // Chat as the game sends it: sender, line, colour, to everyone.
-  bo.client.Call(rooms::kChatView, rooms::kChatCall, rooms::CallTarget::All, {std::int32_t{2}, std::string("hello"), std::string("0")});
+  bo.client.Call(998, "SendChat", rooms::CallTarget::All, {std::int32_t{2}, std::string("hello"), std::string("0")});
   ASSERT_TRUE(pump([&] { return ada.events.Has("call 998 SendChat from 2"); }, 20s)) << log();
 
   // Both cars drive along x; each game sees the other's go forward.

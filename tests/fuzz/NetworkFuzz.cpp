@@ -16,6 +16,7 @@
 #include "platform/json/Json.h"
 #include "platform/rooms/RoomClient.h"
 #include "platform/rooms/RoomServer.h"
+#include "servers/rooms/GameRoomPolicy.h"
 #include "tests/fuzz/FuzzEntries.h"
 
 namespace fuzz {
@@ -100,6 +101,7 @@ void RoomServer(std::string_view input) {
   FakeServerTransport transport;
   rooms::RoomServer server(transport, clock);
   server.SetGameMasterKeys({"fuzz-master-key"});
+  server.SetPolicy(servers::GameRoomPolicy());
   rooms::PeerId ids[4] = {1, 2, 3, 4};
   rooms::PeerId next = 5;
   for (Message& m : SplitMessages(input)) {

@@ -92,7 +92,7 @@ class MatchFlowTest : public ::testing::Test {
     return car ? car->GetComponent<PhotonVehicleManager>() : nullptr;
   }
   static void Chat(ScriptedRoomPeer& peer, const std::string& line) {
-    peer.Call(rooms::kChatView, rooms::kChatCall, rooms::CallTarget::All, {peer.actor(), line, std::string("0")});
+    peer.Call(PhotonChatManager::kViewID, PhotonChatManager::kChatCall, rooms::CallTarget::All, {peer.actor(), line, std::string("0")});
   }
 
   testing_support::MatchFixture m;

@@ -156,12 +156,12 @@ TEST_F(RoomsTest, OnlyTheMastersKickOfThisPlayerIsObeyed) {
   ASSERT_TRUE(PhotonPlayerNetwork::Instance->Actived);
   const int me = Client().LocalActor();
   // Another player's kick, and the master's kick of someone else, change nothing here.
-  other.client->Call(rooms::kPlayerNetworkView, "KickPlayer", rooms::CallTarget::All, {me});
-  host.client->Call(rooms::kPlayerNetworkView, "KickPlayer", rooms::CallTarget::All, {other.client->LocalActor()});
+  other.client->Call(PhotonPlayerNetwork::kViewID, "KickPlayer", rooms::CallTarget::All, {me});
+  host.client->Call(PhotonPlayerNetwork::kViewID, "KickPlayer", rooms::CallTarget::All, {other.client->LocalActor()});
   Seconds(0.5);
   EXPECT_TRUE(Client().InRoom());
   EXPECT_FALSE(Shows(Texts().ToastKickedRoom));
-  host.client->Call(rooms::kPlayerNetworkView, "KickPlayer", rooms::CallTarget::All, {me});
+  host.client->Call(PhotonPlayerNetwork::kViewID, "KickPlayer", rooms::CallTarget::All, {me});
   Seconds(0.5);
   EXPECT_FALSE(Client().InRoom());
   EXPECT_TRUE(photon().PhotonNetworkActive);
@@ -234,7 +234,7 @@ TEST_F(RoomChatTest, LinesCarryTheStampedSenderAndRenderNeutralised) {
   EXPECT_EQ(chat().chatMessages[0].message, std::string("P2 ").append(Texts().ToastPlayerJoindedTheRoom));
   EXPECT_TRUE(peer.events.Has("call 998 SendChat from 1"));
 
-  peer.client->Call(rooms::kChatView, "SendChat", rooms::CallTarget::All, {p, std::string("<b>hey</b>"), std::string("0")});
+  peer.client->Call(PhotonChatManager::kViewID, "SendChat", rooms::CallTarget::All, {p, std::string("<b>hey</b>"), std::string("0")});
   chat().ChatSendAutomatical("", false, "0");  // an empty input sends nothing
   Seconds(0.5);
   ASSERT_EQ(chat().chatMessages.size(), 2u);

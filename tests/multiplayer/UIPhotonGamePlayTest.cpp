@@ -67,7 +67,7 @@ class UIPhotonGamePlayTest : public ::testing::Test {
     return nullptr;
   }
   void Say(ScriptedRoomPeer& peer, const std::string& line) {
-    peer.Call(rooms::kChatView, rooms::kChatCall, rooms::CallTarget::All, {std::int32_t(peer.actor()), line, std::string("0")});
+    peer.Call(PhotonChatManager::kViewID, PhotonChatManager::kChatCall, rooms::CallTarget::All, {std::int32_t(peer.actor()), line, std::string("0")});
     m.For(0.1);
   }
   bool NoticeShown() { return Screen()->ChatNotificationBG->activeSelf(); }

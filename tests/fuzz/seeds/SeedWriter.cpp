@@ -34,6 +34,7 @@
 #include "platform/rooms/InProcessTransport.h"
 #include "platform/rooms/RoomClient.h"
 #include "platform/rooms/RoomServer.h"
+#include "servers/rooms/GameRoomPolicy.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ void RoomSession() {
   auto net = rooms::InProcessNetwork::Create(*clock);
   RecordingServerTransport serverSide(net->Listen("rooms"));
   rooms::RoomServer server(serverSide, *clock);
+  server.SetPolicy(servers::GameRoomPolicy());
   auto aSide = net->NewClient();
   auto bSide = net->NewClient();
   rooms::RoomClient a(*aSide, *clock);

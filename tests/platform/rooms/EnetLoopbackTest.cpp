@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -7,6 +8,7 @@
 #include "platform/rooms/EnetTransport.h"
 #include "platform/rooms/RoomClient.h"
 #include "platform/rooms/RoomServer.h"
+#include "servers/rooms/GameRoomPolicy.h"
 #include "tests/support/RoomTestPeer.h"
 
 using namespace rooms;
@@ -29,6 +31,9 @@ class EnetLoopbackTest : public ::testing::Test {
     // Each round waits for traffic a little, so rounds are bounded, not timed.
     serverTransport_->SetWait(1);
     server_ = std::make_unique<RoomServer>(*serverTransport_, clock_);
+    RoomPolicy policy;
+    servers::AddGameRules(policy);
+    server_->SetPolicy(policy);
   }
 
   EnetPeer& AddPeer(const std::string& nickname) {
@@ -124,6 +129,64 @@ TEST_F(EnetLoopbackTest, ClientsOnOneSharedHostEachHaveTheirOwnConnection) {
   peers[2]->transport.reset();
   ASSERT_TRUE(run([&] { return peers[0]->events.Has("player left 3"); }));
   EXPECT_EQ(server_->ConnectionCount(), 2);
+}
+
+// One message to many peers: each gets it once, whole, a message too long for one datagram
+// included, and nothing stays counted against anyone once it is out, even for a peer let go
+// between the send and the flush.
+TEST(EnetServerTransportTest, OneMessageToManyPeersReachesEachOnceAndIsFreedAfter) {
+  auto server = EnetServerTransport::Listen("127.0.0.1", 0, 8);
+  auto host = EnetClientHost::Create(8);
+  ASSERT_TRUE(server && host);
+  std::vector<std::unique_ptr<ClientTransport>> clients;
+  for (int i = 0; i < 3; ++i) {
+    clients.push_back(host->NewClient());
+    ASSERT_TRUE(clients.back()->Connect("127.0.0.1:" + std::to_string(server->Port())));
+  }
+  server->SetWait(1);
+  std::vector<PeerId> peers;
+  std::vector<std::vector<Bytes>> received(clients.size());
+  const auto round = [&] {
+    std::vector<TransportEvent> events;
+    server->Poll(events);
+    for (const auto& e : events) {
+      if (e.kind == TransportEvent::Kind::Connected) peers.push_back(e.peer);
+    }
+    host->Service();
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+      events.clear();
+      clients[i]->Poll(events);
+      for (auto& e : events) {
+        if (e.kind == TransportEvent::Kind::Received) received[i].push_back(std::move(e.data));
+      }
+    }
+  };
+  const auto runUntil = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 2000; ++i) {
+      round();
+      if (done()) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(runUntil([&] { return peers.size() == 3; }));
+
+  const Bytes stream(200, 7);
+  Bytes voice(1400);
+  for (std::size_t i = 0; i < voice.size(); ++i) voice[i] = static_cast<std::uint8_t>(i);
+  server->SendMany(peers, Channel::Sequenced, stream);
+  server->SendMany(peers, Channel::Unreliable, voice);
+  EXPECT_GT(server->QueuedBytes(), 0u);
+  ASSERT_TRUE(runUntil([&] {
+    return std::all_of(received.begin(), received.end(), [](const auto& r) { return r.size() >= 2; });
+  }));
+  for (const auto& r : received) EXPECT_EQ(r, (std::vector<Bytes>{stream, voice}));
+  EXPECT_TRUE(runUntil([&] { return server->QueuedBytes() == 0; }));
+
+  server->SendMany(peers, Channel::Sequenced, stream);
+  server->Disconnect(peers[1]);
+  ASSERT_TRUE(runUntil([&] { return received[0].size() == 3 && received[2].size() == 3; }));
+  EXPECT_TRUE(runUntil([&] { return server->QueuedBytes() == 0; }));
+  EXPECT_EQ(server->DroppedCount(), 0u);
 }
 
 TEST(EnetAddress, SplitsHostAndPort) {

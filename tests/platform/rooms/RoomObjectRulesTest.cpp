@@ -7,6 +7,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/rooms/InProcessTransport.h"
 #include "platform/rooms/RoomServer.h"
+#include "servers/rooms/GameRoomPolicy.h"
 #include "tests/support/ScriptedRoomPeer.h"
 
 using namespace rooms;
@@ -23,6 +24,9 @@ class RoomObjectRulesTest : public ::testing::Test {
     serverTransport_ = net_->Listen("eu");
     server_ = std::make_unique<RoomServer>(*serverTransport_, clock_, [this](std::string_view l) { log_.emplace_back(l); });
     server_->SetGameMasterKeys({"gm-secret-1"});
+    RoomPolicy policy;
+    servers::AddGameRules(policy);
+    server_->SetPolicy(policy);
   }
 
   ScriptedRoomPeer& Peer(const std::string& name) {
@@ -138,13 +142,13 @@ TEST_F(RoomObjectRulesTest, TheGameMasterMarkNeedsAListedKeyAndIsTheServersAlone
   gm->JoinRoom(host.client().Room().name, "");
   fake->JoinRoom(host.client().Room().name, "");
   run(0.3);
-  fake->SetLocalPlayerProperties({{kGameMasterKey, true}});
+  fake->SetLocalPlayerProperties({{"GameMaster", true}});
   run(0.3);
   const RoomPlayer* marked = host.client().Player(gm->LocalActor());
   const RoomPlayer* unmarked = host.client().Player(fake->LocalActor());
   ASSERT_TRUE(marked && unmarked);
-  EXPECT_TRUE(Find<bool>(marked->properties, kGameMasterKey) && *Find<bool>(marked->properties, kGameMasterKey));
-  EXPECT_EQ(Find<bool>(unmarked->properties, kGameMasterKey), nullptr);
+  EXPECT_TRUE(Find<bool>(marked->properties, "GameMaster") && *Find<bool>(marked->properties, "GameMaster"));
+  EXPECT_EQ(Find<bool>(unmarked->properties, "GameMaster"), nullptr);
   for (const std::string& line : log_) EXPECT_EQ(line.find("gm-secret"), std::string::npos) << line;
 }
 

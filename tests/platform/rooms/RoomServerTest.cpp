@@ -9,6 +9,7 @@
 #include "platform/rooms/InProcessTransport.h"
 #include "platform/rooms/RoomClient.h"
 #include "platform/rooms/RoomServer.h"
+#include "servers/rooms/GameRoomPolicy.h"
 #include "tests/support/RoomTestPeer.h"
 
 using namespace rooms;
@@ -55,6 +56,7 @@ class RoomServerTest : public ::testing::Test {
     policy.startedKey = "GameStarted";
     policy.startCall = "Start";
     policy.loadedCall = "Loaded";
+    servers::AddGameRules(policy);
     server_->SetPolicy(policy);
   }
 
@@ -239,15 +241,15 @@ TEST_F(RoomServerTest, MasterOnlyOperationsAreRefusedFromOthers) {
   other.client->LoadLevelForAll(4);  // refused on the client already
   // Before the master starts the match, no one else may mark it started or report back.
   other.client->SetRoomProperties({{"GameStarted", true}});
-  other.client->Call(kPlayerNetworkView, "Loaded", CallTarget::Master, {});
-  other.client->Call(kPlayerNetworkView, "Start", CallTarget::OthersBuffered, {});
+  other.client->Call(999, "Loaded", CallTarget::Master, {});
+  other.client->Call(999, "Start", CallTarget::OthersBuffered, {});
   Run(0.5);
   EXPECT_FALSE(ps[0]->events.Has("room GameStarted=true"));
   EXPECT_FALSE(ps[0]->events.Has("call 999 Loaded from 2"));
   EXPECT_FALSE(ps[0]->events.Has("call 999 Start from 2"));
-  ps[0]->client->Call(kPlayerNetworkView, "Start", CallTarget::OthersBuffered, {});
+  ps[0]->client->Call(999, "Start", CallTarget::OthersBuffered, {});
   Run(0.3);
-  other.client->Call(kPlayerNetworkView, "Loaded", CallTarget::Master, {});
+  other.client->Call(999, "Loaded", CallTarget::Master, {});
   other.client->SetRoomProperties({{"GameStarted", true}});
   ps[0]->client->SetRoomOption(RoomOption::MaxPlayers, 40);
   Run(0.5);
