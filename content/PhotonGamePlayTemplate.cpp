@@ -19,14 +19,20 @@
 namespace content {
 namespace {
 
+// The chat, player list and voice buttons along the top between the music and camera buttons,
+// clear of the map in the window's top left corner.
+constexpr float kMatchButtonsX = 310;
+constexpr float kMatchButtonsY = 440;
+constexpr float kMatchButtonsStep = 120;
+
 void BuildPlayerListPanel(engine::GameObject& normal, UIPhotonGamePlay& screen, ImageLists& buttons, ImageLists& panels) {
   engine::GameObject& toggle =
-      AddIconButton(normal, "PlayerListButton", -820, 300, screen, [s = &screen] { s->SetPlayerListButton(); }, buttons);
+      AddIconButton(normal, "PlayerListButton", kMatchButtonsX + kMatchButtonsStep, kMatchButtonsY, screen, [s = &screen] { s->SetPlayerListButton(); }, buttons);
   screen.PlayerListButton = toggle.GetComponent<ui::Image>();
   screen.PlayerListActiveBG = NamedSprite("PlayerListActiveBG");
   screen.PlayerListDeActiveBG = NamedSprite("PlayerListDeActiveBG");
 
-  engine::GameObject& list = Box(normal, "PlayerListBG", -480, 120, 480, 420);
+  engine::GameObject& list = Box(normal, "PlayerListBG", -400, 40, 480, 420);
   panels.images.push_back(&list.AddComponent<ui::Image>());
   screen.PlayerListBG = &list;
   screen.PlayerListContent = &Child(list, "PlayerListContent");
@@ -40,7 +46,7 @@ void BuildPlayerListPanel(engine::GameObject& normal, UIPhotonGamePlay& screen, 
 
 void BuildChatPanel(engine::GameObject& normal, UIPhotonGamePlay& screen, ImageLists& buttons, ImageLists& panels) {
   engine::GameObject& toggle =
-      AddIconButton(normal, "ChatButton", -820, 420, screen, [s = &screen] { s->SetChatButton(); }, buttons);
+      AddIconButton(normal, "ChatButton", kMatchButtonsX, kMatchButtonsY, screen, [s = &screen] { s->SetChatButton(); }, buttons);
   screen.ChatButton = toggle.GetComponent<ui::Image>();
   screen.ChatActiveBG = NamedSprite("ChatActiveBG");
   screen.ChatDeActiveBG = NamedSprite("ChatDeActiveBG");
@@ -67,7 +73,7 @@ void BuildChatPanel(engine::GameObject& normal, UIPhotonGamePlay& screen, ImageL
 
 void BuildVoiceButtons(engine::GameObject& normal, UIPhotonGamePlay& screen, ImageLists& buttons) {
   // Talks while held.
-  engine::GameObject& talk = AddIconButton(normal, "VoiceButton", -680, 300, screen, nullptr, buttons);
+  engine::GameObject& talk = AddIconButton(normal, "VoiceButton", kMatchButtonsX + 2 * kMatchButtonsStep, kMatchButtonsY, screen, nullptr, buttons);
   screen.VoiceButtonGameObject = &talk;
   screen.VoiceButton = talk.GetComponent<ui::Image>();
   auto& touch = talk.AddComponent<ui::EventTrigger>();
@@ -77,7 +83,7 @@ void BuildVoiceButtons(engine::GameObject& normal, UIPhotonGamePlay& screen, Ima
   screen.VoiceDeActiveBG = NamedSprite("VoiceDeActiveBG");
 
   engine::GameObject& activity =
-      AddIconButton(normal, "VoiceActivityButton", -680, 420, screen, [s = &screen] { s->SetEnablePushToTalk(); }, buttons);
+      AddIconButton(normal, "VoiceActivityButton", kMatchButtonsX + 2 * kMatchButtonsStep, kMatchButtonsY - 120, screen, [s = &screen] { s->SetEnablePushToTalk(); }, buttons);
   screen.VoiceActivityButton = activity.GetComponent<ui::Image>();
   screen.VoiceActivityActive = NamedSprite("VoiceActivityActive");
   screen.VoiceActivityDeActive = NamedSprite("VoiceActivityDeActive");

@@ -3,25 +3,39 @@
 // in whole words and readable against what lies behind it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ScreenSource.h"
 #include "app/window/InterfaceDrawList.h"
 #include "app/window/InterfaceLayout.h"
 #include "content/GamePlayTemplates.h"
-#include "frame/UILoading.h"
 #include "frame/AppValueController.h"
+#include "frame/UILoading.h"
 #include "frame/UIManager.h"
+#include "frame/UIPhotonMainMenu.h"
+#include "frame/VehicleDatasetManager.h"
 #include "modes/CityManager.h"
 #include "modes/CityModeManager.h"
 #include "modes/EnvironmentalController.h"
 #include "modes/ModeStoriesController.h"
+#include "multiplayer/PhotonMultiplayerManager.h"
+#include "multiplayer/PhotonOnJoined.h"
+#include "multiplayer/PlayerData.h"
+#include "multiplayer/UIPhotonGamePause.h"
+#include "multiplayer/UIPhotonGamePlay.h"
+#include "multiplayer/UIPhotonInRoom.h"
+#include "multiplayer/UIPhotonShowRoom.h"
 #include "platform/engine/EnumName.h"
+#include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/ScreenReader.h"
 #include "tests/app/window/LayoutFaults.h"
 #include "tests/frame/MenuStartHelpers.h"
 #include "tests/support/CityTestHelpers.h"
+#include "tests/support/MatchFixture.h"
 
 namespace {
 
@@ -259,6 +273,77 @@ TEST(InterfaceLayoutCheckTest, TheMissionOfferAndPanelReadAtEachWindowSize) {
   ASSERT_TRUE(game.RunUntil([&] { return manager.GameModeStartActive; }, 5));
   game.RunFor(1);
   EXPECT_EQ(Joined(FaultsNow("/GamePlay(Clone)/")), "") << "the mission";
+}
+
+// The screens and popups shown now, as a press reaches them.
+std::vector<engine::GameObject*> ShownRoots() {
+  std::vector<engine::GameObject*> roots = app::CurrentScreens();
+  for (engine::GameObject* p : app::CurrentPopups()) roots.push_back(p);
+  return roots;
+}
+bool Press(testing_support::MatchFixture& m, std::string_view name) {
+  const bool done = ui::PressButton(ShownRoots(), name) == ui::ActionResult::Done;
+  m.Frame();
+  return done;
+}
+template <class Screen>
+bool On() {
+  for (engine::GameObject* root : ShownRoots()) {
+    if (auto* s = root->GetComponent<Screen>(); s && s->isActiveAndEnabled()) return true;
+  }
+  return false;
+}
+
+// A multiplayer room's lobby, its match's driving screen and its pause screen, met with a bare
+// peer that joins, gets ready and loads the map.
+TEST(InterfaceLayoutCheckTest, TheMultiplayerLobbyMatchAndPauseReadAtEachWindowSize) {
+  testing_support::MatchFixture m;
+  prefs::PlayerPrefs::SetString("PrivacyConfirm", "Accepted");
+  m.game.LoadMenu();
+  m.Frame();
+  for (const auto& record : VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData) {
+    const std::string path = "Vehicles/" + record.VehicleResourcesName;
+    if (!m.game.world().resources().Exists(path)) m.game.world().resources().RegisterTemplate(path, [](engine::GameObject&) {});
+  }
+  ASSERT_TRUE(m.Until([] { return On<UIPhotonMainMenu>(); }, 60));
+  PhotonMultiplayerManager::Instance->ConnectToRegionMaster("player-1", "Deniz");
+  ASSERT_TRUE(m.Until([&] { return PhotonMultiplayerManager::Instance->PhotonNetworkActive && m.client().InLobby(); }, 10));
+  testing_rooms::ScriptedRoomPeer& ann = m.AddPeer("Ann");
+  m.For(0.2);
+  ann.client().JoinLobby();
+
+  ASSERT_TRUE(Press(m, "MultiplayerButton"));
+  ASSERT_TRUE(m.Until([] { return On<UIPhotonShowRoom>(); }, 5));
+  ASSERT_TRUE(Press(m, "CreateButton"));
+  ASSERT_TRUE(m.Until([] { return On<UIPhotonInRoom>(); }, 5));
+  const std::string room = m.client().Room().name;
+  m.For(1);
+  ann.Join(room);
+  ASSERT_TRUE(m.Until([&] { return ann.client().InRoom(); }, 2));
+  PlayerData record;
+  record.PlayerName = "Ann";
+  record.myVehicleData = VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData.at(0);
+  ann.Publish({{"pd", json::Write(record)}});
+  ann.Publish({{"IsPlayerReady", true}});
+  m.For(1);
+  EXPECT_EQ(Joined(FaultsNow("/UIPhotonInRoom(Clone)/")), "") << "the lobby";
+
+  ASSERT_TRUE(Press(m, "StartGameButton"));
+  const int map = *rooms::Find<std::int32_t>(m.client().Room().properties, "map");
+  ASSERT_TRUE(m.Until([&] { return m.game.world().scenes().activeSceneBuildIndex() == map; }, 10));
+  ann.Publish({{"pNr", 1}});
+  ann.Publish({{"PlayerLoadedLevel", true}});
+  ann.Call(999, "RPC_LoadedGameScene", rooms::CallTarget::Master, {});
+  ASSERT_TRUE(m.Until([] { return PhotonOnJoined::Instance->GameStartActive && On<UIPhotonGamePlay>(); }, 15));
+  m.For(1);
+  EXPECT_EQ(Joined(FaultsNow("/UIPhotonGamePlay(Clone)/")), "") << "the match";
+  ASSERT_TRUE(Press(m, "ChatButton"));
+  m.For(0.5);
+  EXPECT_EQ(Joined(FaultsNow("/UIPhotonGamePlay(Clone)/")), "") << "the chat";
+  ASSERT_TRUE(Press(m, "PauseButton"));
+  ASSERT_TRUE(m.Until([] { return On<UIPhotonGamePause>(); }, 3));
+  m.For(0.5);
+  EXPECT_EQ(Joined(FaultsNow("/UIPhotonGamePause(Clone)/")), "") << "the pause";
 }
 
 TEST(InterfaceLayoutCheckTest, TheLoadingScreenReadsAtEachWindowSize) {
