@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/SceneSource.h"
 #include "app/ScreenSource.h"
 #include "app/window/InterfaceDrawList.h"
 #include "app/window/SceneDrawList.h"
@@ -32,7 +33,9 @@ struct DrivingScene {
   testing_support::GameFixture game;
   std::unique_ptr<render::Window> window;
   std::unique_ptr<render::Renderer> renderer;
-  app::SceneDrawList scene{game.world()};
+  app::SceneSource source{game.world()};
+  app::SceneDescription description;
+  app::SceneDrawList scene;
   app::InterfaceDrawList interface{app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays};
   render::Frame frame;
   std::string error;  // why there is nothing to measure
@@ -62,7 +65,8 @@ struct DrivingScene {
 
   void GameFrame() { game.RunFrame(); }
   void Build() {
-    scene.Build(frame.width, frame.height, frame.scenes);
+    source.Fill(description);
+    scene.Build(description, frame.width, frame.height, frame.scenes);
     interface.Build(frame.width, frame.height, frame.overlay);
   }
   void Draw() {
@@ -78,7 +82,7 @@ void BM_DrawnDrivingFrame(benchmark::State& state) {
     return;
   }
   using Clock = std::chrono::steady_clock;
-  double game = 0, lists = 0, draw = 0, drawn = 0;
+  double game = 0, lists = 0, draw = 0, drawn = 0, calls = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     d.GameFrame();
@@ -91,6 +95,7 @@ void BM_DrawnDrivingFrame(benchmark::State& state) {
     lists += std::chrono::duration<double, std::milli>(t2 - t1).count();
     draw += std::chrono::duration<double, std::milli>(t3 - t2).count();
     drawn += static_cast<double>(d.renderer->DrawnMeshes());
+    calls += static_cast<double>(d.renderer->MeshDrawCalls());
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["game_frame_ms"] = game / n;
@@ -101,6 +106,8 @@ void BM_DrawnDrivingFrame(benchmark::State& state) {
   state.counters["meshes"] = static_cast<double>(meshes);
   // Of those, drawn a frame: the views leave the rest out, the minimap most frames.
   state.counters["drawn_meshes"] = drawn / n;
+  // The draw calls those took: the still scenery goes in merged batches.
+  state.counters["mesh_draw_calls"] = calls / n;
   state.counters["overlay_items"] = static_cast<double>(d.frame.overlay.size());
 }
 BENCHMARK(BM_DrawnDrivingFrame)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);

@@ -19,7 +19,7 @@ WindowFrontEnd::WindowFrontEnd(engine::World& world, std::unique_ptr<render::Win
                                std::unique_ptr<render::Renderer> renderer)
     : window_(std::move(window)),
       renderer_(std::move(renderer)),
-      scene_(world),
+      sceneSource_(world),
       sound_(world),
       interface_(CurrentScreens, CurrentPopups, CurrentOverlays) {
   input_.emplace(interface_, window_->width(), window_->height());
@@ -61,7 +61,8 @@ bool WindowFrontEnd::HandleEvents() {
 void WindowFrontEnd::Build() {
   frame_.width = window_->width();
   frame_.height = window_->height();
-  scene_.Build(frame_.width, frame_.height, frame_.scenes);
+  sceneSource_.Fill(description_);
+  scene_.Build(description_, frame_.width, frame_.height, frame_.scenes);
   interface_.Build(frame_.width, frame_.height, frame_.overlay);
 }
 

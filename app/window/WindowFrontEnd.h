@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/SceneSource.h"
 #include "app/window/InterfaceDrawList.h"
 #include "app/window/SceneDrawList.h"
 #include "app/window/WindowInput.h"
@@ -55,6 +56,9 @@ class WindowFrontEnd {
   // The renderer goes before the window: its GL objects live in the window's context.
   std::unique_ptr<render::Window> window_;
   std::unique_ptr<render::Renderer> renderer_;
+  // The game describes its scene each frame; the window draws from that description.
+  SceneSource sceneSource_;
+  SceneDescription description_;
   SceneDrawList scene_;
   WindowSound sound_;
   // Null without an audio device: the game goes on silent.

@@ -97,7 +97,7 @@ CabinInterior CabinInterior::Build(const CarBodyShape& s) {
   for (float side : {-1.0f, 1.0f}) AddSeat(seats, h, side * seatX, halfWidth, back, depth, true);
 
   // A bench behind them where the style seats more than two and the rear glass leaves room.
-  const bool twoSeater = s.style == VehicleCategory::SPORT || s.style == VehicleCategory::SUPERSPORT;
+  const bool twoSeater = s.style == app::BodyStyle::Sport || s.style == app::BodyStyle::Supersport;
   const float bench = std::max(back - 0.85f, s.CabinAt(h.back).rear + 0.23f);
   if (!twoSeater && bench <= back - 0.56f) {
     const float half = std::min(foot.half, s.CabinAt(h.back).half) - 0.06f;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "frame/VehicleData.h"
 
 namespace shapes {
 namespace {
@@ -13,7 +12,7 @@ struct StyleProfile {
   float speed, torque;
 };
 
-CarBodyShape Make(VehicleCategory style, float length, float height, float clearance, float belt, float nose,
+CarBodyShape Make(app::BodyStyle style, float length, float height, float clearance, float belt, float nose,
                   float tail, float cabinRear, float cabinFront, float roofRear, float roofFront, float inset) {
   CarBodyShape s;
   s.style = style;
@@ -32,26 +31,26 @@ CarBodyShape Make(VehicleCategory style, float length, float height, float clear
 }
 
 // Cabin and roof positions are fractions of the half length, so a longer car keeps its look.
-StyleProfile Profile(VehicleCategory style) {
-  using C = VehicleCategory;
+StyleProfile Profile(app::BodyStyle style) {
+  using C = app::BodyStyle;
   switch (style) {
-    case C::HATCHBACK:  // short, tall cabin running to a steep hatch
+    case C::Hatchback:  // short, tall cabin running to a steep hatch
       return {Make(style, 3.95f, 1.48f, 0.28f, 0.88f, 0.78f, 0.92f, -0.97f, 0.3f, -0.8f, -0.02f, 0.16f), 170, 190};
-    case C::SEDAN:  // three boxes: hood, cabin, boot
+    case C::Sedan:  // three boxes: hood, cabin, boot
       return {Make(style, 4.4f, 1.42f, 0.25f, 0.85f, 0.75f, 0.88f, -0.57f, 0.34f, -0.39f, 0.02f, 0.18f), 210, 320};
-    case C::SUV: {  // tall and square, high off the ground
+    case C::Suv: {  // tall and square, high off the ground
       CarBodyShape s = Make(style, 4.45f, 1.72f, 0.42f, 1.08f, 1.0f, 1.08f, -0.95f, 0.31f, -0.93f, 0.09f, 0.12f);
       s.cladding = true;
       return {s, 193, 450};
     }
-    case C::CLASSIC: {  // long hood, small upright cabin set back, chrome at both ends
+    case C::Classic: {  // long hood, small upright cabin set back, chrome at both ends
       CarBodyShape s = Make(style, 4.4f, 1.38f, 0.25f, 0.82f, 0.8f, 0.8f, -0.45f, 0.14f, -0.32f, 0.0f, 0.2f);
       s.chromeBumpers = true;
       return {s, 205, 325};
     }
-    case C::SPORT:  // low, with a fastback roof sloping into the tail
+    case C::Sport:  // low, with a fastback roof sloping into the tail
       return {Make(style, 4.35f, 1.28f, 0.2f, 0.78f, 0.62f, 0.82f, -0.71f, 0.25f, -0.34f, -0.07f, 0.22f), 268, 540};
-    case C::SUPERSPORT:  // a wedge: very low nose, cabin forward
+    case C::Supersport:  // a wedge: very low nose, cabin forward
       return {Make(style, 4.45f, 1.14f, 0.16f, 0.72f, 0.48f, 0.8f, -0.54f, 0.4f, -0.25f, 0.02f, 0.25f), 338, 744};
   }
   return {CarBodyShape{}, 210, 320};
@@ -75,19 +74,19 @@ CarBodyShape::Section CarBodyShape::CabinAt(float y) const {
   return {foot + (top - foot) * t, cabinRear + (roofRear - cabinRear) * t, cabinFront + (roofFront - cabinFront) * t};
 }
 
-CarBodyShape CarBodyShape::For(const VehicleData& car, float width) {
-  const StyleProfile p = Profile(car.vehicleType);
+CarBodyShape CarBodyShape::For(const app::CarModel& car, float width) {
+  const StyleProfile p = Profile(car.style);
   CarBodyShape s = p.shape;
   s.width = width;
-  s.height -= std::clamp((static_cast<float>(car.info.Speed) - p.speed) * 0.0012f, -0.06f, 0.06f);
-  s.length += std::clamp((static_cast<float>(car.info.Torque) - p.torque) * 0.0006f, -0.15f, 0.15f);
+  s.height -= std::clamp((car.speed - p.speed) * 0.0012f, -0.06f, 0.06f);
+  s.length += std::clamp((car.torque - p.torque) * 0.0006f, -0.15f, 0.15f);
   return Scaled(s);
 }
 
 CarBodyShape CarBodyShape::ForBox(const engine::Vector3& size, float bottom) {
-  using C = VehicleCategory;
+  using C = app::BodyStyle;
   const float tall = size.y / std::max(size.x, 0.1f);
-  const C style = tall > 0.95f ? C::SUV : size.z < 4.1f ? C::HATCHBACK : C::SEDAN;
+  const C style = tall > 0.95f ? C::Suv : size.z < 4.1f ? C::Hatchback : C::Sedan;
   CarBodyShape s = Profile(style).shape;
   // Stretch the style into the box.
   const float k = (size.y) / (s.height - s.clearance);

@@ -1,8 +1,6 @@
 #pragma once
-#include "frame/VehicleCategory.h"
+#include "app/SceneDescription.h"
 #include "platform/engine/Math.h"
-
-struct VehicleData;
 
 namespace shapes {
 
@@ -10,7 +8,7 @@ namespace shapes {
 // its style's proportions, stretched by the car's own figures so no two cars look alike.
 // Heights are above the ground; lengths along z; the body is centred on z 0.
 struct CarBodyShape {
-  VehicleCategory style = VehicleCategory::SEDAN;
+  app::BodyStyle style = app::BodyStyle::Sedan;
   float length = 4.4f;
   float width = 1.8f;
   float height = 1.42f;     // the roof's top
@@ -33,7 +31,7 @@ struct CarBodyShape {
   Section CabinAt(float y) const;
 
   // The shape of a catalogue car; `width` is its body box's.
-  static CarBodyShape For(const VehicleData& car, float width);
+  static CarBodyShape For(const app::CarModel& car, float width);
   // A car known only by its body box (traffic, obstacles): the style its proportions suggest.
   static CarBodyShape ForBox(const engine::Vector3& size, float bottom);
 };

@@ -3,18 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "app/SceneDescription.h"
 #include "app/window/shapes/CarMeshes.h"
 #include "app/window/shapes/MeshCache.h"
 #include "app/window/shapes/PartMeshes.h"
 #include "platform/render/Frame.h"
-
-class VehicleManager;
-namespace engine {
-class GameObject;
-}
-namespace physics {
-class BoxCollider;
-}
 
 namespace shapes {
 
@@ -24,30 +17,27 @@ class CarDrawer {
  public:
   explicit CarDrawer(MeshCache& cache) : cache_(cache) {}
 
-  // The whole car under its root: body, wheels, spoiler, roof parts, neon or shadow, sparks; the head
-  // lamps' cones into `spots` (when given) for the player's car with its lights on.
-  void Draw(VehicleManager& car, std::vector<render::MeshDraw>& out, std::vector<render::SpotLight>* spots);
+  // The whole car: body, wheels, spoiler, roof parts, neon or shadow, sparks; the head lamps'
+  // cones into `spots` (when given) for the player's car with its lights on.
+  void Draw(const app::CarLook& car, std::vector<render::MeshDraw>& out, std::vector<render::SpotLight>* spots);
   // A body known only by its box, in its object's colour.
-  void DrawBoxBody(engine::GameObject& body, const physics::BoxCollider& box, std::vector<render::MeshDraw>& out);
+  void DrawBoxBody(const app::BoxCar& car, std::vector<render::MeshDraw>& out);
   // A plain wheel at an object's pose.
-  void DrawPlainWheel(engine::GameObject& wheel, std::vector<render::MeshDraw>& out);
+  void DrawPlainWheel(const app::PlainWheel& wheel, std::vector<render::MeshDraw>& out);
 
   // The body meshes a catalogue car is drawn with (made on first use).
-  const CarMeshes& BodyOf(int vehicleID, float width);
+  const CarMeshes& BodyOf(const app::CarModel& model, float width);
 
  private:
   const PartMeshes& Spoiler(int model);
   const PartMeshes& Roof(int model);
   const PartMeshes& Wheel(int model, float radius);
-  void DrawWheels(VehicleManager& car, const CarMeshes& body, std::vector<render::MeshDraw>& out);
-  void DrawSparks(VehicleManager& car, std::vector<render::MeshDraw>& out);
-  void DrawParts(VehicleManager& car, const CarMeshes& body, const render::MaterialValues& paint,
+  void DrawParts(const app::CarLook& car, const CarMeshes& body, const render::MaterialValues& paint,
                  std::vector<render::MeshDraw>& out);
 
   MeshCache& cache_;
   std::map<int, CarMeshes> bodies_;
   std::map<std::array<float, 4>, CarMeshes> boxBodies_;
-  std::map<int, int> defaultWheels_;
   std::map<int, PartMeshes> spoilers_, roofs_;
   std::map<std::pair<int, int>, PartMeshes> wheels_;
 };

@@ -228,5 +228,37 @@ TEST_F(CityDrawTest, AShownMinimapIsAnOffscreenPictureFromStraightAboveTheFollow
   EXPECT_TRUE(scenes.front().target.empty());
 }
 
+// The window's drawing needs nothing but the description: a road, a car and the map's centre
+// made by hand, with no world at all.
+TEST(DescribedSceneDraw, AHandMadeDescriptionIsDrawnWithoutAnyGameObject) {
+  app::SceneDescription d;
+  app::Scenery road;
+  road.kind = app::SceneryKind::Road;
+  road.box = {{0, -0.1f, 0}, {8, 0.2f, 60}};
+  d.scenery.push_back(road);
+  app::CarLook car;
+  car.bodyShown = true;
+  car.body.position = {0, 0, 5};
+  car.paint = {0.9f, 0.1f, 0.1f, 1};
+  car.lightsOn = car.playersHeadlights = true;
+  d.cars.push_back(car);
+  d.minimap = app::MinimapView{{0, 0, 5}, 0, 1};
+  app::SceneDrawList list;
+  std::vector<render::Scene3D> scenes;
+  list.Build(d, 1280, 720, scenes);
+  ASSERT_EQ(scenes.size(), 2u);
+  const render::Scene3D& main = scenes.back();
+  EXPECT_EQ(scenes.front().target, "minimap");
+  EXPECT_EQ(scenes.front().meshes.size(), main.meshes.size());
+  int still = 0, painted = 0;
+  for (const render::MeshDraw& m : main.meshes) {
+    still += m.still;
+    painted += SameColour(m.material.colour, car.paint) && Near(m.pose.position, car.body.position);
+  }
+  EXPECT_EQ(still, 2) << "the road's asphalt and markings, merged with the scenery";
+  EXPECT_GE(painted, 1) << "the car's panels in its paint";
+  EXPECT_EQ(main.spots.size(), 2u) << "the player's headlamps";
+}
+
 }  // namespace
 }  // namespace scene_draw_test

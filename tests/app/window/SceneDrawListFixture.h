@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneSource.h"
 #include "app/window/SceneDrawList.h"
 #include "content/VehicleCatalogue.h"
 #include "platform/engine/World.h"
@@ -47,9 +48,22 @@ inline Bounds WorldBounds(const std::vector<const render::MeshDraw*>& draws) {
   return b;
 }
 
+// The game's description of its scene and the window's drawing of it, made together as the
+// window front end makes them.
+struct DescribedScene {
+  explicit DescribedScene(engine::World& world) : source(world) {}
+  void Build(int width, int height, std::vector<render::Scene3D>& scenes) {
+    source.Fill(description);
+    list.Build(description, width, height, scenes);
+  }
+  app::SceneSource source;
+  app::SceneDescription description;
+  app::SceneDrawList list;
+};
+
 struct SceneDrawListFixture : ::testing::Test {
   testing_support::GameFixture game;
-  app::SceneDrawList drawList{game.world()};
+  DescribedScene drawList{game.world()};
   std::vector<render::Scene3D> scenes;
 
   engine::World& world() { return game.world(); }

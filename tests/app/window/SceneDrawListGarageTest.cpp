@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "app/window/SceneDrawList.h"
 #include "tests/app/window/SceneDrawListFixture.h"
 #include "tests/garage/ModificationFixture.h"
 
@@ -8,7 +7,7 @@ namespace scene_draw_test {
 namespace {
 
 struct GarageDrawTest : modification_test::ModificationFixture {
-  app::SceneDrawList drawList{game.world()};
+  DescribedScene drawList{game.world()};
   std::vector<render::Scene3D> scenes;
 
   // The panels drawn in a colour make one car, in the middle of the view.

@@ -1,0 +1,36 @@
+#pragma once
+#include "app/SceneDescription.h"
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+namespace hud {
+class NavigationSystem;
+}
+
+namespace app {
+
+// Fills the scene description from the world as it stands: the camera the game looks through,
+// its cars, its scenery by kind, the route line and what the minimap follows. Reads the scene
+// only.
+class SceneSource {
+ public:
+  explicit SceneSource(engine::World& world) : world_(world) {}
+  void Fill(SceneDescription& scene);
+
+ private:
+  void Visit(engine::GameObject& object, SceneDescription& scene);
+  void DescribeCar(engine::GameObject& object, SceneDescription& scene);
+  void DescribeRoute(engine::GameObject& object, SceneDescription& scene);
+  // False when the object is no scenery of a known kind.
+  bool DescribeScenery(engine::GameObject& object, SceneDescription& scene);
+  void PlaceView(SceneDescription& scene);
+
+  engine::World& world_;
+  // Found during the walk: what the view may stand on when no camera component is tagged.
+  engine::GameObject* taggedCamera_ = nullptr;
+  hud::NavigationSystem* map_ = nullptr;
+};
+
+}  // namespace app
