@@ -242,14 +242,17 @@ void BuildWrapPanel(engine::GameObject& root) {
   closeList.button.onClick.AddListener(root, [&panel] { panel.SetDecalUIActive(); });
   decals.SetActive(false);
 
+  // The colour step on the right of the car: its title, the main colour, then the reflection.
   engine::GameObject& colour = AddObject(root, "ColorSelectParent");
   SizeAt(colour, {1920, 1080});
   panel.ColorSelectParent = &colour;
   Accordions section = AddSection(colour, "MainColor", 200, 80, 260);
+  section.layoutElementButton->gameObject().transform().localPosition = {620, 200, 0};
   panel.MainColorText = &AddText(section.layoutElementButton->gameObject(), "MainColorText", 0, 0);
   panel.MainColorPicker = &AddPicker(*section.AlphaParent, "MainColorPicker", 0, 0);
   panel.accordions.push_back(std::move(section));
-  Accordions reflection = AddSection(colour, "Reflection", 0, 80, 260);
+  Accordions reflection = AddSection(colour, "Reflection", -60, 80, 260);
+  reflection.layoutElementButton->gameObject().transform().localPosition = {620, -60, 0};
   panel.ReflectionText = &AddText(reflection.layoutElementButton->gameObject(), "ReflectionText", 0, 0);
   ui::Slider& slider = AddSlider(*reflection.AlphaParent, "ReflectionSlider", 0, 0);
   panel.ReflectionSlider = &slider;
@@ -258,7 +261,7 @@ void BuildWrapPanel(engine::GameObject& root) {
   ButtonParts done = AddButton(colour, "DoneButton", 800, -400);
   panel.DoneText = &AddText(done.object, "DoneText", 0, 0);
   done.button.onClick.AddListener(root, [&panel] { panel.SetColorSelectButton(); });
-  panel.SelectText = &AddText(colour, "SelectText", 0, 400);
+  panel.SelectText = &AddText(colour, "SelectText", 620, 330);
   colour.SetActive(false);
 
   engine::GameObject& controller = AddObject(root, "DecalController");
