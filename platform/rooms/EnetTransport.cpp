@@ -80,6 +80,8 @@ struct EnetServerTransport::State {
   PeerId next = 1;
   std::uint64_t dropped = 0;
   std::vector<PeerId> overflowed;
+  // Something was handed to ENet since the last flush.
+  bool queued = false;
 
   bool Admits(PeerId id, const ENetPeer& target, const OutgoingQueue& queue, Channel channel, std::size_t size);
   OutgoingQueue& QueueOf(PeerId id);
@@ -195,6 +197,7 @@ void EnetServerTransport::Send(PeerId peer, Channel channel, const Bytes& data) 
   packet->freeCallback = PacketFreed;
   (channel == Channel::Reliable ? queue.reliableBytes : queue.otherBytes) += packet->dataLength;
   ++queue.packets;
+  state_->queued = true;
   if (enet_peer_send(target, static_cast<enet_uint8>(channel), packet) != 0) {
     // Refused: ENet kept no reference, so the packet is ours to free.
     ++state_->dropped;
@@ -233,6 +236,7 @@ void EnetServerTransport::SendMany(const std::vector<PeerId>& peers, Channel cha
     queue.otherBytes += packet->dataLength;
     ++queue.packets;
     charge->queues.push_back(&queue);
+    state_->queued = true;
   }
   // Nobody took it: it is ours to free, and its charge with it.
   if (packet->referenceCount == 0) enet_packet_destroy(packet);
@@ -251,6 +255,7 @@ void EnetServerTransport::Disconnect(PeerId peer) {
   if (it == state_->peers.end()) return;
   // Later: what was queued for it (a refusal's reason) still goes out first.
   enet_peer_disconnect_later(it->second, 0);
+  state_->queued = true;
   it->second->data = nullptr;
   state_->peers.erase(it);
   state_->Forget(peer);
@@ -260,7 +265,8 @@ void EnetServerTransport::Poll(std::vector<TransportEvent>& out) {
   // What the server queued since the last poll goes out before anything new is taken in, and a
   // poll takes a bounded batch: under a burst the first messages are relayed while the rest
   // still wait in the socket, not after the whole burst has been read.
-  enet_host_flush(state_->host);
+  if (state_->queued) enet_host_flush(state_->host);
+  state_->queued = false;
   ENetEvent event;
   int wait = waitMs_;
   std::size_t taken = 0;

@@ -1,6 +1,7 @@
-// Two clients meet on the room server program through a poor network: a UDP relay in the test
-// between them and the server drops a tenth of the datagrams each way and delays the rest by
-// 100 +- 20 ms. They still find the room, meet, chat and see each other's car move.
+// Room clients, then two games, meet on the room server program through a poor network: a UDP
+// relay in the test between them and the server drops a tenth of the datagrams each way and
+// delays the rest by 100 +- 20 ms. They still find the room, meet, chat and see each other's
+// car move.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -8,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -17,7 +19,9 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -233,6 +237,149 @@ TEST(LossyRelayTest, TwoClientsMeetChatAndSeeEachOthersCarsMoveThroughAPoorNetwo
   EXPECT_GT(relay.dropped, 0);
   EXPECT_TRUE(ada.client.IsConnectedAndReady() && bo.client.IsConnectedAndReady());
   EXPECT_EQ(server.Stop(30s), 0) << log();
+}
+
+
+// In the match each game in turn drives off and stops while the other stands and waits; a
+// wait prints the driving status every game second, with the other car's distance.
+constexpr const char* kHostScript = R"(until 300 ACCEPT
+press ACCEPT
+until 300 NETWORK STATUS = CONNECTED
+press MultiplayerButton
+until 300 CreateButton
+press CreateButton
+until 300 StartGameButton
+until 300 Bruno: hello from Bruno
+press StartGameButton
+until 300 UIPhotonGamePlay(Clone)
+press ChatButton
+type ChatInputField Ada is in
+press SendButton
+until 300 Bruno: Bruno drives
+wait 10
+until 300 Bruno: Bruno stopped
+type ChatInputField Ada drives
+press SendButton
+press SafetyBeltButton
+press StartEngineButton
+set GearScrollbar 0
+wait 1
+hold GasGradualButton 4
+hold BrakeButton 3
+type ChatInputField Ada stopped
+press SendButton
+until 300 Bruno: Bruno has seen
+quit
+)";
+
+constexpr const char* kGuestScript = R"(until 300 ACCEPT
+press ACCEPT
+until 300 NETWORK STATUS = CONNECTED
+press MultiplayerButton
+until 300 Ada Room
+press Ada Room
+press JoinRoomButton
+until 300 ReadyButton
+press ReadyButton
+type ChatInputField hello from Bruno
+press SendButton
+until 300 Bruno: hello from Bruno
+until 300 UIPhotonGamePlay(Clone)
+press ChatButton
+until 300 Ada: Ada is in
+type ChatInputField Bruno drives
+press SendButton
+press SafetyBeltButton
+press StartEngineButton
+set GearScrollbar 0
+wait 1
+hold GasGradualButton 4
+hold BrakeButton 3
+type ChatInputField Bruno stopped
+press SendButton
+until 300 Ada: Ada drives
+wait 10
+until 300 Ada: Ada stopped
+type ChatInputField Bruno has seen
+press SendButton
+until 300 Bruno: Bruno has seen
+quit
+)";
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The distances of the status lines that name that marker, in order.
+std::vector<long> Distances(const std::string& output, const std::string& marker) {
+  std::vector<long> out;
+  std::istringstream in(output);
+  const std::string head = "  " + marker + ": ";
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(head, 0) != 0 || line.find(" m, ") == std::string::npos) continue;
+    out.push_back(std::stol(line.substr(head.size())));
+  }
+  return out;
+}
+
+TEST(LossyRelayTest, TwoGamesMeetChatAndSeeEachOthersCarsMoveThroughAPoorNetwork) {
+  testing_files::TempFolder temp;
+  const fs::path dir = temp.Path();
+  ChildProcess server({CARPARK_ROOMS_PROGRAM, "--port", "0"}, {}, dir / "rooms.err");
+  ASSERT_TRUE(server.Started());
+  const auto address = server.ReadLine(30s);
+  ASSERT_TRUE(address);
+  LossyRelay relay(std::stoi(address->substr(address->rfind(':') + 1)), 0.10, 100ms, 20ms);
+  ASSERT_TRUE(relay.Ok());
+  const auto tail = [&] {
+    std::string out;
+    for (const char* f : {"rooms.err", "a.out", "b.out"}) {
+      const std::string all = ReadFile(dir / f);
+      out += std::string("--- ") + f + " ---\n" + all.substr(all.size() > 5000 ? all.size() - 5000 : 0) + "\n";
+    }
+    return out;
+  };
+  for (auto [name, player, script] : {std::tuple{"a", "Ada", kHostScript}, {"b", "Bruno", kGuestScript}}) {
+    fs::create_directories(dir / name);
+    std::ofstream(dir / name / "settings.json") << R"({"RoomServers": "eu=127.0.0.1:)" << relay.Port() << R"(", "PlayerName": ")"
+                                                << player << "\"}";
+    std::ofstream(dir / (std::string(name) + ".txt")) << script;
+  }
+  const auto run = [&](const char* name) {
+    return std::vector<std::string>{CARPARK_BINARY, "--script", (dir / (std::string(name) + ".txt")).string(), "--data-dir",
+                                    (dir / name).string()};
+  };
+  ChildProcess gameA(run("a"), dir / "a.out", dir / "a.err");
+  ChildProcess gameB(run("b"), dir / "b.out", dir / "b.err");
+  ASSERT_TRUE(gameA.Started() && gameB.Started());
+  // The relay runs here while the games play; a script that hangs ends itself at its `until`.
+  std::optional<int> statusA, statusB;
+  const auto deadline = Clock::now() + 600s;
+  while ((!statusA || !statusB) && Clock::now() < deadline) {
+    relay.Service();
+    if (!statusA) statusA = gameA.Wait(1ms);
+    if (!statusB) statusB = gameB.Wait(1ms);
+  }
+  EXPECT_EQ(statusA, 0) << tail();
+  EXPECT_EQ(statusB, 0) << tail();
+  EXPECT_GT(relay.dropped, 0);
+
+  // Each car as the other game saw it while it drove and the watcher stood: it moved by more
+  // than a few metres.
+  const std::string outA = ReadFile(dir / "a.out");
+  const std::string outB = ReadFile(dir / "b.out");
+  const auto between = [](const std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t begin = text.find(from);
+    if (begin == std::string::npos) return std::string();
+    return text.substr(begin, text.find(to, begin) - begin);
+  };
+  for (const auto& [what, seen] : {std::pair{"Bruno's car on A", Distances(between(outA, "Bruno: Bruno drives", "Ada: Ada drives"), "ActorNumber 2")},
+                                   {"Ada's car on B", Distances(between(outB, "Ada: Ada drives", "Bruno: Bruno has seen"), "ActorNumber 1")}}) {
+    ASSERT_GE(seen.size(), 2u) << what << "\n" << tail();
+    EXPECT_GT(*std::max_element(seen.begin(), seen.end()) - *std::min_element(seen.begin(), seen.end()), 10) << what << "\n" << tail();
+  }
+  EXPECT_EQ(server.Stop(30s), 0) << tail();
 }
 
 }  // namespace
