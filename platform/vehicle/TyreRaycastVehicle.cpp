@@ -10,8 +10,10 @@ constexpr float kDegrees = 180.0f / 3.14159265f;
 // Below this forward speed (m/s) the slip angle is taken against it, so a car at a crawl does
 // not read every sideways creep as a full slide.
 constexpr float kSlipSpeedFloor = 0.5f;
-// A wheel that keeps its sideways grip still drives and brakes with this share of its grip.
-constexpr float kLeastAlongShare = 0.3f;
+// A wheel that keeps its sideways grip still brakes with this share of its grip, and drives with
+// the smaller one: at the limit in a corner the engine gives way first.
+constexpr float kLeastBrakeShare = 0.3f;
+constexpr float kLeastDriveShare = 0.1f;
 
 // The inverse of the chassis's mass as felt by a push along `dir` at `rel` from its centre.
 float InverseMassAlong(const btRigidBody& body, const btVector3& rel, const btVector3& dir) {
@@ -116,7 +118,8 @@ void TyreRaycastVehicle::updateFriction(btScalar timeStep) {
         side *= share;
         wheel.m_skidInfo = share;
       } else {
-        const float left = std::max(kLeastAlongShare * grip, std::sqrt(std::max(0.0f, grip * grip - side * side)));
+        const float least = (wheel.m_brake > 0 ? kLeastBrakeShare : kLeastDriveShare) * grip;
+        const float left = std::max(least, std::sqrt(std::max(0.0f, grip * grip - side * side)));
         along = std::clamp(along, -left, left);
         const float sideLeft = std::sqrt(std::max(0.0f, grip * grip - along * along));
         side = std::clamp(side, -sideLeft, sideLeft);
