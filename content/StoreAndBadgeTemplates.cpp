@@ -91,6 +91,22 @@ void BuildPurchaserIAPStore(engine::GameObject& root) {
 // A store card, wide enough for its link at the least text size in a small window.
 constexpr engine::Vector2 kStoreCardSize{860, 330};
 
+// A card's two rewards side by side, each its amount with the currency's coin after it.
+engine::GameObject& RewardRow(engine::GameObject& card, const std::string& name) {
+  engine::GameObject& row = AddObject(card, name);
+  auto& line = row.AddComponent<ui::LayoutGroup>();
+  line.wrap = false;
+  line.spacing = 8;
+  return row;
+}
+ui::Text& Reward(engine::GameObject& row, const std::string& name, bool gold) {
+  ui::Text& amount = AddText(row, name, 0, 0);
+  NamePrice(amount, gold ? kGoldUnit : kMoneyUnit);
+  amount.color = gold ? kGoldColour : kMoneyColour;
+  SizeAt(AddCurrencyIcon(row, name + "Coin", gold).gameObject(), {28, 28});
+  return amount;
+}
+
 struct SocialCardParts {
   engine::Ref<ui::Text> UIStore::*header;
   engine::Ref<ui::Text> UIStore::*headerTwo;
@@ -144,12 +160,9 @@ void BuildStore(engine::GameObject& root) {
   store.IAPAdInfoText = &AddText(video, "IAPAdInfoText", 0, 120);
   store.IAPAdInfoTwoText = &AddText(video, "IAPAdInfoTwoText", 0, 80);
   store.IAPAdInfoThreeText = &AddText(video, "IAPAdInfoThreeText", 0, 40);
-  store.IAPADRozoZiruCountText = &AddText(video, "IAPADRozoZiruCountText", -80, -40);
-  store.IAPADPelkMoneyCountText = &AddText(video, "IAPADPelkMoneyCountText", 80, -40);
-  NamePrice(*store.IAPADRozoZiruCountText, kGoldUnit);
-  NamePrice(*store.IAPADPelkMoneyCountText, kMoneyUnit);
-  store.IAPADRozoZiruCountText->color = kGoldColour;
-  store.IAPADPelkMoneyCountText->color = kMoneyColour;
+  engine::GameObject& videoRewards = RewardRow(video, "IAPADRewards");
+  store.IAPADRozoZiruCountText = &Reward(videoRewards, "IAPADRozoZiruCountText", true);
+  store.IAPADPelkMoneyCountText = &Reward(videoRewards, "IAPADPelkMoneyCountText", false);
   ButtonParts watch = AddButton(video, "IAPWatchRewardedADSButton", 0, -160);
   store.IAPADWatchRewardedADSText = &AddText(watch.object, "IAPADWatchRewardedADSText", 0, 0);
   bind(watch.button, &UIStore::SetIAPWatchRewardedADSButton);
@@ -182,12 +195,9 @@ void BuildStore(engine::GameObject& root) {
     store.*social.parts.header = &AddText(holder, n + "HeaderText", 0, 200, kTitleSize);
     store.*social.parts.headerTwo = &AddText(holder, n + "HeaderTwoText", 0, 150);
     store.*social.parts.linkInfo = &AddText(holder, n + "LinkInfoText", 0, 90);
-    store.*social.parts.gold = &AddText(holder, n + "RozoZiruCountText", -80, -40);
-    store.*social.parts.money = &AddText(holder, n + "PelkMoneyCountText", 80, -40);
-    NamePrice(*(store.*social.parts.gold), kGoldUnit);
-    NamePrice(*(store.*social.parts.money), kMoneyUnit);
-    (store.*social.parts.gold)->color = kGoldColour;
-    (store.*social.parts.money)->color = kMoneyColour;
+    engine::GameObject& rewards = RewardRow(holder, n + "Rewards");
+    store.*social.parts.gold = &Reward(rewards, n + "RozoZiruCountText", true);
+    store.*social.parts.money = &Reward(rewards, n + "PelkMoneyCountText", false);
     ButtonParts press = AddButton(holder, n + "Button", 0, -160);
     store.*social.parts.buttonText = &AddText(press.object, n + "ButtonText", 0, 0);
     bind(press.button, social.parts.press);
