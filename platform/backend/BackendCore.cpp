@@ -362,12 +362,26 @@ CoreReply BackendCore::UpdateData(const Session& session, const json::Value& bod
     if (value.get_ref<const std::string&>().size() > kMaxValueBytes) return Invalid("a value is too long");
     costs[key] = EntryCost(key, value.get_ref<const std::string&>());
   }
+  // What the writer last knew the server to hold, key by key (null: no such key); when one of
+  // them changed meanwhile, the update writes nothing.
+  static const json::Value kNoneExpected = json::Value::object();
+  const json::Value* expected = &kNoneExpected;
+  if (const auto check = body.find("IfUnchanged"); check != body.end()) {
+    if (!check->is_object()) return Invalid("IfUnchanged must be an object of texts or nulls");
+    if (check->size() > kMaxKeysPerUpdate) return Invalid("too many keys in one update");
+    for (const auto& [key, value] : check->items()) {
+      if (key.empty() || key.size() > kMaxKeyBytes || !Printable(key)) return Invalid("a key must be 1 to 64 printable characters");
+      if (!value.is_string() && !value.is_null()) return Invalid("IfUnchanged must be an object of texts or nulls");
+      if (value.is_string() && value.get_ref<const std::string&>().size() > kMaxValueBytes) return Invalid("a value is too long");
+    }
+    expected = &*check;
+  }
   std::uint64_t mark = 0;
   std::int64_t version = 0;
   {
     BackendStore::Lease db = store_->Acquire();
     CoreReply refused;
-    if (!WriteData(*db, session, *it, costs, version, refused)) return refused;
+    if (!WriteData(*db, session, *it, *expected, costs, version, refused)) return refused;
     mark = db->CommitMark();
   }
   if (!store_->Sync(mark)) return Failed("the store cannot be written");
@@ -377,8 +391,9 @@ CoreReply BackendCore::UpdateData(const Session& session, const json::Value& bod
 }
 
 bool BackendCore::WriteData(StoreConnection& connection, const Session& session, const json::Value& entries,
-                            std::map<std::string, std::size_t>& costs, std::int64_t& version, CoreReply& refused) {
-    auto fail = [&refused](CoreReply reply) {
+                            const json::Value& expected, std::map<std::string, std::size_t>& costs,
+                            std::int64_t& version, CoreReply& refused) {
+  auto fail = [&refused](CoreReply reply) {
     refused = std::move(reply);
     return false;
   };
@@ -393,6 +408,18 @@ bool BackendCore::WriteData(StoreConnection& connection, const Session& session,
     return fail(Failed("the store cannot be written"));
   }
   if (bumped.empty() || bumped.front().empty()) return fail(Failed("the account is gone"));
+  // Read under that lock, so no other write comes between the check and this one.
+  for (const auto& [key, value] : expected.items()) {
+    StoreRows held;
+    if (!connection.Run("SELECT value FROM user_data WHERE title = ?1 AND player_id = ?2 AND key = ?3",
+                        {session.titleId, session.playerId, key}, &held)) {
+      return fail(Failed("the store cannot be read"));
+    }
+    const bool same = value.is_null() ? held.empty()
+                                      : !held.empty() && !held.front().empty() &&
+                                            held.front()[0] == value.get_ref<const std::string&>();
+    if (!same) return fail(Error(409, "Conflict", "a value changed since it was read: read it again"));
+  }
   StoreRows stored;
   if (!connection.Run("SELECT key, cost FROM user_data WHERE title = ?1 AND player_id = ?2",
                {session.titleId, session.playerId}, &stored)) {

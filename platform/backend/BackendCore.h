@@ -53,7 +53,9 @@ using BackendClock = std::function<std::int64_t()>;
 //   LoginWithCustomID {TitleId, CustomId, Secret, CreateAccount} -> {PlayFabId, NewlyCreated, SessionTicket}
 //   UpdateUserTitleDisplayName {DisplayName} -> {DisplayName}
 //   GetUserData {PlayFabId} -> {Data: {key: {Value}}, DataVersion}
-//   UpdateUserData {Data: {key: text}} -> {DataVersion}
+//   UpdateUserData {Data: {key: text}, IfUnchanged: {key: text or null}} -> {DataVersion}
+//     (IfUnchanged is optional; when a key no longer holds that text, or null's key exists,
+//     nothing is written and the answer is a 409 "Conflict")
 class BackendCore {
  public:
   static constexpr std::size_t kMaxBodyBytes = 1 << 20;
@@ -94,7 +96,7 @@ class BackendCore {
   CoreReply UpdateData(const Session& session, const json::Value& body);
   // The update's transaction on a lent connection; false with the refusal in `refused`.
   bool WriteData(StoreConnection& connection, const Session& session, const json::Value& entries,
-                 std::map<std::string, std::size_t>& costs, std::int64_t& version, CoreReply& refused);
+                 const json::Value& expected, std::map<std::string, std::size_t>& costs, std::int64_t& version, CoreReply& refused);
   bool FindSession(std::string_view ticket, Session& out);
   CoreReply Failed(const char* what);
   static CoreReply NotAuthenticated();

@@ -141,6 +141,49 @@ TEST_P(BackendServiceTest, DataVersionRisesByOnePerUpdateAndTheDataReadsBack) {
   EXPECT_EQ(read.data()["DataVersion"], 2);
 }
 
+TEST_P(BackendServiceTest, AnUpdateIfUnchangedWritesOnlyWhileEveryValueIsAsRead) {
+  const Answer login = Login("device-1", kSecret);
+  const std::string ticket = TicketOf(login);
+  const std::string player = login.data()["PlayFabId"].get<std::string>();
+  ASSERT_EQ(Call("UpdateUserData", ticket, json::Value{{"Data", {{"PelkMoney", "100"}}}}).status, 200);
+  struct Case {
+    const char* what;
+    json::Value ifUnchanged;
+    int status;
+  };
+  const Case cases[] = {
+      {"a changed value", {{"PelkMoney", "90"}}, 409},
+      {"a value of another spelling", {{"PelkMoney", "0100"}}, 409},
+      {"an absent key taken as held", {{"RozoZiru", "0"}}, 409},
+      {"a held key taken as absent", {{"PelkMoney", nullptr}}, 409},
+      {"one of two changed", {{"PelkMoney", "100"}, {"RozoZiru", "5"}}, 409},
+      {"not an object", "100", 400},
+      {"a number", {{"PelkMoney", 100}}, 400},
+  };
+  for (const Case& c : cases) {
+    const Answer a =
+        Call("UpdateUserData", ticket, json::Value{{"Data", {{"PelkMoney", "150"}, {"RozoZiru", "3"}}}, {"IfUnchanged", c.ifUnchanged}});
+    EXPECT_EQ(a.status, c.status) << c.what;
+    if (c.status == 409) {
+      EXPECT_EQ(a.error(), "Conflict") << c.what;
+    }
+  }
+  // None of them wrote anything, not even a version.
+  Answer read = Call("GetUserData", ticket, json::Value{{"PlayFabId", player}});
+  EXPECT_EQ(read.data()["DataVersion"], 1);
+  EXPECT_EQ(read.data()["Data"]["PelkMoney"]["Value"], "100");
+  EXPECT_FALSE(read.data()["Data"].contains("RozoZiru"));
+
+  const Answer held = Call("UpdateUserData", ticket,
+                           json::Value{{"Data", {{"PelkMoney", "150"}, {"RozoZiru", "3"}}},
+                                       {"IfUnchanged", {{"PelkMoney", "100"}, {"RozoZiru", nullptr}}}});
+  ASSERT_EQ(held.status, 200) << json::Dump(held.body);
+  EXPECT_EQ(held.data()["DataVersion"], 2);
+  read = Call("GetUserData", ticket, json::Value{{"PlayFabId", player}});
+  EXPECT_EQ(read.data()["Data"]["PelkMoney"]["Value"], "150");
+  EXPECT_EQ(read.data()["Data"]["RozoZiru"]["Value"], "3");
+}
+
 TEST_P(BackendServiceTest, CallsWithoutAValidTicketAreRefused) {
   const Answer login = Login("device-1", kSecret);
   const std::string player = login.data()["PlayFabId"].get<std::string>();
@@ -303,6 +346,54 @@ TEST(BackendCoreTest, UpdatesFromManyThreadsAtOnceEachGetTheirOwnVersionAndAllOu
   const json::Value data = json::Parse(read.body)->at("data");
   EXPECT_EQ(data.at("DataVersion"), kThreads * kEach);
   for (int t = 0; t < kThreads; ++t) EXPECT_EQ(data.at("Data").at(std::string("K") + std::to_string(t)).at("Value"), std::to_string(kEach));
+}
+
+TEST(BackendCoreTest, IncrementsFromManyThreadsThatWriteOnlyIfUnchangedAreAllKept) {
+  std::string error;
+  auto core = backend::BackendCore::Open(":memory:", backend::BackendLimits{}, nullptr, error);
+  ASSERT_TRUE(core) << error;
+  constexpr int kThreads = 6;
+  constexpr int kEach = 15;
+  std::vector<std::string> tickets;
+  std::string player;
+  for (int t = 0; t < kThreads; ++t) {
+    const auto reply = core->Handle(
+        "LoginWithCustomID", "",
+        json::Dump(json::Value{{"TitleId", "T1TLE"}, {"CustomId", "dev"}, {"Secret", kSecret}, {"CreateAccount", true}}));
+    const json::Value data = json::Parse(reply.body)->at("data");
+    tickets.push_back(data.at("SessionTicket").get<std::string>());
+    player = data.at("PlayFabId").get<std::string>();
+  }
+  // Each adds one as its own read, add and write; a lost race reads again.
+  auto add = [&](const std::string& ticket) {
+    for (int tries = 0; tries < 1000; ++tries) {
+      const auto read = core->Handle("GetUserData", ticket, json::Dump(json::Value{{"PlayFabId", player}}));
+      const json::Value data = json::Parse(read.body)->at("data").at("Data");
+      json::Value expected = nullptr;
+      int value = 0;
+      if (data.contains("Count")) {
+        expected = data["Count"]["Value"];
+        value = std::stoi(expected.get<std::string>());
+      }
+      const auto reply = core->Handle(
+          "UpdateUserData", ticket,
+          json::Dump(json::Value{{"Data", {{"Count", std::to_string(value + 1)}}}, {"IfUnchanged", {{"Count", expected}}}}));
+      if (reply.status == 200) return true;
+      if (reply.status != 409) return false;
+    }
+    return false;
+  };
+  std::vector<int> added(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kEach; ++i) added[static_cast<std::size_t>(t)] += add(tickets[static_cast<std::size_t>(t)]) ? 1 : 0;
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(added[static_cast<std::size_t>(t)], kEach);
+  const auto read = core->Handle("GetUserData", tickets.front(), json::Dump(json::Value{{"PlayFabId", player}}));
+  EXPECT_EQ(json::Parse(read.body)->at("data").at("Data").at("Count").at("Value"), std::to_string(kThreads * kEach));
 }
 
 TEST(BackendCoreTest, AFileOfTheEarlierLayoutKeepsItsDataCountedAndItsSessionsForADay) {

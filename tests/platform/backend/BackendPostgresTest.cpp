@@ -115,4 +115,61 @@ TEST(BackendPostgresTest, AStatementTheServerForgotIsPreparedAgain) {
   EXPECT_EQ(rows.front().front(), "0");
 }
 
+TEST(BackendPostgresTest, IncrementsThroughTwoProcessesThatWriteOnlyIfUnchangedAreAllKept) {
+  testing_support::PostgresCluster& cluster = testing_support::PostgresCluster::Shared();
+  if (!cluster.Running()) GTEST_SKIP() << cluster.Why();
+  const std::string database = cluster.NewDatabase();
+  ASSERT_FALSE(database.empty());
+  testing_support::BackendProcess first(database);
+  testing_support::BackendProcess second(database);
+  ASSERT_TRUE(first.Running());
+  ASSERT_TRUE(second.Running());
+  httplib::Client one("127.0.0.1", first.Port());
+  httplib::Client two("127.0.0.1", second.Port());
+  for (httplib::Client* c : {&one, &two}) c->set_read_timeout(10, 0);
+  const Reply loginOne = Login(one, "dev");
+  const Reply loginTwo = Login(two, "dev");
+  ASSERT_EQ(loginOne.status, 200);
+  ASSERT_EQ(loginTwo.status, 200);
+  const std::string player = loginOne.body["data"]["PlayFabId"];
+
+  // Each adds one as its own read, add and write, as two devices do; a lost race reads again.
+  constexpr int kAdds = 25;
+  auto adder = [&](httplib::Client& client, const std::string& ticket, int& added, int& conflicts) {
+    for (int tries = 0; added < kAdds && tries < 1000; ++tries) {
+      const Reply read = Post(client, "GetUserData", ticket, {{"PlayFabId", player}});
+      if (read.status != 200) return;
+      const json::Value& data = read.body["data"]["Data"];
+      json::Value expected = nullptr;
+      int value = 0;
+      if (data.contains("Count")) {
+        expected = data["Count"]["Value"];
+        value = std::stoi(expected.get<std::string>());
+      }
+      const Reply r = Post(client, "UpdateUserData", ticket,
+                           {{"Data", {{"Count", std::to_string(value + 1)}}}, {"IfUnchanged", {{"Count", expected}}}});
+      if (r.status == 200) {
+        ++added;
+      } else if (r.status == 409) {
+        ++conflicts;
+      } else {
+        return;
+      }
+    }
+  };
+  int addedOne = 0, addedTwo = 0, conflictsOne = 0, conflictsTwo = 0;
+  {
+    std::thread a([&] { adder(one, loginOne.body["data"]["SessionTicket"], addedOne, conflictsOne); });
+    std::thread b([&] { adder(two, loginTwo.body["data"]["SessionTicket"], addedTwo, conflictsTwo); });
+    a.join();
+    b.join();
+  }
+  ASSERT_EQ(addedOne, kAdds);
+  ASSERT_EQ(addedTwo, kAdds);
+  const Reply read = Post(one, "GetUserData", loginOne.body["data"]["SessionTicket"], {{"PlayFabId", player}});
+  EXPECT_EQ(read.body["data"]["Data"]["Count"]["Value"], std::to_string(2 * kAdds));
+  // Only the writes that went through raised the version.
+  EXPECT_EQ(read.body["data"]["DataVersion"], 2 * kAdds);
+}
+
 }  // namespace
