@@ -189,18 +189,22 @@ void PlayfabManager::Queue(const std::string& keyID, const std::string& data) {
 void PlayfabManager::Send(std::vector<UploadOutbox::Entry> entries) {
   UploadOutbox::MarkIssued(entries);
   std::map<std::string, std::string> pairs;
+  backend::BackendClient::ExpectedValues ifUnchanged;
   long long mark = 0;
   for (const UploadOutbox::Entry& entry : entries) {
     sentUserData.push_back({entry.key, entry.value});
     pairs[entry.key] = entry.value;
     mark = std::max(mark, entry.order);
+    if (const auto known = serverBalances_.find(entry.key); known != serverBalances_.end() && IsBalance(entry.key)) {
+      ifUnchanged[entry.key] = known->second;
+    }
   }
   // In the same update, so the server holds the mark exactly when it holds these values.
   pairs[UploadOutbox::MarkKey()] = std::to_string(mark);
   inFlight_ = std::move(entries);
   engine::Ref<PlayfabManager> self(*this);
   backend::BackendClient::Get().UpdateUserData(
-      std::move(pairs),
+      std::move(pairs), std::move(ifUnchanged),
       [self](const backend::UpdateUserDataResult& result) {
         if (PlayfabManager* live = self.get()) live->OnUploaded(result);
       },
@@ -211,9 +215,14 @@ void PlayfabManager::Send(std::vector<UploadOutbox::Entry> entries) {
 
 void PlayfabManager::OnUploaded(backend::UpdateUserDataResult result) {
   if (inFlight_) {
-    for (const UploadOutbox::Entry& entry : *inFlight_) UploadOutbox::Acknowledged(entry, IsBalance(entry.key));
+    for (const UploadOutbox::Entry& entry : *inFlight_) {
+      const bool balance = IsBalance(entry.key);
+      UploadOutbox::Acknowledged(entry, balance);
+      if (balance) serverBalances_[entry.key] = entry.value;
+    }
   }
   inFlight_.reset();
+  conflictsInRow_ = 0;
   backoffSeconds_ = 0;
   nextAttempt_ = 0;
   SetDataSuccess(result);
@@ -222,6 +231,20 @@ void PlayfabManager::OnUploaded(backend::UpdateUserDataResult result) {
 void PlayfabManager::OnUploadFailed(backend::BackendError error) {
   // The entries stay in the outbox; whether the server applied them its mark tells later.
   inFlight_.reset();
+  if (error.Error == "Conflict") {
+    // Another device changed a balance since the last download: download again, merge this
+    // device's change onto the server's new value and send that. Only a conflict straight
+    // after another waits.
+    engine::Log::Info("PlayfabManager->SetDataConflict->a balance changed on the server; downloading again");
+    downloadPending_ = true;
+    downloadFailed_ = true;
+    if (conflictsInRow_++ > 0) {
+      Backoff();
+    } else {
+      nextAttempt_ = 0;
+    }
+    return;
+  }
   if (error.Error == "NotAuthenticated" && !userID_.empty()) loginNeeded_ = true;
   Backoff();
   ErrorPlayfab(std::move(error));
@@ -347,6 +370,8 @@ void PlayfabManager::MergeBalance(const std::map<std::string, backend::UserDataR
   AppValueController* values = AppValueController::Instance.get();
   const std::string& key = Gold ? values->PlayfabPlayerGoldText : values->PlayfabPlayerMoneyText;
   const auto it = data.find(key);
+  // Even a text that does not read as a balance is what an upload must find unchanged.
+  serverBalances_[key] = it == data.end() ? std::nullopt : std::optional<std::string>(it->second.Value);
   if (it == data.end()) return;
   const std::optional<int> server = AppValueController::ParseBalance(it->second.Value, key);
   if (!server) return;

@@ -84,6 +84,10 @@ class PlayfabManager : public engine::Component {
   void MergeBalance(const std::map<std::string, backend::UserDataRecord>& data, bool Gold);
 
   std::optional<std::vector<UploadOutbox::Entry>> inFlight_;
+  // Per balance key, the text this device last knew the server to hold (nullopt: none there):
+  // an upload writes only while it still holds, so two devices' changes add up.
+  std::map<std::string, std::optional<std::string>> serverBalances_;
+  int conflictsInRow_ = 0;
   std::set<std::string> changedThisRun_;
   std::optional<unsigned long long> emptyAtPuts_;
   std::string userID_;

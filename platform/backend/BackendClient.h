@@ -60,9 +60,16 @@ class BackendClient {
                                           Success<UpdateUserTitleDisplayNameResult> onSuccess, Failure onError) = 0;
   // All keys of that player's user data.
   virtual void GetUserData(std::string playFabId, Success<GetUserDataResult> onSuccess, Failure onError) = 0;
-  // Writes the given keys of the logged-in player's user data.
-  virtual void UpdateUserData(std::map<std::string, std::string> data, Success<UpdateUserDataResult> onSuccess,
-                              Failure onError) = 0;
+  // Per key, the text the caller last knew the service to hold (nullopt: no such key).
+  using ExpectedValues = std::map<std::string, std::optional<std::string>>;
+  // Writes the given keys of the logged-in player's user data. With expected values, the
+  // service writes nothing when one of them no longer holds and fails with "Conflict".
+  virtual void UpdateUserData(std::map<std::string, std::string> data, ExpectedValues ifUnchanged,
+                              Success<UpdateUserDataResult> onSuccess, Failure onError) = 0;
+  void UpdateUserData(std::map<std::string, std::string> data, Success<UpdateUserDataResult> onSuccess,
+                      Failure onError) {
+    UpdateUserData(std::move(data), {}, std::move(onSuccess), std::move(onError));
+  }
 
   // The installed client; a local one until another is installed.
   static BackendClient& Get();

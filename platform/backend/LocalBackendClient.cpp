@@ -105,12 +105,18 @@ void LocalBackendClient::GetUserData(std::string playFabId, Success<GetUserDataR
   Answer(onSuccess, std::move(result));
 }
 
-void LocalBackendClient::UpdateUserData(std::map<std::string, std::string> data,
+void LocalBackendClient::UpdateUserData(std::map<std::string, std::string> data, ExpectedValues ifUnchanged,
                                         Success<UpdateUserDataResult> onSuccess, Failure onError) {
-  requests_.push_back({.call = Call::UpdateUserData, .titleId = titleId_, .data = data});
+  requests_.push_back({.call = Call::UpdateUserData, .titleId = titleId_, .data = data, .ifUnchanged = ifUnchanged});
   if (const BackendError* error = FailureOf(Call::UpdateUserData)) return Reject(onError, *error);
   Account* account = LoggedInAccount();
   if (!account) return Reject(onError, kNotLoggedIn);
+  for (const auto& [name, expected] : ifUnchanged) {
+    const auto held = account->UserData.find(name);
+    const bool same = expected ? held != account->UserData.end() && held->second == *expected
+                               : held == account->UserData.end();
+    if (!same) return Reject(onError, {"Conflict", "a value changed since it was read: read it again"});
+  }
   for (auto& [name, value] : data) account->UserData[name] = std::move(value);
   Answer(onSuccess, UpdateUserDataResult{++account->DataVersion});
 }

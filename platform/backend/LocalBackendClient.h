@@ -26,6 +26,7 @@ class LocalBackendClient : public BackendClient {
     std::string displayName;  // display name
     std::string playFabId;    // get user data
     std::map<std::string, std::string> data;  // update user data
+    ExpectedValues ifUnchanged;
   };
 
   struct Account {
@@ -44,8 +45,9 @@ class LocalBackendClient : public BackendClient {
   void UpdateUserTitleDisplayName(std::string displayName, Success<UpdateUserTitleDisplayNameResult> onSuccess,
                                   Failure onError) override;
   void GetUserData(std::string playFabId, Success<GetUserDataResult> onSuccess, Failure onError) override;
-  void UpdateUserData(std::map<std::string, std::string> data, Success<UpdateUserDataResult> onSuccess,
-                      Failure onError) override;
+  using BackendClient::UpdateUserData;
+  void UpdateUserData(std::map<std::string, std::string> data, ExpectedValues ifUnchanged,
+                      Success<UpdateUserDataResult> onSuccess, Failure onError) override;
 
   // The account of that custom id under the current title, made when missing.
   Account& AccountOf(const std::string& customId);

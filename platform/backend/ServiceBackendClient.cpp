@@ -255,11 +255,15 @@ void ServiceBackendClient::GetUserData(std::string playFabId, Success<GetUserDat
        });
 }
 
-void ServiceBackendClient::UpdateUserData(std::map<std::string, std::string> data,
+void ServiceBackendClient::UpdateUserData(std::map<std::string, std::string> data, ExpectedValues ifUnchanged,
                                           Success<UpdateUserDataResult> onSuccess, Failure onError) {
   json::Value body = json::Value::object();
   json::Value& pairs = body["Data"] = json::Value::object();
   for (auto& [key, value] : data) pairs[key] = std::move(value);
+  if (!ifUnchanged.empty()) {
+    json::Value& expected = body["IfUnchanged"] = json::Value::object();
+    for (auto& [key, value] : ifUnchanged) expected[key] = value ? json::Value(std::move(*value)) : json::Value(nullptr);
+  }
   Send("UpdateUserData", json::Dump(body),
        [onSuccess = std::move(onSuccess), onError = std::move(onError)](const CoreReply& reply) {
          BackendError error;

@@ -54,8 +54,9 @@ class ServiceBackendClient : public BackendClient {
   void UpdateUserTitleDisplayName(std::string displayName, Success<UpdateUserTitleDisplayNameResult> onSuccess,
                                   Failure onError) override;
   void GetUserData(std::string playFabId, Success<GetUserDataResult> onSuccess, Failure onError) override;
-  void UpdateUserData(std::map<std::string, std::string> data, Success<UpdateUserDataResult> onSuccess,
-                      Failure onError) override;
+  using BackendClient::UpdateUserData;
+  void UpdateUserData(std::map<std::string, std::string> data, ExpectedValues ifUnchanged,
+                      Success<UpdateUserDataResult> onSuccess, Failure onError) override;
 
   // Blocks until every request sent so far has been answered to its queue, at most `limit`.
   bool WaitIdle(std::chrono::milliseconds limit);

@@ -297,4 +297,57 @@ TEST_F(PlayfabManagerTest, AnOfflineChangeSurvivesTheDownloadAndTheSessionStaysL
   EXPECT_EQ(Uploaded("PelkMoney").back(), std::to_string(merged + 1));
 }
 
+TEST_F(PlayfabManagerTest, ABalanceChangedElsewhereAfterTheDownloadIsAddedToNotWrittenOver) {
+  backend->SetTitleId(GameSettings::Get("PlayfabTitleID"));
+  auto& account = backend->AccountOf("g-1");
+  account.UserData["PelkMoney"] = "777";
+  SignedInStart();
+  AppValueController& v = values();
+  ASSERT_EQ(v.MONEY, 777);
+  const std::size_t uploadsBefore = Count(Call::UpdateUserData);
+
+  // Another device's upload lands after this one's download.
+  ASSERT_TRUE(v.GameMoneyEconomy(50));
+  account.UserData["PelkMoney"] = "900";
+  game.RunFrames(8);
+
+  const auto uploads = backend->RequestsOf(Call::UpdateUserData);
+  ASSERT_GE(uploads.size(), uploadsBefore + 2);
+  const auto& refused = uploads[uploadsBefore];
+  EXPECT_EQ(refused.data.at("PelkMoney"), "827");
+  EXPECT_EQ(refused.ifUnchanged.at("PelkMoney"), std::optional<std::string>("777"));
+  EXPECT_EQ(uploads.back().data.at("PelkMoney"), "950");
+  EXPECT_EQ(uploads.back().ifUnchanged.at("PelkMoney"), std::optional<std::string>("900"));
+  EXPECT_EQ(account.UserData["PelkMoney"], "950");
+  EXPECT_EQ(v.MONEY, 950);
+  EXPECT_EQ(PlayerPrefs::GetInt("MONEY"), 950);
+
+  // The next change expects what this device wrote, and gold what the server holds.
+  const auto gold = account.UserData.find("RozoZiru");
+  const std::optional<std::string> goldHeld =
+      gold == account.UserData.end() ? std::nullopt : std::optional<std::string>(gold->second);
+  ASSERT_TRUE(v.GameMoneyEconomy(5));
+  ASSERT_TRUE(v.GameGoldEconomy(2));
+  game.RunFrames(3);
+  EXPECT_EQ(backend->RequestsOf(Call::UpdateUserData).back().ifUnchanged,
+            (backend::BackendClient::ExpectedValues{{"PelkMoney", "950"}, {"RozoZiru", goldHeld}}));
+  EXPECT_EQ(account.UserData["PelkMoney"], "955");
+}
+
+TEST_F(PlayfabManagerTest, AServerBalanceThatDoesNotReadIsReplacedWithoutConflictingForEver) {
+  backend->SetTitleId(GameSettings::Get("PlayfabTitleID"));
+  auto& account = backend->AccountOf("g-1");
+  account.UserData["PelkMoney"] = "-500";
+  account.UserData["RozoZiru"] = "lots";
+  SignedInStart();
+  AppValueController& v = values();
+  ASSERT_TRUE(v.GameMoneyEconomy(50));
+  ASSERT_TRUE(v.GameGoldEconomy(1));
+  const std::size_t before = Count(Call::UpdateUserData);
+  game.RunFrames(8);
+  EXPECT_EQ(Count(Call::UpdateUserData), before + 1);
+  EXPECT_EQ(account.UserData["PelkMoney"], std::to_string(v.MONEY));
+  EXPECT_EQ(account.UserData["RozoZiru"], std::to_string(v.GOLD));
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // Two devices on one account through one carpark-backend program: each device its own data
 // folder (preference store file, identity), each start a new game on it. After a second
-// device's first start, an offline run and a server killed mid-upload, the gold, the money
-// and the cars agree on the server and on both devices.
+// device's first start, an offline run, a server killed mid-upload and both devices changing
+// the balances at once, the gold, the money and the cars agree on the server and on both
+// devices.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -331,6 +332,73 @@ TEST_F(TwoDevicesTest, AServerKilledMidUploadAndStartedAgainEndsWithEveryChange)
     DeviceRun second(b, again.Host());
     ASSERT_TRUE(second.Synced());
     EXPECT_EQ(second.Held(), expected);
+  }
+}
+
+TEST_F(TwoDevicesTest, BothDevicesChangingTheBalancesAtOnceKeepEveryChange) {
+  std::filesystem::create_directories(serverFile.parent_path());
+  Server server(serverFile);
+  ASSERT_TRUE(server.Running());
+  Progress start;
+  {
+    DeviceRun first(a, server.Host());
+    ASSERT_TRUE(first.Synced());
+    start = first.Held();
+  }
+  ShareIdentity();
+  {
+    DeviceRun second(b, server.Host());
+    ASSERT_TRUE(second.Synced());
+    ASSERT_EQ(second.Held(), start);
+  }
+
+  // The first device plays in a process of its own, so both are online at once: both have
+  // downloaded the same balances when the first one's upload lands, and the second one's
+  // upload comes after it.
+  int ready[2];
+  int go[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  const pid_t other = ::fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    int code = 1;
+    {
+      DeviceRun first(a, server.Host());
+      char c = 0;
+      if (first.Synced() && first.Held() == start && ::write(ready[1], "r", 1) == 1 && ::read(go[0], &c, 1) == 1 &&
+          first.values().GameMoneyEconomy(700) && first.values().GameGoldEconomy(3) && first.Synced()) {
+        code = 0;
+      }
+    }
+    ::_exit(code);
+  }
+  ::close(ready[1]);
+  ::close(go[0]);
+  Progress expected = start;
+  expected.money += 700 + 1200;
+  expected.gold += 3 + 4;
+  {
+    DeviceRun second(b, server.Host());
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_TRUE(second.Synced());
+    ASSERT_TRUE(second.values().GameMoneyEconomy(1200));
+    ASSERT_TRUE(second.values().GameGoldEconomy(4));
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first device's run failed";
+    ASSERT_TRUE(second.Synced());
+    EXPECT_EQ(second.Held(), expected);
+  }
+  ::close(ready[0]);
+  ::close(go[1]);
+  EXPECT_EQ(OnServer(serverFile, a), expected);
+  {
+    DeviceRun first(a, server.Host());
+    ASSERT_TRUE(first.Synced());
+    EXPECT_EQ(first.Held(), expected);
   }
 }
 

@@ -67,6 +67,18 @@ TEST(ServiceBackendClientTest, EmbeddedCoreAnswersThroughTheQueueAndCarriesTheTi
   ASSERT_TRUE(data->Data);
   EXPECT_EQ(data->Data->at("PelkMoney").Value, "6");
 
+  // A write that expects other values than those held is refused as a conflict and writes nothing.
+  auto stale = std::make_shared<Outcome>();
+  client->UpdateUserData({{"PelkMoney", "9"}}, {{"PelkMoney", "5"}}, Ok<backend::UpdateUserDataResult>(stale), Err(stale));
+  auto fresh = std::make_shared<Outcome>();
+  client->UpdateUserData({{"PelkMoney", "7"}, {"RozoZiru", "1"}}, {{"PelkMoney", "6"}, {"RozoZiru", std::nullopt}},
+                         Ok(fresh, version), Err(fresh));
+  ASSERT_TRUE(client->WaitIdle(std::chrono::seconds(10)));
+  headless.RunFrame();
+  EXPECT_EQ(stale->error, "Conflict");
+  EXPECT_TRUE(fresh->ok) << fresh->error;
+  EXPECT_EQ(version->DataVersion, 2u);
+
   // The store is the data folder's: a second client on it knows the account and its secret.
   auto again = ServiceBackendClient::ForSettings("", headless.dataFolder());
   again->SetTitleId("T1TLE");
