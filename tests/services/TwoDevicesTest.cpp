@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -205,6 +206,61 @@ Progress OnServer(const std::filesystem::path& file, const std::filesystem::path
   return out;
 }
 
+// A device's run in a child process, so two devices are online at once. The run tells when it
+// is ready, waits for the go, and its result is the child's exit status.
+class OtherDevice {
+ public:
+  explicit OtherDevice(const std::function<bool(int ready, int go)>& run) {
+    int ready[2];
+    int go[2];
+    if (::pipe(ready) != 0) return;
+    if (::pipe(go) != 0) {
+      ::close(ready[0]);
+      ::close(ready[1]);
+      return;
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      ::close(go[1]);
+      ::_exit(run(ready[1], go[0]) ? 0 : 1);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    ready_ = ready[0];
+    go_ = go[1];
+  }
+  ~OtherDevice() {
+    if (ready_ >= 0) ::close(ready_);
+    if (go_ >= 0) ::close(go_);
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+    }
+  }
+  OtherDevice(const OtherDevice&) = delete;
+  OtherDevice& operator=(const OtherDevice&) = delete;
+
+  bool Started() const { return pid_ > 0; }
+  bool Ready() {
+    char c = 0;
+    return ::read(ready_, &c, 1) == 1;
+  }
+  bool GoAndFinish() {
+    if (::write(go_, "g", 1) != 1) return false;
+    int status = 0;
+    const bool reaped = ::waitpid(pid_, &status, 0) == pid_;
+    pid_ = -1;
+    return reaped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int ready_ = -1;
+  int go_ = -1;
+};
+
 class TwoDevicesTest : public ::testing::Test {
  protected:
   TwoDevicesTest() {
@@ -355,45 +411,26 @@ TEST_F(TwoDevicesTest, BothDevicesChangingTheBalancesAtOnceKeepEveryChange) {
   // The first device plays in a process of its own, so both are online at once: both have
   // downloaded the same balances when the first one's upload lands, and the second one's
   // upload comes after it.
-  int ready[2];
-  int go[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(go), 0);
-  const pid_t other = ::fork();
-  ASSERT_GE(other, 0);
-  if (other == 0) {
-    int code = 1;
-    {
-      DeviceRun first(a, server.Host());
-      char c = 0;
-      if (first.Synced() && first.Held() == start && ::write(ready[1], "r", 1) == 1 && ::read(go[0], &c, 1) == 1 &&
-          first.values().GameMoneyEconomy(700) && first.values().GameGoldEconomy(3) && first.Synced()) {
-        code = 0;
-      }
-    }
-    ::_exit(code);
-  }
-  ::close(ready[1]);
-  ::close(go[0]);
   Progress expected = start;
   expected.money += 700 + 1200;
   expected.gold += 3 + 4;
   {
+    OtherDevice other([&](int ready, int go) {
+      DeviceRun first(a, server.Host());
+      char c = 0;
+      return first.Synced() && first.Held() == start && ::write(ready, "r", 1) == 1 && ::read(go, &c, 1) == 1 &&
+             first.values().GameMoneyEconomy(700) && first.values().GameGoldEconomy(3) && first.Synced();
+    });
+    ASSERT_TRUE(other.Started());
     DeviceRun second(b, server.Host());
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_TRUE(other.Ready());
     ASSERT_TRUE(second.Synced());
     ASSERT_TRUE(second.values().GameMoneyEconomy(1200));
     ASSERT_TRUE(second.values().GameGoldEconomy(4));
-    ASSERT_EQ(::write(go[1], "g", 1), 1);
-    int status = 0;
-    ASSERT_EQ(::waitpid(other, &status, 0), other);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first device's run failed";
+    ASSERT_TRUE(other.GoAndFinish()) << "the first device's run failed";
     ASSERT_TRUE(second.Synced());
     EXPECT_EQ(second.Held(), expected);
   }
-  ::close(ready[0]);
-  ::close(go[1]);
   EXPECT_EQ(OnServer(serverFile, a), expected);
   {
     DeviceRun first(a, server.Host());
