@@ -99,10 +99,11 @@ struct RendererState {
   ShaderProgram meshProgram;
   // The same with the cutout, for the few materials that leave pixels out.
   ShaderProgram cutoutProgram;
-  // Without a picture to sample, for the many materials that have none.
-  ShaderProgram plainProgram;
+  // Without a picture to sample, for the many materials that have none; matte ones also
+  // without the metal and mirror terms, which add nothing to them.
+  ShaderProgram plainProgram, plainMatteProgram;
   // Merged still meshes: world-space vertices carrying their own material.
-  ShaderProgram batchProgram;
+  ShaderProgram batchProgram, batchMatteProgram;
   // Interface quads: pictured, of one colour, and texts' coverage.
   ShaderProgram quadProgram, plainQuadProgram, textProgram;
   const ShaderProgram* overlayProgram = nullptr;
@@ -175,7 +176,9 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
   if (!s.meshProgram.Build(shaders::kMeshVertex, shaders::kMeshFragment, error) ||
       !s.cutoutProgram.Build(shaders::kMeshVertex, cutoutFragment.c_str(), error) ||
       !s.plainProgram.Build(shaders::kMeshVertex, plainFragment.c_str(), error) ||
+      !s.plainMatteProgram.Build(shaders::kMeshVertex, variant(plainFragment, "MATTE").c_str(), error) ||
       !s.batchProgram.Build(batchVertex.c_str(), batchFragment.c_str(), error) ||
+      !s.batchMatteProgram.Build(batchVertex.c_str(), variant(batchFragment, "MATTE").c_str(), error) ||
       !s.quadProgram.Build(shaders::kQuadVertex, shaders::kQuadFragment, error) ||
       !s.plainQuadProgram.Build(shaders::kQuadVertex, variant(shaders::kQuadFragment, "PLAIN").c_str(), error) ||
       !s.textProgram.Build(shaders::kQuadVertex, variant(shaders::kQuadFragment, "COVERAGE").c_str(), error)) {
@@ -260,7 +263,8 @@ void RendererState::DrawScene(const Scene3D& scene, float aspect) {
   const Matrix4 viewProjection = projection * Matrix4::View(view.position, view.rotation);
   const Planes planes = ViewPlanes(viewProjection);
 
-  for (ShaderProgram* each : {&batchProgram, &plainProgram, &cutoutProgram, &meshProgram}) {
+  for (ShaderProgram* each :
+       {&batchProgram, &batchMatteProgram, &plainProgram, &plainMatteProgram, &cutoutProgram, &meshProgram}) {
     ShaderProgram& program = *each;
     program.Use();
     glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
@@ -399,7 +403,7 @@ void RendererState::DrawMeshes(bool transparent) {
         blending = false;
         glDisable(GL_BLEND);
       }
-      use(batchProgram);
+      use(batch.matte ? batchMatteProgram : batchProgram);
       glFrontFace(GL_CCW);
       glBindVertexArray(batch.vertexArray.get());
       glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -413,7 +417,10 @@ void RendererState::DrawMeshes(bool transparent) {
       blending = !blending;
       blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
     }
-    ShaderProgram& program = material.cutout ? cutoutProgram : material.texture ? meshProgram : plainProgram;
+    ShaderProgram& program = material.cutout   ? cutoutProgram
+                             : material.texture ? meshProgram
+                             : Matte(material)  ? plainMatteProgram
+                                                : plainProgram;
     use(program);
     const GpuMesh* gpu = meshes.Get(draw.mesh, frame);
     if (!gpu) continue;

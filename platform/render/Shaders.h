@@ -1,6 +1,6 @@
 #pragma once
-// GLSL 330 core sources of the renderer's programs: meshes (pictured, cut out, plain, merged) and
-// quads.
+// GLSL 330 core sources of the renderer's programs: meshes (pictured, cut out, plain, merged; matte
+// ones without the metal and mirror terms) and quads.
 
 namespace render::shaders {
 
@@ -105,8 +105,14 @@ void main() {
   }
   vec3 n = SafeNormalize(vNormal, vec3(0.0, 1.0, 0.0));
   vec3 toEye = SafeNormalize(uEye - vWorld, n);
+#ifdef MATTE
+  // Neither metal nor mirror: the plain highlight and no sky to mix in.
+  const float shininess = 12.0;
+  const float specularStrength = 0.08;
+#else
   float shininess = mix(12.0, 80.0, clamp(metallic, 0.0, 1.0));
   float specularStrength = 0.08 + 0.6 * clamp(max(metallic, reflection), 0.0, 1.0);
+#endif
   vec3 diffuse = vec3(uAmbient);
   vec3 specular = vec3(0.0);
 
@@ -128,11 +134,13 @@ void main() {
   }
 
   vec3 colour = base.rgb * diffuse + specular * specularStrength;
+#ifndef MATTE
   // A mirror of the sky above and the ground below, tinted by the paint for metals.
   vec3 r = reflect(-toEye, n);
   vec3 environment = mix(uSky * 0.35, uSky, clamp(r.y * 0.5 + 0.5, 0.0, 1.0));
   environment *= mix(vec3(1.0), base.rgb, clamp(metallic, 0.0, 1.0));
   colour = mix(colour, environment, 0.5 * clamp(reflection, 0.0, 1.0));
+#endif
   oColour = vec4(colour, base.a);
 }
 )";

@@ -116,9 +116,9 @@ void Upload(const Building& b, StillBatch& batch) {
 }
 
 std::vector<StillBatch> Merge(const std::vector<MeshDraw>& draws) {
-  // Triangles go by layer and the area their middle lies in, in a fixed order so the same draws
+  // Triangles go by layer, finish and the area their middle lies in, in a fixed order so the same draws
   // always merge the same way; a long road's dashes then lie in the areas they cross.
-  std::map<std::tuple<int, int, int>, Building> areas;
+  std::map<std::tuple<int, bool, int, int>, Building> areas;
   std::vector<engine::Vector3> world;
   // Per area, where each of the draw's vertices went (kNone: not yet).
   constexpr std::uint32_t kNone = ~0u;
@@ -160,7 +160,7 @@ std::vector<StillBatch> Merge(const std::vector<MeshDraw>& draws) {
       const bool large = reach > kLargeRadius * kLargeRadius;
       const int cx = large ? kLargeCell : static_cast<int>(std::floor(middle.x / kCellSide));
       const int cz = large ? kLargeCell : static_cast<int>(std::floor(middle.z / kCellSide));
-      Building& area = areas[{draw.layer, cx, cz}];
+      Building& area = areas[{draw.layer, Matte(draw.material), cx, cz}];
       std::vector<std::uint32_t>& where = placed[&area];
       if (where.empty()) {
         where.assign(world.size(), kNone);
@@ -181,6 +181,7 @@ std::vector<StillBatch> Merge(const std::vector<MeshDraw>& draws) {
     if (building.indices.empty()) continue;
     StillBatch& batch = batches.emplace_back();
     batch.layer = std::get<0>(key);
+    batch.matte = std::get<1>(key);
     Upload(building, batch);
   }
   return batches;

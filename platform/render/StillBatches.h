@@ -20,6 +20,7 @@ struct StillBatch {
   engine::Vector3 centre{};
   float radius = 0;
   int layer = 0;
+  bool matte = false;  // all its materials neither metal nor mirror
   std::vector<std::uint32_t> draws;  // which of its set's draws it holds pieces of
 };
 
@@ -29,6 +30,9 @@ struct StillSet {
   std::vector<StillBatch> batches;
   std::uint64_t lastUsed = 0;
 };
+
+// Neither metal nor mirror.
+inline bool Matte(const MaterialValues& m) { return !(m.metallic > 0) && !(m.reflection > 0); }
 
 class StillBatches {
  public:

@@ -159,6 +159,34 @@ TEST_F(SceneDraw, AStillMeshThatChangesAfterAllShowsAsItIsNow) {
   EXPECT_EQ(At(DrawAndRead(frame), kWidth * 3 / 4, kHeight / 2).r, 0) << "gone";
 }
 
+// Matte materials take a shorter way through the shading: the picture is the one a material
+// with the faintest shine would give, merged or not.
+TEST_F(SceneDraw, AMatteMaterialShadesAsOneWithTheFaintestShine) {
+  auto draw = [&](float shine, bool still) {
+    Frame frame = Empty();
+    Scene3D scene = HeadOnLit();
+    scene.clear = {0.55f, 0.7f, 0.85f, 1};
+    // A strong sun from behind the camera on a face turned a little away: its highlight shows.
+    scene.ambient = 0;
+    scene.sun.intensity = 4;
+    MeshDraw box = Draw(Box(3, 2, 1), {0, 0, 5}, {0.1f, 0.1f, 0.1f, 1});
+    box.pose.rotation = engine::Quaternion::Euler(0, 20, 0);
+    box.material.metallic = box.material.reflection = shine;
+    box.still = still;
+    scene.meshes.push_back(box);
+    frame.scenes.push_back(scene);
+    return DrawAndRead(frame);
+  };
+  for (bool still : {false, true}) {
+    const Picture matte = draw(0, still);
+    const Picture shiny = draw(1e-6f, still);
+    int differing = 0;
+    for (std::size_t i = 0; i < matte.rgba.size(); ++i) differing += std::abs(matte.rgba[i] - shiny.rgba[i]) > 1;
+    EXPECT_EQ(differing, 0) << "still " << still;
+    EXPECT_GT(CountInk(matte, 0, 0, kWidth, kHeight, {140, 178, 217}), 1000) << "the box shows";
+  }
+}
+
 TEST_F(SceneDraw, TheGamesAxesShowRightUpAndForward) {
   // +x on the right, +y on top; a camera turned right by 90 degrees looks along +x.
   struct Case {
