@@ -26,14 +26,12 @@
 #include "app/TerminalFrontEnd.h"
 #include "app/TerminalText.h"
 #include "app/window/WindowFrontEnd.h"
-#include "content/GameContent.h"
+#include "content/GameBoot.h"
 #include "frame/GameSettings.h"
 #include "platform/backend/ServiceBackendClient.h"
 #include "platform/ads/HouseAdClient.h"
 #include "platform/gameservice/DesktopGameService.h"
 #include "platform/review/ReviewClient.h"
-#include "frame/SaveFailureToast.h"
-#include "modes/VehicleCollisionHook.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -335,11 +333,9 @@ int main(int argc, char** argv) {
         [] { return std::make_unique<rooms::EnetClientTransport>(); }, clock, std::move(regions)));
   }
   auto world = std::make_unique<engine::World>(clock, app::WorldSeed(options));
-  content::RegisterAll(*world);
   prefs::CommitAtFrameEnd(*world);
-  SaveFailureToast::Install();
-  VehicleCollisionHook::Install();
-  world->LoadSceneNow(0);
+  content::PrepareGame(*world);
+  content::OpenFirstScene(*world);
 
   // The window beside the terminal; where none opens the game goes on in the terminal alone.
   std::unique_ptr<app::WindowFrontEnd> window;

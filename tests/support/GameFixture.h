@@ -6,9 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "content/GameBoot.h"
 #include "content/GameContent.h"
-#include "frame/SaveFailureToast.h"
-#include "modes/VehicleCollisionHook.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/analytics/RecordingAnalyticsClient.h"
 #include "platform/device/Device.h"
@@ -36,9 +35,7 @@ class GameFixture {
     device::Device::SetLanguage(setup.language);
     analytics_ = std::make_shared<analytics::RecordingAnalyticsClient>();
     analytics::AnalyticsClient::Install(analytics_);
-    content::RegisterAll(h_.world());
-    SaveFailureToast::Install();
-    VehicleCollisionHook::Install();
+    content::PrepareGame(h_.world());
   }
 
   HeadlessWorld& harness() { return h_; }
@@ -48,7 +45,7 @@ class GameFixture {
   analytics::RecordingAnalyticsClient& analytics() { return *analytics_; }
 
   // Builds the menu scene now; its objects wake at once and start in the next frame.
-  void LoadMenu() { h_.world().LoadSceneNow(0); }
+  void LoadMenu() { content::OpenFirstScene(h_.world()); }
 
   void RunFrame() { h_.RunFrame(); }
   void RunFrames(int n) { h_.RunFrames(n); }
