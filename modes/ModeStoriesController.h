@@ -83,6 +83,11 @@ class ModeStoriesController : public engine::Component {
       v("RunForTheSpecifiedTimeMinSpeed", RunForTheSpecifiedTimeMinSpeed);
       v("SpecialVehicleSpawner", SpecialVehicleSpawner);
     }
+    template <class V>
+    void NotStored(V& v) {
+      v(PolicePrefabTemp);
+      v(SpecialVehiclePrefabTemp);
+    }
   };
 
   struct SaveLevelDatas {

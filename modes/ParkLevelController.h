@@ -46,6 +46,10 @@ class ParkLevelController : public engine::Component {
       v("ObstaclePosition", ObstaclePosition);
       v("ObstacleRotation", ObstacleRotation);
     }
+    template <class V>
+    void NotStored(V& v) {
+      v(ObstacleGameobject);
+    }
   };
 
   struct SaveLevelDatas {
