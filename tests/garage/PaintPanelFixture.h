@@ -10,24 +10,12 @@
 #include "platform/json/Json.h"
 #include "platform/paint/MeshRenderer.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "tests/garage/GarageMenuFixture.h"
+#include "tests/garage/ModificationFixture.h"
 
 namespace paint_panel_test {
 
-struct PaintPanelFixture : garage_menu_test::GarageMenuFixture {
-  // Stores a collection in which the car shown first has this customization.
-  template <class Change>
-  void StoreShownCar(Change change) {
-    const content::VehicleCatalogue& catalogue = content::BuiltInVehicleCatalogue();
-    VehicleDataset stored = catalogue.saveVehicleDataset;
-    stored.VehicleDatasetVersion = 3;
-    ASSERT_FALSE(catalogue.VehicleSort.empty());
-    for (VehicleData& r : stored.VehicleData) {
-      if (r.vehicleID == catalogue.VehicleSort.front()) change(r.modification);
-    }
-    ASSERT_EQ(prefs::PlayerPrefs::SetString("VehicleDataset", json::Write(stored)), prefs::WriteStatus::Ok);
-  }
-
+// StoreShownCar stores a collection in which the car shown first has a given customization.
+struct PaintPanelFixture : modification_test::ModificationFixture {
   void SetGold(int gold) {
     AppValueController::Instance->GOLD = gold;
     prefs::PlayerPrefs::SetInt("GOLD", gold);
