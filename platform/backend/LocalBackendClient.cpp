@@ -44,10 +44,6 @@ LocalBackendClient::Account* LocalBackendClient::LoggedInAccount() {
   return it == accounts_.end() ? nullptr : &it->second;
 }
 
-const LocalBackendClient::Account* LocalBackendClient::LoggedIn() const {
-  return const_cast<LocalBackendClient*>(this)->LoggedInAccount();
-}
-
 void LocalBackendClient::Fail(Call call, BackendError error) { failures_[call] = std::move(error); }
 
 const BackendError* LocalBackendClient::FailureOf(Call call) const {

@@ -51,8 +51,6 @@ class LocalBackendClient : public BackendClient {
 
   // The account of that custom id under the current title, made when missing.
   Account& AccountOf(const std::string& customId);
-  // The account the last successful login opened, if any.
-  const Account* LoggedIn() const;
 
   // Every later call of that kind fails with the error, until Succeed.
   void Fail(Call call, BackendError error = {"ServiceUnavailable", "the local backend was told to fail"});

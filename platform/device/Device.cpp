@@ -149,9 +149,6 @@ engine::Rect Device::SafeArea() {
 void Device::SetSafeArea(const engine::Rect& area) {
   With([&](State& s) { s.safeArea = area; });
 }
-void Device::ClearSafeArea() {
-  With([](State& s) { s.safeArea.reset(); });
-}
 
 SystemLanguage Device::Language() {
   return With([](State& s) { return s.language; });

@@ -40,7 +40,6 @@ class Device {
   // The part of the screen clear of notches and rounded corners; the whole screen unless set.
   static engine::Rect SafeArea();
   static void SetSafeArea(const engine::Rect& area);
-  static void ClearSafeArea();
 
   static SystemLanguage Language();
   static void SetLanguage(SystemLanguage language);

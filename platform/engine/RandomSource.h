@@ -24,7 +24,6 @@ class RandomSource {
 namespace Random {
 float Range(float min, float max);
 int Range(int min, int max);
-float value();
 void InitState(std::uint32_t seed);
 }  // namespace Random
 

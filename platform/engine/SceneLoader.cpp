@@ -29,11 +29,6 @@ void SceneLoader::LoadScene(int buildIndex) {
   requests_.push_back({buildIndex, std::make_shared<AsyncOperation>(), false});
 }
 
-std::string SceneLoader::activeSceneName() const {
-  auto it = scenes_.find(active_);
-  return it == scenes_.end() ? std::string() : it->second.name;
-}
-
 int SceneLoader::AddSceneLoaded(std::function<void(int)> listener) {
   listeners_.emplace_back(nextListener_, std::move(listener));
   return nextListener_++;

@@ -30,7 +30,6 @@ class SceneLoader {
   void LoadScene(int buildIndex);
 
   int activeSceneBuildIndex() const { return active_; }
-  std::string activeSceneName() const;
 
   // Called after a scene was built and woken, before any of its Start.
   int AddSceneLoaded(std::function<void(int buildIndex)> listener);

@@ -22,10 +22,7 @@ struct TimeState {
 namespace Time {
 float deltaTime();  // the fixed step inside FixedUpdate
 float unscaledDeltaTime();
-float time();
 float unscaledTime();
-float fixedDeltaTime();
-float timeScale();
 void SetTimeScale(float scale);
 std::uint64_t frameCount();
 double timeAsDouble();

@@ -218,11 +218,6 @@ int World::ObjectCount() const {
   return static_cast<int>(std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->dead_; }));
 }
 
-int World::AddInputHook(std::function<void()> hook) {
-  inputHooks_.emplace_back(nextHook_, std::move(hook));
-  return nextHook_++;
-}
-
 int World::AddFixedStepHook(std::function<void(float)> hook) {
   fixedHooks_.emplace_back(nextHook_, std::move(hook));
   return nextHook_++;
@@ -239,7 +234,6 @@ int World::AddLifecycleHook(std::function<void(LifecycleEvent)> hook) {
 }
 
 void World::RemoveHook(int id) {
-  std::erase_if(inputHooks_, [id](const auto& h) { return h.first == id; });
   std::erase_if(fixedHooks_, [id](const auto& h) { return h.first == id; });
   std::erase_if(frameEndHooks_, [id](const auto& h) { return h.first == id; });
   std::erase_if(lifecycleHooks_, [id](const auto& h) { return h.first == id; });
@@ -308,7 +302,6 @@ void World::Frame() {
   time_.deltaTime = std::min(step * time_.timeScale, time_.maximumDeltaTime);
   time_.time += time_.deltaTime;
 
-  for (auto hooks = inputHooks_; auto& [id, hook] : hooks) hook();
   mainThread_->Drain();
   resources_.Step(time_.frameCount);
   RunPendingStarts();
@@ -496,10 +489,6 @@ GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Qua
 void Destroy(GameObject* object, double delaySeconds) { World::Current().Destroy(object, delaySeconds); }
 void Destroy(Component* component) { World::Current().Destroy(component); }
 void RemoveAtOnce(GameObject* object) { World::Current().RemoveAtOnce(object); }
-void DontDestroyOnLoad(GameObject& object) { World::Current().DontDestroyOnLoad(object); }
-GameObject& CreateObject(std::string name, Transform* parent) {
-  return World::Current().CreateObject(std::move(name), parent);
-}
 
 namespace Resources {
 std::shared_ptr<Asset> Load(std::string_view path) { return World::Current().resources().Load(path); }
@@ -527,11 +516,8 @@ float deltaTime() {
   return static_cast<float>(t.inFixedStep ? t.fixedDeltaTime : t.deltaTime);
 }
 float unscaledDeltaTime() { return static_cast<float>(World::Current().time().unscaledDeltaTime); }
-float time() { return static_cast<float>(World::Current().time().time); }
 double timeAsDouble() { return World::Current().time().time; }
 float unscaledTime() { return static_cast<float>(World::Current().time().unscaledTime); }
-float fixedDeltaTime() { return static_cast<float>(World::Current().time().fixedDeltaTime); }
-float timeScale() { return static_cast<float>(World::Current().time().timeScale); }
 void SetTimeScale(float scale) { World::Current().time().timeScale = std::max(0.0f, scale); }
 std::uint64_t frameCount() { return World::Current().time().frameCount; }
 }  // namespace Time
@@ -539,7 +525,6 @@ std::uint64_t frameCount() { return World::Current().time().frameCount; }
 namespace Random {
 float Range(float min, float max) { return World::Current().random().Range(min, max); }
 int Range(int min, int max) { return World::Current().random().Range(min, max); }
-float value() { return World::Current().random().Value(); }
 void InitState(std::uint32_t seed) { World::Current().random().InitState(seed); }
 }  // namespace Random
 

@@ -86,8 +86,7 @@ class World {
   RandomSource& random() { return random_; }
   Clock& clock() { return *clock_; }
 
-  // Input is sampled first in a frame; physics runs after each FixedUpdate.
-  int AddInputHook(std::function<void()> hook);
+  // Physics runs after each FixedUpdate.
   int AddFixedStepHook(std::function<void(float step)> hook);
   // After everything else in a frame (destroys and scene switches included).
   int AddFrameEndHook(std::function<void()> hook);
@@ -169,7 +168,6 @@ class World {
     double due = 0;
   };
   std::vector<DestroyRequest> destroys_;
-  std::vector<std::pair<int, std::function<void()>>> inputHooks_;
   std::vector<std::pair<int, std::function<void(float)>>> fixedHooks_;
   std::vector<std::pair<int, std::function<void()>>> frameEndHooks_;
   std::vector<std::pair<int, std::function<void(LifecycleEvent)>>> lifecycleHooks_;
@@ -190,8 +188,6 @@ GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Qua
 void Destroy(GameObject* object, double delaySeconds = 0);
 void Destroy(Component* component);
 void RemoveAtOnce(GameObject* object);
-void DontDestroyOnLoad(GameObject& object);
-GameObject& CreateObject(std::string name, Transform* parent = nullptr);
 
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {

@@ -47,7 +47,6 @@ float Input::GetAxis(std::string_view name) {
 void Input::SetAxis(std::string_view name, float value) { Current().axes[std::string(name)] = value; }
 
 bool Input::GetKey(KeyCode key) { return Current().keys[static_cast<size_t>(key)]; }
-void Input::SetKey(KeyCode key, bool held) { Current().keys[static_cast<size_t>(key)] = held; }
 
 int Input::touchCount() { return static_cast<int>(Current().touches.size()); }
 Touch Input::GetTouch(int index) {
@@ -63,15 +62,6 @@ void Input::TouchMove(engine::Vector2 position, float deltaTime) {
   const engine::Vector2 from = touches.empty() ? position : touches.front().position;
   touches = {Touch{0, position, {position.x - from.x, position.y - from.y}, deltaTime, TouchPhase::Moved}};
 }
-
-void Input::TouchStationary() {
-  auto& touches = Current().touches;
-  if (touches.empty()) return;
-  touches.front().phase = TouchPhase::Stationary;
-  touches.front().deltaPosition = {};
-}
-
-void Input::TouchEnd() { Current().touches.clear(); }
 
 bool Input::PointerHeld() { return GetMouseButton(0) || touchCount() > 0; }
 

@@ -41,18 +41,15 @@ class Input {
   static void SetAxis(std::string_view name, float value);
 
   static bool GetKey(KeyCode key);
-  static void SetKey(KeyCode key, bool held);
 
   static int touchCount();
   static Touch GetTouch(int index);  // a default touch when out of range
   static void SetTouches(std::vector<Touch> touches);
 
-  // One-finger helpers: a press that begins here, a move to a new point (the delta and the
-  // time since the last report are worked out), a held still finger, and the lift.
+  // One-finger helpers: a press that begins here, and a move to a new point (the delta and
+  // the time since the last report are worked out).
   static void TouchBegin(engine::Vector2 position);
   static void TouchMove(engine::Vector2 position, float deltaTime);
-  static void TouchStationary();
-  static void TouchEnd();
 
   // The primary button is held or a finger touches: what "held" means for a drag.
   static bool PointerHeld();

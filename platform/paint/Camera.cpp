@@ -25,8 +25,6 @@ Camera* Camera::main() {
   return nullptr;
 }
 
-engine::Vector3 Camera::Forward() const { return transform().rotation() * engine::Vector3{0, 0, 1}; }
-engine::Vector3 Camera::Up() const { return transform().rotation() * engine::Vector3{0, 1, 0}; }
 
 engine::Vector3 Camera::WorldToScreenPoint(const engine::Vector3& world) const {
   const engine::Vector3 local = engine::Inverse(transform().rotation()) * (world - transform().position());

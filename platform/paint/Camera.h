@@ -17,8 +17,6 @@ class Camera final : public engine::Component {
   engine::Vector3 WorldToScreenPoint(const engine::Vector3& world) const;
   // Origin and unit direction of the ray through a screen point.
   void ScreenPointToRay(float x, float y, engine::Vector3* origin, engine::Vector3* direction) const;
-  engine::Vector3 Forward() const;
-  engine::Vector3 Up() const;
 };
 
 }  // namespace paint

@@ -27,11 +27,6 @@ int NameToLayer(std::string_view name) {
   return -1;
 }
 
-std::string LayerToName(int layer) {
-  if (layer < 0 || layer > 31) return "";
-  return Names()[static_cast<size_t>(layer)];
-}
-
 int GetMask(std::initializer_list<std::string_view> names) {
   int mask = 0;
   for (std::string_view n : names) {
@@ -39,12 +34,6 @@ int GetMask(std::initializer_list<std::string_view> names) {
     if (layer >= 0) mask |= Bit(layer);
   }
   return mask;
-}
-
-bool Define(int layer, std::string_view name) {
-  if (layer < 0 || layer > 31) return false;
-  Names()[static_cast<size_t>(layer)] = std::string(name);
-  return true;
 }
 
 int Bit(int layer) { return static_cast<int>(1u << static_cast<unsigned>(std::clamp(layer, 0, 31))); }

@@ -708,11 +708,6 @@ void PreferenceStore::DeferCommits(bool defer) {
   if (!defer) (void)Flush(true);
 }
 
-bool PreferenceStore::CommitsDeferred() const {
-  std::lock_guard lock(impl_->mutex);
-  return impl_->deferred;
-}
-
 WriteStatus PreferenceStore::Flush(bool retry) {
   auto [status, notify] = impl_->Flush(retry);
   std::function<void(WriteStatus)> notice;
@@ -754,6 +749,5 @@ long long PreferenceStore::Commits() const {
   return impl_->commits;
 }
 
-const std::filesystem::path& PreferenceStore::Path() const { return impl_->path; }
 
 }  // namespace prefs

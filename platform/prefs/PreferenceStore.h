@@ -84,7 +84,6 @@ class PreferenceStore {
 
   // Gathers writes until Flush instead of committing each one.
   void DeferCommits(bool defer);
-  bool CommitsDeferred() const;
   // Commits what was gathered, healing a damaged file. While commits are held the writes
   // stay gathered and the flush happens when the last hold ends. A flush after a failure
   // retries only when something new was written, unless `retry` asks for it.
@@ -97,8 +96,6 @@ class PreferenceStore {
   void SetSaveFailureNotice(std::function<void(WriteStatus)> notice);
   // Transactions committed since the store was opened.
   long long Commits() const;
-
-  const std::filesystem::path& Path() const;
 
  private:
   struct Impl;

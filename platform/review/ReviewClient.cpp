@@ -18,7 +18,6 @@ void Later(std::function<void()> answer) {
 
 ReviewClient& ReviewClient::Get() { return Slot::Get(); }
 void ReviewClient::Install(std::shared_ptr<ReviewClient> client) { Slot::Install(std::move(client)); }
-std::shared_ptr<ReviewClient> ReviewClient::Installed() { return Slot::Installed(); }
 
 void LocalReviewClient::RequestReviewFlow(std::function<void(ReviewErrorCode, ReviewInfo)> answer) {
   ++requests;

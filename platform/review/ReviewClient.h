@@ -27,7 +27,6 @@ class ReviewClient {
   static ReviewClient& Get();
   // Installs a client; nullptr installs a fresh local one.
   static void Install(std::shared_ptr<ReviewClient> client);
-  static std::shared_ptr<ReviewClient> Installed();
 };
 
 // The desktop's review service and the tests' fake: it shows nothing, answers each step with

@@ -13,11 +13,6 @@ bool EventTrigger::PointerDown() {
   return SendPointerEvent(gameObject(), EventTriggerType::PointerDown, data);
 }
 
-bool EventTrigger::PointerUp() {
-  PointerEventData data;
-  return SendPointerEvent(gameObject(), EventTriggerType::PointerUp, data);
-}
-
 void EventTrigger::OnPointerDown(PointerEventData& data) {
   pressed_ = true;
   onPointerDown.Invoke();

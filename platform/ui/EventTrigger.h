@@ -10,7 +10,7 @@ namespace ui {
 // The touch event table of an object (the pedals, held buttons and steering wheel of the
 // driving screens). Entries can be added at run time; each pointer event calls the entries of
 // its kind in order, after the plain down and up events. Front ends and tests send events
-// through SendPointerEvent (or PointerDown and PointerUp); nothing happens unless the trigger
+// through SendPointerEvent (or PointerDown); nothing happens unless the trigger
 // is active and enabled. Deactivation while held releases it without an event.
 class EventTrigger : public engine::Component, public PointerHandler {
  public:
@@ -27,9 +27,8 @@ class EventTrigger : public engine::Component, public PointerHandler {
   Entry& AddEntry(EventTriggerType eventID);
 
   bool isPressed() const { return pressed_; }
-  // A press or lift at no particular point.
+  // A press at no particular point.
   bool PointerDown();
-  bool PointerUp();
 
   void OnPointerDown(PointerEventData& data) override;
   void OnPointerUp(PointerEventData& data) override;

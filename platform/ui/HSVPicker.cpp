@@ -61,12 +61,6 @@ void HSVPicker::AssignHSV(float h, float s, float v) {
   Change(HSVToRGB(h_, s_, v_, color_.a));
 }
 
-void HSVPicker::AssignAlpha(float a) {
-  engine::Color c = color_;
-  c.a = engine::Mathf::Clamp01(a);
-  Change(c);
-}
-
 void HSVPicker::Start() { onValueChanged.Invoke(color_); }
 
 }  // namespace ui

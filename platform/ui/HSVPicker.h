@@ -21,7 +21,6 @@ class HSVPicker : public engine::Component {
   void AssignColor(engine::Color color);
   // A player's move of a handle (values clamped to 0..1); raises the event on a change.
   void AssignHSV(float h, float s, float v);
-  void AssignAlpha(float a);
 
   void Start() override;
 

@@ -384,16 +384,6 @@ bool IsBareNumber(std::string_view text) {
   return digit;
 }
 
-std::vector<InputFieldView> VisibleInputFields(const Roots& roots) {
-  std::vector<InputFieldView> out;
-  WalkRoots(roots, [&](engine::GameObject& o) {
-    for (InputField* f : o.GetComponents<InputField>()) {
-      out.push_back({o.name, f->text(), f->characterLimit, f->IsInteractable(), engine::Ref<InputField>(f)});
-    }
-  });
-  return out;
-}
-
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));

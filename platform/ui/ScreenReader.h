@@ -102,7 +102,6 @@ bool CoveredInTree(const engine::GameObject& o);
 // Every visible, enabled Text with a non-empty text, button labels included.
 std::vector<std::string> VisibleTexts(const Roots& roots);
 std::vector<ButtonView> VisibleButtons(const Roots& roots);
-std::vector<InputFieldView> VisibleInputFields(const Roots& roots);
 
 // Equal when ASCII letters are folded to one case; how typed names match shown ones.
 bool SameIgnoringCase(std::string_view a, std::string_view b);
@@ -130,9 +129,6 @@ ActionResult PickOption(const Roots& roots, std::string_view name, std::string_v
 
 inline std::vector<std::string> VisibleTexts(engine::GameObject& root) { return VisibleTexts(Roots{&root}); }
 inline std::vector<ButtonView> VisibleButtons(engine::GameObject& root) { return VisibleButtons(Roots{&root}); }
-inline std::vector<InputFieldView> VisibleInputFields(engine::GameObject& root) {
-  return VisibleInputFields(Roots{&root});
-}
 inline Button* FindButton(engine::GameObject& root, std::string_view key) { return FindButton(Roots{&root}, key); }
 inline ActionResult PressButton(engine::GameObject& root, std::string_view key) {
   return PressButton(Roots{&root}, key);

@@ -44,7 +44,6 @@ float Slider::normalizedValue() const {
   return engine::Mathf::Clamp01((value_ - min_) / (max_ - min_));
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(engine::Mathf::Lerp(min_, max_, engine::Mathf::Clamp01(t))); }
 
 bool Slider::Drag(float v) {
   if (!IsInteractable()) return false;

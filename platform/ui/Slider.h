@@ -24,7 +24,6 @@ class Slider : public Selectable {
 
   // The value as 0..1 of the range (0 when the range is empty).
   float normalizedValue() const;
-  void SetNormalizedValue(float t);
 
   // A player's drag to a value; nothing when not interactable.
   bool Drag(float v);
