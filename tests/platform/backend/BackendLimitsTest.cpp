@@ -81,14 +81,20 @@ TEST_F(BackendLimitsTest, SessionsExpireAndEachAccountKeepsOnlyItsNewest) {
   limits.sessionLifetimeMs = 60'000;
   limits.maxSessionsPerAccount = 3;
   Open(limits);
-  auto works = [&](const std::string& ticket) {
-    return core_->Handle("UpdateUserTitleDisplayName", ticket, R"({"DisplayName":"Ann"})").status == 200;
+  const backend::CoreReply firstLogin = Login("dev");
+  const std::string first = TicketOf(firstLogin);
+  const std::string dev = Body(firstLogin)["data"].value("PlayFabId", std::string());
+  // A write and a read check the ticket apart: both must agree.
+  auto works = [&](const std::string& ticket, const std::string& player) {
+    const int named = core_->Handle("UpdateUserTitleDisplayName", ticket, R"({"DisplayName":"Ann"})").status;
+    const int read = core_->Handle("GetUserData", ticket, json::Dump(json::Value{{"PlayFabId", player}})).status;
+    EXPECT_EQ(named, read);
+    return named == 200 && read == 200;
   };
-  const std::string first = TicketOf(Login("dev"));
   now_ += 59'000;
-  EXPECT_TRUE(works(first));
+  EXPECT_TRUE(works(first, dev));
   now_ += 1'000;
-  EXPECT_FALSE(works(first));
+  EXPECT_FALSE(works(first, dev));
   EXPECT_EQ(ErrorOf(core_->Handle("UpdateUserTitleDisplayName", first, R"({"DisplayName":"Ann"})")), "NotAuthenticated");
 
   std::string tickets[4];
@@ -96,11 +102,12 @@ TEST_F(BackendLimitsTest, SessionsExpireAndEachAccountKeepsOnlyItsNewest) {
     now_ += 10;
     ticket = TicketOf(Login("dev"));
   }
-  EXPECT_FALSE(works(tickets[0]));
-  for (int i = 1; i < 4; ++i) EXPECT_TRUE(works(tickets[i])) << i;
+  EXPECT_FALSE(works(tickets[0], dev));
+  for (int i = 1; i < 4; ++i) EXPECT_TRUE(works(tickets[i], dev)) << i;
   // Another account's sessions are its own.
-  EXPECT_TRUE(works(TicketOf(Login("other"))));
-  EXPECT_TRUE(works(tickets[1]));
+  const backend::CoreReply other = Login("other");
+  EXPECT_TRUE(works(TicketOf(other), Body(other)["data"].value("PlayFabId", std::string())));
+  EXPECT_TRUE(works(tickets[1], dev));
 }
 
 TEST_F(BackendLimitsTest, LoginsAndNewAccountsAreRateLimitedPerAddress) {
