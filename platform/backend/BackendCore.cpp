@@ -1,7 +1,7 @@
 #include "platform/backend/BackendCore.h"
 
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
+#include <openssl/sha.h>
 #include <array>
 #include <cctype>
 #include <chrono>
@@ -30,12 +30,12 @@ std::string Hex(const unsigned char* data, std::size_t size) {
   return out;
 }
 
-// Tickets are kept as their digest, so the database never holds a usable one.
+// Tickets are kept as their digest, so the database never holds a usable one. Every call but
+// the login digests one: the one-shot SHA256 spares the provider look-up of EVP_Digest.
 std::string TicketDigest(std::string_view ticket) {
-  std::array<unsigned char, EVP_MAX_MD_SIZE> out{};
-  unsigned int size = 0;
-  if (EVP_Digest(ticket.data(), ticket.size(), out.data(), &size, EVP_sha256(), nullptr) != 1) return {};
-  return Hex(out.data(), size);
+  std::array<unsigned char, SHA256_DIGEST_LENGTH> out{};
+  if (!SHA256(reinterpret_cast<const unsigned char*>(ticket.data()), ticket.size(), out.data())) return {};
+  return Hex(out.data(), out.size());
 }
 
 bool SameText(std::string_view a, std::string_view b) {
