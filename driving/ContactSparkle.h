@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "frame/VehicleExtra.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -18,8 +19,9 @@ class VehicleController;
 // The collision sparks of a car: a burst of spark and glow pieces at the contact point that
 // grows with the car's speed, changes colour and fades. The pieces are children of two
 // holders, made once and reused for every burst.
-class ContactSparkle : public engine::Component {
+class ContactSparkle : public VehicleExtra {
  public:
+  Kind ExtraKind() const override { return Kind::ContactSparkle; }
   // One piece of a group.
   struct Contacs {
     engine::Ref<engine::GameObject> item;

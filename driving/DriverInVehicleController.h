@@ -3,6 +3,7 @@
 
 #include "driving/DriverSettings.h"
 #include "driving/VehicleSettingsForDriver.h"
+#include "frame/VehicleExtra.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -24,7 +25,7 @@ class VehicleController;
 // hangs under a pivot at the car's steering wheel, takes its seat and targets from the entry
 // that names the car, shows that car's steering-wheel model, and from then on turns the wheel
 // with the car's and moves the right hand to the gear lever or the handbrake.
-class DriverInVehicleController : public engine::Component {
+class DriverInVehicleController : public VehicleDriverFigure {
  public:
   engine::Ref<VehicleManager> vehicleManager;
   engine::Ref<engine::GameObject> InVehicle;
@@ -34,8 +35,6 @@ class DriverInVehicleController : public engine::Component {
   engine::Ref<engine::GameObject> PelvisTarget;
   engine::Ref<engine::GameObject> TargetRightToeBase;
   engine::Ref<engine::GameObject> TargetLeftToeBase;
-  // The seat frame; it holds the body, which the garage hides.
-  engine::Ref<engine::GameObject> DriverParent;
   engine::Ref<engine::GameObject> GearTarget;
   engine::Ref<engine::GameObject> HandbrakeTarget;
   engine::Ref<engine::GameObject> TargetRightHandPrefab;

@@ -1,5 +1,6 @@
 #pragma once
 #include "driving/DrivingScreen.h"
+#include "frame/UIScreenRefresh.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -8,8 +9,9 @@
 
 // The single-player driving screen: the shared driving controls, plus the career's top bar,
 // the mission offer and panels, and the fade in. A new one is made for every opening.
-class UIGamePlay : public DrivingScreen {
+class UIGamePlay : public DrivingScreen, public UIScreenRefresh {
  public:
+  void UIUpdateForUIAnimation(engine::Component& runner) override { runner.StartCoroutine(UIAnimationStop()); }
   engine::Ref<ui::Text> GearText;
   engine::Ref<ui::Text> CrashCountText;
   engine::Ref<ui::Text> SeasonProgressText;

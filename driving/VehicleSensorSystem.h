@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "driving/VehicleRayController.h"
+#include "frame/VehicleExtra.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -17,8 +18,9 @@ class VehicleController;
 // The parking sensor of a car: every 0.3 s it reads its four corners and, while the car is
 // at 10 or slower and a corner sees something nearer than 1 m, sounds the beeper, louder the
 // nearer. Its object is off until the parking city switches it on.
-class VehicleSensorSystem : public engine::Component {
+class VehicleSensorSystem : public VehicleExtra {
  public:
+  Kind ExtraKind() const override { return Kind::Sensor; }
   engine::Ref<engine::GameObject> SensorParent;
   engine::Ref<audio::AudioSource> audioSource;
   std::vector<engine::Ref<VehicleRayController>> vehicleRayControllers;

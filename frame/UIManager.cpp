@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <charconv>
 
-#include "driving/UIGamePlay.h"
 #include "frame/AppValueController.h"
-#include "frame/PersistentManager.h"
+#include "platform/engine/PersistentInstance.h"
 #include "frame/SoundManager.h"
 #include "frame/UIPopupConfirm.h"
+#include "frame/UIScreenRefresh.h"
 #include "frame/UITemplateTopBottom.h"
-#include "garage/UICarShopV2.h"
-#include "multiplayer/UIPhotonPopupEnterPassword.h"
 #include "platform/device/Device.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
@@ -18,7 +16,6 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/UIAnimation.h"
 #include "services/GameAnalyticsManager.h"
-#include "services/UILuckyWheel.h"
 
 engine::Ref<UIManager> UIManager::Instance;
 
@@ -73,6 +70,21 @@ bool ShowOnLayer(engine::GameObject& shown, engine::GameObject* layer) {
   shown.SetActive(true);
   return true;
 }
+
+// The component a popup shown at once must carry: one of this folder's by its type, a higher
+// subsystem's by the table id it answers to.
+template <class T>
+struct OfType {
+  static bool In(const engine::GameObject& popup, UIPrefabNames) { return popup.GetComponent<T>() != nullptr; }
+};
+struct NamedScreen {
+  static bool In(const engine::GameObject& popup, UIPrefabNames id) {
+    for (const UIScreenRefresh* screen : popup.GetComponents<UIScreenRefresh>()) {
+      if (screen->IsUIPrefab(id)) return true;
+    }
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -208,20 +220,19 @@ engine::GameObject* UIManager::CreatePopupAtOnce(std::size_t position, UIPrefabN
   engine::GameObject* popup = world().Instantiate(prefab, &layer->transform());
   if (!popup) return nullptr;
   popup->SetActive(true);
-  return popup->GetComponent<Expected>() ? popup : nullptr;
+  return Expected::In(*popup, id) ? popup : nullptr;
 }
 
 engine::GameObject* UIManager::PopupConfirmCreate() {
-  return CreatePopupAtOnce<UIPopupConfirm>(9, UIPrefabNames::PopupConfirm, "PopupConfirmCreate");
+  return CreatePopupAtOnce<OfType<UIPopupConfirm>>(9, UIPrefabNames::PopupConfirm, "PopupConfirmCreate");
 }
 
 engine::GameObject* UIManager::PopupOneAcceptCreate() {
-  return CreatePopupAtOnce<UIPopupConfirm>(35, UIPrefabNames::UIPopupOneAccept, "PopupOneAcceptCreate");
+  return CreatePopupAtOnce<OfType<UIPopupConfirm>>(35, UIPrefabNames::UIPopupOneAccept, "PopupOneAcceptCreate");
 }
 
 engine::GameObject* UIManager::PopupPhotonPassword() {
-  return CreatePopupAtOnce<UIPhotonPopupEnterPassword>(25, UIPrefabNames::UIPhotonPopupEnterPassword,
-                                                       "PopupPhotonPassword");
+  return CreatePopupAtOnce<NamedScreen>(25, UIPrefabNames::UIPhotonPopupEnterPassword, "PopupPhotonPassword");
 }
 
 void UIManager::SetColorPalette(ColorPalette colorPalette, const std::vector<engine::Ref<ui::Image>>& ImageList) {
@@ -276,14 +287,11 @@ void UIManager::UIUpdateForGoldAndMoney() {
 }
 
 void UIManager::UIUpdateGamePlayForUIAnimation() {
-  for (UIGamePlay* gamePlay : engine::FindObjectsOfType<UIGamePlay>()) StartCoroutine(gamePlay->UIAnimationStop());
+  for (UIScreenRefresh* screen : engine::FindObjectsOfType<UIScreenRefresh>()) screen->UIUpdateForUIAnimation(*this);
 }
 
 void UIManager::UIUpdateCarShop() {
-  for (UICarShopV2* shop : engine::FindObjectsOfType<UICarShopV2>()) {
-    shop->UIUpdateFromVehicleBuy();
-    shop->UpdateVehicleInfo();
-  }
+  for (UIScreenRefresh* screen : engine::FindObjectsOfType<UIScreenRefresh>()) screen->UIUpdateCarShop();
 }
 
 void UIManager::UIReloadModificationWrap() { StartCoroutine(ReloadModificationWrap()); }
@@ -295,7 +303,7 @@ engine::Routine UIManager::ReloadModificationWrap() {
 }
 
 void UIManager::UIPrefabStart(engine::GameObject& screen) {
-  if (UICarShopV2* shop = screen.GetComponent<UICarShopV2>()) shop->StartUIUpdate();
+  for (UIScreenRefresh* shown : screen.GetComponents<UIScreenRefresh>()) shown->UIPrefabStart();
 }
 
 engine::Routine UIManager::CheckLuckyWheelGiftOneTime() {
@@ -306,9 +314,14 @@ engine::Routine UIManager::CheckLuckyWheelGiftOneTime() {
   if (prefs::PlayerPrefs::HasKey(key)) co_return;
   if (UIManager* manager = Instance.get()) manager->UIPopupCreatePrefabs(UIPrefabNames::LuckyWheel);
   co_await engine::WaitForSeconds(1);
-  UILuckyWheel* wheel = engine::FindObjectOfType<UILuckyWheel>();
-  if (!wheel) co_return;  // not showing: the gift stays due
-  wheel->SpinStart(true);
+  bool spun = false;
+  for (UIScreenRefresh* screen : engine::FindObjectsOfType<UIScreenRefresh>()) {
+    if (screen->SpinGiftOneTime()) {
+      spun = true;
+      break;
+    }
+  }
+  if (!spun) co_return;  // the wheel is not showing: the gift stays due
   prefs::PlayerPrefs::SetString(key, "1");
   if (AppValueController* after = AppValueController::Instance.get()) after->LuckyWheelGiftOneTimeActive = false;
 }

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "driving/DriverInVehicleController.h"
 #include "frame/DefaultModifications.h"
 #include "frame/ModificationSpoilerID.h"
 #include "frame/VehicleData.h"
+#include "frame/VehicleExtra.h"
 #include "frame/VehicleID.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -68,7 +68,7 @@ class VehicleManager : public engine::Component {
   // model: it shows the bare decal material until the owner's image arrives.
   bool UseLocalDecalFile = true;
   std::shared_ptr<const hud::NavigationElementSettings> HUDNavigationElementSettings;
-  engine::Ref<DriverInVehicleController> driverInVehicleController;  // found when the car wakes
+  engine::Ref<VehicleDriverFigure> driverInVehicleController;  // found when the car wakes
   bool driverActiveSpecialTime = false;
   ModificationSettings modificationSpoilerSettings;
   engine::Ref<engine::GameObject> ChassisJoint;    // found 2 s after the start

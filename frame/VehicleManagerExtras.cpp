@@ -1,9 +1,8 @@
 // The car's extras: driver figure, horn, parking sensor, the shadow's ground check, the
 // minimap entry, and the repairs of the car's physics objects after it starts or is enabled.
-#include "driving/ContactSparkle.h"
-#include "driving/VehicleSensorSystem.h"
+#include "frame/MenuGarage.h"
+#include "frame/VehicleExtra.h"
 #include "frame/VehicleManager.h"
-#include "garage/GarageManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/hud/NavigationElement.h"
@@ -37,16 +36,31 @@ engine::GameObject* MainCamera(engine::World& world) {
 }  // namespace
 
 void VehicleManager::Awake() {
-  driverInVehicleController = gameObject().GetComponentInChildren<DriverInVehicleController>(true);
+  // The first of each kind, depth first.
+  VehicleDriverFigure* driver = nullptr;
+  VehicleExtra* sensor = nullptr;
+  VehicleExtra* sparkle = nullptr;
+  for (VehicleExtra* extra : gameObject().GetComponentsInChildren<VehicleExtra>(true)) {
+    switch (extra->ExtraKind()) {
+      case VehicleExtra::Kind::Driver:
+        if (!driver) driver = static_cast<VehicleDriverFigure*>(extra);
+        break;
+      case VehicleExtra::Kind::Sensor:
+        if (!sensor) sensor = extra;
+        break;
+      case VehicleExtra::Kind::ContactSparkle:
+        if (!sparkle) sparkle = extra;
+        break;
+    }
+  }
+  driverInVehicleController = driver;
   if (driverInVehicleController && driverActiveSpecialTime) DriverActivite(true);
   // The sensor stays off until the parking city switches it on.
-  if (auto* sensor = gameObject().GetComponentInChildren<VehicleSensorSystem>(true)) {
+  if (sensor) {
     SensorParent = &sensor->gameObject();
     sensor->gameObject().SetActive(false);
   }
-  if (auto* sparkle = gameObject().GetComponentInChildren<::ContactSparkle>(true)) {
-    ContactSparkle = &sparkle->gameObject();
-  }
+  if (sparkle) ContactSparkle = &sparkle->gameObject();
 }
 
 void VehicleManager::Start() {
@@ -84,7 +98,7 @@ void VehicleManager::OnEnable() {
 
 void VehicleManager::Update() {
   // In the garage the shadow never follows ground contact.
-  if (GarageManager::Instance) return;
+  if (MenuGarage::Live()) return;
   if (TimerForWheelIsGroundedTime > 0) TimerForWheelIsGroundedTime -= static_cast<float>(world().time().deltaTime);
   if (TimerForWheelIsGroundedTime > 0) return;
   TimerForWheelIsGroundedTime = TimerForWheelIsGroundedTimer;

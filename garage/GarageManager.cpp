@@ -26,6 +26,7 @@ bool ShortOfMemory() {
 
 void GarageManager::Awake() {
   Instance = this;
+  MenuGarage::Claim(*this);
   SetSceneCameraSetting(CameraPositionsID::CameraMenu);
 }
 

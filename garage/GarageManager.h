@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/MenuGarage.h"
 #include "frame/VehicleData.h"
 #include "garage/CameraPositionsID.h"
 #include "platform/engine/Component.h"
@@ -16,7 +17,7 @@ class CameraRotate;
 // The garage of the menu scene: one entry per car of the collection, the shown one at
 // VehicleIndex. All-cars mode makes every model once and browses by hiding and showing; one-car
 // mode (weak devices, low memory, a card tap in the car shop) keeps only the browsed car's model.
-class GarageManager : public engine::Component {
+class GarageManager : public engine::Component, public MenuGarage {
  public:
   struct CurrentVehicleData {
     std::string vehicleName;
@@ -63,7 +64,7 @@ class GarageManager : public engine::Component {
   void LowDeviceCheckVehicleCount();
   // Every record was replaced by a store: each entry takes the record now at its position (and
   // its name) again, and open car shops refresh. Models stay as they are.
-  void RelinkVehicleDataAfterMerge();
+  void RelinkVehicleDataAfterMerge() override;
   // Each entry takes the name and record at its position in the collection again (every store
   // replaces the records).
   void RelinkVehicleData();

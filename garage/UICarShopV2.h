@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "frame/GUISkin.h"
+#include "frame/UIScreenRefresh.h"
 #include "garage/CarShopShared.h"
 #include "frame/VehicleCategory.h"
 #include "platform/engine/Asset.h"
@@ -21,8 +22,13 @@ class UITemplateTopBottom;
 // The car shop and the player's own garage list: category tabs, one card per car of the
 // collection, the browsed car's statistics and the buttons that fit its state. The car itself
 // is the garage's shown model.
-class UICarShopV2 : public engine::Component {
+class UICarShopV2 : public engine::Component, public UIScreenRefresh {
  public:
+  void UIPrefabStart() override { StartUIUpdate(); }
+  void UIUpdateCarShop() override {
+    UIUpdateFromVehicleBuy();
+    UpdateVehicleInfo();
+  }
   GUISkin gUISkin;
   engine::Ref<ui::Text> SpeedText, AccelerationText, TorqueText, ControlText;
   engine::Ref<ui::Text> PlayText, BuyText, WatchAdText, RentDriveText, EngineStartStopText, CustomizeText,

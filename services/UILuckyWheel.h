@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/GUISkin.h"
+#include "frame/UIScreenRefresh.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -13,8 +14,12 @@
 
 // The lucky wheel popup: a paid, video or gift spin turns the wheel in half-slice steps that
 // slow down towards the end; the slice under the pointer pays gold or money.
-class UILuckyWheel : public engine::Component {
+class UILuckyWheel : public engine::Component, public UIScreenRefresh {
  public:
+  bool SpinGiftOneTime() override {
+    SpinStart(true);
+    return true;
+  }
   struct Rewards {
     int Id = 0;  // expected to equal the slice's index
     bool PriceGoldActive = false;
