@@ -1,4 +1,8 @@
 #include "content/GameContent.h"
+#include "driving/DrivingHooks.h"
+#include "garage/GarageHooks.h"
+#include "modes/ModeHooks.h"
+#include "services/ServiceHooks.h"
 #include "content/RouteLineTemplates.h"
 #include "content/TrafficTemplates.h"
 
@@ -211,6 +215,10 @@ void RegisterScenes(engine::World& world) {
 }
 
 void RegisterAll(engine::World& world) {
+  RegisterServiceHooks();
+  RegisterGarageHooks();
+  RegisterModeHooks();
+  RegisterDrivingHooks();
   RegisterManagerTemplates(world.resources());
   RegisterScenes(world);
 }

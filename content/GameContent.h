@@ -44,7 +44,8 @@ void RegisterManagerTemplates(engine::ResourceStore& store);
 // Scenes by build index: 0 the menu scene (start-up, garage, minimap layer), 1 to 5 empty
 // until their cities are built.
 void RegisterScenes(engine::World& world);
-// Both. The app and the tests call it before loading scene 0.
+// Both, after the hooks through which the lower folders reach the higher ones. The app and the
+// tests call it before loading scene 0.
 void RegisterAll(engine::World& world);
 
 }  // namespace content

@@ -5,8 +5,10 @@
 #include <climits>
 #include <utility>
 
+#include "frame/BackendUpload.h"
+#include "frame/BalanceNotice.h"
 #include "frame/GameSettings.h"
-#include "frame/PersistentManager.h"
+#include "platform/engine/PersistentInstance.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
 #include "frame/UIPrefabNames.h"
@@ -16,9 +18,7 @@
 #include "platform/engine/World.h"
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "services/AchievementManager.h"
-#include "services/GameAnalyticsManager.h"
-#include "services/PlayfabManager.h"
+#include "texts/LanguageKey.h"
 
 engine::Ref<AppValueController> AppValueController::Instance;
 
@@ -45,21 +45,18 @@ void OpenInsufficientBalancePopup() {
 struct Currency {
   int& held;
   const std::string& storeKey;
-  GameAnalyticsManager::EconomyCurrencies analyticsName;
+  BalanceChange::Currency name;
   const std::string& backendKey;
 };
 
 bool ChangeBalance(AppValueController& values, Currency currency, int fee) {
   // The badges count the balance as it was before this change.
-  if (AchievementManager* badges = AchievementManager::Instance.get()) badges->CheckAchievementData();
+  BalanceNotice::Tell({BalanceChange::Step::Asked, currency.name, fee});
   if (static_cast<long long>(currency.held) + fee < 0) {
     OpenInsufficientBalancePopup();
     return false;
   }
-  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance.get()) {
-    analytics->AnalyticBalanceVirtualEconomy(fee >= 0, currency.analyticsName, static_cast<float>(fee),
-                                             GameAnalyticsManager::EconomyItemType::Default, "default");
-  }
+  BalanceNotice::Tell({BalanceChange::Step::Taken, currency.name, fee});
   currency.held = ClampToBalance(static_cast<long long>(AppValueController::StoredBalance(currency.storeKey)) + fee);
   prefs::PlayerPrefs::SetInt(currency.storeKey, currency.held);
   if (UIManager* ui = UIManager::Instance.get()) ui->UIUpdateForGoldAndMoney();
@@ -85,7 +82,13 @@ AppValueController::AppValueController()
       PackageIdentifier(GameSettings::Get("PackageIdentifier")),
       StoreAppStore(GameSettings::Get("StoreAppStore")) {}
 
-void AppValueController::Awake() { ClaimPersistentInstance(Instance, *this); }
+void AppValueController::Awake() {
+  ClaimPersistentInstance(Instance, *this);
+  LanguageKey::Answer([]() -> std::optional<std::string> {
+    if (AppValueController* values = Instance.get()) return values->LanguageSettingName;
+    return std::nullopt;
+  });
+}
 
 void AppValueController::Start() { PlayerDataSave(true); }
 
@@ -151,7 +154,7 @@ void AppValueController::PlayfabGetPlayerData(std::string dataJSON) {
 }
 
 void AppValueController::PlayfabSaveData(std::string KeyID, std::string data) {
-  StartCoroutine(PlayfabManager::SetUserData(std::move(KeyID), std::move(data)));
+  StartCoroutine(BackendUpload::SetUserData(std::move(KeyID), std::move(data)));
 }
 
 std::optional<int> AppValueController::ParseBalance(std::string_view text, std::string_view key) {
@@ -187,22 +190,22 @@ void AppValueController::PlayfabGetData(std::string dataJSON, bool Gold) {
 }
 
 bool AppValueController::GameMoneyEconomy(int fee) {
-  return ChangeBalance(*this, {MONEY, MONEYName, GameAnalyticsManager::EconomyCurrencies::PelkMoney, PlayfabPlayerMoneyText},
+  return ChangeBalance(*this, {MONEY, MONEYName, BalanceChange::Currency::PelkMoney, PlayfabPlayerMoneyText},
                        fee);
 }
 
 bool AppValueController::GameGoldEconomy(int fee) {
-  return ChangeBalance(*this, {GOLD, GOLDName, GameAnalyticsManager::EconomyCurrencies::RozoZiru, PlayfabPlayerGoldText},
+  return ChangeBalance(*this, {GOLD, GOLDName, BalanceChange::Currency::RozoZiru, PlayfabPlayerGoldText},
                        fee);
 }
 
 bool AppValueController::GameMoneyEconomyIsEnoughMoneyForBuy(int fee, bool AutomaticQuery) {
-  return IsEnough({MONEY, MONEYName, GameAnalyticsManager::EconomyCurrencies::PelkMoney, PlayfabPlayerMoneyText}, fee,
+  return IsEnough({MONEY, MONEYName, BalanceChange::Currency::PelkMoney, PlayfabPlayerMoneyText}, fee,
                   AutomaticQuery);
 }
 
 bool AppValueController::GameGoldEconomyIsEnoughGoldForBuy(int fee, bool AutomaticQuery) {
-  return IsEnough({GOLD, GOLDName, GameAnalyticsManager::EconomyCurrencies::RozoZiru, PlayfabPlayerGoldText}, fee,
+  return IsEnough({GOLD, GOLDName, BalanceChange::Currency::RozoZiru, PlayfabPlayerGoldText}, fee,
                   AutomaticQuery);
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "frame/AppValueController.h"
-#include "frame/PersistentManager.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"

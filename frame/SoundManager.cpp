@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "frame/AppValueController.h"
-#include "frame/PersistentManager.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"

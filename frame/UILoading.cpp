@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/PersistentManager.h"
+#include "platform/engine/PersistentInstance.h"
 #include "frame/SoundManager.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/RandomSource.h"

@@ -6,15 +6,15 @@
 
 #include "content/VehicleCatalogue.h"
 #include "frame/AppValueController.h"
-#include "frame/PersistentManager.h"
+#include "frame/BackendUpload.h"
+#include "frame/MenuGarage.h"
+#include "platform/engine/PersistentInstance.h"
 #include "frame/VehicleDatasetText.h"
-#include "garage/GarageManager.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/UnreadableBackups.h"
-#include "services/PlayfabManager.h"
 
 engine::Ref<VehicleDatasetManager> VehicleDatasetManager::Instance;
 
@@ -222,7 +222,7 @@ void VehicleDatasetManager::SortCurrentVehicleDataset() {
 }
 
 void VehicleDatasetManager::PlayfabSaveData(std::string KeyID, std::string data) {
-  StartCoroutine(PlayfabManager::SetUserData(std::move(KeyID), std::move(data)));
+  StartCoroutine(BackendUpload::SetUserData(std::move(KeyID), std::move(data)));
 }
 
 void VehicleDatasetManager::PlayfabGetData(std::string_view dataJSON, bool localPending) {
@@ -271,7 +271,7 @@ void VehicleDatasetManager::PlayfabGetData(std::string_view dataJSON, bool local
       std::max(currentVehicleDataset.VehicleDatasetVersion, remote.VehicleDatasetVersion);
   SaveVehicleDataset(true);
   // The store replaced every record, so the garage takes them again.
-  if (GarageManager::Instance) GarageManager::Instance->RelinkVehicleDataAfterMerge();
+  if (MenuGarage* garage = MenuGarage::Live()) garage->RelinkVehicleDataAfterMerge();
 }
 
 int VehicleDatasetManager::GetSelectedVehicleIndex() {

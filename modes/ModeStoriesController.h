@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/PersistentManager.h"
+#include "platform/engine/PersistentInstance.h"
 #include "frame/VehicleID.h"
 #include "modes/ModeMissionList.h"
 #include "modes/ModeStoriesList.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "frame/AppValueController.h"
-#include "frame/PersistentManager.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/device/LocalClock.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"

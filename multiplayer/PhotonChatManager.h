@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/PersistentManager.h"
+#include "platform/engine/PersistentInstance.h"
 #include "multiplayer/ChatMessage.h"
 #include "platform/chat/ChatClient.h"
 #include "platform/engine/Component.h"

@@ -2,7 +2,7 @@
 
 #include "frame/AppValueController.h"
 #include "frame/GameSettings.h"
-#include "frame/PersistentManager.h"
+#include "platform/engine/PersistentInstance.h"
 #include "frame/ToastType.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"

@@ -2,7 +2,7 @@
 #include <map>
 #include <optional>
 
-#include "frame/PersistentManager.h"
+#include "platform/engine/PersistentInstance.h"
 #include "multiplayer/PhotonPlayerVoiceController.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"

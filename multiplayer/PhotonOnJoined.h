@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "frame/PersistentManager.h"
+#include "platform/engine/PersistentInstance.h"
 #include "multiplayer/CurrentVehicleData.h"
 #include "multiplayer/MultiplayerMaps.h"
 #include "multiplayer/MultiplayerMaxPlayerCount.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "frame/PersistentManager.h"
+#include "platform/engine/PersistentInstance.h"
 #include "multiplayer/PlayerData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "frame/PersistentManager.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/rooms/RoomClient.h"

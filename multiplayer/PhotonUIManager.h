@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/PersistentManager.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/rooms/RoomClient.h"

@@ -3,8 +3,9 @@
 #include <climits>
 
 #include "frame/AppValueController.h"
+#include "frame/BalanceNotice.h"
 #include "frame/NotificationManager.h"
-#include "frame/PersistentManager.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
 #include "platform/json/Json.h"
@@ -48,7 +49,14 @@ int ClaimedDays() {
 
 std::string_view AchievementName(AchievementsID id) { return engine::EnumName(id); }
 
-void AchievementManager::Awake() { ClaimPersistentInstance(Instance, *this); }
+void AchievementManager::Awake() {
+  ClaimPersistentInstance(Instance, *this);
+  // The badges count the balance as it was before each change, refused spends too.
+  BalanceNotice::Listen("AchievementManager", [](const BalanceChange& change) {
+    if (change.step != BalanceChange::Step::Asked) return;
+    if (AchievementManager* badges = Instance.get()) badges->CheckAchievementData();
+  });
+}
 
 void AchievementManager::Start() {
   // A copy from a later menu load removes itself and loads nothing.

@@ -56,17 +56,7 @@ class AdsManager : public engine::Component {
   void OnVideoStatusChange(std::string status);
   void privacyConsentRequired(std::string consentType);
 
- private:
-  void GrantThreeXCoin();
-  void GrantTestVehicleDrive();
-  void GrantLuckyWheel();
-  void GrantOpenModeDrift();
-  void GrantOpenModeFree();
-  void GrantOpenMode(bool drift);
-  void GrantOpenVehicle();
-  void GrantStoreVideo();
-  void GrantModificationColor();
-  void GrantRentDriveVehicle();
-  void GrantGameEndContinue();
-  void GrantDailyRewardExtra();
+  // The grants of what this folder pays: the wheel's free spin, the store's video card and the
+  // daily reward's extra.
+  static void RegisterRewardGrants();
 };

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "frame/GameSettings.h"
-#include "frame/PersistentManager.h"
+#include "platform/engine/PersistentInstance.h"
 #include "garage/GarageManager.h"
 #include "modes/ParkLevelController.h"
 #include "platform/engine/EnumName.h"

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "frame/AppValueController.h"
-#include "frame/PersistentManager.h"
+#include "frame/BalanceNotice.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/EnumName.h"
 #include "services/AdsManager.h"
 
@@ -15,7 +16,18 @@ constexpr int kLastReportedSeason = 500;
 
 }  // namespace
 
-void GameAnalyticsManager::Awake() { ClaimPersistentInstance(Instance, *this); }
+void GameAnalyticsManager::Awake() {
+  ClaimPersistentInstance(Instance, *this);
+  BalanceNotice::Listen("GameAnalyticsManager", [](const BalanceChange& change) {
+    if (change.step != BalanceChange::Step::Taken) return;
+    GameAnalyticsManager* analytics = Instance.get();
+    if (!analytics) return;
+    const EconomyCurrencies name = change.currency == BalanceChange::Currency::RozoZiru ? EconomyCurrencies::RozoZiru
+                                                                                        : EconomyCurrencies::PelkMoney;
+    analytics->AnalyticBalanceVirtualEconomy(change.fee >= 0, name, static_cast<float>(change.fee),
+                                             EconomyItemType::Default, "default");
+  });
+}
 
 void GameAnalyticsManager::StartGameAnalytics() {
   AppValueController* values = AppValueController::Instance.get();

@@ -5,7 +5,7 @@
 
 #include "frame/AppValueController.h"
 #include "frame/GameSettings.h"
-#include "frame/PersistentManager.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/RandomSource.h"
 #include "platform/gameservice/GameService.h"

@@ -8,7 +8,7 @@
 
 #include "frame/AppValueController.h"
 #include "frame/GameSettings.h"
-#include "frame/PersistentManager.h"
+#include "platform/engine/PersistentInstance.h"
 #include "frame/VehicleDatasetManager.h"
 #include "modes/ParkLevelController.h"
 #include "multiplayer/PhotonMultiplayerManager.h"

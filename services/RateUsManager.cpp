@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "frame/PersistentManager.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/prefs/PlayerPrefs.h"

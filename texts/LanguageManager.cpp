@@ -1,11 +1,11 @@
 #include "texts/LanguageManager.h"
 
-#include "frame/AppValueController.h"
-#include "frame/PersistentManager.h"
 #include "platform/device/Device.h"
 #include "platform/engine/EnumName.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/World.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "texts/LanguageKey.h"
 #include "texts/TextTable.h"
 
 engine::Ref<LanguageManager> LanguageManager::Instance;
@@ -36,10 +36,7 @@ void FillGrid(LanguageManager::TextGrid& grid, std::string_view name, LanguageLi
 }
 
 // The key comes from the configuration holder, which the start-up creates first.
-std::string SettingName() {
-  if (AppValueController::Instance) return AppValueController::Instance->LanguageSettingName;
-  return std::string(LanguageManager::kLanguageSettingName);
-}
+std::string SettingName() { return LanguageKey::Get(); }
 
 }  // namespace
 

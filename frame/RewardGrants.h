@@ -1,0 +1,15 @@
+#pragma once
+#include <functional>
+#include <string_view>
+
+// What a watched rewarded video pays, by the grant's name. The subsystem that owns what is paid
+// registers the grant when the game's hooks are registered; a name nobody registered pays
+// nothing.
+class RewardGrants {
+ public:
+  using Grant = std::function<void()>;
+  // Registering a name again replaces its grant.
+  static void Register(std::string_view name, Grant grant);
+  // Pays the grant of the name; false when there is none.
+  static bool Pay(std::string_view name);
+};
