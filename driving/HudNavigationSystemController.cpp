@@ -3,7 +3,10 @@
 #include "platform/engine/World.h"
 
 void HudNavigationSystemController::Awake() {
-  if (!Instance) Instance = this;
+  if (!Instance) {
+    Instance = this;
+    MinimapCanvas::Claim(*this);
+  }
 }
 
 void HudNavigationSystemController::Start() {

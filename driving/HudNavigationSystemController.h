@@ -1,4 +1,5 @@
 #pragma once
+#include "frame/MinimapCanvas.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -6,7 +7,7 @@
 
 // The minimap layer's wrapper, on the object that carries the layer. That object is built in
 // the menu scene and kept across loads by the content, so the driving scenes reach it here.
-class HudNavigationSystemController : public engine::Component {
+class HudNavigationSystemController : public engine::Component, public MinimapCanvas {
  public:
   static inline engine::Ref<HudNavigationSystemController> Instance;
 
@@ -21,7 +22,7 @@ class HudNavigationSystemController : public engine::Component {
   void Start() override;
   void Update() override;
 
-  void SetHUDNavigatioCanvas(bool active) { HUDNavigatioCanvasActive = active; }
+  void SetHUDNavigatioCanvas(bool active) override { HUDNavigatioCanvasActive = active; }
   // One zoom step in (true) or out, kept within 0.3..1.
   void SetMinimapScale(bool increase);
 };

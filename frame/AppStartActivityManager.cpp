@@ -4,15 +4,16 @@
 #include <cmath>
 #include <system_error>
 
-#include "driving/HudNavigationSystemController.h"
 #include "frame/AppValueController.h"
 #include "frame/AutoQualityDetect.h"
+#include "frame/DailyRewardGate.h"
+#include "frame/MenuGarage.h"
+#include "frame/MinimapCanvas.h"
 #include "frame/SoundManager.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
 #include "frame/VehicleDatasetManager.h"
 #include "frame/VehicleID.h"
-#include "garage/GarageManager.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/device/Device.h"
 #include "platform/engine/EnumName.h"
@@ -21,7 +22,6 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/vehicle/VehicleControllerSettings.h"
-#include "services/DailyRewardTimeManager.h"
 
 engine::Ref<AppStartActivityManager> AppStartActivityManager::Instance;
 
@@ -223,7 +223,7 @@ void AppStartActivityManager::FirstRunApp() {
     values->ScreenWidth = prefs::PlayerPrefs::GetInt(keys.screenWidth);
     values->ScreenHeight = prefs::PlayerPrefs::GetInt(keys.screenHeight);
   }
-  if (HudNavigationSystemController::Instance) HudNavigationSystemController::Instance->HUDNavigatioCanvasActive = false;
+  if (MinimapCanvas* minimap = MinimapCanvas::Live()) minimap->SetHUDNavigatioCanvas(false);
   if (AutoQualityDetect::Instance) AutoQualityDetect::Instance->QualityChange();
   StartCoroutine(LoadVehicles());
 }
@@ -258,11 +258,11 @@ engine::Routine AppStartActivityManager::LoadVehicles() {
       }
     }
     isStart = true;
-    if (GarageManager::Instance) {
+    if (MenuGarage* garage = MenuGarage::Live()) {
       if (AutoQualityDetect::Instance && AutoQualityDetect::Instance->veryLowDeviceActive) {
-        co_await GarageManager::Instance->LowDeviceStartLoadVehicles();
+        co_await garage->LowDeviceStartLoadVehicles();
       } else {
-        co_await GarageManager::Instance->StartLoadVehicles();
+        co_await garage->StartLoadVehicles();
       }
     }
     if (UILoading::Instance) {
@@ -290,7 +290,7 @@ void AppStartActivityManager::UIStart() {
     ui->UICreatePrefabs(prefs::PlayerPrefs::GetString(keys.privacy).empty() ? UIPrefabNames::PrivacyPolicy
                                                                              : UIPrefabNames::MainMenu);
   }
-  if (DailyRewardTimeManager::Instance && DailyRewardTimeManager::Instance->DailyRewardActive) {
+  if (DailyRewardGate::Live() && DailyRewardGate::Live()->IsDailyRewardActive()) {
     if (ui) ui->UIPopupCreatePrefabs(UIPrefabNames::DailyReward);
   } else if (AppValueController::Instance && AppValueController::Instance->LuckyWheelGiftOneTimeActive) {
     if (ui) StartCoroutine(ui->CheckLuckyWheelGiftOneTime());

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "frame/AppValueController.h"
-#include "platform/engine/PersistentInstance.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/World.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/vehicle/VehicleControllerSettings.h"

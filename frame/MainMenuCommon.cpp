@@ -1,11 +1,11 @@
 #include "frame/MainMenuCommon.h"
 
 #include "frame/AppValueController.h"
+#include "frame/MenuCareer.h"
+#include "frame/MenuGarage.h"
 #include "frame/NumberText.h"
 #include "frame/SoundManager.h"
 #include "frame/UIManager.h"
-#include "garage/GarageManager.h"
-#include "modes/ParkLevelController.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "texts/LanguageManager.h"
 
@@ -21,8 +21,8 @@ void PrepareMenu() {
   const std::string key = AppValueController::Instance ? AppValueController::Instance->GameModeCategoryIndexText
                                                        : std::string("GameModeCategoryIndex");
   prefs::PlayerPrefs::SetInt(key, 0);
-  if (ParkLevelController* career = ParkLevelController::Instance.get()) career->GetParkSystem();
-  if (GarageManager* garage = GarageManager::Instance.get()) garage->SetSceneCameraSetting(CameraPositionsID::CameraMenu);
+  if (MenuCareer* career = MenuCareer::Live()) career->GetParkSystem();
+  if (MenuGarage* garage = MenuGarage::Live()) garage->SetMenuCamera();
   if (SoundManager* sound = SoundManager::Instance.get()) {
     const int index = sound->MusicIndex;
     if (index >= 0 && index < static_cast<int>(sound->musicLists.size())) {
@@ -32,28 +32,24 @@ void PrepareMenu() {
 }
 
 std::string SeasonLine() {
-  const int season = ParkLevelController::Instance ? ParkLevelController::Instance->SeasonIndex : 0;
+  const int season = MenuCareer::Live() ? MenuCareer::Live()->MenuSeasonIndex() : 0;
   const std::string label = LanguageManager::Instance ? LanguageManager::Instance->SeasonText : std::string();
   return label + " " + std::to_string(season + 1);
 }
 
 std::string ComplateLine() {
-  const float percent = ParkLevelController::Instance ? ParkLevelController::Instance->SeasonPercentiles : 0.0f;
+  const float percent = MenuCareer::Live() ? MenuCareer::Live()->MenuSeasonPercentiles() : 0.0f;
   const std::string label = LanguageManager::Instance ? LanguageManager::Instance->SeasonComplateText : std::string();
   return "% " + NumberText::General(percent) + " " + label;
 }
 
 void ShowOnlySelectedVehicle() {
-  GarageManager* garage = GarageManager::Instance.get();
+  MenuGarage* garage = MenuGarage::Live();
   if (!garage) return;
-  for (GarageManager::CurrentVehicleData& entry : garage->VehicleDataList) {
-    if (engine::GameObject* model = entry.VehiclePrefab.get()) model->SetActive(false);
+  for (int i = 0; i < garage->VehicleModelCount(); ++i) {
+    if (engine::GameObject* model = garage->VehicleModel(i)) model->SetActive(false);
   }
-  const int selected = garage->GetSelectVehicle();
-  if (selected < 0 || selected >= static_cast<int>(garage->VehicleDataList.size())) return;
-  if (engine::GameObject* model = garage->VehicleDataList[static_cast<size_t>(selected)].VehiclePrefab.get()) {
-    model->SetActive(true);
-  }
+  if (engine::GameObject* model = garage->VehicleModel(garage->GetSelectVehicle())) model->SetActive(true);
 }
 
 }  // namespace MainMenuCommon

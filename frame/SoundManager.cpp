@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "frame/AppValueController.h"
-#include "platform/engine/PersistentInstance.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/World.h"
 #include "platform/prefs/PlayerPrefs.h"
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "platform/engine/PersistentInstance.h"
+#include "frame/InterstitialAds.h"
 #include "frame/SoundManager.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/RandomSource.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
-#include "services/AdsManager.h"
 #include "texts/LanguageManager.h"
 
 engine::Ref<UILoading> UILoading::Instance;
@@ -88,7 +88,7 @@ engine::Routine UILoading::ShowADS() {
   ++ADSShowIgnoreCounter;
   if (ADSShowIgnoreCounter < ADSShowIgnoreCounterMax) co_return;
   co_await engine::WaitForSeconds(1);
-  if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowAds();
+  if (InterstitialAds* ads = InterstitialAds::Live()) ads->ShowAds();
 }
 
 engine::Routine UILoading::FakeLoading() {

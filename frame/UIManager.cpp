@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "frame/AppValueController.h"
-#include "platform/engine/PersistentInstance.h"
+#include "frame/DesignEvents.h"
 #include "frame/SoundManager.h"
 #include "frame/UIPopupConfirm.h"
 #include "frame/UIScreenRefresh.h"
@@ -12,10 +12,10 @@
 #include "platform/device/Device.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/World.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/UIAnimation.h"
-#include "services/GameAnalyticsManager.h"
 
 engine::Ref<UIManager> UIManager::Instance;
 
@@ -96,7 +96,7 @@ void UIManager::Start() {
 }
 
 void UIManager::SendUIStart(UIPrefabNames id) const {
-  GameAnalyticsManager* analytics = GameAnalyticsManager::Instance.get();
+  DesignEvents* analytics = DesignEvents::Live();
   if (!analytics) return;
   // An id outside the table of names is sent by its number, as the enumeration prints it.
   std::string name(engine::EnumName(id));

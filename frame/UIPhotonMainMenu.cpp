@@ -4,21 +4,21 @@
 #include <vector>
 
 #include "frame/AppValueController.h"
+#include "frame/DailyRewardGate.h"
 #include "frame/AutoQualityDetect.h"
+#include "frame/DesignEvents.h"
 #include "frame/MainMenuCommon.h"
+#include "frame/MenuGarage.h"
+#include "frame/MenuOnline.h"
 #include "frame/NotificationManager.h"
 #include "frame/PlayerAvatarPicture.h"
+#include "frame/PlayerSignIn.h"
 #include "frame/UIManager.h"
 #include "frame/UIToastMessageController.h"
-#include "garage/GarageManager.h"
-#include "multiplayer/PhotonMultiplayerManager.h"
 #include "platform/device/Device.h"
 #include "platform/engine/World.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
-#include "services/DailyRewardTimeManager.h"
-#include "services/GameAnalyticsManager.h"
-#include "services/LoginGameCenterManager.h"
 #include "texts/LanguageManager.h"
 
 namespace {
@@ -40,7 +40,7 @@ void OpenPopup(UIPrefabNames id) {
 }
 
 void SendDesignEvent(const std::string& name) {
-  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance.get()) analytics->AnalyticDiscover(name);
+  if (DesignEvents* analytics = DesignEvents::Live()) analytics->AnalyticDiscover(name);
 }
 
 void Toast(ToastType type, std::string text) {
@@ -73,31 +73,31 @@ void UIPhotonMainMenu::OnEnable() {
   UIUpdate();
   ShowSelectedVehicle();
 
-  PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get();
-  std::vector<PhotonMultiplayerManager::RegionsDataClass>* regions = photon ? photon->GetRegionsList() : nullptr;
+  MenuOnline* photon = MenuOnline::Live();
+  std::vector<MenuOnline::RegionsDataClass>* regions = photon ? photon->GetRegionsList() : nullptr;
   // Until the service delivered its regions the label and the mark stay as designed.
   if (!regions) return;
-  for (const PhotonMultiplayerManager::RegionsDataClass& region : *regions) {
-    if (region.RegionCode == photon->CurrentRegionCode) photon->SelectedRegionName = region.RegionName;
+  for (const MenuOnline::RegionsDataClass& region : *regions) {
+    if (region.RegionCode == photon->MenuCurrentRegionCode()) photon->MenuSelectRegionName(region.RegionName);
   }
-  SetText(ServerSelectText, photon->SelectedRegionName);
+  SetText(ServerSelectText, photon->MenuSelectedRegionName());
   SetShown(NotificationNew, !prefs::PlayerPrefs::HasKey(MultiplayerNewKey()));
 }
 
 void UIPhotonMainMenu::Update() {
-  const PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get();
-  const bool connected = photon && photon->PhotonNetworkActive;
+  const MenuOnline* photon = MenuOnline::Live();
+  const bool connected = photon && photon->MenuNetworkActive();
   SetShown(ServerSelectButtonGameobject, connected);
   SetShown(MultiplayerButton, connected);
   SetShown(LoginButton, !connected);
-  SetText(NetworkInfoText, connected ? NetworkInfo(true, photon->Ping, photon->CountOfPlayers + photon->FakePlayerCount)
+  SetText(NetworkInfoText, connected ? NetworkInfo(true, photon->MenuPing(), photon->MenuPlayerCount())
                                      : NetworkInfo(false, 0, 0));
 }
 
 void UIPhotonMainMenu::UIChange(int screenId) { OpenScreen(static_cast<UIPrefabNames>(screenId)); }
 
 void UIPhotonMainMenu::SetShowOnlyMyOwnVehicles(bool showMyGarage) {
-  if (GarageManager* garage = GarageManager::Instance.get()) garage->ShowOnlyMyOwnVehicles = showMyGarage;
+  if (MenuGarage* garage = MenuGarage::Live()) garage->SetShowOnlyMyOwnVehicles(showMyGarage);
 }
 
 void UIPhotonMainMenu::SetPlayerAvatarButton() { OpenScreen(UIPrefabNames::UIPlayerProfileAvatar); }
@@ -117,18 +117,13 @@ void UIPhotonMainMenu::SetMultiplayerButton() {
     prefs::PlayerPrefs::SetString(key, "NotificationDisabled");
   }
 
-  const PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get();
-  if (!photon || !photon->PhotonNetworkActive) {
+  const MenuOnline* photon = MenuOnline::Live();
+  if (!photon || !photon->MenuNetworkActive()) {
     Toast(ToastType::Short, Texts() ? Texts()->ToastLoginFailed : std::string());
     return;
   }
-  if (GarageManager* garage = GarageManager::Instance.get()) {
-    const int selected = garage->GetSelectVehicle();
-    if (selected >= 0 && selected < static_cast<int>(garage->VehicleDataList.size())) {
-      if (engine::GameObject* model = garage->VehicleDataList[static_cast<size_t>(selected)].VehiclePrefab.get()) {
-        model->SetActive(false);
-      }
-    }
+  if (MenuGarage* garage = MenuGarage::Live()) {
+    if (engine::GameObject* model = garage->VehicleModel(garage->GetSelectVehicle())) model->SetActive(false);
   }
   OpenScreen(UIPrefabNames::UIPhotonShowRoom);
   SendDesignEvent("Counter_Button_Multiplayer:");
@@ -140,8 +135,8 @@ void UIPhotonMainMenu::CreateServerSelectPrefabs() {
   const auto children = content->transform().Children();
   for (engine::Transform* child : children) world().Destroy(&child->gameObject());
 
-  PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get();
-  const std::vector<PhotonMultiplayerManager::RegionsDataClass>* regions = photon ? photon->GetRegionsList() : nullptr;
+  MenuOnline* photon = MenuOnline::Live();
+  const std::vector<MenuOnline::RegionsDataClass>* regions = photon ? photon->GetRegionsList() : nullptr;
   if (!regions) return;
 
   auto addEntry = [this, content](const std::string& label, std::string code, bool best) {
@@ -157,14 +152,14 @@ void UIPhotonMainMenu::CreateServerSelectPrefabs() {
     }
   };
   // The list is the manager's and refilled by every call: copy before adding entries.
-  const std::vector<PhotonMultiplayerManager::RegionsDataClass> list = *regions;
-  for (const PhotonMultiplayerManager::RegionsDataClass& region : list) addEntry(region.RegionName, region.RegionCode, false);
+  const std::vector<MenuOnline::RegionsDataClass> list = *regions;
+  for (const MenuOnline::RegionsDataClass& region : list) addEntry(region.RegionName, region.RegionCode, false);
   addEntry("Automatic", "eu", true);
 }
 
 void UIPhotonMainMenu::ServerSelectPrefab(std::string regionCode, bool bestRegion, std::string regionName) {
-  PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get();
-  if (photon) photon->SelectedRegionName = regionName;
+  MenuOnline* photon = MenuOnline::Live();
+  if (photon) photon->MenuSelectRegionName(regionName);
   SetText(ServerSelectText, regionName);
   if (photon) StartCoroutine(photon->SetRegionsChange(std::move(regionCode), bestRegion));
 }
@@ -173,11 +168,11 @@ void UIPhotonMainMenu::ServerSelectButton() {}
 
 void UIPhotonMainMenu::SetLoginButton() {
   Toast(ToastType::Medium, Texts() ? Texts()->ToastLoginPlayGames : std::string());
-  if (LoginGameCenterManager* login = LoginGameCenterManager::Instance.get()) login->AuthenticateGooglePlay();
+  if (PlayerSignIn* login = PlayerSignIn::Live()) login->AuthenticateGooglePlay();
 }
 
 void UIPhotonMainMenu::SetDailyReward() {
-  if (DailyRewardTimeManager* daily = DailyRewardTimeManager::Instance.get()) daily->CloseButtonActive = true;
+  if (DailyRewardGate* daily = DailyRewardGate::Live()) daily->AllowDailyRewardClose();
   OpenPopup(UIPrefabNames::DailyReward);
 }
 
@@ -219,7 +214,7 @@ void UIPhotonMainMenu::SetLanguage() {
 }
 
 void UIPhotonMainMenu::ShowSelectedVehicle() {
-  GarageManager* garage = GarageManager::Instance.get();
+  MenuGarage* garage = MenuGarage::Live();
   if (!garage) return;
   // After a card tap the garage keeps one model only, so the selection must be loaded too.
   if ((AutoQualityDetect::Instance && AutoQualityDetect::Instance->veryLowDeviceActive) || garage->LowDeviceModeActive()) {

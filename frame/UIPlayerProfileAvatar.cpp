@@ -4,12 +4,12 @@
 #include <string>
 
 #include "frame/AppValueController.h"
+#include "frame/DesignEvents.h"
 #include "frame/UIManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "services/GameAnalyticsManager.h"
 #include "texts/LanguageManager.h"
 
 namespace {
@@ -88,7 +88,7 @@ void UIPlayerProfileAvatar::SetAvatar(engine::GameObject* entry, int index) {
     values->PlayerDataSave(false);
   }
   CreateAvatars();
-  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance.get()) {
+  if (DesignEvents* analytics = DesignEvents::Live()) {
     analytics->AnalyticDiscover(analytics->Counter_ProfileAvatar + std::to_string(index));
   }
 }

@@ -6,12 +6,12 @@
 
 #include "frame/AppValueController.h"
 #include "frame/AutoQualityDetect.h"
+#include "frame/DesignEvents.h"
 #include "frame/SoundManager.h"
 #include "frame/UIManager.h"
 #include "platform/engine/World.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/vehicle/VehicleControllerSettings.h"
-#include "services/GameAnalyticsManager.h"
 #include "texts/LanguageManager.h"
 
 namespace {
@@ -60,8 +60,8 @@ void SetText(const engine::Ref<ui::Text>& target, const std::string& text) {
   if (ui::Text* t = target.get()) t->text = text;
 }
 
-void Send(std::string GameAnalyticsManager::*prefix, std::string_view suffix) {
-  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance.get()) {
+void Send(std::string DesignEvents::*prefix, std::string_view suffix) {
+  if (DesignEvents* analytics = DesignEvents::Live()) {
     analytics->AnalyticDiscover(analytics->*prefix + std::string(suffix));
   }
 }
@@ -126,7 +126,7 @@ void UISetttings::SetMobileController(int scheme) {
   if (scheme < 0 || scheme >= static_cast<int>(kSchemes.size())) return;
   vehicle::VehicleControllerSettings::SetMobileController(kSchemes[scheme].type);
   PaintSchemeButtons(scheme);
-  Send(&GameAnalyticsManager::Counter_Button_Settings_Controller, kSchemes[scheme].eventName);
+  Send(&DesignEvents::Counter_Button_Settings_Controller, kSchemes[scheme].eventName);
 }
 
 void UISetttings::AcceleratorSensitivityButton() {
@@ -134,7 +134,7 @@ void UISetttings::AcceleratorSensitivityButton() {
   const bool on = !IsOn(keys.sensitivity);
   PlayerPrefs::SetString(keys.sensitivity, on ? "1" : "0");
   SetShown(AcceleratorSensitivityCheckmarkBG, on);
-  Send(&GameAnalyticsManager::Counter_Button_Settings_AcceleratorSensitivity, "");
+  Send(&DesignEvents::Counter_Button_Settings_AcceleratorSensitivity, "");
 }
 
 void UISetttings::MusicButton() {
@@ -151,7 +151,7 @@ void UISetttings::MusicButton() {
       sound->PlayMusic(sound->musicLists[current]);
     }
   }
-  Send(&GameAnalyticsManager::Counter_Button_Settings_Music, stored);
+  Send(&DesignEvents::Counter_Button_Settings_Music, stored);
 }
 
 void UISetttings::SoundButton() {
@@ -161,7 +161,7 @@ void UISetttings::SoundButton() {
   PlayerPrefs::SetString(keys.sound, stored);
   SetShown(SoundCheckmarkBG, on);
   if (SoundManager* sound = SoundManager::Instance.get()) sound->CheckSoundSystem();
-  Send(&GameAnalyticsManager::Counter_Button_Settings_Sound, stored);
+  Send(&DesignEvents::Counter_Button_Settings_Sound, stored);
 }
 
 void UISetttings::SetGraphics(int step) {
@@ -177,7 +177,7 @@ void UISetttings::SetGraphics(int step) {
   ShowGraphicsName(graphicIndex);
   PlayerPrefs::SetInt(SettingKeys().quality, graphicIndex);
   if (AutoQualityDetect* quality = AutoQualityDetect::Instance.get()) quality->QualityChange();
-  Send(&GameAnalyticsManager::Counter_Button_Settings_Graphics, std::to_string(step));
+  Send(&DesignEvents::Counter_Button_Settings_Graphics, std::to_string(step));
 }
 
 void UISetttings::CreditsButton() {

@@ -4,16 +4,16 @@
 #include <utility>
 
 #include "frame/AppValueController.h"
+#include "frame/DailyRewardGate.h"
 #include "frame/MainMenuCommon.h"
+#include "frame/MenuGarage.h"
 #include "frame/NotificationManager.h"
 #include "frame/NumberText.h"
 #include "frame/PlayerAvatarPicture.h"
 #include "frame/SoundManager.h"
 #include "frame/UIManager.h"
 #include "frame/UIPopupConfirm.h"
-#include "garage/GarageManager.h"
 #include "platform/device/Device.h"
-#include "services/DailyRewardTimeManager.h"
 #include "texts/LanguageManager.h"
 
 namespace {
@@ -88,7 +88,7 @@ void UITemplateTopBottom::UIChange(int screenId) {
 void UITemplateTopBottom::SetGarageButton() { OpenScreen(UIPrefabNames::CarShop); }
 
 void UITemplateTopBottom::SetShowOnlyMyOwnVehicles(bool showMyGarage) {
-  if (GarageManager* garage = GarageManager::Instance.get()) garage->ShowOnlyMyOwnVehicles = showMyGarage;
+  if (MenuGarage* garage = MenuGarage::Live()) garage->SetShowOnlyMyOwnVehicles(showMyGarage);
 }
 
 void UITemplateTopBottom::SetUIStoreForPelkMoney() { OpenStoreAt(&UIManager::ScrollRectPositionForMoney); }
@@ -96,7 +96,7 @@ void UITemplateTopBottom::SetUIStoreForPelkMoney() { OpenStoreAt(&UIManager::Scr
 void UITemplateTopBottom::SetUIStoreForRozoZiru() { OpenStoreAt(&UIManager::ScrollRectPositionForGold); }
 
 void UITemplateTopBottom::SetDailyReward() {
-  if (DailyRewardTimeManager* daily = DailyRewardTimeManager::Instance.get()) daily->CloseButtonActive = true;
+  if (DailyRewardGate* daily = DailyRewardGate::Live()) daily->AllowDailyRewardClose();
   OpenPopup(UIPrefabNames::DailyReward);
 }
 

@@ -51,12 +51,12 @@ class GarageManager : public engine::Component, public MenuGarage {
 
   // Makes every car model one after another, 0.2 s apart, raising the loading bar by its share
   // of the second half after each; hands over to the one-car start when memory runs short.
-  engine::Routine StartLoadVehicles();
+  engine::Routine StartLoadVehicles() override;
   // Makes only the selected car's model.
-  engine::Routine LowDeviceStartLoadVehicles();
+  engine::Routine LowDeviceStartLoadVehicles() override;
   // Run by the caller as its own routine: removes every model and makes the browsed car's, the
   // browsed position being `index` when getSelectedVehicleActive is set, else moved by `index`.
-  engine::Routine LowDeviceVehicleChange(int index, bool getSelectedVehicleActive);
+  engine::Routine LowDeviceVehicleChange(int index, bool getSelectedVehicleActive) override;
   // Hides the shown model and shows the one `step` away (owned cars only when asked).
   void VehicleChange(int step);
   // The owned-car count of the configuration holder, from the entries / from the collection.
@@ -71,7 +71,7 @@ class GarageManager : public engine::Component, public MenuGarage {
   // The browsed car becomes the saved selection.
   void SetSelectVehicle();
   // The saved selection's position in the collection (0 without a collection store).
-  int GetSelectVehicle();
+  int GetSelectVehicle() override;
   // Preset poses: back to the orbit's start pose with the distance held at 14.
   void SetSceneCameraSetting(CameraPositionsID cameraPositionsID);
   // Switches the orbit on and eases it to the target, the distance held at farDistance.
@@ -81,7 +81,14 @@ class GarageManager : public engine::Component, public MenuGarage {
   // The orbit on the camera pivot, or nullptr.
   CameraRotate* Orbit() const;
   // Only the browsed car's model exists (until the menu scene loads again).
-  bool LowDeviceModeActive() const { return lowDeviceMode_; }
+  bool LowDeviceModeActive() const override { return lowDeviceMode_; }
+  engine::GameObject* VehicleModel(int index) override {
+    if (index < 0 || index >= static_cast<int>(VehicleDataList.size())) return nullptr;
+    return VehicleDataList[static_cast<size_t>(index)].VehiclePrefab.get();
+  }
+  int VehicleModelCount() const override { return static_cast<int>(VehicleDataList.size()); }
+  void SetMenuCamera() override { SetSceneCameraSetting(CameraPositionsID::CameraMenu); }
+  void SetShowOnlyMyOwnVehicles(bool ownOnly) override { ShowOnlyMyOwnVehicles = ownOnly; }
 
   // The daily clock's rental check: ends the rentals of an earlier day. Runs so far:
   int RentDriveCheckRuns = 0;

@@ -3,7 +3,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/PersistentInstance.h"
 #include "frame/VehicleID.h"
 #include "modes/ModeMissionList.h"
 #include "modes/ModeStoriesList.h"
@@ -11,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/PersistentInstance.h"
 
 // The mission record holder: four stories of levels, each level one mission. A persistent
 // manager; the editor record is stored at the first run and only the stored copy is read

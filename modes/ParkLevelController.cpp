@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "frame/AppValueController.h"
-#include "platform/engine/PersistentInstance.h"
 #include "platform/device/LocalClock.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/json/Json.h"
 #include "platform/json/ReadFieldByField.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -50,7 +50,9 @@ int Clamp(long long value) { return static_cast<int>(std::clamp<long long>(value
 
 }  // namespace
 
-void ParkLevelController::Awake() { ClaimPersistentInstance(Instance, *this); }
+void ParkLevelController::Awake() {
+  if (ClaimPersistentInstance(Instance, *this)) MenuCareer::Claim(*this);
+}
 
 void ParkLevelController::Start() {
   if (Instance.get() != this || started_) return;

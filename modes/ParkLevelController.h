@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/MenuCareer.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -12,7 +13,7 @@
 // The career of parking levels and the open or locked state of the three game modes. A
 // persistent manager: the first copy lives for the run. The record and indices live in the
 // preference store and go to the backend at each level advance; downloads are not applied.
-class ParkLevelController : public engine::Component {
+class ParkLevelController : public engine::Component, public MenuCareer {
  public:
   enum class GameModeList : int { CAREER, DRIFT, FREE };
   enum class ModeActive : int { Open, Locked };
@@ -156,7 +157,9 @@ class ParkLevelController : public engine::Component {
 
   void CheckAndUpdateParkSystem();
   void SaveParkSystem(bool IsUpdate);
-  void GetParkSystem();
+  void GetParkSystem() override;
+  int MenuSeasonIndex() const override { return SeasonIndex; }
+  float MenuSeasonPercentiles() const override { return SeasonPercentiles; }
   void GetModeActive();
   void CheckModeActive();
   int GetRewardMoneyLevel(int levelIndex) const;

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/PersistentInstance.h"
 #include "multiplayer/ChatMessage.h"
 #include "platform/chat/ChatClient.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/rooms/RoomValue.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollRect.h"

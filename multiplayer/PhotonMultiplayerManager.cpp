@@ -2,7 +2,6 @@
 
 #include "frame/AppValueController.h"
 #include "frame/GameSettings.h"
-#include "platform/engine/PersistentInstance.h"
 #include "frame/ToastType.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
@@ -14,6 +13,7 @@
 #include "multiplayer/RoomScreenShared.h"
 #include "platform/ads/HouseAdClient.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/World.h"
 #include "platform/rooms/CountdownTimer.h"
 #include "platform/rooms/PlayerNumbering.h"
@@ -33,6 +33,7 @@ std::string Text(std::string LanguageManager::*field) {
 
 void PhotonMultiplayerManager::Awake() {
   if (!ClaimPersistentInstance(Instance, *this)) return;
+  MenuOnline::Claim(*this);
   if (!gameObject().GetComponent<rooms::CountdownTimer>()) gameObject().AddComponent<rooms::CountdownTimer>();
   if (!gameObject().GetComponent<rooms::PlayerNumbering>()) gameObject().AddComponent<rooms::PlayerNumbering>();
 }

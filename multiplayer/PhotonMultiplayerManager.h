@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/MenuOnline.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -15,12 +16,9 @@
 // and the room operations of the browser and the lobby. It owns the region switch, so closing
 // the screen that asked for it never leaves the player offline. The start countdown and the
 // player numbering run on its object.
-class PhotonMultiplayerManager : public engine::Component {
+class PhotonMultiplayerManager : public engine::Component, public MenuOnline {
  public:
-  struct RegionsDataClass {
-    std::string RegionCode;
-    std::string RegionName;
-  };
+  using RegionsDataClass = MenuOnline::RegionsDataClass;
 
   static engine::Ref<PhotonMultiplayerManager> Instance;
 
@@ -64,10 +62,16 @@ class PhotonMultiplayerManager : public engine::Component {
 
   // None until the service delivered its regions; then the configured regions it enables,
   // in its order. One shared list, refilled on every call.
-  std::vector<RegionsDataClass>* GetRegionsList();
+  std::vector<RegionsDataClass>* GetRegionsList() override;
   // Run by the caller as its own routine. Without a region list it does nothing; otherwise
   // the manager switches; a pick while a switch runs only replaces its target.
-  engine::Routine SetRegionsChange(std::string regionCode, bool bestRegion);
+  engine::Routine SetRegionsChange(std::string regionCode, bool bestRegion) override;
+  bool MenuNetworkActive() const override { return PhotonNetworkActive; }
+  int MenuPing() const override { return Ping; }
+  int MenuPlayerCount() const override { return CountOfPlayers + FakePlayerCount; }
+  const std::string& MenuCurrentRegionCode() const override { return CurrentRegionCode; }
+  const std::string& MenuSelectedRegionName() const override { return SelectedRegionName; }
+  void MenuSelectRegionName(const std::string& name) override { SelectedRegionName = name; }
   // The code of the region with the lowest round trip; "" before the region data.
   const std::string& BestRegionCode() const { return bestRegionCode_; }
   // Called by the backend sign-in with the backend player id and the display name.

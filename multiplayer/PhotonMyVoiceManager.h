@@ -2,10 +2,10 @@
 #include <map>
 #include <optional>
 
-#include "platform/engine/PersistentInstance.h"
 #include "multiplayer/PhotonPlayerVoiceController.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/rooms/RoomClient.h"
 #include "platform/rooms/RoomService.h"
 #include "platform/voice/Recorder.h"

@@ -2,13 +2,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/PersistentInstance.h"
 #include "multiplayer/CurrentVehicleData.h"
 #include "multiplayer/MultiplayerMaps.h"
 #include "multiplayer/MultiplayerMaxPlayerCount.h"
 #include "multiplayer/MultiplayerModes.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/Routine.h"
 #include "platform/hud/MinimapProfile.h"
 #include "platform/rooms/RoomClient.h"

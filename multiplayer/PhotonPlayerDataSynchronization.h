@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/PersistentInstance.h"
 #include "multiplayer/PlayerData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/rooms/RoomClient.h"
 #include "platform/rooms/RoomService.h"
 

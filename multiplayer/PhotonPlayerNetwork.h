@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/rooms/RoomClient.h"
 #include "platform/rooms/RoomService.h"
 #include "platform/rooms/RoomValue.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/rooms/RoomClient.h"
 
 // A multiplayer manager made by the start-up: the browser's room map merged from every list

@@ -4,18 +4,18 @@
 
 #include "frame/AppValueController.h"
 #include "frame/GameSettings.h"
-#include "platform/engine/PersistentInstance.h"
 #include "frame/RewardGrants.h"
 #include "frame/UIManager.h"
 #include "platform/ads/AdClient.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/World.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/PurchaserIAPStore.h"
 #include "services/UIDailyReward.h"
-#include "services/UIStore.h"
 #include "services/UILuckyWheel.h"
+#include "services/UIStore.h"
 
 engine::Ref<AdsManager> AdsManager::Instance;
 
@@ -27,7 +27,9 @@ AdsManager::AdsManager()
       IosInterstitialZoneId(GameSettings::Get("AdsIosInterstitialZoneId")),
       IosRewardedZoneId(GameSettings::Get("AdsIosRewardedZoneId")) {}
 
-void AdsManager::Awake() { ClaimPersistentInstance(Instance, *this); }
+void AdsManager::Awake() {
+  if (ClaimPersistentInstance(Instance, *this)) InterstitialAds::Claim(*this);
+}
 
 void AdsManager::Start() {
   // A copy from a later menu load is on its way out and must not take the callbacks over.

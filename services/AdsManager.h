@@ -1,13 +1,14 @@
 #pragma once
 #include <string>
 
+#include "frame/InterstitialAds.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 
 // The ad mediation entry: keeps one interstitial and one rewarded video loaded, shows them on
 // request and pays the reward of a rewarded video watched to its end, by the placement name
 // the request remembered.
-class AdsManager : public engine::Component {
+class AdsManager : public engine::Component, public InterstitialAds {
  public:
   static engine::Ref<AdsManager> Instance;
 
@@ -36,7 +37,7 @@ class AdsManager : public engine::Component {
   void Start() override;
 
   // An interstitial when one is ready, else a load.
-  void ShowAds();
+  void ShowAds() override;
   void AdmostShowInterstitial();
   // Remembers the placement, then a rewarded video when one is ready, else a load.
   void ShowAdReward(std::string rewardedName);

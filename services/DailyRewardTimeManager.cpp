@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "frame/GameSettings.h"
-#include "platform/engine/PersistentInstance.h"
 #include "garage/GarageManager.h"
 #include "modes/ParkLevelController.h"
-#include "platform/engine/EnumName.h"
 #include "platform/device/LocalDate.h"
+#include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/Time.h"
 #include "platform/http/HttpClient.h"
 #include "platform/json/Json.h"
@@ -36,7 +36,9 @@ std::string CheckName(DailyRewardTimeManager::DailyRewardCheck check) {
 DailyRewardTimeManager::DailyRewardTimeManager()
     : URLTime(GameSettings::Get("TimeServiceHost") + std::string(kTimePath)) {}
 
-void DailyRewardTimeManager::Awake() { ClaimPersistentInstance(Instance, *this); }
+void DailyRewardTimeManager::Awake() {
+  if (ClaimPersistentInstance(Instance, *this)) DailyRewardGate::Claim(*this);
+}
 
 void DailyRewardTimeManager::Start() {
   if (Instance.get() != this) return;

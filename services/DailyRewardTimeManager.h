@@ -3,14 +3,18 @@
 #include <string>
 #include <string_view>
 
+#include "frame/DailyRewardGate.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
 // The daily clock: today's date from the time service, and whether today's calendar reward can
 // be claimed. Each successful reading also expires the day-bound rentals and modes.
-class DailyRewardTimeManager : public engine::Component {
+class DailyRewardTimeManager : public engine::Component, public DailyRewardGate {
  public:
+  bool IsDailyRewardActive() const override { return DailyRewardActive; }
+  void AllowDailyRewardClose() override { CloseButtonActive = true; }
+
   enum class DailyRewardCheck : int { Yes, No };
 
   static constexpr std::string_view kTimePath = "/api/timezone/America/New_York";

@@ -4,8 +4,8 @@
 
 #include "frame/AppValueController.h"
 #include "frame/BalanceNotice.h"
-#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/EnumName.h"
+#include "platform/engine/PersistentInstance.h"
 #include "services/AdsManager.h"
 
 engine::Ref<GameAnalyticsManager> GameAnalyticsManager::Instance;
@@ -17,7 +17,7 @@ constexpr int kLastReportedSeason = 500;
 }  // namespace
 
 void GameAnalyticsManager::Awake() {
-  ClaimPersistentInstance(Instance, *this);
+  if (ClaimPersistentInstance(Instance, *this)) DesignEvents::Claim(*this);
   BalanceNotice::Listen("GameAnalyticsManager", [](const BalanceChange& change) {
     if (change.step != BalanceChange::Step::Taken) return;
     GameAnalyticsManager* analytics = Instance.get();

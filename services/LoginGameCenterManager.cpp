@@ -5,8 +5,8 @@
 
 #include "frame/AppValueController.h"
 #include "frame/GameSettings.h"
-#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/RandomSource.h"
 #include "platform/gameservice/GameService.h"
 #include "services/AdsManager.h"
@@ -26,7 +26,9 @@ std::shared_ptr<gameservice::GameService>& ActivatedService() {
 
 }  // namespace
 
-void LoginGameCenterManager::Awake() { ClaimPersistentInstance(Instance, *this); }
+void LoginGameCenterManager::Awake() {
+  if (ClaimPersistentInstance(Instance, *this)) PlayerSignIn::Claim(*this);
+}
 
 void LoginGameCenterManager::Start() {
   if (Instance.get() != this) return;  // a copy on its way out

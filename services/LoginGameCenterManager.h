@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "frame/PlayerSignIn.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -8,7 +9,7 @@
 // The platform sign-in at start (two tries, 5 s apart) and from the main menu's button. A
 // success puts the platform's id and name into the player record and starts the backend
 // login; a failure leaves the player offline under a generated name.
-class LoginGameCenterManager : public engine::Component {
+class LoginGameCenterManager : public engine::Component, public PlayerSignIn {
  public:
   static engine::Ref<LoginGameCenterManager> Instance;
 
@@ -21,7 +22,7 @@ class LoginGameCenterManager : public engine::Component {
   // The start-up attempts: at most two, 5 s apart, the second only without a success.
   engine::Routine LoginGooglePlayGames();
   // One sign-in attempt; its answer arrives later, on the main thread.
-  void AuthenticateGooglePlay();
+  void AuthenticateGooglePlay() override;
   void SuccessfulAuthentication(std::string UserID, std::string UserName);
 
  private:

@@ -8,12 +8,12 @@
 
 #include "frame/AppValueController.h"
 #include "frame/GameSettings.h"
-#include "platform/engine/PersistentInstance.h"
 #include "frame/VehicleDatasetManager.h"
 #include "modes/ParkLevelController.h"
 #include "multiplayer/PhotonMultiplayerManager.h"
 #include "platform/backend/BackendCore.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/Utf8Text.h"
 #include "platform/gameservice/GameService.h"
 #include "services/AchievementManager.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/World.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/review/ReviewClient.h"
