@@ -5,7 +5,7 @@
 #include "platform/engine/Routine.h"
 
 // The way a user-data entry of player data goes to the backend. The backend's manager hands in
-// its sender when the game's hooks are registered; until then an entry goes nowhere.
+// its sender when the program starts; without it an entry goes nowhere.
 class BackendUpload {
  public:
   using Sender = std::function<engine::Routine(std::string keyID, std::string data)>;

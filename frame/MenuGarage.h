@@ -24,6 +24,8 @@ class MenuGarage : public LiveSlot<MenuGarage> {
   virtual void SetMenuCamera() = 0;
   // The car shop opened next lists the player's own cars only (true) or the whole shop.
   virtual void SetShowOnlyMyOwnVehicles(bool ownOnly) = 0;
+  // Rentals whose day has passed end.
+  virtual void RentDriveCheck() = 0;
 
  protected:
   MenuGarage() = default;

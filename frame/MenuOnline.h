@@ -5,8 +5,8 @@
 #include "frame/LiveSlot.h"
 #include "platform/engine/Routine.h"
 
-// The multiplayer connection as the main menu sees it: whether it is up, its figures and its
-// regions. The connection manager claims the slot when it becomes the live one.
+// The multiplayer connection as the main menu and the backend sign-in see it: whether it is up,
+// its figures and its regions. The connection manager claims the slot when it becomes the live one.
 class MenuOnline : public LiveSlot<MenuOnline> {
  public:
   struct RegionsDataClass {
@@ -24,6 +24,8 @@ class MenuOnline : public LiveSlot<MenuOnline> {
   virtual const std::string& MenuCurrentRegionCode() const = 0;
   virtual const std::string& MenuSelectedRegionName() const = 0;
   virtual void MenuSelectRegionName(const std::string& name) = 0;
+  // Connects under the backend's player id and the shown name once the backend has signed in.
+  virtual void ConnectToRegionMaster(std::string userID, std::string nickName) = 0;
 
  protected:
   MenuOnline() = default;

@@ -92,7 +92,7 @@ class GarageManager : public engine::Component, public MenuGarage {
 
   // The daily clock's rental check: ends the rentals of an earlier day. Runs so far:
   int RentDriveCheckRuns = 0;
-  void RentDriveCheck();
+  void RentDriveCheck() override;
 
  private:
   void MakeEntries(bool withNames);

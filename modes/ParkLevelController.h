@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/GameModeList.h"
 #include "frame/MenuCareer.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -15,7 +16,7 @@
 // preference store and go to the backend at each level advance; downloads are not applied.
 class ParkLevelController : public engine::Component, public MenuCareer {
  public:
-  enum class GameModeList : int { CAREER, DRIFT, FREE };
+  using GameModeList = ::GameModeList;
   enum class ModeActive : int { Open, Locked };
   enum class GameBehaviorType : int { SimulatorMode, RacingMode, DriftMode, SemiArcadeMode, FunMode };
   // Resource names of parked-car templates in "AICars".
@@ -161,7 +162,7 @@ class ParkLevelController : public engine::Component, public MenuCareer {
   int MenuSeasonIndex() const override { return SeasonIndex; }
   float MenuSeasonPercentiles() const override { return SeasonPercentiles; }
   void GetModeActive();
-  void CheckModeActive();
+  void CheckModeActive() override;
   int GetRewardMoneyLevel(int levelIndex) const;
   int GetFailRewardMoneyLevel() const;
   int GetRewardGoldSeason(int seasonIndex) const;
@@ -172,8 +173,8 @@ class ParkLevelController : public engine::Component, public MenuCareer {
   bool CheckSeasonReward();
   void PlayfabSaveData(std::string KeyID, std::string data);
   // The backend's copies are not applied.
-  void PlayfabGetData(std::string dataJSON);
-  void PlayfabGetDataLevelIndex(std::string dataJSON);
+  void PlayfabGetData(std::string dataJSON) override;
+  void PlayfabGetDataLevelIndex(std::string dataJSON) override;
 
   // The current category's levels per season; 0 without a usable category.
   int LevelCountInSeason() const;
@@ -197,9 +198,6 @@ class ParkLevelController : public engine::Component, public MenuCareer {
   bool started_ = false;
 };
 
-constexpr std::array<std::string_view, 3> EnumNames(ParkLevelController::GameModeList) {
-  return {"CAREER", "DRIFT", "FREE"};
-}
 constexpr std::array<std::string_view, 2> EnumNames(ParkLevelController::ModeActive) { return {"Open", "Locked"}; }
 constexpr std::array<std::string_view, 5> EnumNames(ParkLevelController::GameBehaviorType) {
   return {"SimulatorMode", "RacingMode", "DriftMode", "SemiArcadeMode", "FunMode"};

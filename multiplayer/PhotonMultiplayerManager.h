@@ -75,7 +75,7 @@ class PhotonMultiplayerManager : public engine::Component, public MenuOnline {
   // The code of the region with the lowest round trip; "" before the region data.
   const std::string& BestRegionCode() const { return bestRegionCode_; }
   // Called by the backend sign-in with the backend player id and the display name.
-  void ConnectToRegionMaster(std::string userID, std::string nickName);
+  void ConnectToRegionMaster(std::string userID, std::string nickName) override;
   // What the service connection goes under: the user id (a label only) and the nickname.
   const std::string& UserID() const { return userId_; }
   const std::string& NickName() const { return nickName_; }

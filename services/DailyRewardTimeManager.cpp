@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "frame/GameSettings.h"
-#include "garage/GarageManager.h"
-#include "modes/ParkLevelController.h"
+#include "frame/MenuCareer.h"
+#include "frame/MenuGarage.h"
 #include "platform/device/LocalDate.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
@@ -148,11 +148,11 @@ void DailyRewardTimeManager::DailyRewardReset() {
 
 void DailyRewardTimeManager::CheckRentVehicleTime() {
   // The garage lives only in the menu scene.
-  if (GarageManager* garage = GarageManager::Instance.get()) garage->RentDriveCheck();
+  if (MenuGarage* garage = MenuGarage::Live()) garage->RentDriveCheck();
 }
 
 void DailyRewardTimeManager::CheckModeTimers() {
-  if (ParkLevelController* career = ParkLevelController::Instance.get()) career->CheckModeActive();
+  if (MenuCareer* career = MenuCareer::Live()) career->CheckModeActive();
 }
 
 std::string DailyRewardTimeManager::DateOfReply(const std::string& reply) {

@@ -58,7 +58,7 @@ void GameAnalyticsManager::AnalyticBalanceVirtualEconomy(bool sourceActive,
 }
 
 void GameAnalyticsManager::AnaliticPlayerProgression(analytics::ProgressionStatus progressionStatus,
-                                                     ParkLevelController::GameModeList gameModeList, int SeasonIndex,
+                                                     GameModeList gameModeList, int SeasonIndex,
                                                      int LevelIndex) {
   if (SeasonIndex > kLastReportedSeason) return;
   analytics::AnalyticsClient::Get().ProgressionEvent(progressionStatus, engine::EnumName(gameModeList),

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "frame/DesignEvents.h"
-#include "modes/ParkLevelController.h"
+#include "frame/GameModeList.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -35,7 +35,7 @@ class GameAnalyticsManager : public engine::Component, public DesignEvents {
   // One progression event: the mode's name, "S_" + season and "L_" + level (both 0-based).
   // Seasons above 500 are not sent.
   void AnaliticPlayerProgression(analytics::ProgressionStatus progressionStatus,
-                                 ParkLevelController::GameModeList gameModeList, int SeasonIndex, int LevelIndex);
+                                 GameModeList gameModeList, int SeasonIndex, int LevelIndex);
 };
 
 constexpr std::array<std::string_view, 2> EnumNames(GameAnalyticsManager::EconomyCurrencies) {

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "frame/AppValueController.h"
+#include "frame/BackendUpload.h"
 #include "frame/GameSettings.h"
+#include "frame/MenuCareer.h"
+#include "frame/MenuOnline.h"
 #include "frame/VehicleDatasetManager.h"
-#include "modes/ParkLevelController.h"
-#include "multiplayer/PhotonMultiplayerManager.h"
 #include "platform/backend/BackendCore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PersistentInstance.h"
@@ -21,6 +22,12 @@
 engine::Ref<PlayfabManager> PlayfabManager::Instance;
 
 namespace {
+
+// Player data waits in the outbox from the very first save, before any scene or manager exists:
+// the upload hook is this manager's as soon as the program holds it.
+struct RegisterBackendUpload {
+  RegisterBackendUpload() { BackendUpload::Register(&PlayfabManager::SetUserData); }
+} registerBackendUpload;
 
 // A late answer finds the manager gone instead of calling into freed memory.
 template <class Result>
@@ -161,7 +168,7 @@ void PlayfabManager::OnDisplayName(backend::UpdateUserTitleDisplayNameResult res
 }
 
 void PlayfabManager::StartPhotonManager(std::string nicname) {
-  if (PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get()) {
+  if (MenuOnline* photon = MenuOnline::Live()) {
     photon->ConnectToRegionMaster(MyPlayfabID, std::move(nicname));
   }
   if (AchievementManager* badges = AchievementManager::Instance.get()) {
@@ -342,14 +349,14 @@ void PlayfabManager::GetUserDataSuccess(backend::GetUserDataResult result) {
           *text, UploadOutbox::Find(key(&AppValueController::PlayfabVehicleDatasetText, "VehicleDataset")).has_value());
     }
   }
-  if (ParkLevelController::Instance) {
+  if (MenuCareer* career = MenuCareer::Live()) {
     if (const std::string* text = find(key(&AppValueController::PlayfabParkSystemDatasetText, "ParkSystemDataset"))) {
-      ParkLevelController::Instance->PlayfabGetData(*text);
+      career->PlayfabGetData(*text);
     }
   }
-  if (ParkLevelController::Instance) {
+  if (MenuCareer* career = MenuCareer::Live()) {
     if (const std::string* text = find(key(&AppValueController::PlayfabParkSystemLevelIndexText, "ParkSystemLevelIndex"))) {
-      ParkLevelController::Instance->PlayfabGetDataLevelIndex(*text);
+      career->PlayfabGetDataLevelIndex(*text);
     }
   }
   if (AchievementManager::Instance) {

@@ -1,5 +1,5 @@
 #pragma once
 
-// Hands this folder's answers to the hooks of the game's ground floor: the backend upload and the
-// rewards it pays.
+// Hands this folder's answers to the hooks of the game's ground floor: the rewards a video pays
+// in the services.
 void RegisterServiceHooks();

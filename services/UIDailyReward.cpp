@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "frame/AppValueController.h"
+#include "frame/MenuGarage.h"
 #include "frame/SoundManager.h"
 #include "frame/UIManager.h"
 #include "frame/VehicleDatasetManager.h"
-#include "garage/GarageManager.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
 #include "services/AdsManager.h"
@@ -140,7 +140,7 @@ void UIDailyReward::PayDay(const Day& day) {
   }
   // The garage's entries hold copies of the records they show.
   if (stored) {
-    if (GarageManager* garage = GarageManager::Instance.get()) garage->RelinkVehicleDataAfterMerge();
+    if (MenuGarage* garage = MenuGarage::Live()) garage->RelinkVehicleDataAfterMerge();
   }
 }
 
