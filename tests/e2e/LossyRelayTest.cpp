@@ -30,6 +30,7 @@
 #include "platform/rooms/RoomClient.h"
 #include "tests/platform/files/TempFolder.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RoomGames.h"
 #include "tests/support/RoomTestPeer.h"
 
 namespace {
@@ -306,11 +307,6 @@ until 300 Bruno: Bruno has seen
 quit
 )";
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The distances of the status lines that name that marker, in order.
 std::vector<long> Distances(const std::string& output, const std::string& marker) {
   std::vector<long> out;
@@ -325,41 +321,24 @@ std::vector<long> Distances(const std::string& output, const std::string& marker
 
 TEST(LossyRelayTest, TwoGamesMeetChatAndSeeEachOthersCarsMoveThroughAPoorNetwork) {
   testing_files::TempFolder temp;
-  const fs::path dir = temp.Path();
-  ChildProcess server({CARPARK_ROOMS_PROGRAM, "--port", "0"}, {}, dir / "rooms.err");
-  ASSERT_TRUE(server.Started());
-  const auto address = server.ReadLine(30s);
-  ASSERT_TRUE(address);
-  LossyRelay relay(std::stoi(address->substr(address->rfind(':') + 1)), 0.10, 100ms, 20ms);
+  testing_support::RoomGames games(temp.Path(), CARPARK_BINARY, CARPARK_ROOMS_PROGRAM);
+  const auto tail = [&] { return games.Tail(); };
+  ASSERT_TRUE(games.StartServer()) << tail();
+  LossyRelay relay(std::stoi(games.ServerPort()), 0.10, 100ms, 20ms);
   ASSERT_TRUE(relay.Ok());
-  const auto tail = [&] {
-    std::string out;
-    for (const char* f : {"rooms.err", "a.out", "b.out"}) {
-      const std::string all = ReadFile(dir / f);
-      out += std::string("--- ") + f + " ---\n" + all.substr(all.size() > 5000 ? all.size() - 5000 : 0) + "\n";
-    }
-    return out;
-  };
-  for (auto [name, player, script] : {std::tuple{"a", "Ada", kHostScript}, {"b", "Bruno", kGuestScript}}) {
-    fs::create_directories(dir / name);
-    std::ofstream(dir / name / "settings.json") << R"({"RoomServers": "eu=127.0.0.1:)" << relay.Port() << R"(", "PlayerName": ")"
-                                                << player << "\"}";
-    std::ofstream(dir / (std::string(name) + ".txt")) << script;
-  }
-  const auto run = [&](const char* name) {
-    return std::vector<std::string>{CARPARK_BINARY, "--script", (dir / (std::string(name) + ".txt")).string(), "--data-dir",
-                                    (dir / name).string()};
-  };
-  ChildProcess gameA(run("a"), dir / "a.out", dir / "a.err");
-  ChildProcess gameB(run("b"), dir / "b.out", dir / "b.err");
-  ASSERT_TRUE(gameA.Started() && gameB.Started());
+  // The games reach the server through the relay only.
+  games.AddGame("a", "Ada", kHostScript, std::to_string(relay.Port()));
+  games.AddGame("b", "Bruno", kGuestScript, std::to_string(relay.Port()));
+  auto gameA = games.Start("a");
+  auto gameB = games.Start("b");
+  ASSERT_TRUE(gameA->Started() && gameB->Started());
   // The relay runs here while the games play; a script that hangs ends itself at its `until`.
   std::optional<int> statusA, statusB;
   const auto deadline = Clock::now() + 600s;
   while ((!statusA || !statusB) && Clock::now() < deadline) {
     relay.Service();
-    if (!statusA) statusA = gameA.Wait(1ms);
-    if (!statusB) statusB = gameB.Wait(1ms);
+    if (!statusA) statusA = gameA->Wait(1ms);
+    if (!statusB) statusB = gameB->Wait(1ms);
   }
   EXPECT_EQ(statusA, 0) << tail();
   EXPECT_EQ(statusB, 0) << tail();
@@ -367,8 +346,8 @@ TEST(LossyRelayTest, TwoGamesMeetChatAndSeeEachOthersCarsMoveThroughAPoorNetwork
 
   // Each car as the other game saw it while it drove and the watcher stood: it moved by more
   // than a few metres.
-  const std::string outA = ReadFile(dir / "a.out");
-  const std::string outB = ReadFile(dir / "b.out");
+  const std::string outA = games.Read("a.out");
+  const std::string outB = games.Read("b.out");
   const auto between = [](const std::string& text, const std::string& from, const std::string& to) {
     const std::size_t begin = text.find(from);
     if (begin == std::string::npos) return std::string();
@@ -379,7 +358,7 @@ TEST(LossyRelayTest, TwoGamesMeetChatAndSeeEachOthersCarsMoveThroughAPoorNetwork
     ASSERT_GE(seen.size(), 2u) << what << "\n" << tail();
     EXPECT_GT(*std::max_element(seen.begin(), seen.end()) - *std::min_element(seen.begin(), seen.end()), 10) << what << "\n" << tail();
   }
-  EXPECT_EQ(server.Stop(30s), 0) << tail();
+  EXPECT_EQ(games.Server().Stop(30s), 0) << tail();
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,12 +14,12 @@
 #include "platform/rooms/RoomClient.h"
 #include "tests/platform/files/TempFolder.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RoomGames.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using testing_support::ChildProcess;
-namespace fs = std::filesystem;
 
 constexpr const char* kHostScript = R"(until 300 ACCEPT
 press ACCEPT
@@ -69,33 +67,19 @@ until 300 Bruno: two
 quit
 )";
 
-std::string Read(const fs::path& file) {
-  std::ifstream in(file);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(RoomBrowserTest, AfterItsFirstRoomABrowserDropsClosedRoomsAndFindsNewOnes) {
   testing_files::TempFolder temp;
-  const fs::path dir = temp.Path();
-  const auto tail = [&] {
-    std::string out;
-    for (const char* f : {"rooms.err", "a.out", "b.out"}) {
-      const std::string all = Read(dir / f);
-      out += std::string("--- ") + f + " ---\n" + all.substr(all.size() > 5000 ? all.size() - 5000 : 0) + "\n";
-    }
-    return out;
-  };
-  ChildProcess rooms({CARPARK_ROOMS_PROGRAM, "--port", "0"}, {}, dir / "rooms.err");
-  ASSERT_TRUE(rooms.Started());
-  const auto address = rooms.ReadLine(30s);
-  ASSERT_TRUE(address);
-  const std::string port = address->substr(address->rfind(':') + 1);
+  testing_support::RoomGames games(temp.Path(), CARPARK_BINARY, CARPARK_ROOMS_PROGRAM);
+  const auto tail = [&] { return games.Tail(); };
+  ASSERT_TRUE(games.StartServer()) << tail();
+  ChildProcess& rooms = games.Server();
+  const std::string address = games.ServerAddress();
 
   // The started room whose match never comes: its master marks it started and loads nothing.
   engine::SystemClock clock;
   rooms::EnetClientTransport transport;
   rooms::RoomClient ghost(transport, clock);
-  ghost.Connect(*address, "Ghost", "id-Ghost", "3.00");
+  ghost.Connect(address, "Ghost", "id-Ghost", "3.00");
   const auto pumpFor = [&](std::chrono::milliseconds span) {
     const auto end = std::chrono::steady_clock::now() + span;
     while (std::chrono::steady_clock::now() < end) {
@@ -110,31 +94,24 @@ TEST(RoomBrowserTest, AfterItsFirstRoomABrowserDropsClosedRoomsAndFindsNewOnes) 
   for (int i = 0; i < 2000 && !ghost.InRoom(); ++i) pumpFor(5ms);
   ASSERT_TRUE(ghost.InRoom()) << tail();
 
-  for (auto [name, player, script] : {std::tuple{"a", "Ada", kHostScript}, {"b", "Bruno", kGuestScript}}) {
-    fs::create_directories(dir / name);
-    std::ofstream(dir / name / "settings.json") << R"({"RoomServers": "eu=127.0.0.1:)" << port << R"(", "PlayerName": ")" << player << "\"}";
-    std::ofstream(dir / (std::string(name) + ".txt")) << script;
-  }
-  const auto run = [&](const char* name) {
-    return std::vector<std::string>{CARPARK_BINARY, "--script", (dir / (std::string(name) + ".txt")).string(), "--data-dir",
-                                    (dir / name).string()};
-  };
-  ChildProcess gameA(run("a"), dir / "a.out", dir / "a.err");
-  ChildProcess gameB(run("b"), dir / "b.out", dir / "b.err");
-  ASSERT_TRUE(gameA.Started() && gameB.Started());
+  games.AddGame("a", "Ada", kHostScript);
+  games.AddGame("b", "Bruno", kGuestScript);
+  auto gameA = games.Start("a");
+  auto gameB = games.Start("b");
+  ASSERT_TRUE(gameA->Started() && gameB->Started());
   // The ghost keeps its room while the games play; a script that hangs ends itself at its `until`.
   std::optional<int> statusB;
   const auto deadline = std::chrono::steady_clock::now() + 600s;
   while (!statusB && std::chrono::steady_clock::now() < deadline) {
     pumpFor(50ms);
-    statusB = gameB.Wait(1ms);
+    statusB = gameB->Wait(1ms);
   }
-  const auto statusA = gameA.Wait(120s);
+  const auto statusA = gameA->Wait(120s);
   EXPECT_EQ(statusB, 0) << tail();
   EXPECT_EQ(statusA, 0) << tail();
 
   // The browser B printed once the new room showed lists it and not the closed one.
-  const std::string outB = Read(dir / "b.out");
+  const std::string outB = games.Read("b.out");
   const std::size_t shown = outB.rfind("== Screen: UIPhotonShowRoom", outB.find("Ada Two"));
   ASSERT_NE(shown, std::string::npos) << tail();
   const std::string browser = outB.substr(shown, outB.find("\n== ", shown + 1) - shown);

@@ -14,6 +14,7 @@
 
 #include "tests/platform/files/TempFolder.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RoomGames.h"
 
 namespace {
 
@@ -185,11 +186,8 @@ class TwoGamesMeetTest : public ::testing::Test {
 
 TEST_F(TwoGamesMeetTest, AHostsBJoinsTheyChatRaceSeeEachOthersCarsAndLeave) {
   const fs::path& dir = temp_.Path();
-  const fs::path a = Game("a");
   const fs::path b = Game("b");
-  for (auto [name, text] : {std::pair{"garage.txt", kGarageScript}, {"a.txt", kHostScript}, {"b.txt", kGuestScript}}) {
-    Write(dir / name, text);
-  }
+  Write(dir / "garage.txt", kGarageScript);
 
   // B's garage, before any server: the game's own store and decal writer.
   Write(b / "settings.json", R"({"PlayerName": "Bruno"})");
@@ -205,22 +203,17 @@ TEST_F(TwoGamesMeetTest, AHostsBJoinsTheyChatRaceSeeEachOthersCarsAndLeave) {
   ASSERT_EQ(decals.size(), 1u) << Diagnostics();
   const auto decalBytes = fs::file_size(decals[0]);
 
-  ChildProcess rooms({CARPARK_ROOMS_PROGRAM, "--port", "0"}, {}, dir / "rooms.err");
-  ASSERT_TRUE(rooms.Started());
-  const auto address = rooms.ReadLine(30s);
-  ASSERT_TRUE(address) << Diagnostics();
-  const std::string port = address->substr(address->rfind(':') + 1);
-  ASSERT_FALSE(port.empty());
-  for (auto [data, player] : {std::pair{a, "Ada"}, {b, "Bruno"}}) {
-    Write(data / "settings.json", std::string(R"({"RoomServers": "eu=127.0.0.1:)") + port + R"(", "PlayerName": ")" + player + "\"}");
-  }
-
-  ChildProcess gameA(Run(dir / "a.txt", a), dir / "a.out", dir / "a.err");
-  ChildProcess gameB(Run(dir / "b.txt", b), dir / "b.out", dir / "b.err");
-  ASSERT_TRUE(gameA.Started() && gameB.Started());
+  testing_support::RoomGames games(dir, CARPARK_BINARY, CARPARK_ROOMS_PROGRAM);
+  ASSERT_TRUE(games.StartServer()) << Diagnostics();
+  ChildProcess& rooms = games.Server();
+  games.AddGame("a", "Ada", kHostScript);
+  games.AddGame("b", "Bruno", kGuestScript);
+  auto gameA = games.Start("a");
+  auto gameB = games.Start("b");
+  ASSERT_TRUE(gameA->Started() && gameB->Started());
   // Far above what the runs take; a script that hangs ends itself at its `until` first.
-  const auto statusA = gameA.Wait(900s);
-  const auto statusB = gameB.Wait(300s);
+  const auto statusA = gameA->Wait(900s);
+  const auto statusB = gameB->Wait(300s);
   EXPECT_EQ(statusA, 0) << Diagnostics();
   EXPECT_EQ(statusB, 0) << Diagnostics();
 

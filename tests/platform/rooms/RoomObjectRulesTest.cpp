@@ -8,6 +8,7 @@
 #include "platform/rooms/InProcessTransport.h"
 #include "platform/rooms/RoomServer.h"
 #include "servers/rooms/GameRoomPolicy.h"
+#include "tests/support/InProcessRoomServerTest.h"
 #include "tests/support/ScriptedRoomPeer.h"
 
 using namespace rooms;
@@ -16,13 +17,9 @@ using testing_rooms::ScriptedRoomPeer;
 namespace {
 
 // Objects, car calls and game-master marks, with a host and two others in one room.
-class RoomObjectRulesTest : public ::testing::Test {
+class RoomObjectRulesTest : public testing_rooms::InProcessRoomServerTest {
  protected:
-  static constexpr double kStep = 1.0 / 60.0;
-
-  RoomObjectRulesTest() : net_(InProcessNetwork::Create(clock_, {0.01, 0.02, 0.0, 9})) {
-    serverTransport_ = net_->Listen("eu");
-    server_ = std::make_unique<RoomServer>(*serverTransport_, clock_, [this](std::string_view l) { log_.emplace_back(l); });
+  RoomObjectRulesTest() : InProcessRoomServerTest({0.01, 0.02, 0.0, 9}) {
     server_->SetGameMasterKeys({"gm-secret-1"});
     RoomPolicy policy;
     servers::AddGameRules(policy);
@@ -34,11 +31,7 @@ class RoomObjectRulesTest : public ::testing::Test {
     return *peers_.back();
   }
   void Run(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5); ++i) {
-      clock_.Advance(kStep);
-      server_->Update();
-      for (auto& p : peers_) p->Pump();
-    }
+    RunFrames(seconds, peers_, [](ScriptedRoomPeer& p) { p.Pump(); });
   }
   // Host, then the others joined, each with one car.
   void Room() {
@@ -51,12 +44,7 @@ class RoomObjectRulesTest : public ::testing::Test {
     Run(0.2);
   }
 
-  engine::FakeClock clock_;
-  std::shared_ptr<InProcessNetwork> net_;
-  std::unique_ptr<ServerTransport> serverTransport_;
-  std::unique_ptr<RoomServer> server_;
   std::vector<std::unique_ptr<ScriptedRoomPeer>> peers_;
-  std::vector<std::string> log_;
 };
 
 TEST_F(RoomObjectRulesTest, OnlyAnOwnerDestroysItsCarAndCallsItsDecalAndHorn) {

@@ -10,6 +10,7 @@
 #include "platform/rooms/InProcessTransport.h"
 #include "platform/rooms/RoomClient.h"
 #include "platform/rooms/RoomServer.h"
+#include "tests/support/InProcessRoomServerTest.h"
 #include "tests/support/RoomTestPeer.h"
 
 using namespace rooms;
@@ -23,13 +24,9 @@ struct Peer {
   RecordingListener events;
 };
 
-class RoomServerLimitsTest : public ::testing::Test {
+class RoomServerLimitsTest : public testing_rooms::InProcessRoomServerTest {
  protected:
-  static constexpr double kStep = 1.0 / 60.0;
-
-  RoomServerLimitsTest() : net_(InProcessNetwork::Create(clock_, {0.01, 0.02, 0.0, 3})) {
-    serverTransport_ = net_->Listen("eu");
-    server_ = std::make_unique<RoomServer>(*serverTransport_, clock_, [this](std::string_view l) { log_.emplace_back(l); });
+  RoomServerLimitsTest() : InProcessRoomServerTest({0.01, 0.02, 0.0, 3}) {
     RoomPolicy policy;
     policy.lobbyKeys = {"rm", "map"};
     policy.lobbyValueBytes = 40;
@@ -53,12 +50,7 @@ class RoomServerLimitsTest : public ::testing::Test {
   }
 
   void Run(double seconds) {
-    const int frames = static_cast<int>(seconds / kStep + 0.5);
-    for (int i = 0; i < frames; ++i) {
-      clock_.Advance(kStep);
-      server_->Update();
-      for (auto& p : peers_) p->client->Pump();
-    }
+    RunFrames(seconds, peers_, [](Peer& p) { p.client->Pump(); });
   }
 
   // A join as a hostile client sends it: whatever the client's own state.
@@ -70,17 +62,8 @@ class RoomServerLimitsTest : public ::testing::Test {
     p.transport->Send(Channel::Reliable, w.Data());
   }
 
-  bool Logged(const std::string& part) const {
-    return std::any_of(log_.begin(), log_.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
-  }
-
-  engine::FakeClock clock_;
-  std::shared_ptr<InProcessNetwork> net_;
-  std::unique_ptr<ServerTransport> serverTransport_;
-  std::unique_ptr<RoomServer> server_;
   ServerLimits limits_;
   std::vector<std::unique_ptr<Peer>> peers_;
-  std::vector<std::string> log_;
 };
 
 TEST_F(RoomServerLimitsTest, OneAddressHoldsOnlyItsShareOfConnectionsAndRooms) {

@@ -10,6 +10,7 @@
 #include "platform/rooms/RoomClient.h"
 #include "platform/rooms/RoomServer.h"
 #include "servers/rooms/GameRoomPolicy.h"
+#include "tests/support/InProcessRoomServerTest.h"
 #include "tests/support/RoomTestPeer.h"
 
 using namespace rooms;
@@ -45,13 +46,9 @@ struct Peer {
   RecordingListener events;
 };
 
-class RoomServerTest : public ::testing::Test {
+class RoomServerTest : public testing_rooms::InProcessRoomServerTest {
  protected:
-  static constexpr double kStep = 1.0 / 60.0;
-
-  RoomServerTest() : net_(InProcessNetwork::Create(clock_, {0.02, 0.06, 0.0, 7})) {
-    serverTransport_ = net_->Listen("eu");
-    server_ = std::make_unique<RoomServer>(*serverTransport_, clock_, [this](std::string_view l) { log_.emplace_back(l); });
+  RoomServerTest() : InProcessRoomServerTest({0.02, 0.06, 0.0, 7}) {
     RoomPolicy policy;
     policy.startedKey = "GameStarted";
     policy.startCall = "Start";
@@ -71,12 +68,7 @@ class RoomServerTest : public ::testing::Test {
   }
 
   void Run(double seconds) {
-    const int frames = static_cast<int>(seconds / kStep + 0.5);
-    for (int i = 0; i < frames; ++i) {
-      clock_.Advance(kStep);
-      server_->Update();
-      for (auto& p : peers_) p->client->Pump();
-    }
+    RunFrames(seconds, peers_, [](Peer& p) { p.client->Pump(); });
   }
 
   // A connected peer in the lobby.
@@ -103,12 +95,7 @@ class RoomServerTest : public ::testing::Test {
     return out;
   }
 
-  engine::FakeClock clock_;
-  std::shared_ptr<InProcessNetwork> net_;
-  std::unique_ptr<ServerTransport> serverTransport_;
-  std::unique_ptr<RoomServer> server_;
   std::vector<std::unique_ptr<Peer>> peers_;
-  std::vector<std::string> log_;
 };
 
 TEST_F(RoomServerTest, ConnectsOnceCountsConnectionsAndPings) {
