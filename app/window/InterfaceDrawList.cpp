@@ -410,6 +410,9 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     const InterfaceBox* box;
     Color under;
     bool pictured = false;  // a picture of its own shows what it is
+    // Where it is written: over a picture under its middle (an icon on a frame), inside that
+    // picture, so that all of it lies on the colour its ink was chosen for.
+    std::optional<Rect> on;
   };
   std::vector<Caption> captions;
   auto isBelow = [](const engine::GameObject& o, const engine::GameObject* above) {
@@ -422,7 +425,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     if (c.pictured) return;
     const Color ink = Luminance(c.under) > 0.5f ? Color{0.08f, 0.1f, 0.15f, 1} : engine::Color::White();
     // A name wider than its widget wraps between its words.
-    p.Text(*c.box, Inset(c.box->rect, 4), ui::ReadableName(c.object->name), 16, ink);
+    p.Text(*c.box, c.on ? Inset(*c.on, 2) : Inset(c.box->rect, 4), ui::ReadableName(c.object->name), 16, ink);
   };
   for (const InterfaceBox& b : layout.boxes()) {
     const engine::GameObject& o = *b.object;
@@ -436,7 +439,13 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       const float cx = b.rect.x + b.rect.width / 2, cy = b.rect.y + b.rect.height / 2;
       for (Caption& c : captions) {
         const float x = c.box->rect.x + c.box->rect.width / 2, y = c.box->rect.y + c.box->rect.height / 2;
-        if (std::abs(cx - x) < b.rect.width / 2 && std::abs(cy - y) < b.rect.height / 2) c.under = image->color;
+        if (std::abs(cx - x) < b.rect.width / 2 && std::abs(cy - y) < b.rect.height / 2) {
+          c.under = image->color;
+          const Rect& r = c.box->rect;
+          const bool inside = b.rect.x >= r.x && b.rect.y >= r.y && b.rect.x + b.rect.width <= r.x + r.width &&
+                              b.rect.y + b.rect.height <= r.y + r.height;
+          if (inside && b.rect.width >= r.width / 2 && b.rect.height >= r.height / 2) c.on = b.rect;
+        }
       }
     }
     const bool picture = image && (PixelsOf(*image) || (image->sprite && IsAvatar(image->sprite->name)));

@@ -248,6 +248,25 @@ TEST_F(CanvasTest, AButtonWithoutATextIsCaptionedUnlessItsPictureShowsWhatItIs) 
   EXPECT_EQ(captions, std::vector<std::string>{"Lucky wheel"});
 }
 
+// A caption over an icon on a dark frame is written inside the icon, whose colour its ink suits.
+TEST_F(CanvasTest, ACaptionOverAnIconOnItsFrameIsWrittenInsideTheIcon) {
+  GameObject& belt = Box(screen, "SafetyBeltButton", {0, 0}, {110, 110});
+  belt.AddComponent<ui::Image>().color = {0.09f, 0.12f, 0.24f, 1};
+  belt.AddComponent<ui::Button>();
+  GameObject& icon = Box(belt, "SafetyBeltIcon", {0, 0}, {76, 76});
+  icon.AddComponent<ui::Image>().color = {0, 0.8f, 0, 1};
+
+  std::vector<render::Item2D> items;
+  list.Build(1920, 1080, items);
+  const auto texts = Texts(items);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->text, "Safety belt");
+  const Rect inside = RectOf(icon, 1920, 1080), caption = texts[0]->rect;
+  EXPECT_GE(caption.x, inside.x);
+  EXPECT_LE(caption.x + caption.width, inside.x + inside.width);
+  EXPECT_TRUE(texts[0]->wrap);
+}
+
 // An avatar without pixels is drawn as a figure rather than named; a card whose only text is a
 // price is named by its object, one with a text of its own is not.
 TEST_F(CanvasTest, AnAvatarShowsAFigureAndACardShowingOnlyAPriceIsNamed) {
