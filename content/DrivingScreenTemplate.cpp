@@ -196,13 +196,14 @@ void BuildDrivingPhotoPanels(engine::GameObject& root, DrivingScreen& screen, Im
 
   engine::GameObject& photo = AddObject(root, "PhotoMode");
   screen.PhotoMode = &photo;
-  AddIconButton(photo, "PhotoBackButton", -860, 460, owner, [s] { s->SetPhotoModeBackButton(); }, look);
+  // Along the top, clear of the map in the window's top left corner.
+  AddIconButton(photo, "PhotoBackButton", -500, 460, owner, [s] { s->SetPhotoModeBackButton(); }, look);
 
   engine::GameObject& hide = AddObject(photo, "HideMode");
   screen.HideMode = &hide;
-  AddIconButton(hide, "PhotoHideButton", -720, 460, owner, [s] { s->SetPhotoHide(); }, look);
-  screen.PhotoZoomText = &AddText(hide, "PhotoZoomText", 820, 300);
-  engine::GameObject& zoom = Box(hide, "PhotoZoomSlider", 820, 0, 60, 480);
+  AddIconButton(hide, "PhotoHideButton", -360, 460, owner, [s] { s->SetPhotoHide(); }, look);
+  screen.PhotoZoomText = &AddText(hide, "PhotoZoomText", 760, 300);
+  engine::GameObject& zoom = Box(hide, "PhotoZoomSlider", 760, 0, 60, 480);
   auto& slider = zoom.AddComponent<ui::Slider>();
   slider.SetMinValue(7);
   slider.SetMaxValue(75);

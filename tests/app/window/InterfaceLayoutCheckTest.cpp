@@ -65,6 +65,30 @@ std::string Joined(const std::vector<std::string>& lines) {
   return out;
 }
 
+// The store's shown cards lie whole in their view, none cut by it, at each size.
+void ExpectStoreCardsWhole() {
+  const engine::Transform* view = menu_start::Screen()->transform().Find("GeneralScrollView");
+  const engine::Transform* content = view ? view->Find("Content") : nullptr;
+  ASSERT_NE(content, nullptr);
+  for (const Size& s : kSizes) {
+    const app::InterfaceLayout layout(app::CurrentScreens(), app::CurrentPopups(), app::CurrentOverlays(), s.width,
+                                      s.height);
+    const app::InterfaceBox* box = layout.Find(view->gameObject());
+    ASSERT_NE(box, nullptr);
+    int shown = 0;
+    for (const engine::Transform* card : content->Children()) {
+      const app::InterfaceBox* c = layout.Find(card->gameObject());
+      if (!c || !card->gameObject().activeInHierarchy()) continue;
+      ++shown;
+      const engine::Rect& r = c->rect;
+      EXPECT_TRUE(r.x >= box->rect.x - 1 && r.y >= box->rect.y - 1 && r.x + r.width <= box->rect.x + box->rect.width + 1 &&
+                  r.y + r.height <= box->rect.y + box->rect.height + 1)
+          << card->gameObject().name << " at " << s.width << "x" << s.height;
+    }
+    EXPECT_GE(shown, 2);
+  }
+}
+
 // The menu's screens and popups, each opened from the main menu.
 TEST(InterfaceLayoutCheckTest, EveryMenuScreenAndPopupReadsAtEachWindowSize) {
   testing_support::GameFixture game;
@@ -98,6 +122,7 @@ TEST(InterfaceLayoutCheckTest, EveryMenuScreenAndPopupReadsAtEachWindowSize) {
     game.RunFor(1.5f);
     ASSERT_FALSE(app::ScreensSwitching());
     EXPECT_EQ(Joined(FaultsNow("/" + name + "(Clone)/")), "") << name;
+    if (c.id == UIPrefabNames::Store) ExpectStoreCardsWhole();
   }
 }
 
@@ -210,6 +235,10 @@ TEST(InterfaceLayoutCheckTest, TheDrivingAndPauseScreensReadAtEachWindowSize) {
   ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "PauseButton"));
   game.RunFor(1);
   EXPECT_EQ(Joined(FaultsNow("/GamePause(Clone)/")), "");
+  // The photo panel the pause screen opens.
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "PhotoModeButton"));
+  game.RunFor(1);
+  EXPECT_EQ(Joined(FaultsNow("/GamePlay(Clone)/")), "") << "the photo panel";
 }
 
 // A won level's end screen while its next button counts down and once it has; a lost one's
@@ -340,6 +369,10 @@ TEST(InterfaceLayoutCheckTest, TheMultiplayerLobbyMatchAndPauseReadAtEachWindowS
   ASSERT_TRUE(Press(m, "ChatButton"));
   m.For(0.5);
   EXPECT_EQ(Joined(FaultsNow("/UIPhotonGamePlay(Clone)/")), "") << "the chat";
+  ASSERT_TRUE(Press(m, "ChatButton"));
+  ASSERT_TRUE(Press(m, "PlayerListButton"));
+  m.For(0.5);
+  EXPECT_EQ(Joined(FaultsNow("/UIPhotonGamePlay(Clone)/")), "") << "the player list";
   ASSERT_TRUE(Press(m, "PauseButton"));
   ASSERT_TRUE(m.Until([] { return On<UIPhotonGamePause>(); }, 3));
   m.For(0.5);
