@@ -19,9 +19,8 @@ class VehicleController;
 // The collision sparks of a car: a burst of spark and glow pieces at the contact point that
 // grows with the car's speed, changes colour and fades. The pieces are children of two
 // holders, made once and reused for every burst.
-class ContactSparkle : public VehicleExtra {
+class ContactSparkle : public VehicleContactSparkle {
  public:
-  Kind ExtraKind() const override { return Kind::ContactSparkle; }
   // One piece of a group.
   struct Contacs {
     engine::Ref<engine::GameObject> item;
@@ -56,7 +55,7 @@ class ContactSparkle : public VehicleExtra {
   void OnDisable() override;
 
   // A contact at that world point: starts a burst when the car is faster than 5 and no burst runs.
-  void Activated(engine::Vector3 point);
+  void Activated(engine::Vector3 point) override;
   void ParticleStart();
   void GlowStart();
   engine::Routine GlowAnimation(engine::Vector3 point);

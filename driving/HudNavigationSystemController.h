@@ -23,6 +23,7 @@ class HudNavigationSystemController : public engine::Component, public MinimapCa
   void Update() override;
 
   void SetHUDNavigatioCanvas(bool active) override { HUDNavigatioCanvasActive = active; }
+  hud::NavigationSystem* MinimapSystem() override { return navigationSystem.get(); }
   // One zoom step in (true) or out, kept within 0.3..1.
   void SetMinimapScale(bool increase);
 };

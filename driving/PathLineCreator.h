@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "modes/RouteLine.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -13,14 +14,8 @@
 // The route line on the route object: arrows on the road from the player's car (the route
 // object follows it) to the target, along a path of the navigation mesh, from a fixed pool.
 // The city managers write its target.
-class PathLineCreator : public engine::Component {
+class PathLineCreator : public RouteLine {
  public:
-  // When set, its current position is the destination.
-  engine::Ref<engine::GameObject> TargetPoint;
-  // The destination while TargetPoint is none; zero means no target.
-  engine::Vector3 TargetPosition{};
-  // Added to every arrow position.
-  engine::Vector3 pathOffset{};
   float repeatRate = 0.5f;
   float repeatRateTimer = 0;
   std::vector<engine::Ref<engine::GameObject>> PathCreatedObjectList;  // the arrow pool
@@ -49,9 +44,9 @@ class PathLineCreator : public engine::Component {
   // Places the arrows of one path segment, then turns the pool along the line.
   void InstantiateWayPoint(engine::Vector3 from, engine::Vector3 to);
   // Clears FirstCreatePathActive, waits 5 s, sets it.
-  engine::Routine FirstCreatePathActiveCheck();
+  engine::Routine FirstCreatePathActiveCheck() override;
   // Hides every arrow of the pool.
-  void ClearPathWayPrevious();
+  void ClearPathWayPrevious() override;
   void GrowPool();
   // The nearest point of the driving areas within the range; zero when there is none.
   static engine::Vector3 GPSGetNearestPosition(engine::Vector3 center, float range);

@@ -1,6 +1,7 @@
 #pragma once
 #include "driving/DrivingScreen.h"
 #include "frame/UIScreenRefresh.h"
+#include "modes/MissionPanel.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -9,7 +10,7 @@
 
 // The single-player driving screen: the shared driving controls, plus the career's top bar,
 // the mission offer and panels, and the fade in. A new one is made for every opening.
-class UIGamePlay : public DrivingScreen, public UIScreenRefresh {
+class UIGamePlay : public DrivingScreen, public UIScreenRefresh, public MissionPanel {
  public:
   void UIUpdateForUIAnimation(engine::Component& runner) override { runner.StartCoroutine(UIAnimationStop()); }
   engine::Ref<ui::Text> GearText;
@@ -20,20 +21,8 @@ class UIGamePlay : public DrivingScreen, public UIScreenRefresh {
   engine::Ref<engine::GameObject> LowDeviceDonClickAnything;
   engine::Ref<engine::GameObject> TopBG;
   engine::Ref<engine::GameObject> TopModeBG;
-  engine::Ref<engine::GameObject> ModeAcceptBG;
-  engine::Ref<engine::GameObject> ModeStories;
-  engine::Ref<engine::GameObject> ModeTarget1BG;
-  engine::Ref<engine::GameObject> ModeCurrent1BG;
-  engine::Ref<engine::GameObject> ModeTarget2BG;
-  engine::Ref<engine::GameObject> ModeCurrent2BG;
-  engine::Ref<engine::GameObject> ModeInfoBG;
-  engine::Ref<ui::Text> StoryDescriptionText;
   engine::Ref<ui::Text> RejectText;
   engine::Ref<ui::Text> AcceptText;
-  engine::Ref<ui::Text> ModeNameText;
-  engine::Ref<ui::Text> ModeDescriptionText;
-  engine::Ref<ui::Text> ModeStoryDescriptionText;
-  engine::Ref<ui::Text> ModeGameFinishText;
   float AnimationCrashCountSpeed = 5;
   engine::Color AnimationCrashTargetColor = engine::Color::White();
   engine::Vector3 AnimationCrashTargetScale{1, 1, 1};
@@ -42,11 +31,11 @@ class UIGamePlay : public DrivingScreen, public UIScreenRefresh {
   void Start() override;
   void OnDisable() override;
 
-  void UIUpdate();
+  void UIUpdate() override;
   void SetHornButton(bool active) override;
-  void SetAcceptModeStart(bool accept);
-  // The black overlay: fading away from black (true) over about 3.3 s, or in to black over 1 s.
-  engine::Routine FadeImage(bool fadeAway);
+  void SetAcceptModeStart(bool accept) override;
+  engine::Routine FadeImage(bool fadeAway) override;
+  engine::Component& PanelScreen() override { return *this; }
 
   // Plays the crash counter's pulse when an attempt's crash is counted. UIManager runs it; it
   // ends with this screen.

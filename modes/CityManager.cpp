@@ -7,9 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "driving/HudNavigationSystemController.h"
-#include "driving/PathLineCreator.h"
 #include "frame/AppValueController.h"
+#include "frame/MinimapCanvas.h"
 #include "frame/SoundManager.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
@@ -17,6 +16,7 @@
 #include "frame/VehicleDatasetManager.h"
 #include "frame/VehicleManager.h"
 #include "modes/RadiusCheckController.h"
+#include "modes/RouteLine.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
@@ -242,9 +242,7 @@ engine::Routine CityManager::FinishSetup() {
 
 void CityManager::ShowCarOnMinimap() {
   if (VehicleManager* car = currentVehicleData.vehicleManager.get()) car->SetHudNavigationSystem(true, mapProfile);
-  if (HudNavigationSystemController* hud = HudNavigationSystemController::Instance.get()) {
-    hud->HUDNavigatioCanvasActive = true;
-  }
+  if (MinimapCanvas* minimap = MinimapCanvas::Live()) minimap->SetHUDNavigatioCanvas(true);
 }
 
 void CityManager::PlaceCarAtSpawn() {
@@ -268,7 +266,7 @@ engine::Routine CityManager::GameReset() {
   ParkTriggerControllerInScene.reset();
   if (gameModeCategoryIndex == kCareer) {
     if (engine::GameObject* route = GPSPrefabInScene.get()) {
-      if (PathLineCreator* line = route->GetComponent<PathLineCreator>()) {
+      if (RouteLine* line = route->GetComponent<RouteLine>()) {
         line->StartCoroutine(line->FirstCreatePathActiveCheck());
       }
     }
@@ -521,7 +519,7 @@ engine::Routine CityManager::UpdateCity() {
   EnsureRouteObject(level.StartPosition);
 
   engine::GameObject* route = GPSPrefabInScene.get();
-  if (PathLineCreator* line = route ? route->GetComponent<PathLineCreator>() : nullptr) {
+  if (RouteLine* line = route ? route->GetComponent<RouteLine>() : nullptr) {
     const engine::Vector3 finish = level.FinishPosition;
     if (GPSCheckInsideNavmesh(finish, 0.5f)) {
       line->TargetPoint = ParkTriggerControllerInScene;

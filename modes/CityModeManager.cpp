@@ -5,17 +5,17 @@
 #include <limits>
 #include <utility>
 
-#include "driving/HudNavigationSystemController.h"
-#include "driving/PathLineCreator.h"
-#include "driving/UIGamePlay.h"
 #include "frame/AppValueController.h"
+#include "frame/MinimapCanvas.h"
 #include "frame/SoundManager.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
 #include "frame/VehicleDatasetManager.h"
 #include "frame/VehicleManager.h"
 #include "modes/AIPeopleModeController.h"
+#include "modes/MissionPanel.h"
 #include "modes/ModeTriggerController.h"
+#include "modes/RouteLine.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
@@ -126,9 +126,7 @@ engine::Routine CityModeManager::GameSetup() {
     co_await wait;
   }
   if (VehicleManager* car = currentVehicleData.vehicleManager.get()) car->SetHudNavigationSystem(true, mapProfile);
-  if (HudNavigationSystemController* hud = HudNavigationSystemController::Instance.get()) {
-    hud->HUDNavigatioCanvasActive = true;
-  }
+  if (MinimapCanvas* minimap = MinimapCanvas::Live()) minimap->SetHUDNavigatioCanvas(true);
   SetFinishMarker(false);
   ResetTaxiPassenger();
   if (SoundManager* sound = SoundManager::Instance.get()) {
@@ -384,7 +382,7 @@ void CityModeManager::UpdateModeDataParameter(ModeStoriesList modeStoriesList) {
   currentSaveLevelDatas = levels[static_cast<size_t>(story.CurrentModeLevelIndex)];
 }
 
-std::vector<UIGamePlay*> CityModeManager::Screens() const { return world().FindObjectsOfType<UIGamePlay>(); }
+std::vector<MissionPanel*> CityModeManager::Screens() const { return world().FindObjectsOfType<MissionPanel>(); }
 
 void CityModeManager::UISet(bool ModeAcceptBGActive, bool ModeStoriesActive) {
   const int s = static_cast<int>(selectedModeStoriesList);
@@ -396,7 +394,7 @@ void CityModeManager::UISet(bool ModeAcceptBGActive, bool ModeStoriesActive) {
   const LanguageManager* texts = LanguageManager::Instance.get();
   const std::string story = texts ? LanguageManager::At(texts->ModeStoryTexts, s, l) : std::string();
   const std::string goal = texts ? LanguageManager::At(texts->ModeDescriptionTexts, s, l) : std::string();
-  for (UIGamePlay* screen : Screens()) {
+  for (MissionPanel* screen : Screens()) {
     ModeTarget1BG = screen->ModeTarget1BG;
     ModeCurrent1BG = screen->ModeCurrent1BG;
     ModeTarget2BG = screen->ModeTarget2BG;
@@ -471,7 +469,7 @@ bool CityModeManager::UIModeCheckGameobjects() const {
 }
 
 void CityModeManager::SetUIModeDeactive() {
-  for (UIGamePlay* screen : Screens()) screen->SetAcceptModeStart(false);
+  for (MissionPanel* screen : Screens()) screen->SetAcceptModeStart(false);
 }
 
 void CityModeManager::RequestModeStart() {
@@ -516,7 +514,7 @@ void CityModeManager::GameModeFinish(bool isWin) {
   // Stopped before anything else runs, so a second report in the same frame is ignored.
   GameModeStartActive = false;
   engine::Log::Info(std::string("MODE BITTI ->").append(isWin ? "True" : "False"));
-  if (PathLineCreator* route = Route()) route->ClearPathWayPrevious();
+  if (RouteLine* route = Route()) route->ClearPathWayPrevious();
   StartCoroutine(SetUIGameFinishText(isWin));
   SetFinishMarker(false);
   if (isWin) {
@@ -537,21 +535,21 @@ void CityModeManager::GameModeFinish(bool isWin) {
 engine::Routine CityModeManager::SetUIGameFinishText(bool isWin) {
   const LanguageManager* texts = LanguageManager::Instance.get();
   const std::string result = texts ? (isWin ? texts->MissionSuccess : texts->MissionFailed) : std::string();
-  std::vector<engine::Ref<UIGamePlay>> shown;
+  std::vector<engine::Ref<engine::Component>> shown;
   shownResult_ = result;
   const int serial = ++resultSerial_;
-  for (UIGamePlay* screen : Screens()) {
+  for (MissionPanel* screen : Screens()) {
     Show(screen->ModeStories, true);
     Show(screen->ModeAcceptBG, false);
     SetText(screen->ModeGameFinishText, result);
-    shown.emplace_back(screen);
+    shown.emplace_back(&screen->PanelScreen());
   }
   co_await engine::WaitForSeconds(5);
   // A later result keeps its own 5 s.
   if (serial != resultSerial_) co_return;
   shownResult_.clear();
   for (const auto& screen : shown) {
-    if (UIGamePlay* s = screen.get()) SetText(s->ModeGameFinishText, "");
+    if (auto* s = dynamic_cast<MissionPanel*>(screen.get())) SetText(s->ModeGameFinishText, "");
   }
   co_await engine::NextFrame{};
 }
@@ -559,7 +557,7 @@ engine::Routine CityModeManager::SetUIGameFinishText(bool isWin) {
 engine::Routine CityModeManager::GameReset() {
   GameModeStartActive = false;
   GPSActive = false;
-  if (PathLineCreator* route = Route()) route->StartCoroutine(route->FirstCreatePathActiveCheck());
+  if (RouteLine* route = Route()) route->StartCoroutine(route->FirstCreatePathActiveCheck());
   UIModeStart(false);
   TempCurrentTime = 0;
   TempCurrentReachAverageSpeedTimer = 0;
@@ -626,13 +624,13 @@ engine::Vector3 CityModeManager::GPSGetNearestPosition(const engine::Vector3& ce
   return hit ? hit->position : engine::Vector3{};
 }
 
-PathLineCreator* CityModeManager::Route() const {
+RouteLine* CityModeManager::Route() const {
   engine::GameObject* route = GPSPrefabInScene.get();
-  return route ? route->GetComponentInChildren<PathLineCreator>(true) : nullptr;
+  return route ? route->GetComponentInChildren<RouteLine>(true) : nullptr;
 }
 
 void CityModeManager::SetGPSTargetPoint(engine::Transform& targetPoint) {
-  PathLineCreator* route = Route();
+  RouteLine* route = Route();
   if (route) route->pathOffset = {0, -0.5f, 0};
   const engine::Vector3 at = targetPoint.position();
   if (GPSCheckInsideNavmesh(at, 0.5f)) {
@@ -764,12 +762,10 @@ void CityModeManager::SpecialLoadFailed(const std::string& what) {
   engine::Log::Error(LogLine("SetModSpecialVehicle", "no car template " + what + ", the own car goes on"));
   if (!ownCarParked_) return;
   BringOwnCarBack(SpecialVehicleDeliveryNameLastPosition, FromEuler(SpecialVehicleDeliveryNameLastRotation));
-  if (HudNavigationSystemController* hud = HudNavigationSystemController::Instance.get()) {
-    if (hud::NavigationSystem* system = hud->navigationSystem.get()) {
-      system->ChangePlayer(currentVehicleData.VehiclePrefab.get());
-    }
+  if (MinimapCanvas* minimap = MinimapCanvas::Live()) {
+    if (hud::NavigationSystem* system = minimap->MinimapSystem()) system->ChangePlayer(currentVehicleData.VehiclePrefab.get());
   }
-  for (UIGamePlay* screen : Screens()) screen->UIUpdate();
+  for (MissionPanel* screen : Screens()) screen->UIUpdate();
 }
 
 engine::Routine CityModeManager::SetModSpecialVehicle(bool myVehicleActive) {
@@ -780,7 +776,7 @@ engine::Routine CityModeManager::SetModSpecialVehicle(bool myVehicleActive) {
     if (SpecialLoadPending()) StopCoroutine(specialLoad_);
     specialLoad_ = StartCoroutine(
         StartSpecialLoadVehicle(story == ModeStoriesList::Taxi ? "_Taxi_Vehicle" : "_Cargo_Vehicle"));
-    for (UIGamePlay* screen : Screens()) screen->UIUpdate();
+    for (MissionPanel* screen : Screens()) screen->UIUpdate();
     co_await engine::NextFrame{};
     co_return;
   }
@@ -802,26 +798,24 @@ engine::Routine CityModeManager::SetModSpecialVehicle(bool myVehicleActive) {
     if (swapsCar) co_await engine::WaitForSeconds(0.5);
     BringOwnCarBack(position, rotation);
     if (swapsCar) {
-      if (HudNavigationSystemController* hud = HudNavigationSystemController::Instance.get()) {
-        if (hud::NavigationSystem* system = hud->navigationSystem.get()) {
-          system->ChangePlayer(currentVehicleData.VehiclePrefab.get());
-        }
+      if (MinimapCanvas* minimap = MinimapCanvas::Live()) {
+        if (hud::NavigationSystem* system = minimap->MinimapSystem()) system->ChangePlayer(currentVehicleData.VehiclePrefab.get());
       }
-      for (UIGamePlay* screen : Screens()) screen->UIUpdate();
+      for (MissionPanel* screen : Screens()) screen->UIUpdate();
     }
   }
   co_await engine::NextFrame{};
 }
 
-void CityModeManager::Fade(const std::vector<engine::Ref<UIGamePlay>>& screens, bool fadeAway) {
+void CityModeManager::Fade(const std::vector<engine::Ref<engine::Component>>& screens, bool fadeAway) {
   for (const auto& screen : screens) {
-    if (UIGamePlay* shown = screen.get()) shown->StartCoroutine(shown->FadeImage(fadeAway));
+    if (auto* shown = dynamic_cast<MissionPanel*>(screen.get())) shown->PanelScreen().StartCoroutine(shown->FadeImage(fadeAway));
   }
 }
 
 engine::Routine CityModeManager::SpecilModeRequest() {
-  std::vector<engine::Ref<UIGamePlay>> screens;
-  for (UIGamePlay* screen : Screens()) screens.emplace_back(screen);
+  std::vector<engine::Ref<engine::Component>> screens;
+  for (MissionPanel* screen : Screens()) screens.emplace_back(&screen->PanelScreen());
   co_await engine::WaitForSeconds(0.5);
   if (selectedModeStoriesList == ModeStoriesList::Mafia) {
     if (engine::GameObject* car = currentVehicleData.VehiclePrefab.get()) {

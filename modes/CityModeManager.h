@@ -19,9 +19,9 @@
 #include "platform/hud/MinimapProfile.h"
 #include "platform/ui/Text.h"
 
-class PathLineCreator;
+class RouteLine;
 class VehicleManager;
-class UIGamePlay;
+class MissionPanel;
 namespace vehicle {
 class VehicleController;
 }
@@ -176,14 +176,14 @@ class CityModeManager : public engine::Component {
                     std::vector<engine::Ref<engine::GameObject>>& into);
   void DestroyAll(std::vector<engine::Ref<engine::GameObject>>& cars);
   // Each screen's cover fades in (false) or away (true), on the screen's own routine.
-  static void Fade(const std::vector<engine::Ref<UIGamePlay>>& screens, bool fadeAway);
+  static void Fade(const std::vector<engine::Ref<engine::Component>>& screens, bool fadeAway);
   void ParkOwnCar();
   void BringOwnCarBack(const engine::Vector3& position, const engine::Quaternion& rotation);
   // The special car could not be made: the own car comes back where it was parked.
   void SpecialLoadFailed(const std::string& what);
-  std::vector<UIGamePlay*> Screens() const;
+  std::vector<MissionPanel*> Screens() const;
   void SetFinishMarker(bool enabled);
-  PathLineCreator* Route() const;
+  RouteLine* Route() const;
   void ResetTaxiPassenger();
   engine::Routine LoadSpecial(std::string selectedVehicle, bool withRecord);
 

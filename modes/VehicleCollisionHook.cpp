@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "driving/ContactSparkle.h"
+#include "frame/VehicleExtra.h"
 #include "frame/VehicleManager.h"
 #include "modes/CityManager.h"
 #include "modes/CityModeManager.h"
@@ -57,5 +57,5 @@ void VehicleCollisionHook::SparkStep(vehicle::VehicleController& car, const phys
   const VehicleManager* manager = car.gameObject().GetComponent<VehicleManager>();
   engine::GameObject* sparkle = manager ? manager->ContactSparkle.get() : nullptr;
   if (!sparkle) return;
-  if (ContactSparkle* effect = sparkle->GetComponent<ContactSparkle>()) effect->Activated(collision.contacts.front().point);
+  if (auto* effect = sparkle->GetComponent<VehicleContactSparkle>()) effect->Activated(collision.contacts.front().point);
 }
