@@ -108,6 +108,7 @@ TEST(InterfaceLayoutCheckTest, EveryMenuScreenAndPopupReadsAtEachWindowSize) {
       {UIPrefabNames::UIPopupAppUpdateInfo, true}, {UIPrefabNames::UIPopupDirectStore, true},
       {UIPrefabNames::PopupConfirm, true},      {UIPrefabNames::UIPopupOneAccept, true},
       {UIPrefabNames::UIPhotonPopupEnterPassword, true}, {UIPrefabNames::MenuCameraFree, false},
+      {UIPrefabNames::ModificationColor, false},
   };
   for (const Case& c : cases) {
     const std::string name(engine::EnumName(c.id));
