@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "driving/ContactSparkle.h"
 #include "driving/PathLineCreator.h"
 #include "frame/ModificationRoofID.h"

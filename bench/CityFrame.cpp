@@ -28,7 +28,7 @@
 #include "content/CityBuilder.h"
 #include "content/GameContent.h"
 #include "content/TrafficTemplates.h"
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "modes/EnvironmentalController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"

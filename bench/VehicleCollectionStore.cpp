@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "frame/VehicleDatasetManager.h"
 #include "frame/VehicleDatasetText.h"
 #include "platform/engine/Asset.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "driving/CarShadowBalance.h"
 #include "driving/ContactSparkle.h"
 #include "driving/DriverInVehicleController.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "content/TemplateBuilder.h"
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "frame/ColorPalette.h"
 #include "frame/GUISkin.h"
 #include "frame/UIManager.h"

@@ -8,7 +8,7 @@
 #include "content/CarPhysicsFigures.h"
 #include "content/NetworkCarTemplates.h"
 #include "content/PaintPictures.h"
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "frame/ModificationColorID.h"
 #include "frame/ModificationRoofID.h"
 #include "frame/ModificationSpoilerID.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <set>
 
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "frame/AppValueController.h"
 #include "frame/BackendUpload.h"
 #include "frame/MenuGarage.h"

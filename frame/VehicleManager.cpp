@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "frame/AppValueController.h"
 #include "frame/VehicleDatasetManager.h"
 #include "platform/engine/EnumName.h"

@@ -27,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "frame/GameSettings.h"
 #include "frame/VehicleDatasetText.h"
 #include "platform/backend/BackendCore.h"

@@ -6,7 +6,7 @@
 #include "content/TrafficTemplates.h"
 #include "driving/UIGamePlay.h"
 #include "frame/UIPrefabNames.h"
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "driving/ContactSparkle.h"
 #include "driving/DriverInVehicleController.h"
 #include "driving/ExhaustFlashController.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "frame/VehicleManager.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/World.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "frame/VehicleManager.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/CityBuilder.h"
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"

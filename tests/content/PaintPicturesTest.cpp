@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/PaintPictures.h"
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "platform/engine/EnumName.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "content/CityBuilder.h"
 #include "content/GamePlayTemplates.h"
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "driving/UIGamePlay.h"
 #include "frame/AppValueController.h"
 #include "frame/UIManager.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "frame/VehicleDatasetManager.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/EnumName.h"

@@ -1,7 +1,7 @@
 // The garage shows every car with its saved look.
 #include <gtest/gtest.h>
 
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "frame/UILoading.h"
 #include "frame/VehicleDatasetManager.h"
 #include "frame/VehicleManager.h"

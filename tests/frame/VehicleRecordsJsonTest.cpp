@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "frame/VehicleDataset.h"
 #include "platform/json/Json.h"
 

@@ -11,7 +11,7 @@
 #include "content/CareerModeTemplates.h"
 #include "content/ModeStoriesTemplates.h"
 #include "content/StoreAndBadgeTemplates.h"
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "frame/AppValueController.h"
 #include "frame/VehicleDatasetText.h"
 #include "garage/DecalStates.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The garage menu for the customization screens, with a stored customization for the shown car.
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "platform/files/Files.h"
 #include "platform/json/Json.h"
 #include "platform/paint/MeshRenderer.h"

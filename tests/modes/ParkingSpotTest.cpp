@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "content/CityParkTemplates.h"
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "modes/CityManager.h"
 #include "modes/ParkTriggerController.h"
 #include "modes/ParkTriggerGate.h"

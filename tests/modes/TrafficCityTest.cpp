@@ -2,7 +2,7 @@
 
 #include "content/CityBuilder.h"
 #include "content/TrafficTemplates.h"
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "modes/TrafficCarTrigger.h"
 #include "modes/TrafficLightsController.h"
 #include "modes/TrafficWaypointController.h"

@@ -5,7 +5,7 @@
 
 #include "content/CityBuilder.h"
 #include "content/TrafficTemplates.h"
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "frame/AppValueController.h"
 #include "modes/CityManager.h"
 #include "modes/CityModeManager.h"

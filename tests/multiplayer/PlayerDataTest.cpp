@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "frame/VehicleDatasetManager.h"
 #include "multiplayer/PhotonPlayerDataSynchronization.h"
 #include "multiplayer/PlayerData.h"

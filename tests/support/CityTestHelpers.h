@@ -1,6 +1,6 @@
 #pragma once
 // Shared set-up of the tests that drive in a built city.
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "frame/AppValueController.h"
 #include "modes/CityManager.h"
 #include "modes/EnvironmentalController.h"

@@ -8,7 +8,7 @@
 
 #include "app/SceneSource.h"
 #include "app/window/SceneDrawList.h"
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "platform/engine/World.h"
 #include "platform/render/Frame.h"
 #include "tests/support/GameFixture.h"

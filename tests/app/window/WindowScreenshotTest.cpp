@@ -14,7 +14,7 @@
 #include "app/window/InterfaceDrawList.h"
 #include "app/window/WindowFrontEnd.h"
 #include "content/PaintPictures.h"
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "tests/app/window/WindowRun.h"
 #include "tests/frame/MenuStartHelpers.h"
 

@@ -1,4 +1,4 @@
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 
 #include <set>
 #include <type_traits>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content/VehicleCatalogue.h"
+#include "frame/VehicleCatalogue.h"
 #include "platform/engine/EnumName.h"
 
 namespace {
