@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend/SecretHash.h"
+#include "platform/engine/HexText.h"
 #include "platform/engine/SecureRandom.h"
 #include "platform/engine/Utf8Text.h"
 
@@ -19,23 +20,12 @@ namespace {
 constexpr int kHashIterations = 10000;
 constexpr std::size_t kSaltBytes = 16;
 
-std::string Hex(const unsigned char* data, std::size_t size) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(size * 2);
-  for (std::size_t i = 0; i < size; ++i) {
-    out.push_back(kDigits[data[i] >> 4]);
-    out.push_back(kDigits[data[i] & 0x0F]);
-  }
-  return out;
-}
-
 // Tickets are kept as their digest, so the database never holds a usable one. Every call but
 // the login digests one: the one-shot SHA256 spares the provider look-up of EVP_Digest.
 std::string TicketDigest(std::string_view ticket) {
   std::array<unsigned char, SHA256_DIGEST_LENGTH> out{};
   if (!SHA256(reinterpret_cast<const unsigned char*>(ticket.data()), ticket.size(), out.data())) return {};
-  return Hex(out.data(), out.size());
+  return engine::HexText(out.data(), out.size());
 }
 
 bool SameText(std::string_view a, std::string_view b) {

@@ -9,21 +9,12 @@
 #include <array>
 #include <cstring>
 
+#include "platform/engine/HexText.h"
+
 namespace backend {
 namespace {
 
 constexpr std::size_t kBlockBytes = 64;
-
-std::string Hex(const unsigned char* data, std::size_t size) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(size * 2);
-  for (std::size_t i = 0; i < size; ++i) {
-    out.push_back(kDigits[data[i] >> 4]);
-    out.push_back(kDigits[data[i] & 0x0F]);
-  }
-  return out;
-}
 
 // One HMAC over a digest-sized message in place, from the states after the inner and outer
 // key blocks; `c` is scratch.
@@ -75,7 +66,7 @@ std::string HashSecret(std::string_view secret, std::string_view salt, int itera
     Mac(inner, outer, c, u);
     for (std::size_t j = 0; j < sizeof(out); ++j) out[j] ^= u[j];
   }
-  std::string hex = Hex(out, sizeof(out));
+  std::string hex = engine::HexText(out, sizeof(out));
   OPENSSL_cleanse(&inner, sizeof(inner));
   OPENSSL_cleanse(&outer, sizeof(outer));
   OPENSSL_cleanse(&c, sizeof(c));

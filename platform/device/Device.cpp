@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/device/Sha256.h"
+#include "platform/engine/HexText.h"
 #include "platform/engine/Log.h"
 
 namespace device {
@@ -25,13 +26,7 @@ std::string MachineDeviceId() {
       if (id.empty()) continue;
       // The machine id is meant to stay private: hand out an app-specific hash of it.
       const auto digest = Sha256("carpark device id:" + id);
-      static constexpr char kHex[] = "0123456789abcdef";
-      std::string out;
-      for (size_t i = 0; i < 16; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 0xf];
-      }
-      return out;
+      return engine::HexText(digest.data(), 16);
     }
   }
   return {};
