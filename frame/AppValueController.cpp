@@ -1,12 +1,10 @@
 #include "frame/AppValueController.h"
 
-#include <algorithm>
-#include <charconv>
-#include <climits>
 #include <utility>
 
 #include "frame/BackendUpload.h"
 #include "frame/BalanceNotice.h"
+#include "frame/BalanceRule.h"
 #include "frame/GameSettings.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
@@ -24,19 +22,6 @@ engine::Ref<AppValueController> AppValueController::Instance;
 
 namespace {
 
-// A decimal integer and nothing else: the backend's balances.
-std::optional<int> ParseWholeNumber(std::string_view text) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
-
-// Sums of a balance and a fee are taken in 64 bits; a total past the top of the balance's
-// range stops there instead of wrapping round to a negative balance.
-int ClampToBalance(long long total) { return static_cast<int>(std::clamp<long long>(total, INT_MIN, INT_MAX)); }
-
 void OpenInsufficientBalancePopup() {
   if (UIManager* ui = UIManager::Instance.get()) ui->UIPopupCreatePrefabs(UIPrefabNames::UIPopupDirectStore);
 }
@@ -52,12 +37,12 @@ struct Currency {
 bool ChangeBalance(AppValueController& values, Currency currency, int fee) {
   // The badges count the balance as it was before this change.
   BalanceNotice::Tell({BalanceChange::Step::Asked, currency.name, fee});
-  if (static_cast<long long>(currency.held) + fee < 0) {
+  if (!BalanceRule::Covers(currency.held, fee)) {
     OpenInsufficientBalancePopup();
     return false;
   }
   BalanceNotice::Tell({BalanceChange::Step::Taken, currency.name, fee});
-  currency.held = ClampToBalance(static_cast<long long>(AppValueController::StoredBalance(currency.storeKey)) + fee);
+  currency.held = BalanceRule::Apply(AppValueController::StoredBalance(currency.storeKey), fee);
   prefs::PlayerPrefs::SetInt(currency.storeKey, currency.held);
   if (UIManager* ui = UIManager::Instance.get()) ui->UIUpdateForGoldAndMoney();
   values.PlayfabSaveData(currency.backendKey, std::to_string(currency.held));
@@ -66,7 +51,7 @@ bool ChangeBalance(AppValueController& values, Currency currency, int fee) {
 
 bool IsEnough(Currency currency, int fee, bool AutomaticQuery) {
   currency.held = AppValueController::StoredBalance(currency.storeKey);
-  if (static_cast<long long>(currency.held) + fee >= 0) return true;
+  if (BalanceRule::Covers(currency.held, fee)) return true;
   if (!AutomaticQuery) OpenInsufficientBalancePopup();
   return false;
 }
@@ -94,10 +79,10 @@ void AppValueController::Start() { PlayerDataSave(true); }
 
 int AppValueController::StoredBalance(const std::string& key) {
   const int stored = prefs::PlayerPrefs::GetInt(key);
-  if (stored >= 0) return stored;
+  if (!BalanceRule::StoredIsDamaged(stored)) return stored;
   engine::Log::Error("StoredBalance -> AppValueController -> " + key + " stored as " + std::to_string(stored) +
                      " reads as 0");
-  return 0;
+  return BalanceRule::FromStore(stored);
 }
 
 void AppValueController::PlayerDataGet() {
@@ -158,22 +143,19 @@ void AppValueController::PlayfabSaveData(std::string KeyID, std::string data) {
 }
 
 std::optional<int> AppValueController::ParseBalance(std::string_view text, std::string_view key) {
-  const std::optional<int> value = ParseWholeNumber(text);
-  if (!value) {
+  const BalanceRule::Reading read = BalanceRule::Read(text);
+  if (read.kind == BalanceRule::Reading::Kind::NotANumber) {
     std::string shown(text.substr(0, 40));
     for (char& c : shown) {
       if (static_cast<unsigned char>(c) < 0x20) c = ' ';
     }
     engine::Log::Warning("PlayfabGetData -> AppValueController -> balance " + std::string(key) + " \"" + shown +
                          "\" is not a number");
-    return std::nullopt;
-  }
-  if (*value < 0) {
+  } else if (read.kind == BalanceRule::Reading::Kind::Negative) {
     engine::Log::Error("PlayfabGetData -> AppValueController -> " + std::string(key) + " downloaded as " +
-                       std::to_string(*value) + " reads as 0");
-    return 0;
+                       std::to_string(*read.sent) + " reads as 0");
   }
-  return value;
+  return read.value;
 }
 
 void AppValueController::PlayfabGetData(std::string dataJSON, bool Gold) {

@@ -1,0 +1,29 @@
+#pragma once
+#include <optional>
+#include <string_view>
+
+// What a balance may become: values in, values out. The holder of the balances stores, shows,
+// logs and uploads what this decides.
+class BalanceRule {
+ public:
+  // Whether a balance pays a change (a fee is negative, a reward positive). Taken in 64 bits,
+  // so a huge fee cannot wrap round to a payable one.
+  static bool Covers(int balance, int fee);
+  // The balance after a change; a total past the balance's range stops at its end instead of
+  // wrapping round.
+  static int Apply(int balance, int fee);
+  // A stored balance below 0 can only come from a damaged store: it reads as 0.
+  static int FromStore(int stored);
+  static bool StoredIsDamaged(int stored) { return stored < 0; }
+
+  // A balance text from the backend: a decimal integer and nothing else.
+  struct Reading {
+    enum class Kind { Number, NotANumber, Negative };
+    Kind kind = Kind::NotANumber;
+    // The number as sent (also when negative); nullopt when it is none.
+    std::optional<int> sent;
+    // What the balance becomes: nullopt leaves it as it is, a negative number reads as 0.
+    std::optional<int> value;
+  };
+  static Reading Read(std::string_view text);
+};
