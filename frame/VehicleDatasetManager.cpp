@@ -7,6 +7,7 @@
 #include "frame/VehicleCatalogue.h"
 #include "frame/AppValueController.h"
 #include "frame/BackendUpload.h"
+#include "frame/CollectionMerge.h"
 #include "frame/MenuGarage.h"
 #include "frame/VehicleDatasetText.h"
 #include "platform/engine/EnumName.h"
@@ -34,20 +35,6 @@ void LogError(std::string_view operation, const std::string& detail) {
 
 std::string NameOf(VehicleID id) { return std::string(engine::EnumName(id)); }
 
-// Appends the id unless an entry equal to it is there.
-void AppendOnce(std::vector<std::string>& list, std::string_view id) {
-  if (std::find(list.begin(), list.end(), id) == list.end()) list.emplace_back(id);
-}
-
-// Appends the colour unless an entry contains it.
-void AppendColourOnce(std::vector<std::string>& list, std::string_view id) {
-  if (id.empty()) return;
-  for (const auto& entry : list) {
-    if (entry.find(id) != std::string::npos) return;
-  }
-  list.emplace_back(id);
-}
-
 // A stored text drops a repeated car when read.
 bool IdsDistinct(const VehicleDataset& set) {
   std::set<VehicleID> seen;
@@ -55,23 +42,6 @@ bool IdsDistinct(const VehicleDataset& set) {
     if (!seen.insert(car.vehicleID).second) return false;
   }
   return true;
-}
-
-void AppendAllOnce(std::vector<std::string>& list, const std::vector<std::string>& theirs) {
-  for (const std::string& id : theirs) AppendOnce(list, id);
-}
-
-// One car of two copies: owned when owned on either side, every part bought on either side
-// kept, the looks (paint, decal, fitted parts, tuning) from one side.
-void MergeOwned(VehicleData& mine, const VehicleData& theirs, bool takeTheirLooks) {
-  Modification merged = takeTheirLooks ? theirs.modification : mine.modification;
-  const Modification& other = takeTheirLooks ? mine.modification : theirs.modification;
-  for (const std::string& colour : other.BuyedColorList) AppendColourOnce(merged.BuyedColorList, colour);
-  AppendAllOnce(merged.BuyedWheelList, other.BuyedWheelList);
-  AppendAllOnce(merged.BuyedSpoilerList, other.BuyedSpoilerList);
-  AppendAllOnce(merged.BuyedRoofList, other.BuyedRoofList);
-  AppendAllOnce(merged.BuyedNeonList, other.BuyedNeonList);
-  mine.modification = std::move(merged);
 }
 
 // A reflection of exactly 0 marks a record older than paint, so a paint never stores it.
@@ -234,41 +204,19 @@ void VehicleDatasetManager::PlayfabGetData(std::string_view dataJSON, bool local
   for (const auto& line : read.dropped) LogError("PlayfabGetData", "downloaded record left out (" + line + ")");
   for (const auto& line : read.repaired) LogError("PlayfabGetData", "downloaded field read as the catalogue's (" + line + ")");
   const VehicleDataset& remote = *read.dataset;
-  const bool takeTheirLooks = !localPending && remote.VehicleDatasetVersion >= currentVehicleDataset.VehicleDatasetVersion;
+  const bool takeTheirLooks =
+      CollectionMerge::TakeTheirLooks(localPending, remote.VehicleDatasetVersion, currentVehicleDataset.VehicleDatasetVersion);
+  CollectionMerge::MergeSaved(saveVehicleDataset, remote, takeTheirLooks);
   const std::string rentKey = Key(&AppValueController::RentDriveLocalName, "RentDriveActive_");
-  for (const VehicleData& theirs : remote.VehicleData) {
-    for (VehicleData& source : saveVehicleDataset.VehicleData) {
-      if (source.vehicleID != theirs.vehicleID) continue;
-      MergeOwned(source, theirs, takeTheirLooks);
-      source.isBuy = source.isBuy || theirs.isBuy;
-    }
-    for (VehicleData& mine : currentVehicleDataset.VehicleData) {
-      if (mine.vehicleID != theirs.vehicleID) continue;
-      const bool ownedHere = mine.isBuy && !mine.RentDriveAdsActive;
-      const bool ownedThere = theirs.isBuy && !theirs.RentDriveAdsActive;
-      MergeOwned(mine, theirs, takeTheirLooks);
-      if (ownedHere || ownedThere) {
-        // Bought for good on either side: a rental ends, or its check would take the car back.
-        mine.isBuy = true;
-        if (mine.RentDriveAdsActive) {
-          mine.RentDriveAdsActive = false;
-          mine.RentDriveAdsDayTime.clear();
-          PlayerPrefs::DeleteKey(rentKey + NameOf(mine.vehicleID));
-        }
-      } else if (theirs.RentDriveAdsActive) {
-        // A rented car comes back rented, with its stamp, so the next rental check expires it.
-        mine.isBuy = theirs.isBuy;
-        mine.RentDriveAdsActive = true;
-        mine.RentDriveAdsDayTime = theirs.RentDriveAdsDayTime;
-        PlayerPrefs::SetString(rentKey + NameOf(mine.vehicleID), mine.RentDriveAdsDayTime);
-      }
+  for (const CollectionMerge::RentalChange& rental :
+       CollectionMerge::MergeCurrent(currentVehicleDataset, remote, takeTheirLooks)) {
+    if (rental.stamp) {
+      PlayerPrefs::SetString(rentKey + NameOf(rental.vehicleID), *rental.stamp);
+    } else {
+      PlayerPrefs::DeleteKey(rentKey + NameOf(rental.vehicleID));
     }
   }
   // Stored at once: the next menu load's copy would otherwise store the old stored collection.
-  // The stored version steps past the backend's too, so a device that saved in between never
-  // outranks the merge.
-  currentVehicleDataset.VehicleDatasetVersion =
-      std::max(currentVehicleDataset.VehicleDatasetVersion, remote.VehicleDatasetVersion);
   SaveVehicleDataset(true);
   // The store replaced every record, so the garage takes them again.
   if (MenuGarage* garage = MenuGarage::Live()) garage->RelinkVehicleDataAfterMerge();
@@ -383,7 +331,7 @@ void VehicleDatasetManager::ForEachRecord(std::string_view operation, std::strin
 void VehicleDatasetManager::SaveModificationColor(std::string_view vehicleID, std::string_view modificationColorID) {
   ForEachRecord("SaveModificationColor", vehicleID, [&](Modification& m) {
     m.CurrentColorName = std::string(modificationColorID);
-    AppendColourOnce(m.BuyedColorList, modificationColorID);
+    CollectionMerge::AppendColourOnce(m.BuyedColorList, modificationColorID);
   });
 }
 
@@ -405,7 +353,7 @@ void VehicleDatasetManager::SaveModificationColorAdvanced(std::string_view vehic
       m.currentColorReflectionValue = std::max(working.ShaderReflectionValue, kLowestStoredReflection);
     } else if (UISkins) {
       m.CurrentColorName = std::string(modificationSkinID);
-      AppendColourOnce(m.BuyedColorList, modificationSkinID);
+      CollectionMerge::AppendColourOnce(m.BuyedColorList, modificationSkinID);
     }
     m.OldSkinName = std::string(oldSkinNameTemp);
   });
@@ -428,7 +376,7 @@ void VehicleDatasetManager::SaveModificationSpoiler(std::string_view vehicleID, 
     m.CurrentSpoilerName = std::string(modificationSpoilerID);
     if (modificationSpoilerID.empty()) return;
     m.CurrentSpoilerMatIndex = SpoilerMatIndex;
-    AppendOnce(m.BuyedSpoilerList, modificationSpoilerID);
+    CollectionMerge::AppendOnce(m.BuyedSpoilerList, modificationSpoilerID);
   });
 }
 
@@ -439,7 +387,7 @@ void VehicleDatasetManager::SaveModificationRoof(std::string_view vehicleID, std
     if (modificationID.empty()) return;
     m.CurrentRoofMatIndex = MatIndex;
     m.CurrentRoofDoubleSidedActive = doubleSided;
-    AppendOnce(m.BuyedRoofList, modificationID);
+    CollectionMerge::AppendOnce(m.BuyedRoofList, modificationID);
   });
 }
 
@@ -452,7 +400,7 @@ void VehicleDatasetManager::SaveModificationWheel(std::string_view vehicleID, st
     }
     m.CurrentWheelName = std::string(modificationID);
     m.wheelColorMaterialIndex = MatIndex;
-    AppendOnce(m.BuyedWheelList, modificationID);
+    CollectionMerge::AppendOnce(m.BuyedWheelList, modificationID);
   });
 }
 
@@ -462,6 +410,6 @@ void VehicleDatasetManager::SaveModificationNeon(std::string_view vehicleID, std
     m.CurrentNeonName = std::string(modificationID);
     if (modificationID.empty()) return;
     m.CurrentNeonColor = neonColor;
-    AppendOnce(m.BuyedNeonList, modificationID);
+    CollectionMerge::AppendOnce(m.BuyedNeonList, modificationID);
   });
 }

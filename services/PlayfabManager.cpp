@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <utility>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "platform/engine/Utf8Text.h"
 #include "platform/gameservice/GameService.h"
 #include "services/AchievementManager.h"
+#include "services/BalanceMerge.h"
 
 engine::Ref<PlayfabManager> PlayfabManager::Instance;
 
@@ -245,7 +245,7 @@ void PlayfabManager::OnUploadFailed(backend::BackendError error) {
     engine::Log::Info("PlayfabManager->SetDataConflict->a balance changed on the server; downloading again");
     downloadPending_ = true;
     downloadFailed_ = true;
-    if (conflictsInRow_++ > 0) {
+    if (BalanceMerge::ConflictWaits(conflictsInRow_++)) {
       Backoff();
     } else {
       nextAttempt_ = 0;
@@ -386,19 +386,17 @@ void PlayfabManager::MergeBalance(const std::map<std::string, backend::UserDataR
   const int firstRun = Gold ? AppValueController::kFirstRunGOLD : AppValueController::kFirstRunMONEY;
   const int base = UploadOutbox::Base(key).value_or(firstRun);
   const int local = AppValueController::StoredBalance(Gold ? values->GOLDName : values->MONEYName);
-  long long merged = static_cast<long long>(*server) + local - base;
-  if (merged < 0) {
+  const BalanceMerge::Result merge = BalanceMerge::Merge(*server, local, base);
+  if (merge.raisedToZero) {
     engine::Log::Warning("PlayfabManager->UserDataSuccess->" + key + " merged below 0 reads as 0");
-    merged = 0;
   }
-  merged = std::min<long long>(merged, INT_MAX);
-  if (merged != *server) {
+  if (merge.differs) {
     engine::Log::Info("PlayfabManager->UserDataSuccess->" + key + " " + std::to_string(*server) + " on the server, " +
-                      std::to_string(merged) + " with the changes made here");
+                      std::to_string(merge.merged) + " with the changes made here");
   }
   UploadOutbox::SetBase(key, *server);
-  values->PlayfabGetData(std::to_string(merged), Gold);
-  if (merged != *server || UploadOutbox::Find(key)) Queue(key, std::to_string(merged));
+  values->PlayfabGetData(std::to_string(merge.merged), Gold);
+  if (BalanceMerge::NeedsUpload(merge, UploadOutbox::Find(key).has_value())) Queue(key, std::to_string(merge.merged));
 }
 
 void PlayfabManager::ErrorPlayfab(backend::BackendError error) {

@@ -1,0 +1,13 @@
+#include "services/BalanceMerge.h"
+
+#include <algorithm>
+#include <climits>
+
+BalanceMerge::Result BalanceMerge::Merge(int server, int local, int base) {
+  const long long sum = static_cast<long long>(server) + local - base;
+  Result result;
+  result.raisedToZero = sum < 0;
+  result.merged = static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
+  result.differs = result.merged != server;
+  return result;
+}

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "services/BalanceMerge.h"
+
+namespace {
+
+TEST(BalanceMergeTest, ServerValuePlusTheChangeMadeHere) {
+  struct Case {
+    int server;
+    int local;
+    int base;
+    int merged;
+    bool raisedToZero;
+    bool differs;
+  };
+  const Case cases[] = {
+      {500, 300, 300, 500, false, false},           // nothing changed here: the server's value
+      {500, 400, 300, 600, false, true},            // earned 100 here, other device's 200 kept
+      {500, 200, 300, 400, false, true},            // spent 100 here
+      {100, 0, 300, 0, true, true},                 // both spent the same money
+      {INT_MAX, INT_MAX, 0, INT_MAX, false, false},  // stops at the top
+      {INT_MAX - 1, 10, 0, INT_MAX, false, true},
+      {0, 0, INT_MAX, 0, true, false},              // far below 0 in 64 bits
+      {20000, 20000, 20000, 20000, false, false},   // first run base
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.server << " + " << c.local << " - " << c.base);
+    const BalanceMerge::Result r = BalanceMerge::Merge(c.server, c.local, c.base);
+    EXPECT_EQ(r.merged, c.merged);
+    EXPECT_EQ(r.raisedToZero, c.raisedToZero);
+    EXPECT_EQ(r.differs, c.differs);
+  }
+}
+
+TEST(BalanceMergeTest, UploadsWhenTheServerLacksTheValueOrAChangeWaits) {
+  const BalanceMerge::Result same = BalanceMerge::Merge(500, 300, 300);
+  const BalanceMerge::Result changed = BalanceMerge::Merge(500, 400, 300);
+  EXPECT_FALSE(BalanceMerge::NeedsUpload(same, false));
+  EXPECT_TRUE(BalanceMerge::NeedsUpload(same, true));
+  EXPECT_TRUE(BalanceMerge::NeedsUpload(changed, false));
+}
+
+TEST(BalanceMergeTest, OnlyARepeatedConflictWaits) {
+  EXPECT_FALSE(BalanceMerge::ConflictWaits(0));
+  EXPECT_TRUE(BalanceMerge::ConflictWaits(1));
+  EXPECT_TRUE(BalanceMerge::ConflictWaits(5));
+}
+
+}  // namespace
