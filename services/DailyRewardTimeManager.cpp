@@ -16,6 +16,7 @@
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/AchievementManager.h"
+#include "services/DailyRewardRule.h"
 #include "services/PurchaserIAPStore.h"
 
 engine::Ref<DailyRewardTimeManager> DailyRewardTimeManager::Instance;
@@ -23,9 +24,6 @@ engine::Ref<DailyRewardTimeManager> DailyRewardTimeManager::Instance;
 namespace {
 
 using prefs::PlayerPrefs;
-
-// Rewards that can be claimed in the calendar's run of days.
-constexpr int kLastClaimableCount = 12;
 
 std::string CheckName(DailyRewardTimeManager::DailyRewardCheck check) {
   return std::string(engine::EnumName(check));
@@ -92,31 +90,21 @@ void DailyRewardTimeManager::ReadDate(const std::string& date) {
   DateTime = date;
   engine::Log::Info("timeJson->" + DateTime);
   const std::string saved = PlayerPrefs::GetString(DaySaveText);
-  if (saved.empty()) {
-    // No reward on the first day.
+  if (!saved.empty()) DayCount = PlayerPrefs::GetInt(DayCountText);
+  const std::string check = saved.empty() ? std::string() : PlayerPrefs::GetString(GetDailyRewardText);
+  const bool pending = check.find(CheckName(DailyRewardCheck::Yes)) != std::string::npos;
+  const DailyRewardRule::Today today = DailyRewardRule::Read(saved, DateTime, DayCount, pending);
+  if (today.firstDay) {
     PlayerPrefs::SetString(DaySaveText, DateTime);
     PlayerPrefs::SetString(GetDailyRewardText, CheckName(DailyRewardCheck::No));
     PlayerPrefs::SetInt(DayCountText, DayCount);
-    CloseButtonActive = true;
-    DailyRewardActive = false;
-  } else {
-    DayCount = PlayerPrefs::GetInt(DayCountText);
-    // Dates "yyyy-MM-dd" order as texts. Only a later one is a new day: a reply of an earlier
-    // day (a stale answer, another time zone's server) must not hand out a reward again.
-    // A stored text that is no date (never written by this clock) gives way to the real one.
-    if (!IsDate(saved) || DateTime > saved) {
-      PlayerPrefs::SetString(DaySaveText, DateTime);
-      PlayerPrefs::SetString(GetDailyRewardText, CheckName(DailyRewardCheck::Yes));
-      DailyRewardActive = DayCount <= kLastClaimableCount;
-      CloseButtonActive = !DailyRewardActive;
-      StartNewStoreVideoDay();
-    } else {
-      const bool pending = PlayerPrefs::GetString(GetDailyRewardText).find(CheckName(DailyRewardCheck::Yes)) !=
-                           std::string::npos;
-      DailyRewardActive = pending && DayCount <= kLastClaimableCount;
-      CloseButtonActive = !DailyRewardActive;
-    }
+  } else if (today.newDay) {
+    PlayerPrefs::SetString(DaySaveText, DateTime);
+    PlayerPrefs::SetString(GetDailyRewardText, CheckName(DailyRewardCheck::Yes));
   }
+  CloseButtonActive = today.closeButtonActive;
+  DailyRewardActive = today.rewardActive;
+  if (today.newDay) StartNewStoreVideoDay();
   CheckRentVehicleTime();
   CheckModeTimers();
 }
@@ -130,8 +118,9 @@ void DailyRewardTimeManager::StartNewStoreVideoDay() { PurchaserIAPStore::StartN
 
 void DailyRewardTimeManager::SaveTime() {
   // The stored day never goes back, or the day after it would count as new a second time.
-  const std::string saved = PlayerPrefs::GetString(DaySaveText);
-  if (!IsDate(saved) || DateTime > saved) PlayerPrefs::SetString(DaySaveText, DateTime);
+  if (DailyRewardRule::StoredDayMoves(PlayerPrefs::GetString(DaySaveText), DateTime)) {
+    PlayerPrefs::SetString(DaySaveText, DateTime);
+  }
 }
 
 void DailyRewardTimeManager::SetDayCount() {
@@ -173,40 +162,6 @@ std::string DailyRewardTimeManager::DateOfReply(const std::string& reply) {
   return date;
 }
 
-long long DailyRewardTimeManager::DayNumber(std::string_view date) {
-  // Days since 1970-01-01 of a checked "yyyy-MM-dd" (the civil-from-days count).
-  auto number = [&date](std::size_t at, std::size_t n) {
-    long long v = 0;
-    for (std::size_t i = at; i < at + n; ++i) v = v * 10 + (date[i] - '0');
-    return v;
-  };
-  long long y = number(0, 4);
-  const long long m = number(5, 2);
-  const long long d = number(8, 2);
-  y -= m <= 2 ? 1 : 0;
-  const long long era = y / 400;
-  const long long yoe = y - era * 400;
-  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
+long long DailyRewardTimeManager::DayNumber(std::string_view date) { return DailyRewardRule::DayNumber(date); }
 
-bool DailyRewardTimeManager::IsDate(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
-    if (text[i] < '0' || text[i] > '9') return false;
-  }
-  auto number = [&text](std::size_t at, std::size_t n) {
-    int v = 0;
-    for (std::size_t i = at; i < at + n; ++i) v = v * 10 + (text[i] - '0');
-    return v;
-  };
-  const int year = number(0, 4);
-  const int month = number(5, 2);
-  const int day = number(8, 2);
-  if (month < 1 || month > 12 || day < 1) return false;
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  const int last = month == 2 && leap ? 29 : kDays[month - 1];
-  return day <= last;
-}
+bool DailyRewardTimeManager::IsDate(std::string_view text) { return DailyRewardRule::IsDate(text); }

@@ -12,6 +12,7 @@
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
 #include "services/AdsManager.h"
+#include "services/DailyRewardRule.h"
 #include "services/DailyRewardTimeManager.h"
 #include "services/GameAnalyticsManager.h"
 #include "texts/LanguageManager.h"
@@ -58,22 +59,15 @@ void UIDailyReward::UIDayCheck() {
   for (int i = 0; i < static_cast<int>(daySettings.size()); ++i) {
     Day& day = daySettings[static_cast<std::size_t>(i)];
     if (ui::Button* button = day.DayButton.get()) button->onClick.RemoveAllListeners();
-    if (i != 0 && i == count + 1 && active) {
+    const DailyRewardRule::DayState state = DailyRewardRule::StateOf(i, count, active);
+    if (state == DailyRewardRule::DayState::Claimable) {
       if (ui::Button* button = day.DayButton.get()) {
         button->onClick.AddListener(*this, [this, i] { GetReward(i); });
       }
-      Show(day.FrameBG, true);
-      Show(day.DayConfirmCheckBG, false);
-      Show(day.DayLockCheckBG, false);
-    } else if (i <= count) {
-      Show(day.FrameBG, false);
-      Show(day.DayConfirmCheckBG, true);
-      Show(day.DayLockCheckBG, false);
-    } else {
-      Show(day.FrameBG, false);
-      Show(day.DayConfirmCheckBG, false);
-      Show(day.DayLockCheckBG, true);
     }
+    Show(day.FrameBG, state == DailyRewardRule::DayState::Claimable);
+    Show(day.DayConfirmCheckBG, state == DailyRewardRule::DayState::Claimed);
+    Show(day.DayLockCheckBG, state == DailyRewardRule::DayState::Locked);
     if (ui::Text* price = day.DayPriceText.get()) price->text = std::to_string(day.Price);
   }
 }
@@ -99,9 +93,10 @@ void UIDailyReward::GetReward(int dayIndex) {
 
 void UIDailyReward::PayDay(const Day& day) {
   AppValueController* values = AppValueController::Instance.get();
-  if (!day.RewardCarActive) {
+  const DailyRewardRule::Prize prize = DailyRewardRule::PrizeOf(day.RewardCarActive, day.PriceGoldActive);
+  if (prize != DailyRewardRule::Prize::Car) {
     if (!values) return;
-    if (day.PriceGoldActive) {
+    if (prize == DailyRewardRule::Prize::Gold) {
       values->GameGoldEconomy(day.Price);
     } else {
       values->GameMoneyEconomy(day.Price);
@@ -110,7 +105,6 @@ void UIDailyReward::PayDay(const Day& day) {
   }
   VehicleDatasetManager* dataset = VehicleDatasetManager::Instance.get();
   if (!dataset) return;
-  // Every car name contains the empty text: a slot without a car name gives no car.
   if (day.RewardCarName.empty()) {
     engine::Log::Warning("GetReward -> UIDailyReward -> the car slot \"" + day.Name + "\" names no car");
     return;
@@ -118,7 +112,7 @@ void UIDailyReward::PayDay(const Day& day) {
   // Every store replaces the records, so the matching cars are found by id again each time.
   std::vector<VehicleID> matches;
   for (const VehicleData& record : dataset->currentVehicleDataset.VehicleData) {
-    if (engine::EnumName(record.vehicleID).find(day.RewardCarName) != std::string_view::npos) {
+    if (DailyRewardRule::SlotNamesCar(day.RewardCarName, engine::EnumName(record.vehicleID))) {
       matches.push_back(record.vehicleID);
     }
   }
@@ -126,7 +120,7 @@ void UIDailyReward::PayDay(const Day& day) {
   for (VehicleID id : matches) {
     for (VehicleData& record : dataset->currentVehicleDataset.VehicleData) {
       if (record.vehicleID != id) continue;
-      if (record.isBuy) {
+      if (DailyRewardRule::CarSlotPrize(record.isBuy) == DailyRewardRule::Prize::Money) {
         if (values) values->GameMoneyEconomy(day.Price);
         engine::Log::Info("REWARD MONEY");
       } else {
