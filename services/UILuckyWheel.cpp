@@ -1,6 +1,5 @@
 #include "services/UILuckyWheel.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,11 +14,10 @@
 #include "platform/engine/World.h"
 #include "services/AdsManager.h"
 #include "services/GameAnalyticsManager.h"
+#include "services/LuckyWheelRule.h"
 #include "texts/LanguageManager.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
 
 // randVal × f to the nearest whole number, halves to the even neighbour.
 int Share(int steps, float f) { return static_cast<int>(std::nearbyint(static_cast<float>(steps) * f)); }
@@ -72,7 +70,7 @@ void UILuckyWheel::UICheck() {
 
 void UILuckyWheel::UIWaitTime(float time) {
   SpinWheelActive = true;
-  totalAngle = rewards.empty() ? 0.0f : 360.0f / static_cast<float>(rewards.size());
+  totalAngle = LuckyWheelRule::SliceAngle(static_cast<int>(rewards.size()));
   // Its own routine, so a new spin does not cancel the status line of the last prize.
   StartCoroutine(InfoTextAfter(time));
 }
@@ -115,12 +113,7 @@ void UILuckyWheel::SpinStart(bool ADSActive) {
 
 float UILuckyWheel::PivotAngle() const {
   const engine::GameObject* pivot = LuckyWheelPivot.get();
-  if (!pivot) return 0;
-  const engine::Quaternion& q = pivot->transform().localRotation;
-  float degrees = 2.0f * std::atan2(q.z, q.w) * 180.0f / kPi;
-  degrees = std::fmod(degrees, 360.0f);
-  if (degrees < 0) degrees += 360.0f;
-  return degrees;
+  return pivot ? LuckyWheelRule::Degrees(pivot->transform().localRotation) : 0;
 }
 
 void UILuckyWheel::TurnHalfSlice() {
@@ -131,28 +124,12 @@ void UILuckyWheel::TurnHalfSlice() {
 }
 
 int UILuckyWheel::SliceAt(int angle) const {
-  const int count = static_cast<int>(rewards.size());
-  if (count == 0 || totalAngle <= 0) return -1;
-  // The slice nearest the pointer, so every stop pays one slice.
-  return static_cast<int>(std::nearbyint(static_cast<float>(angle) / totalAngle)) % count;
+  return LuckyWheelRule::SliceAt(angle, static_cast<int>(rewards.size()), totalAngle);
 }
 
 int UILuckyWheel::StopAngleAfter(int steps) const {
   const engine::GameObject* pivot = LuckyWheelPivot.get();
-  if (!pivot) return 0;
-  // The same turns as the routine makes, on a copy of the wheel's rotation.
-  const engine::Quaternion half = engine::Quaternion::Euler(0, 0, totalAngle * 0.5f);
-  engine::Quaternion q = pivot->transform().localRotation;
-  auto degrees = [](const engine::Quaternion& r) {
-    float d = std::fmod(2.0f * std::atan2(r.z, r.w) * 180.0f / kPi, 360.0f);
-    return d < 0 ? d + 360.0f : d;
-  };
-  for (int i = 0; i < steps; ++i) q = q * half;
-  if (totalAngle > 0) {
-    const float off = std::fmod(std::round(degrees(q)), totalAngle);
-    if (std::min(off, totalAngle - off) > 0.5f) q = q * half;
-  }
-  return static_cast<int>(std::round(degrees(q))) % 360;
+  return pivot ? LuckyWheelRule::StopAngleAfter(pivot->transform().localRotation, steps, totalAngle) : 0;
 }
 
 engine::Routine UILuckyWheel::SpinRoutine() {
@@ -167,12 +144,7 @@ engine::Routine UILuckyWheel::SpinRoutine() {
     if (i > Share(randVal, 0.9f)) timeInterval = dt * 2.5f;
     co_await engine::WaitForSeconds(timeInterval);
   }
-  if (totalAngle > 0) {
-    // The whole-degree angle of a slice that is not a whole number of degrees is off by up to
-    // half a degree; within that the wheel already rests on a slice.
-    const float off = std::fmod(std::round(PivotAngle()), totalAngle);
-    if (std::min(off, totalAngle - off) > 0.5f) TurnHalfSlice();
-  }
+  if (LuckyWheelRule::TakesLastHalfTurn(PivotAngle(), totalAngle)) TurnHalfSlice();
   finalAngle = static_cast<int>(std::round(PivotAngle())) % 360;
   // The wheel stops where the spin's start decided.
   if (decidedSlice_ < 0) {
