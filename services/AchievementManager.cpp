@@ -1,6 +1,5 @@
 #include "services/AchievementManager.h"
 
-#include <climits>
 
 #include "frame/AppValueController.h"
 #include "frame/BalanceNotice.h"
@@ -12,6 +11,7 @@
 #include "platform/json/ReadFieldByField.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/UnreadableBackups.h"
+#include "services/BadgeRule.h"
 #include "services/DailyRewardTimeManager.h"
 #include "services/PlayfabManager.h"
 #include "texts/LanguageManager.h"
@@ -22,18 +22,6 @@ namespace {
 
 // The backend's user-data key of the badge list.
 constexpr std::string_view kBackendKey = "AchievementDataset";
-
-// The badges that mirror another value take no counter step.
-bool IsDerived(AchievementsID id) {
-  return id == AchievementsID::BadgeGoldBusiness || id == AchievementsID::BadgePelkClass ||
-         id == AchievementsID::BadgeStable;
-}
-
-// A completed badge keeps counting; the counter stops at the top of its range.
-int AddSaturated(int value, long long step) {
-  const long long total = static_cast<long long>(value) + step;
-  return total > INT_MAX ? INT_MAX : static_cast<int>(total);
-}
 
 std::string TextAt(const std::vector<std::string>& list, AchievementsID id) {
   const auto index = static_cast<size_t>(id);
@@ -196,11 +184,7 @@ void AchievementManager::SetAchievement(AchievementsID achievementsID) {
     {
       Achievements& entry = currentAchievementDataset.achievements[i];
       if (entry.achievementsID != achievementsID) continue;
-      if (!IsDerived(achievementsID)) entry.AchievementCurrentCounter = AddSaturated(entry.AchievementCurrentCounter, 1);
-      if (entry.isCompleted) continue;
-      if (entry.AchievementCurrentCounter < entry.AchievementTargetCounter) continue;
-      entry.AchievementCurrentCounter = entry.AchievementTargetCounter;
-      entry.isCompleted = true;
+      if (!BadgeRule::Step(entry)) continue;
     }
     SaveAchievementDataset(true);
     if (i >= currentAchievementDataset.achievements.size()) break;
@@ -222,25 +206,15 @@ void AchievementManager::SetAchievement(AchievementsID achievementsID) {
 void AchievementManager::SetReward(const Achievements& achievements) {
   AppValueController* values = AppValueController::Instance.get();
   if (!values) return;
-  if (achievements.rewardRozoZiruActive) {
-    values->GameGoldEconomy(achievements.rewardPrice);
+  const BadgeRule::Prize prize = BadgeRule::PrizeOf(achievements);
+  if (prize.gold) {
+    values->GameGoldEconomy(prize.amount);
   } else {
-    values->GameMoneyEconomy(achievements.rewardPrice);
+    values->GameMoneyEconomy(prize.amount);
   }
 }
 
-bool AchievementManager::FinalBadgeDue() const {
-  const auto& list = currentAchievementDataset.achievements;
-  bool open = false;
-  for (const Achievements& entry : list) {
-    open = open || (entry.achievementsID == AchievementsID::BadgeInvincible && !entry.isCompleted);
-  }
-  if (!open) return false;
-  for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    if (it->achievementsID != AchievementsID::BadgeInvincible) return it->isCompleted;
-  }
-  return false;
-}
+bool AchievementManager::FinalBadgeDue() const { return BadgeRule::FinalBadgeDue(currentAchievementDataset.achievements); }
 
 void AchievementManager::CheckAchievementData() {
   const AppValueController* values = AppValueController::Instance.get();
@@ -253,20 +227,7 @@ void AchievementManager::CheckAchievementData() {
   if (!finalBadgeStepping_) {
     finalBadgeStepping_ = true;
     while (FinalBadgeDue()) {
-      auto& list = currentAchievementDataset.achievements;
-      for (const Achievements& entry : list) {
-        if (entry.achievementsID != AchievementsID::BadgeInvincible || entry.isCompleted) continue;
-        const long long missing =
-            static_cast<long long>(entry.AchievementTargetCounter) - entry.AchievementCurrentCounter - 1;
-        if (missing > 0) {
-          for (Achievements& same : list) {
-            if (same.achievementsID == AchievementsID::BadgeInvincible) {
-              same.AchievementCurrentCounter = AddSaturated(same.AchievementCurrentCounter, missing);
-            }
-          }
-        }
-        break;
-      }
+      BadgeRule::StepFinalBadgeToItsLast(currentAchievementDataset.achievements);
       SetAchievement(AchievementsID::BadgeInvincible);
     }
     finalBadgeStepping_ = false;
@@ -278,20 +239,11 @@ void AchievementManager::DerivedBadges() {
   for (size_t i = 0; i < currentAchievementDataset.achievements.size(); ++i) {
     Achievements& entry = currentAchievementDataset.achievements[i];
     const AppValueController* values = AppValueController::Instance.get();
-    switch (entry.achievementsID) {
-      case AchievementsID::BadgeGoldBusiness:
-        entry.AchievementCurrentCounter = values ? values->GOLD : 0;
-        break;
-      case AchievementsID::BadgePelkClass:
-        entry.AchievementCurrentCounter = values ? values->MONEY : 0;
-        break;
-      case AchievementsID::BadgeStable:
-        entry.AchievementCurrentCounter = ClaimedDays();
-        break;
-      default:
-        continue;
-    }
-    if (!entry.isCompleted && entry.AchievementCurrentCounter >= entry.AchievementTargetCounter) {
+    const std::optional<int> mirrored = BadgeRule::DerivedCounter(entry.achievementsID, values ? values->MONEY : 0,
+                                                                  values ? values->GOLD : 0, ClaimedDays());
+    if (!mirrored) continue;
+    entry.AchievementCurrentCounter = *mirrored;
+    if (BadgeRule::Reached(entry)) {
       SetAchievement(entry.achievementsID);
     }
   }

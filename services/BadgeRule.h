@@ -1,0 +1,35 @@
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "services/Achievements.h"
+
+// How a badge counts, completes and what it pays: values in, values out. The badge manager
+// stores, tells and pays what this decides.
+class BadgeRule {
+ public:
+  // The badges that mirror another value (gold, money, claimed days) take no counter step.
+  static bool IsDerived(AchievementsID id);
+  // A completed badge keeps counting; the counter stops at the top of its range.
+  static int AddSaturated(int value, long long step);
+  // One step of a badge; true when this step completes it (its counter then shows the target).
+  static bool Step(Achievements& entry);
+  // A badge whose counter reached its target and is not yet completed.
+  static bool Reached(const Achievements& entry);
+
+  // The reward of a completed badge: gold when set, else money.
+  struct Prize {
+    bool gold = false;
+    int amount = 0;
+  };
+  static Prize PrizeOf(const Achievements& entry) { return {entry.rewardRozoZiruActive, entry.rewardPrice}; }
+
+  // The counter a mirroring badge shows; nullopt for a counting one.
+  static std::optional<int> DerivedCounter(AchievementsID id, int money, int gold, int claimedDays);
+
+  // The final badge is due while it is open and the last other badge of the list is completed.
+  static bool FinalBadgeDue(const std::vector<Achievements>& list);
+  // Brings the final badge to one step short of its target, so the next step completes it
+  // without a long run of steps that cannot.
+  static void StepFinalBadgeToItsLast(std::vector<Achievements>& list);
+};
