@@ -4,6 +4,7 @@
 #include "frame/AppValueController.h"
 #include "frame/RewardGrants.h"
 #include "modes/CityManager.h"
+#include "modes/LevelEndReward.h"
 #include "platform/engine/World.h"
 
 void RegisterDrivingHooks() {
@@ -12,7 +13,7 @@ void RegisterDrivingHooks() {
     if (city == nullptr) return;  // the end screen's scene is gone
     city->GameEndRewardedVideoWatch = true;
     if (AppValueController* values = AppValueController::Instance.get()) {
-      values->GameMoneyEconomy(city->TotalReward * (values->ADSRewardGameEndMultiple - 1));
+      values->GameMoneyEconomy(LevelEndReward::VideoExtra(city->TotalReward, values->ADSRewardGameEndMultiple));
     }
     if (UIGameEnd* screen = engine::FindObjectOfType<UIGameEnd>()) screen->UIUpdate();
   });

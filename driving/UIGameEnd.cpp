@@ -9,6 +9,7 @@
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
 #include "modes/CityManager.h"
+#include "modes/LevelEndReward.h"
 #include "modes/ParkLevelController.h"
 #include "platform/engine/Time.h"
 #include "services/AdsManager.h"
@@ -112,7 +113,7 @@ void UIGameEnd::UIGame() {
   SetText(SeasonAwardsMoneyCountText, NumberText::N0(career ? career->GetRewardMoneySeason(seasonIndex) : 0));
 
   const int multiple = Multiple();
-  SetText(TotalEarnText, NumberText::N0(static_cast<long long>(total) * multiple));
+  SetText(TotalEarnText, NumberText::N0(LevelEndReward::WithVideo(total, multiple)));
   std::string now = std::to_string(multiple);
   now.append(say(&LanguageManager::XText)).append(" ").append(say(&LanguageManager::NowText));
   SetText(X3NowText, std::move(now));

@@ -15,6 +15,7 @@
 #include "frame/UIPrefabNames.h"
 #include "frame/VehicleDatasetManager.h"
 #include "frame/VehicleManager.h"
+#include "modes/LevelEndReward.h"
 #include "modes/RadiusCheckController.h"
 #include "modes/RouteLine.h"
 #include "platform/analytics/AnalyticsClient.h"
@@ -681,9 +682,11 @@ void CityManager::GameFinish(bool win) {
     // A car frozen under the continue popup is not parked: the popup decides the attempt.
     if (GameEndActive) return;
     GameWin = true;
-    rewardGameWin = 2 * (career ? career->GetRewardMoneyLevel(levelIndex) : 0);
-    CarCrashReward = failMoney * (CarCrashCountMax - CarCrashCount);
-    TotalReward = rewardGameWin + CarCrashReward;
+    const LevelEndReward reward = LevelEndReward::Win(career ? career->GetRewardMoneyLevel(levelIndex) : 0, failMoney,
+                                                      CarCrashCount, CarCrashCountMax);
+    rewardGameWin = reward.complete;
+    CarCrashReward = reward.crash;
+    TotalReward = reward.total;
     Pay(TotalReward);
     if (CarCrashCount == 0) Badge(AchievementsID::BadgeMasterDriver);
     NextParkDataParameter();
@@ -700,9 +703,10 @@ void CityManager::GameFinish(bool win) {
   }
   if (CarCrashCount < CarCrashCountMax) return;
   GameWin = false;
-  rewardGameLost = 2 * failMoney;
-  CarCrashReward = failMoney * (CarCrashCountMax - CarCrashCount);
-  TotalReward = rewardGameLost + CarCrashReward;
+  const LevelEndReward reward = LevelEndReward::Loss(failMoney, CarCrashCount, CarCrashCountMax);
+  rewardGameLost = reward.complete;
+  CarCrashReward = reward.crash;
+  TotalReward = reward.total;
   if (GameEndActive) return;
   GameEndActive = true;
   if (engine::GameObject* car = currentVehicleData.VehiclePrefab.get()) SetKinematic(*car, true);
