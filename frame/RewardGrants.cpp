@@ -23,3 +23,10 @@ bool RewardGrants::Pay(std::string_view name) {
   grant();
   return true;
 }
+
+std::optional<std::string_view> RewardGrants::GrantFor(std::string_view watched, std::span<const Placement> order) {
+  for (const Placement& entry : order) {
+    if (!entry.placement.empty() && watched.find(entry.placement) != std::string_view::npos) return entry.grant;
+  }
+  return std::nullopt;
+}

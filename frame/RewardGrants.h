@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <optional>
+#include <span>
 #include <string_view>
 
 // What a watched rewarded video pays, by the grant's name. The subsystem that owns what is paid
@@ -12,4 +14,13 @@ class RewardGrants {
   static void Register(std::string_view name, Grant grant);
   // Pays the grant of the name; false when there is none.
   static bool Pay(std::string_view name);
+
+  // A rewarded-video placement and the grant it pays.
+  struct Placement {
+    std::string_view placement;
+    std::string_view grant;
+  };
+  // The grant of the first placement whose text the watched video's name contains; an empty
+  // placement text, contained in every name, never matches.
+  static std::optional<std::string_view> GrantFor(std::string_view watched, std::span<const Placement> order);
 };

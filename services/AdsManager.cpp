@@ -130,27 +130,22 @@ void AdsManager::privacyConsentRequired(std::string consentType) {
 void AdsManager::OnVideoComplete() {
   if (whichRewardSelect.empty()) return;
   // Each placement pays the grant of its name, registered by whoever owns what is paid.
-  const std::pair<const std::string*, std::string_view> order[] = {
-      {&rewardThreeXCoin, "ThreeXCoin"},
-      {&rewardedTestVehicleDrive, "TestVehicleDrive"},
-      {&rewardedLuckyWheel, "LuckyWheel"},
-      {&rewardedOpenModeDrift, "OpenModeDrift"},
-      {&rewardedOpenModeFree, "OpenModeFree"},
-      {&rewardedOpenVehicle, "OpenVehicle"},
-      {&rewardedStoreVideo, "StoreVideo"},
-      {&rewardedModificationColor, "ModificationColor"},
-      {&rewardedRentDriveVehicle, "RentDriveVehicle"},
-      {&rewardedGameEndContinue, "GameEndContinue"},
-      {&rewardedDailyRewardExtra, "DailyRewardExtra"},
+  const RewardGrants::Placement order[] = {
+      {rewardThreeXCoin, "ThreeXCoin"},
+      {rewardedTestVehicleDrive, "TestVehicleDrive"},
+      {rewardedLuckyWheel, "LuckyWheel"},
+      {rewardedOpenModeDrift, "OpenModeDrift"},
+      {rewardedOpenModeFree, "OpenModeFree"},
+      {rewardedOpenVehicle, "OpenVehicle"},
+      {rewardedStoreVideo, "StoreVideo"},
+      {rewardedModificationColor, "ModificationColor"},
+      {rewardedRentDriveVehicle, "RentDriveVehicle"},
+      {rewardedGameEndContinue, "GameEndContinue"},
+      {rewardedDailyRewardExtra, "DailyRewardExtra"},
   };
   // Taken before the grant: a grant may ask for the next video, which remembers its own name.
   const std::string selected = std::exchange(whichRewardSelect, std::string());
-  for (const auto& [placement, grant] : order) {
-    // An empty placement text would be contained in every name.
-    if (placement->empty() || selected.find(*placement) == std::string::npos) continue;
-    RewardGrants::Pay(grant);
-    break;
-  }
+  if (const std::optional<std::string_view> grant = RewardGrants::GrantFor(selected, order)) RewardGrants::Pay(*grant);
 }
 
 void AdsManager::RegisterRewardGrants() {
