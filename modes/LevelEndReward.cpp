@@ -30,3 +30,17 @@ LevelEndReward LevelEndReward::Loss(int failMoney, int crashCount, int crashCoun
 int LevelEndReward::VideoExtra(int total, int multiple) {
   return Clamped(static_cast<long long>(total) * (static_cast<long long>(multiple) - 1));
 }
+
+int LevelEndReward::LevelMoney(int start, int perLevel, int most, int levelIndex) {
+  const long long sum = static_cast<long long>(start) + static_cast<long long>(levelIndex) * perLevel;
+  return Clamped(std::min<long long>(sum, most));
+}
+
+int LevelEndReward::SeasonReward(int start, int perSeason, int seasonIndex) {
+  return Clamped(static_cast<long long>(start) + static_cast<long long>(seasonIndex) * perSeason);
+}
+
+bool LevelEndReward::SeasonCompleted(int levelIndex, int levelsPerSeason) {
+  if (levelsPerSeason <= 0 || levelIndex <= 0) return false;
+  return levelIndex / levelsPerSeason > (levelIndex - 1) / levelsPerSeason;
+}

@@ -15,4 +15,11 @@ struct LevelEndReward {
   static int VideoExtra(int total, int multiple);
   // The total with the video, as the end screen offers it.
   static long long WithVideo(int total, int multiple) { return static_cast<long long>(total) * multiple; }
+
+  // A career level's money: the start sum and a step per level, up to the most a level pays.
+  static int LevelMoney(int start, int perLevel, int most, int levelIndex);
+  // A season's reward in gold or money: the start sum and a step per season.
+  static int SeasonReward(int start, int perSeason, int seasonIndex);
+  // Whether reaching `levelIndex` finished a season of `levelsPerSeason` levels.
+  static bool SeasonCompleted(int levelIndex, int levelsPerSeason);
 };

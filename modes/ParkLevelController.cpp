@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <utility>
 
 #include "frame/AppValueController.h"
+#include "modes/LevelEndReward.h"
 #include "platform/device/LocalClock.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
@@ -45,8 +45,6 @@ bool ParseDayStamp(const std::string& text, long long& days) {
   const int day = std::stoi(text.substr(8, 2));
   return year >= 1 && device::DaysFromCivil(year, month, day, days);
 }
-
-int Clamp(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
 
 }  // namespace
 
@@ -224,9 +222,8 @@ const ParkLevelController::ModeRule* ParkLevelController::CareerRule() const {
 int ParkLevelController::GetRewardMoneyLevel(int levelIndex) const {
   const ModeRule* rule = CareerRule();
   if (!rule) return 0;
-  const long long sum = static_cast<long long>(rule->StartRewardMoneyCountLevel) +
-                        static_cast<long long>(levelIndex) * rule->LevelIncreaseCoinCount;
-  return Clamp(std::min<long long>(sum, rule->LevelMaxMoney));
+  return LevelEndReward::LevelMoney(rule->StartRewardMoneyCountLevel, rule->LevelIncreaseCoinCount, rule->LevelMaxMoney,
+                                    levelIndex);
 }
 
 int ParkLevelController::GetFailRewardMoneyLevel() const {
@@ -237,15 +234,13 @@ int ParkLevelController::GetFailRewardMoneyLevel() const {
 int ParkLevelController::GetRewardGoldSeason(int seasonIndex) const {
   const ModeRule* rule = CareerRule();
   if (!rule) return 0;
-  return Clamp(static_cast<long long>(rule->StartRewardGoldCount) +
-               static_cast<long long>(seasonIndex) * rule->SeasonIncreaseGOLDCount);
+  return LevelEndReward::SeasonReward(rule->StartRewardGoldCount, rule->SeasonIncreaseGOLDCount, seasonIndex);
 }
 
 int ParkLevelController::GetRewardMoneySeason(int seasonIndex) const {
   const ModeRule* rule = CareerRule();
   if (!rule) return 0;
-  return Clamp(static_cast<long long>(rule->StartRewardMoneyCount) +
-               static_cast<long long>(seasonIndex) * rule->SeasonIncreaseMoneyCount);
+  return LevelEndReward::SeasonReward(rule->StartRewardMoneyCount, rule->SeasonIncreaseMoneyCount, seasonIndex);
 }
 
 void ParkLevelController::SetLevelForSeason(int seasonIndex) {
@@ -277,9 +272,7 @@ void ParkLevelController::UpdateParkSystem(GameModeList gameModeList, std::strin
 
 bool ParkLevelController::CheckSeasonReward() {
   GetParkSystem();
-  const int n = LevelCountInSeason();
-  if (n <= 0 || LevelIndex <= 0) return false;
-  if (LevelIndex / n <= (LevelIndex - 1) / n) return false;
+  if (!LevelEndReward::SeasonCompleted(LevelIndex, LevelCountInSeason())) return false;
   if (AchievementManager* badges = AchievementManager::Instance.get()) {
     badges->SetAchievement(AchievementsID::BadgeExperienced);
   }

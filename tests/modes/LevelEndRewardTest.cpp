@@ -41,4 +41,26 @@ TEST(LevelEndRewardTest, TheVideoPaysTheRestOfItsMultiple) {
   EXPECT_EQ(LevelEndReward::WithVideo(INT_MAX, 3), 3LL * INT_MAX);
 }
 
+TEST(LevelEndRewardTest, CareerAndSeasonSums) {
+  EXPECT_EQ(LevelEndReward::LevelMoney(500, 65, 5000, 0), 500);
+  EXPECT_EQ(LevelEndReward::LevelMoney(500, 65, 5000, 10), 1150);
+  EXPECT_EQ(LevelEndReward::LevelMoney(500, 65, 5000, 1000), 5000);  // the most a level pays
+  EXPECT_EQ(LevelEndReward::LevelMoney(INT_MAX, INT_MAX, INT_MAX, INT_MAX), INT_MAX);
+  EXPECT_EQ(LevelEndReward::SeasonReward(50, 25, 2), 100);
+  EXPECT_EQ(LevelEndReward::SeasonReward(10000, 7500, INT_MAX), INT_MAX);
+  EXPECT_EQ(LevelEndReward::SeasonReward(0, -1, INT_MAX), -INT_MAX);
+
+  struct Case {
+    int levelIndex;
+    int perSeason;
+    bool completed;
+  };
+  const Case cases[] = {{10, 10, true}, {20, 10, true}, {11, 10, false}, {9, 10, false},
+                        {0, 10, false}, {5, 0, false},  {1, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.levelIndex << " of seasons of " << c.perSeason);
+    EXPECT_EQ(LevelEndReward::SeasonCompleted(c.levelIndex, c.perSeason), c.completed);
+  }
+}
+
 }  // namespace
