@@ -1,9 +1,8 @@
 #include "services/PurchaserIAPStore.h"
 
-#include <charconv>
-
 #include "platform/engine/EnumName.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "services/StoreCardRule.h"
 
 engine::Ref<PurchaserIAPStore> PurchaserIAPStore::Instance;
 std::optional<int> PurchaserIAPStore::lastDailyWatchLimit_;
@@ -24,11 +23,7 @@ void PurchaserIAPStore::Awake() { Instance = this; }
 void PurchaserIAPStore::Start() { CheckSocialActivated(); }
 
 int PurchaserIAPStore::RewardedVideoCount() {
-  const std::string text = prefs::PlayerPrefs::GetString(VideoKey());
-  int count = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
-  if (ec != std::errc() || end != text.data() + text.size()) return 0;
-  return count;
+  return StoreCardRule::WatchedCount(prefs::PlayerPrefs::GetString(VideoKey()));
 }
 
 void PurchaserIAPStore::SetRewardedVideoCount(int count) {
@@ -44,11 +39,11 @@ void PurchaserIAPStore::CheckSocialActivated() {
         prefs::PlayerPrefs::SetString(key, "0");
         record.SocialActivated = false;
       } else {
-        record.SocialActivated = RewardedVideoCount() >= record.DailyWatchLimit;
+        record.SocialActivated = StoreCardRule::VideoUsedUp(RewardedVideoCount(), record.DailyWatchLimit);
       }
       lastDailyWatchLimit_ = record.DailyWatchLimit;
     } else {
-      record.SocialActivated = !stored.empty();
+      record.SocialActivated = StoreCardRule::SocialUsed(stored);
     }
   }
 }
@@ -74,5 +69,7 @@ void PurchaserIAPStore::StartNewVideoDay() {
     store->ResetDailyRewardedVideo();
     return;
   }
-  if (lastDailyWatchLimit_ && RewardedVideoCount() >= *lastDailyWatchLimit_) SetRewardedVideoCount(0);
+  if (lastDailyWatchLimit_ && StoreCardRule::VideoUsedUp(RewardedVideoCount(), *lastDailyWatchLimit_)) {
+    SetRewardedVideoCount(0);
+  }
 }
