@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/backend/BackendCore.h"
 #include "platform/backend/ServiceBackendClient.h"
@@ -86,7 +86,7 @@ void BM_MenuFrameWhileTheBackendIsSlow(benchmark::State& state) {
     for (auto _ : state) {
       // A change for the next upload every tenth frame, as purchases and prizes make them
       // (only what the store has committed leaves, so a change at every frame would hold them).
-      AppValueController* values = AppValueController::Instance.get();
+      AppValueEconomy* values = AppValueEconomy::Held();
       if (values && ++frame % 10 == 0) values->GameMoneyEconomy(1);
       const auto begin = std::chrono::steady_clock::now();
       game.RunFrame();

@@ -1,7 +1,8 @@
 #include "driving/DrivingHooks.h"
 
 #include "driving/UIGameEnd.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
+#include "frame/AppValueNames.h"
 #include "frame/RewardGrants.h"
 #include "modes/CityManager.h"
 #include "modes/LevelEndReward.h"
@@ -12,8 +13,9 @@ void RegisterDrivingHooks() {
     CityManager* city = CityManager::Instance.get();
     if (city == nullptr) return;  // the end screen's scene is gone
     city->GameEndRewardedVideoWatch = true;
-    if (AppValueController* values = AppValueController::Instance.get()) {
-      values->GameMoneyEconomy(LevelEndReward::VideoExtra(city->TotalReward, values->ADSRewardGameEndMultiple));
+    if (AppValueEconomy* values = AppValueEconomy::Held()) {
+      const int multiple = AppValueNames::Held()->ADSRewardGameEndMultiple;
+      values->GameMoneyEconomy(LevelEndReward::VideoExtra(city->TotalReward, multiple));
     }
     if (UIGameEnd* screen = engine::FindObjectOfType<UIGameEnd>()) screen->UIUpdate();
   });

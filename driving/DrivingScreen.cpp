@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
 #include "frame/SoundManager.h"
 #include "frame/UIManager.h"
 #include "garage/CarShopShared.h"
@@ -44,12 +44,12 @@ void SetKinematic(VehicleController* car, bool kinematic) {
 }
 
 bool PhotoModeActive() {
-  const AppValueController* values = AppValueController::Instance.get();
+  const AppValueFlags* values = AppValueFlags::Held();
   return values && values->GamePlayPhotoModeActive;
 }
 
 bool Paused() {
-  const AppValueController* values = AppValueController::Instance.get();
+  const AppValueFlags* values = AppValueFlags::Held();
   return values && values->GAMEPAUSEACTIVE;
 }
 
@@ -362,7 +362,7 @@ void DrivingScreen::SetNextPlayMusic() {
 }
 
 void DrivingScreen::SetPauseButton() {
-  AppValueController* values = AppValueController::Instance.get();
+  AppValueFlags* values = AppValueFlags::Held();
   UIManager* manager = UIManager::Instance.get();
   // The flag must stand while the switch closes this screen, but only for a switch the
   // manager took: a dropped request would leave it set and the next close would keep the

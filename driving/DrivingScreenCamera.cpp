@@ -2,7 +2,7 @@
 // and photo mode.
 #include "driving/DrivingScreen.h"
 #include "driving/HudNavigationSystemController.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
 #include "frame/NotificationManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
@@ -25,7 +25,7 @@ constexpr float kZoomMin = 7;
 constexpr float kZoomMax = 75;
 
 bool PhotoModeOn() {
-  const AppValueController* values = AppValueController::Instance.get();
+  const AppValueFlags* values = AppValueFlags::Held();
   return values && values->GamePlayPhotoModeActive;
 }
 
@@ -123,7 +123,7 @@ void DrivingScreen::SetPhotoModeBackButton() {
   }
   SetHudWish(true);
   if (VehicleCamera* camera = VehicleCamera::ActivePlayerCamera()) camera->cameraMode = VehicleCameraMode::Chase;
-  if (AppValueController* values = AppValueController::Instance.get()) values->GamePlayPhotoModeActive = false;
+  if (AppValueFlags* values = AppValueFlags::Held()) values->GamePlayPhotoModeActive = false;
   CheckPhotoMode();
   if (vehicle::VehicleController* car = vehicle::VehicleController::ActivePlayerVehicle()) car->neutralGear = true;
   SetCamera();

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "driving/EndScreenCommon.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
+#include "frame/AppValueSceneLoad.h"
 #include "frame/MainMenuCommon.h"
 #include "frame/NumberText.h"
 #include "frame/UILoading.h"
@@ -31,7 +32,7 @@ engine::Color PaletteEntry(size_t position) {
 }
 
 int Multiple() {
-  const AppValueController* values = AppValueController::Instance.get();
+  const AppValueNames* values = AppValueNames::Held();
   return values ? values->ADSRewardGameEndMultiple : 3;
 }
 
@@ -146,7 +147,7 @@ void UIGameEnd::WatchRewardADSButton() {
 }
 
 void UIGameEnd::GarageButton() {
-  if (AppValueController* values = AppValueController::Instance.get()) values->LoadScene(values->SceneMenuIndex);
+  if (AppValueSceneLoad* values = AppValueSceneLoad::Held()) values->LoadScene(values->SceneMenuIndex);
 }
 
 void UIGameEnd::SeasonUnlockButton() {

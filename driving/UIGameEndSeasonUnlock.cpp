@@ -1,7 +1,7 @@
 #include "driving/UIGameEndSeasonUnlock.h"
 
 #include "driving/EndScreenCommon.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueSceneLoad.h"
 #include "frame/MainMenuCommon.h"
 #include "modes/CityManager.h"
 #include "platform/engine/Asset.h"
@@ -42,5 +42,5 @@ void UIGameEndSeasonUnlock::NextButton() {
 }
 
 void UIGameEndSeasonUnlock::GarageButton() {
-  if (AppValueController* values = AppValueController::Instance.get()) values->LoadScene(values->SceneMenuIndex);
+  if (AppValueSceneLoad* values = AppValueSceneLoad::Held()) values->LoadScene(values->SceneMenuIndex);
 }

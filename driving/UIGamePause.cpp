@@ -3,7 +3,8 @@
 #include <string>
 
 #include "driving/HudNavigationSystemController.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
+#include "frame/AppValueSceneLoad.h"
 #include "frame/MainMenuCommon.h"
 #include "frame/UIManager.h"
 #include "frame/VehicleDatasetManager.h"
@@ -90,14 +91,12 @@ void UIGamePause::SetRestartButton() {
 
 void UIGamePause::SetLeaveButton() {
   if (VehicleDatasetManager* cars = VehicleDatasetManager::Instance.get()) cars->TestVehicleDriveActive = false;
-  if (AppValueController* values = AppValueController::Instance.get()) {
-    values->GAMEPAUSEACTIVE = false;
-    values->LoadScene(values->SceneMenuIndex);
-  }
+  if (AppValueFlags* flags = AppValueFlags::Held()) flags->GAMEPAUSEACTIVE = false;
+  if (AppValueSceneLoad* scenes = AppValueSceneLoad::Held()) scenes->LoadScene(scenes->SceneMenuIndex);
 }
 
 void UIGamePause::SetPhotoMode() {
-  if (AppValueController* values = AppValueController::Instance.get()) values->GamePlayPhotoModeActive = true;
+  if (AppValueFlags* values = AppValueFlags::Held()) values->GamePlayPhotoModeActive = true;
   SetContinueButton();
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance.get()) {
     analytics->AnalyticDiscover("Counter_Button_PhotoMode:");

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
+#include "frame/AppValueSceneLoad.h"
 #include "frame/NumberText.h"
 #include "frame/UIManager.h"
 #include "frame/VehicleManager.h"
@@ -60,7 +61,7 @@ void UIGamePlay::OnEnable() { BeginDriving(); }
 void UIGamePlay::Start() {
   UIUpdate();
   if (SceneReady()) {
-    if (AppValueController* values = AppValueController::Instance.get()) values->GAMEPAUSEACTIVE = false;
+    if (AppValueFlags* values = AppValueFlags::Held()) values->GAMEPAUSEACTIVE = false;
   }
 }
 
@@ -91,7 +92,7 @@ void UIGamePlay::UIUpdate() {
   SetText(RejectText, texts ? texts->DeclineText : std::string());
   Show(LowDeviceFadeBG, true);
   StartCoroutine(FadeImage(true));
-  const AppValueController* values = AppValueController::Instance.get();
+  const AppValueSceneLoad* values = AppValueSceneLoad::Held();
   const bool parkingCity = values && world().scenes().activeSceneBuildIndex() == values->SceneCityIndex;
   Show(TargetDistanceText, parkingCity);
   Show(TargetDistanceMetreText, parkingCity);

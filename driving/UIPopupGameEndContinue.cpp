@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "driving/EndScreenCommon.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
 #include "frame/MainMenuCommon.h"
 #include "frame/UIManager.h"
 #include "modes/CityManager.h"
@@ -57,7 +57,7 @@ void UIPopupGameEndContinue::NoThanksButton() {
   declined_ = true;
   const CityManager* city = CityManager::Instance.get();
   if (city) {
-    if (AppValueController* values = AppValueController::Instance.get()) values->GameMoneyEconomy(city->TotalReward);
+    if (AppValueEconomy* values = AppValueEconomy::Held()) values->GameMoneyEconomy(city->TotalReward);
     if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance.get()) {
       analytics->AnaliticPlayerProgression(analytics::ProgressionStatus::Fail,
                                            static_cast<ParkLevelController::GameModeList>(city->gameModeCategoryIndex),

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "driving/EndScreenCommon.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueSceneLoad.h"
 #include "frame/MainMenuCommon.h"
 #include "platform/engine/Time.h"
 #include "texts/LanguageManager.h"
@@ -33,5 +33,5 @@ void UITestDriveEnd::Update() {
 }
 
 void UITestDriveEnd::LeaveGame() {
-  if (AppValueController* values = AppValueController::Instance.get()) values->LoadScene(values->SceneMenuIndex);
+  if (AppValueSceneLoad* values = AppValueSceneLoad::Held()) values->LoadScene(values->SceneMenuIndex);
 }

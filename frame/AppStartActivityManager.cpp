@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
 #include "frame/AutoQualityDetect.h"
 #include "frame/DailyRewardGate.h"
 #include "frame/MenuGarage.h"
@@ -292,7 +293,7 @@ void AppStartActivityManager::UIStart() {
   }
   if (DailyRewardGate::Live() && DailyRewardGate::Live()->IsDailyRewardActive()) {
     if (ui) ui->UIPopupCreatePrefabs(UIPrefabNames::DailyReward);
-  } else if (AppValueController::Instance && AppValueController::Instance->LuckyWheelGiftOneTimeActive) {
+  } else if (AppValueFlags::Held() && AppValueFlags::Held()->LuckyWheelGiftOneTimeActive) {
     if (ui) StartCoroutine(ui->CheckLuckyWheelGiftOneTime());
   }
 }

@@ -20,6 +20,12 @@
 
 engine::Ref<AppValueController> AppValueController::Instance;
 
+const AppValueNames* AppValueNames::Held() { return AppValueController::Instance.get(); }
+AppValueFlags* AppValueFlags::Held() { return AppValueController::Instance.get(); }
+AppValueEconomy* AppValueEconomy::Held() { return AppValueController::Instance.get(); }
+AppValuePlayerRecord* AppValuePlayerRecord::Held() { return AppValueController::Instance.get(); }
+AppValueSceneLoad* AppValueSceneLoad::Held() { return AppValueController::Instance.get(); }
+
 namespace {
 
 void OpenInsufficientBalancePopup() {
@@ -58,14 +64,15 @@ bool IsEnough(Currency currency, int fee, bool AutomaticQuery) {
 
 }  // namespace
 
-AppValueController::AppValueController()
-    : PrivacyLink(GameSettings::Get("PrivacyLink")),
-      UserAgreementLink(GameSettings::Get("UserAgreementLink")),
-      LicenseAgreementLink(GameSettings::Get("LicenseAgreementLink")),
-      StoreGooglePlay(GameSettings::Get("StoreGooglePlay")),
-      DiscordLink(GameSettings::Get("DiscordLink")),
-      PackageIdentifier(GameSettings::Get("PackageIdentifier")),
-      StoreAppStore(GameSettings::Get("StoreAppStore")) {}
+AppValueController::AppValueController() {
+  PrivacyLink = GameSettings::Get("PrivacyLink");
+  UserAgreementLink = GameSettings::Get("UserAgreementLink");
+  LicenseAgreementLink = GameSettings::Get("LicenseAgreementLink");
+  StoreGooglePlay = GameSettings::Get("StoreGooglePlay");
+  DiscordLink = GameSettings::Get("DiscordLink");
+  PackageIdentifier = GameSettings::Get("PackageIdentifier");
+  StoreAppStore = GameSettings::Get("StoreAppStore");
+}
 
 void AppValueController::Awake() {
   ClaimPersistentInstance(Instance, *this);

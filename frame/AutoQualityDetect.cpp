@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
+#include "frame/AppValueNames.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PersistentInstance.h"
@@ -21,7 +22,7 @@ constexpr float kSceneLodBias = 0.3f;
 constexpr int kTargetFrameRate = 60;
 
 std::string QualityKey() {
-  return AppValueController::Instance ? AppValueController::Instance->QualityIndexText : "QualityIndex";
+  return AppValueNames::Held() ? AppValueNames::Held()->QualityIndexText : "QualityIndex";
 }
 
 std::string LevelName() {
@@ -73,8 +74,8 @@ void AutoQualityDetect::QualityChange() {
 
   // The first run's screen size keeps the proportion; a stored 0 (a migration writes missing
   // numbers as 0) falls back to the current screen instead of dividing by it.
-  int width = AppValueController::Instance ? AppValueController::Instance->ScreenWidth : 0;
-  int height = AppValueController::Instance ? AppValueController::Instance->ScreenHeight : 0;
+  int width = AppValueFlags::Held() ? AppValueFlags::Held()->ScreenWidth : 0;
+  int height = AppValueFlags::Held() ? AppValueFlags::Held()->ScreenHeight : 0;
   if (width <= 0 || height <= 0) {
     width = Device::ScreenWidth();
     height = Device::ScreenHeight();
@@ -132,7 +133,7 @@ engine::Routine AutoQualityDetect::AdaptQuality() {
 }
 
 void AutoQualityDetect::OnLowMemory() {
-  if (AppValueController::Instance) AppValueController::Instance->LowMemoryWarning = true;
+  if (AppValueFlags::Held()) AppValueFlags::Held()->LowMemoryWarning = true;
   veryLowDeviceActive = true;
   engine::Resources::UnloadUnusedAssets();
   StartCoroutine(SetUnloadUnusedAssets());

@@ -1,6 +1,6 @@
 #include "frame/MainMenuCommon.h"
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
 #include "frame/MenuCareer.h"
 #include "frame/MenuGarage.h"
 #include "frame/NumberText.h"
@@ -18,8 +18,8 @@ void PaintGUISkin(const GUISkin& gUISkin) {
 }
 
 void PrepareMenu() {
-  const std::string key = AppValueController::Instance ? AppValueController::Instance->GameModeCategoryIndexText
-                                                       : std::string("GameModeCategoryIndex");
+  const std::string key = AppValueNames::Held() ? AppValueNames::Held()->GameModeCategoryIndexText
+                                                : std::string("GameModeCategoryIndex");
   prefs::PlayerPrefs::SetInt(key, 0);
   if (MenuCareer* career = MenuCareer::Live()) career->GetParkSystem();
   if (MenuGarage* garage = MenuGarage::Live()) garage->SetMenuCamera();

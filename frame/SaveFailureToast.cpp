@@ -1,6 +1,6 @@
 #include "frame/SaveFailureToast.h"
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
 #include "frame/UIToastMessageController.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
@@ -9,8 +9,7 @@
 namespace SaveFailureToast {
 
 LanguageList ShownLanguage() {
-  const std::string key = AppValueController::Instance ? AppValueController::Instance->LanguageSettingName
-                                                       : std::string("Language");
+  const std::string key = AppValueNames::Held() ? AppValueNames::Held()->LanguageSettingName : std::string("Language");
   return engine::EnumFromName<LanguageList>(prefs::PlayerPrefs::GetString(key)).value_or(LanguageList::EN);
 }
 

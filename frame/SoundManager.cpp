@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PersistentInstance.h"
@@ -18,8 +18,8 @@ namespace {
 int g_muteDepth = 0;
 
 std::string SwitchKey(bool music) {
-  if (AppValueController::Instance) {
-    return music ? AppValueController::Instance->MusicIndexText : AppValueController::Instance->SoundIndexText;
+  if (AppValueNames::Held()) {
+    return music ? AppValueNames::Held()->MusicIndexText : AppValueNames::Held()->SoundIndexText;
   }
   return music ? "MusicIndex" : "SoundIndex";
 }

@@ -1,6 +1,6 @@
 #include "frame/UIMainMenu.h"
 
-#include "frame/AppValueController.h"
+#include "frame/AppValuePlayerRecord.h"
 #include "frame/MainMenuCommon.h"
 #include "frame/UIManager.h"
 #include "texts/LanguageManager.h"
@@ -23,7 +23,7 @@ void UIMainMenu::UIUpdate() {
   MainMenuCommon::PaintGUISkin(gUISkin);
   const LanguageManager* texts = LanguageManager::Instance.get();
   SetText(PlayText, texts ? texts->PlayText : std::string());
-  SetText(PlayerNameText, AppValueController::Instance ? AppValueController::Instance->playerData.name : std::string());
+  SetText(PlayerNameText, AppValuePlayerRecord::Held() ? AppValuePlayerRecord::Held()->playerData.name : std::string());
   SetText(SeasonText, MainMenuCommon::SeasonLine());
   SetText(ComplateText, MainMenuCommon::ComplateLine());
   SetText(ComplatedCareerText, texts ? texts->ComplatedCareerText : std::string());

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
+#include "frame/AppValueNames.h"
 #include "frame/DesignEvents.h"
 #include "frame/SoundManager.h"
 #include "frame/UIPopupConfirm.h"
@@ -247,7 +248,7 @@ void UIManager::SetColorPalette(ColorPalette colorPalette, const std::vector<eng
 void UIManager::FittingScreenSize(int& width, int& height) {
   width = 0;
   height = 0;
-  if (AppValueController* values = AppValueController::Instance.get()) {
+  if (AppValueFlags* values = AppValueFlags::Held()) {
     width = values->ScreenWidth;
     height = values->ScreenHeight;
   }
@@ -308,9 +309,9 @@ void UIManager::UIPrefabStart(engine::GameObject& screen) {
 
 engine::Routine UIManager::CheckLuckyWheelGiftOneTime() {
   // Runs on the caller's component: reach the managers through their Instance after waits.
-  AppValueController* values = AppValueController::Instance.get();
-  if (!values || !values->LuckyWheelGiftOneTimeActive) co_return;
-  const std::string key = values->LuckyWheelGiftOneTime;
+  const AppValueFlags* flags = AppValueFlags::Held();
+  if (!flags || !flags->LuckyWheelGiftOneTimeActive) co_return;
+  const std::string key = AppValueNames::Held()->LuckyWheelGiftOneTime;
   if (prefs::PlayerPrefs::HasKey(key)) co_return;
   if (UIManager* manager = Instance.get()) manager->UIPopupCreatePrefabs(UIPrefabNames::LuckyWheel);
   co_await engine::WaitForSeconds(1);
@@ -323,7 +324,7 @@ engine::Routine UIManager::CheckLuckyWheelGiftOneTime() {
   }
   if (!spun) co_return;  // the wheel is not showing: the gift stays due
   prefs::PlayerPrefs::SetString(key, "1");
-  if (AppValueController* after = AppValueController::Instance.get()) after->LuckyWheelGiftOneTimeActive = false;
+  if (AppValueFlags* after = AppValueFlags::Held()) after->LuckyWheelGiftOneTimeActive = false;
 }
 
 engine::Routine UIManager::CreateAllUI() {

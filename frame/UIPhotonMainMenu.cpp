@@ -3,7 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
+#include "frame/AppValuePlayerRecord.h"
 #include "frame/DailyRewardGate.h"
 #include "frame/AutoQualityDetect.h"
 #include "frame/DesignEvents.h"
@@ -178,7 +179,7 @@ void UIPhotonMainMenu::SetDailyReward() {
 
 void UIPhotonMainMenu::SetDiscordButton() {
   SendDesignEvent("Counter_Button_Discord:");
-  device::Device::OpenURL(AppValueController::Instance ? AppValueController::Instance->DiscordLink : std::string());
+  device::Device::OpenURL(AppValueNames::Held() ? AppValueNames::Held()->DiscordLink : std::string());
 }
 
 void UIPhotonMainMenu::SetGiftButton() {
@@ -193,9 +194,9 @@ void UIPhotonMainMenu::UIUpdate() {
   MainMenuCommon::PaintGUISkin(gUISkin);
   SetLanguage();
   SetText(ComplatedCareerText, Texts() ? Texts()->ComplatedCareerText : std::string());
-  if (AppValueController* values = AppValueController::Instance.get()) {
+  if (AppValuePlayerRecord* values = AppValuePlayerRecord::Held()) {
     values->PlayerDataGet();
-    ShowPlayerAvatar(*values, PlayerAvatarBG.get());
+    ShowPlayerAvatar(*AppValueNames::Held(), values->playerData, PlayerAvatarBG.get());
   }
   const NotificationManager* notifications = NotificationManager::Instance.get();
   SetShown(NotificationGift, !(notifications && notifications->NotificationGift));
@@ -208,7 +209,7 @@ void UIPhotonMainMenu::SetLanguage() {
     SetText(GarageText, texts->GarageText);
     SetText(CarShopText, texts->CarShopText);
   }
-  SetText(PlayerNameText, AppValueController::Instance ? AppValueController::Instance->playerData.name : std::string());
+  SetText(PlayerNameText, AppValuePlayerRecord::Held() ? AppValuePlayerRecord::Held()->playerData.name : std::string());
   SetText(SeasonText, MainMenuCommon::SeasonLine());
   SetText(ComplateText, MainMenuCommon::ComplateLine());
 }

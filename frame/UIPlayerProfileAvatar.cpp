@@ -3,7 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
+#include "frame/AppValuePlayerRecord.h"
 #include "frame/DesignEvents.h"
 #include "frame/UIManager.h"
 #include "platform/engine/Log.h"
@@ -42,7 +43,7 @@ void UIPlayerProfileAvatar::SetLanguage() {
 }
 
 void UIPlayerProfileAvatar::GetSelectedAvatar() {
-  AppValueController* values = AppValueController::Instance.get();
+  AppValuePlayerRecord* values = AppValuePlayerRecord::Held();
   if (!values) return;
   values->PlayerDataGet();
   if (!values->playerData.AvatarIndex.empty()) GetAvatarIndex = values->playerData.AvatarIndex;
@@ -56,7 +57,7 @@ void UIPlayerProfileAvatar::CreateAvatars() {
   const auto children = content->transform().Children();
   for (engine::Transform* child : children) world().RemoveAtOnce(&child->gameObject());
 
-  const AppValueController* values = AppValueController::Instance.get();
+  const AppValueNames* values = AppValueNames::Held();
   if (!values) return;
   const std::vector<std::string>& names = values->ProfileAvatarsNameList;
   for (int i = 0; i < static_cast<int>(names.size()); ++i) {
@@ -82,7 +83,7 @@ void UIPlayerProfileAvatar::CreateAvatars() {
 
 void UIPlayerProfileAvatar::SetAvatar(engine::GameObject* entry, int index) {
   if (entry) SetMark(*entry, true);
-  if (AppValueController* values = AppValueController::Instance.get()) {
+  if (AppValuePlayerRecord* values = AppValuePlayerRecord::Held()) {
     values->PlayerDataGet();
     values->playerData.AvatarIndex = std::to_string(index);
     values->PlayerDataSave(false);

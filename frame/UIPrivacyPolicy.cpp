@@ -3,7 +3,8 @@
 #include <string>
 
 #include "frame/AppStartActivityManager.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
+#include "frame/AppValueNames.h"
 #include "frame/UIManager.h"
 #include "platform/ads/AdClient.h"
 #include "platform/device/Device.h"
@@ -17,8 +18,8 @@ void SetText(const engine::Ref<ui::Text>& target, const std::string& text) {
   if (ui::Text* t = target.get()) t->text = text;
 }
 
-void OpenLink(std::string AppValueController::*link, const char* name) {
-  const AppValueController* values = AppValueController::Instance.get();
+void OpenLink(std::string AppValueNames::*link, const char* name) {
+  const AppValueNames* values = AppValueNames::Held();
   if (!values || (values->*link).empty()) {
     engine::Log::Warning(std::string("UIPrivacyPolicy -> no address for ") + name);
     return;
@@ -49,7 +50,7 @@ void UIPrivacyPolicy::SetLanguage() {
 }
 
 void UIPrivacyPolicy::AcceptButton() {
-  const AppValueController* values = AppValueController::Instance.get();
+  const AppValueNames* values = AppValueNames::Held();
   const std::string key = values ? values->PrivacyConfirmText : std::string("PrivacyConfirm");
   prefs::PlayerPrefs::SetString(key, "Accepted");
   ads::AdClient::Get().SetUserConsent(true);
@@ -60,12 +61,12 @@ void UIPrivacyPolicy::AcceptButton() {
   }
 }
 
-void UIPrivacyPolicy::PrivacyButton() { OpenLink(&AppValueController::PrivacyLink, "PrivacyLink"); }
+void UIPrivacyPolicy::PrivacyButton() { OpenLink(&AppValueNames::PrivacyLink, "PrivacyLink"); }
 
 void UIPrivacyPolicy::UserAgreementButton() {
-  OpenLink(&AppValueController::UserAgreementLink, "UserAgreementLink");
+  OpenLink(&AppValueNames::UserAgreementLink, "UserAgreementLink");
 }
 
 void UIPrivacyPolicy::LicenseAgreementButton() {
-  OpenLink(&AppValueController::LicenseAgreementLink, "LicenseAgreementLink");
+  OpenLink(&AppValueNames::LicenseAgreementLink, "LicenseAgreementLink");
 }

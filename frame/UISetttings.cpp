@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
 #include "frame/AutoQualityDetect.h"
 #include "frame/DesignEvents.h"
 #include "frame/SoundManager.h"
@@ -27,7 +27,7 @@ struct SettingKeys {
   std::string quality = "QualityIndex";
 
   SettingKeys() {
-    if (const AppValueController* v = AppValueController::Instance.get()) {
+    if (const AppValueNames* v = AppValueNames::Held()) {
       controller = v->MobileController;
       sensitivity = v->AcceleratorSensitivity;
       music = v->MusicIndexText;

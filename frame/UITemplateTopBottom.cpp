@@ -3,7 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
+#include "frame/AppValueFlags.h"
+#include "frame/AppValueNames.h"
+#include "frame/AppValuePlayerRecord.h"
 #include "frame/DailyRewardGate.h"
 #include "frame/MainMenuCommon.h"
 #include "frame/MenuGarage.h"
@@ -45,11 +48,10 @@ void UITemplateTopBottom::Start() { UIUpdate(); }
 void UITemplateTopBottom::UIUpdate() {
   MainMenuCommon::PaintGUISkin(gUISkin);
   SetLanguage();
-  AppValueController* values = AppValueController::Instance.get();
-  if (values) {
-    SetText(CarHaveText, std::to_string(values->CarHaveCount));
-    SetText(RozoZiruCountText, NumberText::N0(values->GOLD));
-    SetText(MoneyCountText, NumberText::N0(values->MONEY));
+  if (const AppValueEconomy* balances = AppValueEconomy::Held()) {
+    SetText(CarHaveText, std::to_string(AppValueFlags::Held()->CarHaveCount));
+    SetText(RozoZiruCountText, NumberText::N0(balances->GOLD));
+    SetText(MoneyCountText, NumberText::N0(balances->MONEY));
   }
   if (engine::GameObject* dot = NotificationCircle.get()) {
     const NotificationManager* notifications = NotificationManager::Instance.get();
@@ -57,9 +59,9 @@ void UITemplateTopBottom::UIUpdate() {
     const bool shown = NotificationActivedThisUI && !storeOpened;
     if (dot->activeSelf() != shown) dot->SetActive(shown);
   }
-  if (values) {
-    values->PlayerDataGet();
-    ShowPlayerAvatar(*values, PlayerAvatarBG.get());
+  if (AppValuePlayerRecord* record = AppValuePlayerRecord::Held()) {
+    record->PlayerDataGet();
+    ShowPlayerAvatar(*AppValueNames::Held(), record->playerData, PlayerAvatarBG.get());
   }
 }
 
@@ -128,7 +130,7 @@ void UITemplateTopBottom::SetMultiplayerButton() {
 }
 
 void UITemplateTopBottom::SetOtherGames() {
-  device::Device::OpenURL(AppValueController::Instance ? AppValueController::Instance->StoreGooglePlay : std::string());
+  device::Device::OpenURL(AppValueNames::Held() ? AppValueNames::Held()->StoreGooglePlay : std::string());
 }
 
 void UITemplateTopBottom::SetBackButtonSound() {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "frame/VehicleCatalogue.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
 #include "frame/BackendUpload.h"
 #include "frame/CollectionMerge.h"
 #include "frame/MenuGarage.h"
@@ -24,10 +24,10 @@ namespace {
 using prefs::PlayerPrefs;
 
 // Key names are fields of the configuration holder; its defaults serve while it is absent.
-std::string Key(std::string AppValueController::*field, const char* fallback) {
-  return AppValueController::Instance ? (*AppValueController::Instance).*field : std::string(fallback);
+std::string Key(std::string AppValueNames::*field, const char* fallback) {
+  return AppValueNames::Held() ? (*AppValueNames::Held()).*field : std::string(fallback);
 }
-std::string DatasetKey() { return Key(&AppValueController::VehicleDatasetText, "VehicleDataset"); }
+std::string DatasetKey() { return Key(&AppValueNames::VehicleDatasetText, "VehicleDataset"); }
 
 void LogError(std::string_view operation, const std::string& detail) {
   engine::Log::Error(std::string(operation) + " -> VehicleDatasetManager -> " + detail);
@@ -110,7 +110,7 @@ void VehicleDatasetManager::SaveVehicleDataset(bool IsUpdate) {
   if (IsUpdate) ++currentVehicleDataset.VehicleDatasetVersion;
   const VehicleDataset& source = IsUpdate ? currentVehicleDataset : saveVehicleDataset;
   const json::Written written = json::WriteChecked(source);
-  if (IsUpdate) PlayfabSaveData(Key(&AppValueController::PlayfabVehicleDatasetText, "VehicleDataset"), written.text);
+  if (IsUpdate) PlayfabSaveData(Key(&AppValueNames::PlayfabVehicleDatasetText, "VehicleDataset"), written.text);
   if (!written.readsBack || !IdsDistinct(source)) {
     StoreAndReload(written.text);
     return;
@@ -207,7 +207,7 @@ void VehicleDatasetManager::PlayfabGetData(std::string_view dataJSON, bool local
   const bool takeTheirLooks =
       CollectionMerge::TakeTheirLooks(localPending, remote.VehicleDatasetVersion, currentVehicleDataset.VehicleDatasetVersion);
   CollectionMerge::MergeSaved(saveVehicleDataset, remote, takeTheirLooks);
-  const std::string rentKey = Key(&AppValueController::RentDriveLocalName, "RentDriveActive_");
+  const std::string rentKey = Key(&AppValueNames::RentDriveLocalName, "RentDriveActive_");
   for (const CollectionMerge::RentalChange& rental :
        CollectionMerge::MergeCurrent(currentVehicleDataset, remote, takeTheirLooks)) {
     if (rental.stamp) {
@@ -223,7 +223,7 @@ void VehicleDatasetManager::PlayfabGetData(std::string_view dataJSON, bool local
 }
 
 int VehicleDatasetManager::GetSelectedVehicleIndex() {
-  const std::string name = PlayerPrefs::GetString(Key(&AppValueController::SelectedVehicleName, "SelectedVehicleName"));
+  const std::string name = PlayerPrefs::GetString(Key(&AppValueNames::SelectedVehicleName, "SelectedVehicleName"));
   int index = 0;
   if (const std::optional<VehicleID> id = engine::EnumFromName<VehicleID>(name)) {
     const auto& records = currentVehicleDataset.VehicleData;
@@ -234,7 +234,7 @@ int VehicleDatasetManager::GetSelectedVehicleIndex() {
       }
     }
   }
-  PlayerPrefs::SetInt(Key(&AppValueController::SelectedVehicleIndex, "SelectedVehicleIndex"), index);
+  PlayerPrefs::SetInt(Key(&AppValueNames::SelectedVehicleIndex, "SelectedVehicleIndex"), index);
   return index;
 }
 
@@ -244,9 +244,9 @@ bool VehicleDatasetManager::SetSelectedVehicleIndex(int vehicleIndex) {
     LogError("SetSelectedVehicleIndex", "no car at position " + std::to_string(vehicleIndex));
     return false;
   }
-  PlayerPrefs::SetString(Key(&AppValueController::SelectedVehicleName, "SelectedVehicleName"),
+  PlayerPrefs::SetString(Key(&AppValueNames::SelectedVehicleName, "SelectedVehicleName"),
                          NameOf(records[static_cast<size_t>(vehicleIndex)].vehicleID));
-  PlayerPrefs::SetInt(Key(&AppValueController::SelectedVehicleIndex, "SelectedVehicleIndex"), vehicleIndex);
+  PlayerPrefs::SetInt(Key(&AppValueNames::SelectedVehicleIndex, "SelectedVehicleIndex"), vehicleIndex);
   return true;
 }
 

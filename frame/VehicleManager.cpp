@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "frame/VehicleCatalogue.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
+#include "frame/AppValueNames.h"
+#include "frame/AppValueSceneLoad.h"
 #include "frame/VehicleDatasetManager.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
@@ -28,18 +30,18 @@ void Warn(std::string_view operation, const std::string& detail) {
   engine::Log::Warning(std::string(operation) + " -> VehicleManager -> " + detail);
 }
 
-std::string Folder(std::string AppValueController::*field, const char* fallback) {
-  return AppValueController::Instance ? (*AppValueController::Instance).*field : std::string(fallback);
+std::string Folder(std::string AppValueNames::*field, const char* fallback) {
+  return AppValueNames::Held() ? (*AppValueNames::Held()).*field : std::string(fallback);
 }
-std::string ColorFolder() { return Folder(&AppValueController::VehicleModificationColorResourcesFolderName, "Coating"); }
+std::string ColorFolder() { return Folder(&AppValueNames::VehicleModificationColorResourcesFolderName, "Coating"); }
 std::string SpoilerFolder() {
-  return Folder(&AppValueController::VehicleModificationSpoilerResourcesFolderName, "ModificationSpoilers");
+  return Folder(&AppValueNames::VehicleModificationSpoilerResourcesFolderName, "ModificationSpoilers");
 }
 std::string RoofFolder() {
-  return Folder(&AppValueController::VehicleModificationRoofResourcesFolderName, "ModificationRoofs");
+  return Folder(&AppValueNames::VehicleModificationRoofResourcesFolderName, "ModificationRoofs");
 }
 std::string WheelFolder() {
-  return Folder(&AppValueController::VehicleModificationWheelResourcesFolderName, "ModificationWheels");
+  return Folder(&AppValueNames::VehicleModificationWheelResourcesFolderName, "ModificationWheels");
 }
 
 // Catalogue colours are matched by containment. An empty name names no colour: every name
@@ -67,7 +69,7 @@ DefaultModifications& VehicleManager::Catalogue() const {
 }
 
 bool VehicleManager::InMenuScene() const {
-  const int menu = AppValueController::Instance ? AppValueController::Instance->SceneMenuIndex : 0;
+  const int menu = AppValueSceneLoad::Held() ? AppValueSceneLoad::Held()->SceneMenuIndex : 0;
   return world().scenes().activeSceneBuildIndex() == menu;
 }
 
@@ -218,8 +220,8 @@ std::shared_ptr<const paint::Texture> VehicleManager::DecalTexture(const Vehicle
   engine::Log::Info("PATHFILE->" + (files::PersistentDataPath() / kDecalFolder).string() + "/");
   if (!files::FolderExists(kDecalFolder)) (void)files::CreateFolder(kDecalFolder);
   const std::string_view carName = engine::EnumName(record.vehicleID);
-  const std::string prefix = AppValueController::Instance ? AppValueController::Instance->DecalSaveName : "Decal_";
-  const int size = AppValueController::Instance ? AppValueController::Instance->DecalTextureSize : 1024;
+  const std::string prefix = AppValueNames::Held() ? AppValueNames::Held()->DecalSaveName : "Decal_";
+  const int size = AppValueNames::Held() ? AppValueNames::Held()->DecalTextureSize : 1024;
   const std::string file = std::string(kDecalFolder) + "/" + prefix + std::string(carName) + ".jpg";
   if (carName.empty() || !files::FileExists(file)) {
     engine::Log::Info("DECAL PATH TANIMSIZ");

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
 #include "garage/OrbitMath.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Time.h"
@@ -18,7 +18,7 @@ const engine::Vector3 kForward{0, 0, 1};
 
 // While the first-generation palette is open, presses over its bottom strip belong to it.
 bool BelowScreenLimit(float y) {
-  const AppValueController* values = AppValueController::Instance.get();
+  const AppValueFlags* values = AppValueFlags::Held();
   if (!values || !values->ScreenHeightLimit || !(values->ScreenHeightLimitDivideValue != 0)) return false;
   return y < static_cast<float>(device::Device::ScreenHeight()) / values->ScreenHeightLimitDivideValue;
 }

@@ -1,6 +1,6 @@
 #include "garage/CarShopShared.h"
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
 #include "frame/AutoQualityDetect.h"
 #include "frame/SoundManager.h"
 #include "frame/UIManager.h"
@@ -24,7 +24,7 @@ int Price(const VehicleData& record, int discountPercent) {
 }
 
 bool CanAfford(const VehicleData& record, int discountPercent, bool silent) {
-  AppValueController* values = AppValueController::Instance.get();
+  AppValueEconomy* values = AppValueEconomy::Held();
   if (!values) return false;
   const int fee = -Price(record, discountPercent);
   return record.BuyWithGold ? values->GameGoldEconomyIsEnoughGoldForBuy(fee, silent)
@@ -183,7 +183,7 @@ UIPopupConfirm* OpenBuyConfirm(PendingBuy& pending) {
 std::optional<VehicleData> BuyCar(int vehicleIndex, int discountPercent) {
   if (UIManager* ui = UIManager::Instance.get()) ui->UIPopupDestroyPrefabTransform();
   GarageManager* garage = GarageManager::Instance.get();
-  AppValueController* values = AppValueController::Instance.get();
+  AppValueEconomy* values = AppValueEconomy::Held();
   if (!garage || !values || garage->VehicleIndex != vehicleIndex) return std::nullopt;
   const VehicleData* found = BrowsedRecord();
   if (!found) return std::nullopt;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
 #include "frame/VehicleDatasetManager.h"
 #include "frame/VehicleManager.h"
 #include "garage/ShowcaseCatalogue.h"
@@ -37,7 +37,7 @@ engine::Routine CinemotionFullBody::VehicleShowcase() {
     VehicleIndexTemp = engine::Random::Range(0, count);
     const ::VehicleData picked = dataset->currentVehicleDataset.VehicleData[static_cast<size_t>(VehicleIndexTemp)];
     const std::string folder =
-        AppValueController::Instance ? AppValueController::Instance->VehicleResourcesFolderName : "Vehicles";
+        AppValueNames::Held() ? AppValueNames::Held()->VehicleResourcesFolderName : "Vehicles";
     auto request = engine::Resources::LoadAsync(folder + "/" + picked.VehicleResourcesName);
     while (!request->isDone) co_await engine::NextFrame{};
 

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
+#include "frame/AppValueNames.h"
 #include "frame/SaveFailureToast.h"
 #include "frame/UIManager.h"
 #include "frame/UIToastMessageController.h"
@@ -31,7 +32,7 @@ constexpr float kRadToDeg = 57.29578f;
 constexpr float kMinRadius = 0.2f;
 constexpr float kMaxRadius = 4.0f;
 
-int TextureSize() { return AppValueController::Instance ? AppValueController::Instance->DecalTextureSize : 1024; }
+int TextureSize() { return AppValueNames::Held() ? AppValueNames::Held()->DecalTextureSize : 1024; }
 
 ColorShaderProperties* Working() {
   VehicleDatasetManager* dataset = VehicleDatasetManager::Instance.get();
@@ -164,7 +165,7 @@ void DecalController::SetPrepareVehicleForDecal(VehicleManager& vehicleManager, 
   engine::Color baseColor = engine::Color::White();
   std::shared_ptr<const paint::Texture> baseTexture;
   if (m.ColorPaintActive) {
-    if (AppValueController::Instance) baseColor = AppValueController::Instance->ColorEditForDecalUITemoColor;
+    if (AppValueFlags::Held()) baseColor = AppValueFlags::Held()->ColorEditForDecalUITemoColor;
   } else if (m.ColorSkinActive || m.ColorDecalActive) {
     if (vehicleManager.currentMat) baseTexture = vehicleManager.currentMat->GetTexture(slotName);
   } else {

@@ -1,6 +1,6 @@
 #include "garage/GarageHooks.h"
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueSceneLoad.h"
 #include "frame/RewardGrants.h"
 #include "garage/GarageManager.h"
 #include "garage/UICarShop.h"
@@ -15,7 +15,7 @@ void RegisterGarageHooks() {
     // career level instead.
     GarageManager* garage = GarageManager::Instance.get();
     if (garage == nullptr || !VehicleOwnership::SetSelectRewardVideoVehicle(*garage)) return;
-    if (AppValueController* values = AppValueController::Instance.get()) values->LoadScene(values->SceneCityIndex);
+    if (AppValueSceneLoad* values = AppValueSceneLoad::Held()) values->LoadScene(values->SceneCityIndex);
   });
   RewardGrants::Register("OpenVehicle", [] {
     GarageManager* garage = GarageManager::Instance.get();

@@ -1,6 +1,7 @@
 #include "garage/GarageManager.h"
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
+#include "frame/AppValueNames.h"
 #include "frame/AutoQualityDetect.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
@@ -18,7 +19,7 @@ namespace {
 const engine::Vector3 kGaragePosition{0, 1, 0};
 
 bool ShortOfMemory() {
-  return (AppValueController::Instance && AppValueController::Instance->LowMemoryWarning) ||
+  return (AppValueFlags::Held() && AppValueFlags::Held()->LowMemoryWarning) ||
          (AutoQualityDetect::Instance && AutoQualityDetect::Instance->veryLowDeviceActive);
 }
 
@@ -77,7 +78,7 @@ void GarageManager::PlaceInGarage(engine::GameObject& model) {
 engine::Routine GarageManager::MakeModel(int index, bool* made) {
   *made = false;
   const std::string folder =
-      AppValueController::Instance ? AppValueController::Instance->VehicleResourcesFolderName : "Vehicles";
+      AppValueNames::Held() ? AppValueNames::Held()->VehicleResourcesFolderName : "Vehicles";
   const std::string path = folder + "/" + VehicleDataList[static_cast<size_t>(index)].vehicleData.VehicleResourcesName;
   auto request = engine::Resources::LoadAsync(path);
   while (!request->isDone) co_await engine::NextFrame{};
@@ -221,19 +222,19 @@ void GarageManager::VehicleChange(int step) {
 }
 
 void GarageManager::CheckVehicleCount() {
-  if (!AppValueController::Instance) return;
+  if (!AppValueFlags::Held()) return;
   int owned = 0;
   for (const CurrentVehicleData& entry : VehicleDataList) owned += entry.vehicleData.isBuy ? 1 : 0;
-  AppValueController::Instance->CarHaveCount = owned;
+  AppValueFlags::Held()->CarHaveCount = owned;
 }
 
 void GarageManager::LowDeviceCheckVehicleCount() {
-  if (!AppValueController::Instance || !VehicleDatasetManager::Instance) return;
+  if (!AppValueFlags::Held() || !VehicleDatasetManager::Instance) return;
   int owned = 0;
   for (const ::VehicleData& record : VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData) {
     owned += record.isBuy ? 1 : 0;
   }
-  AppValueController::Instance->CarHaveCount = owned;
+  AppValueFlags::Held()->CarHaveCount = owned;
 }
 
 void GarageManager::RelinkVehicleData() {

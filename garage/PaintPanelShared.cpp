@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
 #include "frame/SoundManager.h"
 #include "frame/VehicleDatasetManager.h"
 #include "frame/VehicleManager.h"
@@ -19,11 +19,10 @@ namespace {
 constexpr const char* kDecalFolder = "DecalSavedOutput";
 
 std::string DecalSaveName() {
-  return AppValueController::Instance ? AppValueController::Instance->DecalSaveName : std::string("Decal_");
+  return AppValueNames::Held() ? AppValueNames::Held()->DecalSaveName : std::string("Decal_");
 }
 std::string DecalStatesSaveName() {
-  return AppValueController::Instance ? AppValueController::Instance->DecalStatesSaveName
-                                      : std::string("DecalStates_");
+  return AppValueNames::Held() ? AppValueNames::Held()->DecalStatesSaveName : std::string("DecalStates_");
 }
 
 }  // namespace

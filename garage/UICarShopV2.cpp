@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
 #include "frame/NumberText.h"
 #include "frame/SoundManager.h"
 #include "frame/UIPopupConfirm.h"
@@ -198,7 +198,7 @@ void UICarShopV2::UICreateVehicleLists(VehicleCategory category, bool all) {
   const VehicleDatasetManager* dataset = VehicleDatasetManager::Instance.get();
   if (!parent || !dataset) return;
   if (parent->transform().Children().empty() && UICarShopVehiclePrefab) {
-    const AppValueController* values = AppValueController::Instance.get();
+    const AppValueNames* values = AppValueNames::Held();
     std::vector<std::shared_ptr<const engine::Sprite>> pictures;
     for (const auto& asset :
          engine::Resources::LoadAll(values ? values->UIVehicleSpritesResourcesFolderName : "UIVehicleSprites")) {

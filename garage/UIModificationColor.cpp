@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
+#include "frame/AppValueFlags.h"
+#include "frame/AppValueNames.h"
 #include "frame/UIManager.h"
 #include "frame/VehicleDatasetManager.h"
 #include "frame/VehicleManager.h"
@@ -23,8 +25,8 @@ std::vector<Colors> CatalogueColors() {
 }
 
 std::string ColorFolder() {
-  return AppValueController::Instance ? AppValueController::Instance->VehicleModificationColorResourcesFolderName
-                                      : std::string("Coating");
+  return AppValueNames::Held() ? AppValueNames::Held()->VehicleModificationColorResourcesFolderName
+                               : std::string("Coating");
 }
 
 std::string CurrentColorName() {
@@ -48,7 +50,7 @@ void Unbind(const engine::Ref<ui::Button>& button) {
 }  // namespace
 
 void UIModificationColor::OnEnable() {
-  if (AppValueController* values = AppValueController::Instance.get()) {
+  if (AppValueFlags* values = AppValueFlags::Held()) {
     values->ScreenHeightLimit = true;
     values->ScreenHeightLimitDivideValue = 7;
   }
@@ -64,7 +66,7 @@ void UIModificationColor::OnDisable() {
   if (garage && dataset && garage->VehicleDataList.size() == dataset->currentVehicleDataset.VehicleData.size()) {
     if (VehicleManager* car = paint_panels::Applier()) car->ModificationColor(ColorFolder() + "/" + CurrentColorName());
   }
-  if (AppValueController* values = AppValueController::Instance.get()) {
+  if (AppValueFlags* values = AppValueFlags::Held()) {
     values->ScreenHeightLimit = false;
     values->ScreenHeightLimitDivideValue = 7;
   }
@@ -188,7 +190,7 @@ void UIModificationColor::SetColor(ModificationColorID id) {
 void UIModificationColor::BuyGoldColor(ModificationColorID id, Colors colors) {
   engine::Log::Info("BuyGoldColor->" + std::string(engine::EnumName(id)));
   modificationColorIDTemp = id;
-  AppValueController* values = AppValueController::Instance.get();
+  AppValueEconomy* values = AppValueEconomy::Held();
   if (!values || !values->GameGoldEconomyIsEnoughGoldForBuy(-colors.PriceGold, false)) return;
   if (!values->GameGoldEconomy(-colors.PriceGold)) return;
   SaveAndUIUpdateColorForVehicle();

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
+#include "frame/AppValueNames.h"
 #include "frame/UIManager.h"
 #include "frame/UIPopupConfirm.h"
 #include "frame/VehicleDatasetManager.h"
@@ -18,7 +19,7 @@ ColorShaderProperties* Working() {
   return dataset ? &dataset->defaultModifications.colorSystem.currentColorShaderProperties : nullptr;
 }
 
-int Price() { return AppValueController::Instance ? AppValueController::Instance->ModificationTuningPrice : 10000; }
+int Price() { return AppValueNames::Held() ? AppValueNames::Held()->ModificationTuningPrice : 10000; }
 
 void SetText(const engine::Ref<ui::Text>& label, const std::string& text) {
   if (ui::Text* t = label.get()) t->text = text;
@@ -147,7 +148,7 @@ void UIModificationColorV2::UIPopupResetCreate() {
 
 void UIModificationColorV2::SetAcceptButton() {
   if (UIManager* manager = UIManager::Instance.get()) manager->UIPopupDestroyPrefabTransform();
-  AppValueController* values = AppValueController::Instance.get();
+  AppValueEconomy* values = AppValueEconomy::Held();
   if (!values) return;
   const int price = Price();
   if (!values->GameMoneyEconomyIsEnoughMoneyForBuy(-price, false)) return;

@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
+#include "frame/AppValueEconomy.h"
+#include "frame/AppValueEconomy.h"
 #include "frame/SoundManager.h"
 #include "frame/VehicleDatasetManager.h"
 #include "frame/VehicleManager.h"
@@ -35,8 +37,8 @@ DefaultModifications* Catalogue() {
   return dataset ? &dataset->defaultModifications : nullptr;
 }
 
-std::string SpriteFolder(std::string AppValueController::*folder, const char* fallback) {
-  const AppValueController* values = AppValueController::Instance.get();
+std::string SpriteFolder(std::string AppValueNames::*folder, const char* fallback) {
+  const AppValueNames* values = AppValueNames::Held();
   return values ? values->*folder : std::string(fallback);
 }
 
@@ -59,7 +61,7 @@ const Modification* SavedModification() {
 
 // Pays the money price; false (nothing charged) when the balance cannot cover it.
 bool Charge(int price) {
-  AppValueController* values = AppValueController::Instance.get();
+  AppValueEconomy* values = AppValueEconomy::Held();
   if (!values || !values->GameMoneyEconomyIsEnoughMoneyForBuy(-price, false)) return false;
   return values->GameMoneyEconomy(-price);
 }
@@ -137,7 +139,7 @@ engine::Routine UIModificationParts::CreatePartSpoilerPalette(std::uint64_t buil
   DefaultModifications* catalogue = Catalogue();
   if (!catalogue) co_return;
   const std::string folder =
-      SpriteFolder(&AppValueController::UISpoilerSpritesResourcesFolderName, "UIModificationSpoilerSprites");
+      SpriteFolder(&AppValueNames::UISpoilerSpritesResourcesFolderName, "UIModificationSpoilerSprites");
   const auto& parts = catalogue->spoilerSystem.spoilers;
   int count = 0;
   for (const Spoilers& part : parts) {
@@ -166,7 +168,7 @@ engine::Routine UIModificationParts::CreatePartRoofPalette(std::uint64_t build) 
   DefaultModifications* catalogue = Catalogue();
   if (!catalogue) co_return;
   const std::string folder =
-      SpriteFolder(&AppValueController::UIRoofSpritesResourcesFolderName, "UIModificationRoofSprites");
+      SpriteFolder(&AppValueNames::UIRoofSpritesResourcesFolderName, "UIModificationRoofSprites");
   const auto& parts = catalogue->roofSystems.roofs;
   int count = 0;
   for (const Roofs& part : parts) {
@@ -195,7 +197,7 @@ engine::Routine UIModificationParts::CreatePartWheelPalette(std::uint64_t build)
   DefaultModifications* catalogue = Catalogue();
   if (!catalogue) co_return;
   const std::string folder =
-      SpriteFolder(&AppValueController::UIWheelSpritesResourcesFolderName, "UIModificationWheelSprites");
+      SpriteFolder(&AppValueNames::UIWheelSpritesResourcesFolderName, "UIModificationWheelSprites");
   const auto& parts = catalogue->wheelSystem.wheels;
   int count = 0;
   for (const Wheels& part : parts) {
@@ -224,7 +226,7 @@ engine::Routine UIModificationParts::CreatePartNeonPalette(std::uint64_t build) 
   DefaultModifications* catalogue = Catalogue();
   if (!catalogue) co_return;
   const std::string folder =
-      SpriteFolder(&AppValueController::UINeonSpritesResourcesFolderName, "UIModificationNeonSprites");
+      SpriteFolder(&AppValueNames::UINeonSpritesResourcesFolderName, "UIModificationNeonSprites");
   const auto& parts = catalogue->neonSystems.neons;
   int count = 0;
   for (const Neons& part : parts) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
 #include "frame/NumberText.h"
 #include "frame/UIManager.h"
 #include "frame/VehicleDatasetManager.h"
@@ -190,7 +190,7 @@ void UIModificationSkin::SetSelectButton(bool checkBuy, Colors colors, UIModific
 void UIModificationSkin::BuyGoldColor(ModificationColorID id, int Price) {
   engine::Log::Info("BuyGoldColor->" + std::string(engine::EnumName(id)));
   modificationColorIDTemp = id;
-  AppValueController* values = AppValueController::Instance.get();
+  AppValueEconomy* values = AppValueEconomy::Held();
   if (!values || !values->GameGoldEconomyIsEnoughGoldForBuy(-Price, false)) return;
   if (!values->GameGoldEconomy(-Price)) return;
   SaveAndUIUpdateColorForVehicle();

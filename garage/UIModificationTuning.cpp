@@ -3,7 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
+#include "frame/AppValueNames.h"
 #include "frame/SoundManager.h"
 #include "frame/UIManager.h"
 #include "frame/VehicleDatasetManager.h"
@@ -52,7 +53,7 @@ void UIModificationTuning::UIUpdate() {
     for (const ImageLists& group : gUISkin.imageLists) manager->SetColorPalette(group.colorPalette, group.images);
   }
   SetLanguage();
-  const AppValueController* values = AppValueController::Instance.get();
+  const AppValueNames* values = AppValueNames::Held();
   const int price = values ? values->ModificationTuningPrice : 10000;
   const float maxAngle = values ? values->ModificationTuningMaxAngle : 10;
   if (ui::Text* t = PriceMoneyColorText.get()) t->text = std::to_string(price);
@@ -119,9 +120,9 @@ void UIModificationTuning::SetRearHeight() {
 }
 
 void UIModificationTuning::SetBuyButton() {
-  AppValueController* values = AppValueController::Instance.get();
+  AppValueEconomy* values = AppValueEconomy::Held();
   if (!values) return;
-  const int price = values->ModificationTuningPrice;
+  const int price = AppValueNames::Held()->ModificationTuningPrice;
   if (!values->GameMoneyEconomyIsEnoughMoneyForBuy(-price, false)) return;
   // The economy refuses a spend it cannot cover; nothing is stored then.
   if (!values->GameMoneyEconomy(-price)) return;

@@ -1,6 +1,8 @@
 #include "garage/UIModificationWrap.h"
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
+#include "frame/AppValueFlags.h"
+#include "frame/AppValueNames.h"
 #include "frame/UIManager.h"
 #include "frame/UIPopupConfirm.h"
 #include "frame/VehicleDatasetManager.h"
@@ -38,8 +40,8 @@ std::vector<Decals> CatalogueDecals() {
 // The decal's picture by its id in the decal folder; one known by name when none is there.
 std::shared_ptr<const engine::Sprite> DecalSprite(const Decals& decal) {
   const std::string folder =
-      AppValueController::Instance ? AppValueController::Instance->UIDecalSpritesResourcesFolderName
-                                   : std::string("UIModificationDecalSprites");
+      AppValueNames::Held() ? AppValueNames::Held()->UIDecalSpritesResourcesFolderName
+                            : std::string("UIModificationDecalSprites");
   const std::string id(engine::EnumName(decal.modificationDecalID));
   if (auto sprite = std::dynamic_pointer_cast<const engine::Sprite>(engine::Resources::Load(folder + "/" + id))) {
     return sprite;
@@ -88,7 +90,7 @@ void UIModificationWrap::UIUpdate() {
     for (const ImageLists& list : gUISkin.imageLists) manager->SetColorPalette(list.colorPalette, list.images);
   }
   SetLanguage();
-  const int price = AppValueController::Instance ? AppValueController::Instance->ModificationWrapPrice : 1000;
+  const int price = AppValueNames::Held() ? AppValueNames::Held()->ModificationWrapPrice : 1000;
   SetText(PriceMoneyColorText, std::to_string(price));
 
   const std::vector<Decals> decals = CatalogueDecals();
@@ -111,7 +113,7 @@ void UIModificationWrap::UIUpdate() {
   accordions::CollectAlphaImages(accordions);
   SetAccordions(0);
 
-  const bool confirmed = AppValueController::Instance && AppValueController::Instance->ColorEditForDecalUI;
+  const bool confirmed = AppValueFlags::Held() && AppValueFlags::Held()->ColorEditForDecalUI;
   if (!m || !m->ColorPaintActive || confirmed) {
     Show(DecalMainParent, true);
     Show(DecalListParent, false);
@@ -157,7 +159,7 @@ void UIModificationWrap::MainColorPickerOnValueChanged(engine::Color color) {
   ColorShaderProperties* working = Working();
   if (!working) return;
   working->ShaderMainColor = color;
-  if (AppValueController* values = AppValueController::Instance.get()) values->ColorEditForDecalUITemoColor = color;
+  if (AppValueFlags* values = AppValueFlags::Held()) values->ColorEditForDecalUITemoColor = color;
   working->ShaderOuterColor = engine::Color::White();
   PreviewPaint();
 }
@@ -173,12 +175,12 @@ void UIModificationWrap::SetColorSelectButton() {
   Show(DecalMainParent, true);
   Show(DecalListParent, false);
   Show(ColorSelectParent, false);
-  if (AppValueController* values = AppValueController::Instance.get()) values->ColorEditForDecalUI = true;
+  if (AppValueFlags* values = AppValueFlags::Held()) values->ColorEditForDecalUI = true;
   if (UIManager* manager = UIManager::Instance.get()) manager->UIReloadModificationWrap();
 }
 
 void UIModificationWrap::SetBackButtonCloseEditColor() {
-  if (AppValueController* values = AppValueController::Instance.get()) values->ColorEditForDecalUI = false;
+  if (AppValueFlags* values = AppValueFlags::Held()) values->ColorEditForDecalUI = false;
 }
 
 void UIModificationWrap::SetCameraActive(bool SetButtonEdit) {
@@ -268,9 +270,9 @@ void UIModificationWrap::SetSelectButton(Decals decal, std::shared_ptr<const pai
 }
 
 void UIModificationWrap::SetBuyButton() {
-  AppValueController* values = AppValueController::Instance.get();
+  AppValueEconomy* values = AppValueEconomy::Held();
   if (!values) return;
-  if (!values->GameMoneyEconomyIsEnoughMoneyForBuy(-values->ModificationWrapPrice, false)) return;
+  if (!values->GameMoneyEconomyIsEnoughMoneyForBuy(-AppValueNames::Held()->ModificationWrapPrice, false)) return;
   // Charged by the save once the image is written.
   StartCoroutine(Save());
   SetCameraActive(false);
@@ -288,12 +290,12 @@ engine::Routine UIModificationWrap::Save() {
   if (oldSkin.empty() && record.modification.ColorDecalActive) oldSkin = record.modification.OldSkinName;
   // Charge and decal mode only for an image that was written.
   auto commit = [name, oldSkin] {
-    AppValueController* values = AppValueController::Instance.get();
+    AppValueEconomy* values = AppValueEconomy::Held();
     VehicleDatasetManager* dataset = VehicleDatasetManager::Instance.get();
-    if (!values || !dataset || !values->GameMoneyEconomy(-values->ModificationWrapPrice)) return false;
+    if (!values || !dataset || !values->GameMoneyEconomy(-AppValueNames::Held()->ModificationWrapPrice)) return false;
     dataset->SaveModificationColorAdvanced(name, false, false, true, "", {}, oldSkin);
     paint_panels::RelinkGarageEntries();
-    values->ColorEditForDecalUI = false;
+    AppValueFlags::Held()->ColorEditForDecalUI = false;
     return true;
   };
   bool saved = false;

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
 #include "frame/UIManager.h"
 #include "frame/VehicleDatasetManager.h"
 #include "garage/GarageManager.h"
@@ -51,7 +51,7 @@ void RelinkAndRefresh(GarageManager& garage) {
 std::string VehicleOwnership::TodayDayStamp() { return ::TodayDayStamp(); }
 
 std::string VehicleOwnership::RentDriveKey(const std::string& vehicleIdName) {
-  const AppValueController* values = AppValueController::Instance.get();
+  const AppValueNames* values = AppValueNames::Held();
   return (values ? values->RentDriveLocalName : std::string("RentDriveActive_")) + vehicleIdName;
 }
 

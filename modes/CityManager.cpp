@@ -7,7 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
+#include "frame/AppValueNames.h"
+#include "frame/AppValueSceneLoad.h"
 #include "frame/MinimapCanvas.h"
 #include "frame/SoundManager.h"
 #include "frame/UILoading.h"
@@ -80,7 +82,7 @@ void Badge(AchievementsID id) {
 }
 
 void Pay(int money) {
-  if (AppValueController* values = AppValueController::Instance.get()) values->GameMoneyEconomy(money);
+  if (AppValueEconomy* values = AppValueEconomy::Held()) values->GameMoneyEconomy(money);
 }
 
 void Open(UIPrefabNames screen) {
@@ -91,8 +93,8 @@ void LoadingBar(float value) {
   if (UILoading* loading = UILoading::Instance.get()) loading->TargetSliderValue = value;
 }
 
-std::string Folder(std::string AppValueController::*member, const char* fallback) {
-  if (AppValueController* values = AppValueController::Instance.get()) return values->*member;
+std::string Folder(std::string AppValueNames::*member, const char* fallback) {
+  if (const AppValueNames* values = AppValueNames::Held()) return values->*member;
   return fallback;
 }
 
@@ -543,7 +545,7 @@ engine::Routine CityManager::UpdateCity() {
 engine::Routine CityManager::CreateObstacles() {
   TempLevel build;
   build.LevelName = std::to_string(currentSaveLevelData.levelIndex);
-  const std::string folder = Folder(&AppValueController::AICarsResourcesFolderName, "AICars");
+  const std::string folder = Folder(&AppValueNames::AICarsResourcesFolderName, "AICars");
   const std::vector<Career::Obstacles> obstacles = currentSaveLevelData.obstacles;
   for (Career::Obstacles obstacle : obstacles) {
     const int kind = static_cast<int>(obstacle.obstacleName);
@@ -584,7 +586,7 @@ void CityManager::ResetObstacle() {
 }
 
 std::optional<std::string> CityManager::VehicleTemplatePath(int& index, const std::string& name) {
-  const std::string folder = Folder(&AppValueController::VehicleResourcesFolderName, "Vehicles");
+  const std::string folder = Folder(&AppValueNames::VehicleResourcesFolderName, "Vehicles");
   std::string path = folder;
   path.append("/").append(name);
   if (!name.empty() && world().resources().Exists(path)) return path;
@@ -658,7 +660,7 @@ engine::Routine CityManager::SpawnVehicle(int index, std::string templateName, b
 
 void CityManager::LoadMenuScene(const char* why) {
   LogError("GameSetup", std::string(why) + ", back to the menu");
-  if (AppValueController* values = AppValueController::Instance.get()) values->LoadScene(values->SceneMenuIndex);
+  if (AppValueSceneLoad* values = AppValueSceneLoad::Held()) values->LoadScene(values->SceneMenuIndex);
 }
 
 void CityManager::UpdateVehiclePhysics() {
@@ -729,7 +731,7 @@ void CityManager::NextParkDataParameter() {
   if (career->CheckSeasonReward()) {
     SeasonUnlock = true;
     engine::Log::Info("NextParkDataParameter -> CheckSeasonReward -> lastSeasonIndex -> " + std::to_string(seasonIndex));
-    if (AppValueController* values = AppValueController::Instance.get()) {
+    if (AppValueEconomy* values = AppValueEconomy::Held()) {
       values->GameGoldEconomy(career->GetRewardGoldSeason(seasonIndex));
       values->GameMoneyEconomy(career->GetRewardMoneySeason(seasonIndex));
     }

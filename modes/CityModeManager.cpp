@@ -5,7 +5,8 @@
 #include <limits>
 #include <utility>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
+#include "frame/AppValueNames.h"
 #include "frame/MinimapCanvas.h"
 #include "frame/SoundManager.h"
 #include "frame/UILoading.h"
@@ -65,7 +66,7 @@ bool PlainTemplateName(const std::string& name) {
 }
 
 std::string VehicleFolder() {
-  const AppValueController* values = AppValueController::Instance.get();
+  const AppValueNames* values = AppValueNames::Held();
   return values ? values->VehicleResourcesFolderName : "Vehicles";
 }
 
@@ -137,7 +138,7 @@ engine::Routine CityModeManager::GameSetup() {
 
 engine::Routine CityModeManager::UpdateCity() {
   if (!GPSPrefabInScene && GPSPrefab) GPSPrefabInScene = world().Instantiate(GPSPrefab);
-  const AppValueController* values = AppValueController::Instance.get();
+  const AppValueFlags* values = AppValueFlags::Held();
   if (values && values->DriftModeActive) {
     for (ModeTriggerController* spot : world().FindObjectsOfType<ModeTriggerController>(true)) {
       if (engine::Transform* parent = spot->transform().parent()) parent->gameObject().SetActive(false);
@@ -175,7 +176,7 @@ engine::Routine CityModeManager::StartLoadVehicle(std::string selectedVehicle) {
 }
 
 void CityModeManager::UpdateVehiclePhysics() {
-  const AppValueController* values = AppValueController::Instance.get();
+  const AppValueFlags* values = AppValueFlags::Held();
   if (values && values->DriftModeActive) {
     vehicle::VehicleControllerSettings::SetBehavior(2);
     for (hud::NavigationElement* marker : world().FindObjectsOfType<hud::NavigationElement>(true)) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
 #include "modes/CityManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/World.h"
@@ -12,7 +12,7 @@
 namespace {
 
 std::string SoundSwitch() {
-  const AppValueController* values = AppValueController::Instance.get();
+  const AppValueNames* values = AppValueNames::Held();
   return prefs::PlayerPrefs::GetString(values ? values->SoundIndexText : std::string("SoundIndex"));
 }
 

@@ -1,6 +1,6 @@
 #include "modes/EnvironmentalController.h"
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
 #include "modes/CityManager.h"
 #include "modes/CityModeManager.h"
 #include "modes/TrafficWaypointController.h"
@@ -31,8 +31,8 @@ void EnvironmentalController::Start() {
 }
 
 engine::Routine EnvironmentalController::SetUp() {
-  const bool missionDrift = CityModeManager::Instance && AppValueController::Instance &&
-                            AppValueController::Instance->DriftModeActive;
+  const bool missionDrift = CityModeManager::Instance && AppValueFlags::Held() &&
+                            AppValueFlags::Held()->DriftModeActive;
   if (!missionDrift && !prefabListNames.empty()) {
     prefabLists.assign(static_cast<size_t>(prefabCount > 0 ? prefabCount : 0), nullptr);
     const int names = static_cast<int>(prefabListNames.size());

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
 #include "modes/LevelEndReward.h"
 #include "platform/device/LocalClock.h"
 #include "platform/engine/EnumName.h"
@@ -23,16 +24,16 @@ namespace {
 
 constexpr int kModeCount = 3;
 
-std::string KeyOr(const std::string AppValueController::*member, const char* fallback) {
-  if (const AppValueController* values = AppValueController::Instance.get()) return values->*member;
+std::string KeyOr(const std::string AppValueNames::*member, const char* fallback) {
+  if (const AppValueNames* values = AppValueNames::Held()) return values->*member;
   return fallback;
 }
 
-std::string ParkSystemKey() { return KeyOr(&AppValueController::ParkSystemDataText, "ParkSystemData"); }
+std::string ParkSystemKey() { return KeyOr(&AppValueNames::ParkSystemDataText, "ParkSystemData"); }
 std::string CategoryKey() {
-  return KeyOr(&AppValueController::GameModeCategoryIndexText, "GameModeCategoryIndex");
+  return KeyOr(&AppValueNames::GameModeCategoryIndexText, "GameModeCategoryIndex");
 }
-std::string LevelKey() { return KeyOr(&AppValueController::LevelIndexText, "LevelIndex"); }
+std::string LevelKey() { return KeyOr(&AppValueNames::LevelIndexText, "LevelIndex"); }
 
 // Exactly "yyyy-MM-dd"; the day count of that date.
 bool ParseDayStamp(const std::string& text, long long& days) {
@@ -81,8 +82,8 @@ void ParkLevelController::SaveParkSystem(bool IsUpdate) {
   prefs::PlayerPrefs::SetInt(LevelKey(), LevelIndex);
   GetParkSystem();
   if (!IsUpdate) return;
-  PlayfabSaveData(KeyOr(&AppValueController::PlayfabParkSystemDatasetText, "ParkSystemDataset"), text);
-  PlayfabSaveData(KeyOr(&AppValueController::PlayfabParkSystemLevelIndexText, "ParkSystemLevelIndex"),
+  PlayfabSaveData(KeyOr(&AppValueNames::PlayfabParkSystemDatasetText, "ParkSystemDataset"), text);
+  PlayfabSaveData(KeyOr(&AppValueNames::PlayfabParkSystemLevelIndexText, "ParkSystemLevelIndex"),
                   std::to_string(LevelIndex));
 }
 

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
+#include "frame/AppValueSceneLoad.h"
 #include "frame/NumberText.h"
 #include "frame/UIManager.h"
 #include "modes/ParkLevelController.h"
@@ -94,8 +95,6 @@ void UISelectCareerMode::PlayButton() {
   career->GetParkSystem();
   career->GameModeCategoryIndex = static_cast<int>(ParkLevelController::GameModeList::CAREER);
   career->SetLevelForSeason(seasonIndex);
-  if (AppValueController* values = AppValueController::Instance.get()) {
-    values->LuckyWheelGiftOneTimeActive = true;
-    values->LoadScene(values->SceneCityIndex);
-  }
+  if (AppValueFlags* flags = AppValueFlags::Held()) flags->LuckyWheelGiftOneTimeActive = true;
+  if (AppValueSceneLoad* scenes = AppValueSceneLoad::Held()) scenes->LoadScene(scenes->SceneCityIndex);
 }

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
+#include "frame/AppValueNames.h"
+#include "frame/AppValueSceneLoad.h"
 #include "frame/SoundManager.h"
 #include "frame/UIManager.h"
 #include "modes/ParkLevelController.h"
@@ -23,8 +25,8 @@ void PlayModeSound() {
 }
 
 void StoreCategory(Mode mode) {
-  const std::string key = AppValueController::Instance ? AppValueController::Instance->GameModeCategoryIndexText
-                                                       : std::string("GameModeCategoryIndex");
+  const std::string key = AppValueNames::Held() ? AppValueNames::Held()->GameModeCategoryIndexText
+                                                : std::string("GameModeCategoryIndex");
   prefs::PlayerPrefs::SetInt(key, static_cast<int>(mode));
   if (ParkLevelController* career = ParkLevelController::Instance.get()) career->GetParkSystem();
 }
@@ -137,11 +139,11 @@ void UISelectMode::ModeDrift() {
     return;
   }
   StoreCategory(Mode::DRIFT);
-  if (AppValueController* values = AppValueController::Instance.get()) {
-    values->DriftModeActive = true;
-    values->LuckyWheelGiftOneTimeActive = true;
-    values->LoadScene(values->SceneModeCityIndex);
+  if (AppValueFlags* flags = AppValueFlags::Held()) {
+    flags->DriftModeActive = true;
+    flags->LuckyWheelGiftOneTimeActive = true;
   }
+  if (AppValueSceneLoad* scenes = AppValueSceneLoad::Held()) scenes->LoadScene(scenes->SceneModeCityIndex);
   Discover(Mode::DRIFT);
 }
 
@@ -154,10 +156,8 @@ void UISelectMode::ModeFree() {
     return;
   }
   StoreCategory(Mode::FREE);
-  if (AppValueController* values = AppValueController::Instance.get()) {
-    values->LuckyWheelGiftOneTimeActive = true;
-    values->LoadScene(values->SceneCityIndex);
-  }
+  if (AppValueFlags* flags = AppValueFlags::Held()) flags->LuckyWheelGiftOneTimeActive = true;
+  if (AppValueSceneLoad* scenes = AppValueSceneLoad::Held()) scenes->LoadScene(scenes->SceneCityIndex);
 }
 
 void UISelectMode::ModeMods() {
@@ -168,10 +168,10 @@ void UISelectMode::ModeMods() {
     ShowAd("rewardedOpenModeFree");
     return;
   }
-  if (AppValueController* values = AppValueController::Instance.get()) {
-    values->DriftModeActive = false;
-    values->LuckyWheelGiftOneTimeActive = true;
-    values->LoadScene(values->SceneModeCityIndex);
+  if (AppValueFlags* flags = AppValueFlags::Held()) {
+    flags->DriftModeActive = false;
+    flags->LuckyWheelGiftOneTimeActive = true;
   }
+  if (AppValueSceneLoad* scenes = AppValueSceneLoad::Held()) scenes->LoadScene(scenes->SceneModeCityIndex);
   Discover(Mode::FREE);
 }

@@ -1,6 +1,6 @@
 #include "multiplayer/PhotonMultiplayerManager.h"
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueSceneLoad.h"
 #include "frame/GameSettings.h"
 #include "frame/ToastType.h"
 #include "frame/UILoading.h"
@@ -255,7 +255,7 @@ void PhotonMultiplayerManager::SetLeftRoomInMenu() {
 }
 
 bool PhotonMultiplayerManager::MenuIsUp() const {
-  const AppValueController* app = AppValueController::Instance.get();
+  const AppValueSceneLoad* app = AppValueSceneLoad::Held();
   if (app && world().scenes().activeSceneBuildIndex() != app->SceneMenuIndex) return false;
   const UILoading* loading = UILoading::Instance.get();
   if (loading && loading->UILoadingContainer && loading->UILoadingContainer->activeInHierarchy()) return false;
@@ -291,7 +291,7 @@ engine::Routine PhotonMultiplayerManager::DisconnectAndLoad() {
     joined->MuteVoicePlayers.clear();
     joined->MuteChatPlayers.clear();
   }
-  if (AppValueController* app = AppValueController::Instance.get()) app->LoadScene(app->SceneMenuIndex);
+  if (AppValueSceneLoad* app = AppValueSceneLoad::Held()) app->LoadScene(app->SceneMenuIndex);
 }
 
 void PhotonMultiplayerManager::DisconnectInternetLeaveGamePlay() {
@@ -301,7 +301,7 @@ void PhotonMultiplayerManager::DisconnectInternetLeaveGamePlay() {
     joined->MuteChatPlayers.clear();
   }
   if (UILoading* loading = UILoading::Instance.get()) loading->LoadingActive();
-  if (AppValueController* app = AppValueController::Instance.get()) app->LoadScene(app->SceneMenuIndex);
+  if (AppValueSceneLoad* app = AppValueSceneLoad::Held()) app->LoadScene(app->SceneMenuIndex);
 }
 
 void PhotonMultiplayerManager::SetLeaveRoom() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "driving/HudNavigationSystemController.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
 #include "frame/SoundManager.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
@@ -242,7 +242,7 @@ engine::Routine PhotonOnJoined::StartLoadVehicle() {
   if (index < 0 || index >= static_cast<int>(list.size())) co_return;
   const VehicleData record = list[static_cast<std::size_t>(index)];
   const std::string folder =
-      AppValueController::Instance ? AppValueController::Instance->VehiclesPhotonResourcesFolderName : "VehiclesPhoton";
+      AppValueNames::Held() ? AppValueNames::Held()->VehiclesPhotonResourcesFolderName : "VehiclesPhoton";
   std::string path = folder;
   path.append("/").append(record.VehiclePhotonResourcesName);
   const bool done = world().resources().LoadTemplate(path) != nullptr;

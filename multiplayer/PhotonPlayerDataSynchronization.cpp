@@ -1,6 +1,6 @@
 #include "multiplayer/PhotonPlayerDataSynchronization.h"
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
 #include "frame/VehicleDatasetManager.h"
 #include "platform/engine/Log.h"
 #include "platform/json/Json.h"
@@ -44,7 +44,7 @@ std::optional<PlayerData> PhotonPlayerDataSynchronization::CreatePlayerData(cons
     limits.catalogue = &cars->saveVehicleDataset;
     limits.parts = &cars->defaultModifications;
   }
-  if (AppValueController* app = AppValueController::Instance.get()) limits.maxCamber = app->ModificationTuningMaxAngle;
+  if (const AppValueNames* app = AppValueNames::Held()) limits.maxCamber = app->ModificationTuningMaxAngle;
   std::string why;
   auto data = ReadPlayerData(text, limits, &why);
   if (!data) {

@@ -1,6 +1,6 @@
 #include "multiplayer/PhotonVehicleManager.h"
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
 #include "frame/VehicleDatasetManager.h"
 #include "garage/PaintPanelShared.h"
 #include "multiplayer/PhotonPlayerDataSynchronization.h"
@@ -110,7 +110,7 @@ bool PhotonVehicleManager::PhotonModificationSetDecal(const rooms::Bytes& bytes)
   engine::Log::Info("PhotonModificationSetDecal->" + std::to_string(bytes.size()));
   VehicleManager* car = vehicleManager.get();
   if (!car) return false;
-  const int size = AppValueController::Instance ? AppValueController::Instance->DecalTextureSize : 1024;
+  const int size = AppValueNames::Held() ? AppValueNames::Held()->DecalTextureSize : 1024;
   // A peer's picture: bounded in bytes and in the size its header announces; a bad one keeps
   // the car's look and the next copy is still taken.
   files::JpegLimits limits;
@@ -128,8 +128,8 @@ bool PhotonVehicleManager::PhotonModificationSetDecal(const rooms::Bytes& bytes)
   if (!cars) return false;
   const ColorSystem& colors = cars->defaultModifications.colorSystem;
   const ColorShaderProperties& props = colors.currentColorShaderProperties;
-  const std::string folder = AppValueController::Instance ? AppValueController::Instance->VehicleModificationColorResourcesFolderName
-                                                          : std::string("Coating");
+  const std::string folder = AppValueNames::Held() ? AppValueNames::Held()->VehicleModificationColorResourcesFolderName
+                                                   : std::string("Coating");
   std::string path = folder;
   path.append("/").append(colors.CustomSkinAndDecalPaintMatResourcesName);
   const auto shared = world().resources().Load<paint::Material>(path);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "driving/HudNavigationSystemController.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
 #include "garage/CarShopShared.h"
@@ -78,7 +78,7 @@ void UIPhotonGamePause::SetRepairButton() {
 }
 
 void UIPhotonGamePause::SetPhotoMode() {
-  if (AppValueController* values = AppValueController::Instance.get()) values->GamePlayPhotoModeActive = true;
+  if (AppValueFlags* values = AppValueFlags::Held()) values->GamePlayPhotoModeActive = true;
   SetContinueButton();
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance.get()) {
     analytics->AnalyticDiscover("Counter_Button_PhotoMode:");
@@ -91,7 +91,7 @@ engine::Routine UIPhotonGamePause::LeaveButton() {
   if (UILoading* loading = UILoading::Instance.get()) loading->LoadingActive();
   if (PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get()) photon->SetLeaveRoom();
   co_await engine::WaitForSeconds(kLeavePauseSeconds);
-  if (AppValueController* values = AppValueController::Instance.get()) values->GAMEPAUSEACTIVE = false;
+  if (AppValueFlags* values = AppValueFlags::Held()) values->GAMEPAUSEACTIVE = false;
 }
 
 void UIPhotonGamePause::OnDisconnected(rooms::DisconnectCause cause) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
 #include "multiplayer/PhotonChatManager.h"
 #include "multiplayer/PhotonMultiplayerManager.h"
 #include "multiplayer/PhotonOnJoined.h"
@@ -19,7 +19,7 @@ void UIPhotonGamePlay::OnEnable() {
 
 void UIPhotonGamePlay::Start() {
   UIUpdate();
-  if (AppValueController* values = AppValueController::Instance.get()) values->GAMEPAUSEACTIVE = false;
+  if (AppValueFlags* values = AppValueFlags::Held()) values->GAMEPAUSEACTIVE = false;
 }
 
 void UIPhotonGamePlay::OnDisable() {

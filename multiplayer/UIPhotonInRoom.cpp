@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
 #include "frame/ToastType.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
@@ -307,7 +307,7 @@ void UIPhotonInRoom::SendMessageButton() { PhotonChatManager::SendInput(ChatInpu
 
 void UIPhotonInRoom::SetJoinOurDiscordBannerButton() {
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance.get()) analytics->AnalyticDiscover(analytics->Counter_Button_Discord);
-  if (const AppValueController* values = AppValueController::Instance.get()) device::Device::OpenURL(values->DiscordLink);
+  if (const AppValueNames* values = AppValueNames::Held()) device::Device::OpenURL(values->DiscordLink);
 }
 
 void UIPhotonInRoom::RestartPoll() {

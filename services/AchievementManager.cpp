@@ -1,7 +1,8 @@
 #include "services/AchievementManager.h"
 
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
+#include "frame/AppValueNames.h"
 #include "frame/BalanceNotice.h"
 #include "frame/NotificationManager.h"
 #include "platform/engine/EnumName.h"
@@ -53,7 +54,7 @@ void AchievementManager::Start() {
 }
 
 std::string AchievementManager::DatasetKey() const {
-  const AppValueController* values = AppValueController::Instance.get();
+  const AppValueNames* values = AppValueNames::Held();
   return values ? values->AchievementDatasetText : std::string("AchievementDataset");
 }
 
@@ -160,7 +161,7 @@ void AchievementManager::GetAchievements() {
 void AchievementManager::SaveAchievementDataset(bool IsUpdate) {
   const std::string text = json::Write(IsUpdate ? currentAchievementDataset : saveAchievementDataset);
   if (IsUpdate) {
-    const AppValueController* values = AppValueController::Instance.get();
+    const AppValueNames* values = AppValueNames::Held();
     PlayfabSaveData(values ? values->PlayfabAchievementDatasetText : std::string(kBackendKey), text);
   }
   const std::string key = DatasetKey();
@@ -204,7 +205,7 @@ void AchievementManager::SetAchievement(AchievementsID achievementsID) {
 }
 
 void AchievementManager::SetReward(const Achievements& achievements) {
-  AppValueController* values = AppValueController::Instance.get();
+  AppValueEconomy* values = AppValueEconomy::Held();
   if (!values) return;
   const BadgeRule::Prize prize = BadgeRule::PrizeOf(achievements);
   if (prize.gold) {
@@ -217,7 +218,7 @@ void AchievementManager::SetReward(const Achievements& achievements) {
 bool AchievementManager::FinalBadgeDue() const { return BadgeRule::FinalBadgeDue(currentAchievementDataset.achievements); }
 
 void AchievementManager::CheckAchievementData() {
-  const AppValueController* values = AppValueController::Instance.get();
+  const AppValueEconomy* values = AppValueEconomy::Held();
   checkedBalances.push_back(values ? CheckedBalances{values->MONEY, values->GOLD} : CheckedBalances{});
   if (!loaded_) return;
 
@@ -238,7 +239,7 @@ void AchievementManager::CheckAchievementData() {
 void AchievementManager::DerivedBadges() {
   for (size_t i = 0; i < currentAchievementDataset.achievements.size(); ++i) {
     Achievements& entry = currentAchievementDataset.achievements[i];
-    const AppValueController* values = AppValueController::Instance.get();
+    const AppValueEconomy* values = AppValueEconomy::Held();
     const std::optional<int> mirrored = BadgeRule::DerivedCounter(entry.achievementsID, values ? values->MONEY : 0,
                                                                   values ? values->GOLD : 0, ClaimedDays());
     if (!mirrored) continue;

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
+#include "frame/AppValueNames.h"
 #include "frame/GameSettings.h"
 #include "frame/RewardGrants.h"
 #include "frame/UIManager.h"
@@ -38,7 +39,7 @@ void AdsManager::Start() {
   client.Start({{AndroidAppId, AndroidInterstitialZoneId, AndroidRewardedZoneId},
                 {IosAppId, IosInterstitialZoneId, IosRewardedZoneId}});
   // A consent given in an earlier run holds; a new one comes from the privacy screen.
-  const AppValueController* values = AppValueController::Instance.get();
+  const AppValueNames* values = AppValueNames::Held();
   const std::string consentKey = values ? values->PrivacyConfirmText : std::string("PrivacyConfirm");
   client.SetUserConsent(prefs::PlayerPrefs::GetString(consentKey) == "Accepted");
 
@@ -160,7 +161,7 @@ void AdsManager::RegisterRewardGrants() {
     if (card == nullptr) return;
     const int gold = card->RewardGold;
     const int money = card->RewardMoney;
-    if (AppValueController* values = AppValueController::Instance.get()) {
+    if (AppValueEconomy* values = AppValueEconomy::Held()) {
       values->GameGoldEconomy(gold);
       values->GameMoneyEconomy(money);
     }

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValuePlayerRecord.h"
+#include "frame/AppValuePlayerRecord.h"
 #include "frame/BalanceNotice.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/PersistentInstance.h"
@@ -30,9 +31,9 @@ void GameAnalyticsManager::Awake() {
 }
 
 void GameAnalyticsManager::StartGameAnalytics() {
-  AppValueController* values = AppValueController::Instance.get();
+  AppValuePlayerRecord* values = AppValuePlayerRecord::Held();
   if (values == nullptr) return;
-  const AppValueController::PlayerData& player = values->playerData;
+  const AppValuePlayerRecord::PlayerData& player = values->playerData;
   analytics::AnalyticsClient::Get().SetCustomUserId(player.DeviceID + "-" + player.name);
 }
 

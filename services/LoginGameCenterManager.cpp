@@ -3,7 +3,9 @@
 #include <memory>
 #include <utility>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
+#include "frame/AppValuePlayerRecord.h"
+#include "frame/AppValuePlayerRecord.h"
 #include "frame/GameSettings.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PersistentInstance.h"
@@ -72,7 +74,7 @@ void LoginGameCenterManager::OnAuthenticated(bool success) {
     success = false;
   }
   loginSuccessful = success;
-  AppValueController* values = AppValueController::Instance.get();
+  AppValuePlayerRecord* values = AppValuePlayerRecord::Held();
   if (success) {
     engine::Log::Info("Authentication successful");
     // The platform's name, else the one the record already has, else a generated one.
@@ -85,7 +87,7 @@ void LoginGameCenterManager::OnAuthenticated(bool success) {
   } else {
     engine::Log::Info("Authentication failed");
     if (values) {
-      AppValueController::PlayerData& record = values->playerData;
+      AppValuePlayerRecord::PlayerData& record = values->playerData;
       if (record.name.empty()) record.name = GeneratedDriverName();
       record.LoginActive = false;
     }
@@ -99,12 +101,14 @@ std::string LoginGameCenterManager::GeneratedDriverName() {
 }
 
 void LoginGameCenterManager::SuccessfulAuthentication(std::string UserID, std::string UserName) {
-  if (AppValueController* values = AppValueController::Instance.get()) {
+  if (AppValuePlayerRecord* values = AppValuePlayerRecord::Held()) {
     values->playerData.ID = UserID;
     values->playerData.name = std::move(UserName);
     values->PlayerDataSave(false);
     // The platform's id and name, not the player's progress: a record on the backend still wins.
-    if (PlayfabManager* backend = PlayfabManager::Instance.get()) backend->ForgetLocalChange(values->PlayfabPlayerDataText);
+    if (PlayfabManager* backend = PlayfabManager::Instance.get()) {
+      backend->ForgetLocalChange(AppValueNames::Held()->PlayfabPlayerDataText);
+    }
   }
   if (PlayfabManager* backend = PlayfabManager::Instance.get()) backend->StartPlayfabManager(UserID);
   if (AdsManager* ads = AdsManager::Instance.get()) ads->AdmostSetUserID(UserID);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
 #include "frame/MainMenuCommon.h"
 #include "frame/SoundManager.h"
 #include "frame/UIManager.h"
@@ -70,7 +70,7 @@ void UIAchievements::CreateAchievementPalette() {
 
   const AchievementManager* badges = AchievementManager::Instance.get();
   if (!badges) return;
-  const AppValueController* values = AppValueController::Instance.get();
+  const AppValueNames* values = AppValueNames::Held();
   const std::string folder = values ? values->UIAchievementSpritesResourcesFolderName : std::string("UIAchievement");
   // A copy: the list is read once, and entries are fetched again at each tap.
   const std::vector<Achievements> list = badges->currentAchievementDataset.achievements;

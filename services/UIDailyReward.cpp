@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
 #include "frame/MenuGarage.h"
 #include "frame/SoundManager.h"
 #include "frame/UIManager.h"
@@ -92,7 +92,7 @@ void UIDailyReward::GetReward(int dayIndex) {
 }
 
 void UIDailyReward::PayDay(const Day& day) {
-  AppValueController* values = AppValueController::Instance.get();
+  AppValueEconomy* values = AppValueEconomy::Held();
   const DailyRewardRule::Prize prize = DailyRewardRule::PrizeOf(day.RewardCarActive, day.PriceGoldActive);
   if (prize != DailyRewardRule::Prize::Car) {
     if (!values) return;

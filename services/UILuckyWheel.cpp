@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
 #include "frame/NumberText.h"
 #include "frame/SoundManager.h"
 #include "frame/UIManager.h"
@@ -61,7 +61,7 @@ void UILuckyWheel::UICheck() {
   for (Rewards& slice : rewards) {
     if (ui::Text* t = slice.PriceText.get()) t->text = std::to_string(slice.Price);
   }
-  if (const AppValueController* values = AppValueController::Instance.get()) {
+  if (const AppValueEconomy* values = AppValueEconomy::Held()) {
     if (ui::Text* t = RozoZiruCountText.get()) t->text = NumberText::N0(values->GOLD);
     if (ui::Text* t = MoneyCountText.get()) t->text = NumberText::N0(values->MONEY);
   }
@@ -77,7 +77,7 @@ void UILuckyWheel::UIWaitTime(float time) {
 
 engine::Routine UILuckyWheel::InfoTextAfter(float time) {
   if (time > 0) co_await engine::WaitForSeconds(time);
-  AppValueController* values = AppValueController::Instance.get();
+  AppValueEconomy* values = AppValueEconomy::Held();
   const LanguageManager* texts = LanguageManager::Instance.get();
   ui::Text* info = InfoText.get();
   if (!values || !texts || !info) co_return;
@@ -87,7 +87,7 @@ engine::Routine UILuckyWheel::InfoTextAfter(float time) {
 
 void UILuckyWheel::SpinStart(bool ADSActive) {
   if (!SpinWheelActive) return;
-  AppValueController* values = AppValueController::Instance.get();
+  AppValueEconomy* values = AppValueEconomy::Held();
   if (!ADSActive && (!values || !values->GameMoneyEconomyIsEnoughMoneyForBuy(-PriceMoneySpinLuckyWheel, false))) {
     return;
   }
@@ -179,7 +179,7 @@ void UILuckyWheel::Reward(int id) {
 void UILuckyWheel::PayPrize(int id) {
   if (id >= 0 && id < static_cast<int>(rewards.size())) {
     const Rewards& slice = rewards[static_cast<std::size_t>(id)];
-    if (AppValueController* values = AppValueController::Instance.get()) {
+    if (AppValueEconomy* values = AppValueEconomy::Held()) {
       if (slice.PriceGoldActive) {
         values->GameGoldEconomy(slice.Price);
       } else {

@@ -1,6 +1,6 @@
 #include "services/UIStore.h"
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
 #include "frame/MainMenuCommon.h"
 #include "frame/NotificationManager.h"
 #include "frame/NumberText.h"
@@ -187,7 +187,7 @@ void UIStore::SocialButton(SocialAndRewardedVideoList which, const std::string& 
   if (!record) return;
   const PurchaserIAPStore::SocialAndRewardedVideo card = *record;
   if (!card.SocialActivated) {
-    if (AppValueController* values = AppValueController::Instance.get()) {
+    if (AppValueEconomy* values = AppValueEconomy::Held()) {
       values->GameGoldEconomy(card.RewardGold);
       values->GameMoneyEconomy(card.RewardMoney);
     }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValuePlayerRecord.h"
 #include "frame/DefaultModifications.h"
 #include "frame/Info.h"
 #include "frame/Modification.h"
@@ -24,7 +24,7 @@ TEST(RecordFieldListTest, EveryRecordListsEachOfItsMembersOnceInOrder) {
     std::string (*fault)();
   };
   const Case cases[] = {
-      {"AppValueController::PlayerData", json::FieldListFault<AppValueController::PlayerData>},
+      {"AppValuePlayerRecord::PlayerData", json::FieldListFault<AppValuePlayerRecord::PlayerData>},
       {"Colors", json::FieldListFault<Colors>},
       {"Decals", json::FieldListFault<Decals>},
       {"ColorShaderProperties", json::FieldListFault<ColorShaderProperties>},

@@ -8,7 +8,7 @@
 #include "driving/UIGameEndSeasonUnlock.h"
 #include "driving/UIPopupGameEndContinue.h"
 #include "driving/UITestDriveEnd.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueSceneLoad.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
 #include "modes/CityManager.h"
@@ -273,11 +273,11 @@ TEST_F(GameEndScreensTest, TheTestDriveEndCountsThreeTwoOneAndLoadsTheMenuSceneU
   game.RunFor(1);
   EXPECT_EQ(end->CounterText->text, "1");
   game.RunFor(0.9);
-  EXPECT_FALSE(AppValueController::Instance->SceneLoadActive());
+  EXPECT_FALSE(AppValueSceneLoad::Held()->SceneLoadActive());
   game.RunFor(0.2);
-  EXPECT_TRUE(AppValueController::Instance->SceneLoadActive());
-  const int menu = AppValueController::Instance->SceneMenuIndex;
-  EXPECT_TRUE(game.RunUntil([&] { return !AppValueController::Instance->SceneLoadActive(); }, 10));
+  EXPECT_TRUE(AppValueSceneLoad::Held()->SceneLoadActive());
+  const int menu = AppValueSceneLoad::Held()->SceneMenuIndex;
+  EXPECT_TRUE(game.RunUntil([&] { return !AppValueSceneLoad::Held()->SceneLoadActive(); }, 10));
   EXPECT_EQ(game.world().scenes().activeSceneBuildIndex(), menu);
 }
 

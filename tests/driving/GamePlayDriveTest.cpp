@@ -6,7 +6,7 @@
 #include "content/GamePlayTemplates.h"
 #include "frame/VehicleCatalogue.h"
 #include "driving/UIGamePlay.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueSceneLoad.h"
 #include "frame/UIManager.h"
 #include "modes/CityManager.h"
 #include "platform/engine/World.h"
@@ -45,7 +45,7 @@ struct GamePlayDriveTest : ::testing::Test {
       manager.SetEnabled(false);  // the car above, without a set-up that spawns its own
       manager.currentVehicleData.VehiclePrefab = car;
     });
-    AppValueController::Instance->LoadScene(1);
+    AppValueSceneLoad::Held()->LoadScene(1);
     ASSERT_TRUE(game.RunUntil([] { return CityManager::Instance && UIManager::Instance && !UIManager::Instance->UIAnimationActive; }, 20));
     game.RunFor(1);
     UIManager::Instance->UICreatePrefabs(UIPrefabNames::GamePlay);

@@ -7,7 +7,6 @@
 #include "content/GamePlayTemplates.h"
 #include "driving/UIGamePlay.h"
 #include "driving/UIGamePlayTutorial.h"
-#include "frame/AppValueController.h"
 #include "frame/SoundManager.h"
 #include "frame/UIManager.h"
 #include "modes/CityManager.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "driving/HudNavigationSystemController.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueSceneLoad.h"
 #include "platform/hud/NavigationSystem.h"
 #include "tests/frame/MenuStartHelpers.h"
 #include "tests/support/GameFixture.h"
@@ -13,7 +13,7 @@ struct HudNavigationTest : ::testing::Test {
 
   void SetUp() override { ASSERT_TRUE(menu_start::StartAccepted(game)); }
   void Load(int scene) {
-    AppValueController::Instance->LoadScene(scene);
+    AppValueSceneLoad::Held()->LoadScene(scene);
     ASSERT_TRUE(game.RunUntil([&] { return game.world().scenes().activeSceneBuildIndex() == scene; }, 10));
     game.RunFor(1);
   }
@@ -30,7 +30,7 @@ TEST_F(HudNavigationTest, OneLayerLivesAcrossLoadsAndTheCanvasFollowsTheWishOuts
   game.RunFrame();
   EXPECT_FALSE(hud->HUDNavigatioCanvasActive);
 
-  Load(AppValueController::Instance->SceneCityIndex);
+  Load(AppValueSceneLoad::Held()->SceneCityIndex);
   ASSERT_EQ(HudNavigationSystemController::Instance.get(), hud);
   hud->SetHUDNavigatioCanvas(true);
   game.RunFrame();

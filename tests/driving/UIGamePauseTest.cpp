@@ -4,7 +4,8 @@
 
 #include "driving/HudNavigationSystemController.h"
 #include "driving/UIGamePause.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
+#include "frame/AppValueSceneLoad.h"
 #include "frame/UIManager.h"
 #include "frame/VehicleDatasetManager.h"
 #include "modes/CityManager.h"
@@ -26,12 +27,12 @@ struct GamePauseTest : ::testing::Test {
 
   // Loads a city scene and puts that city's manager in it.
   void EnterCity(int scene) {
-    AppValueController::Instance->LoadScene(scene);
+    AppValueSceneLoad::Held()->LoadScene(scene);
     ASSERT_TRUE(game.RunUntil([&] { return game.world().scenes().activeSceneBuildIndex() == scene; }, 10));
     game.RunFor(2);
     // Each city carries its own minimap layer.
     game.world().CreateObject("HudNavigationSystem").AddComponent<HudNavigationSystemController>();
-    if (scene == AppValueController::Instance->SceneCityIndex) {
+    if (scene == AppValueSceneLoad::Held()->SceneCityIndex) {
       if (!CityManager::Instance) game.world().CreateObject("CityManager").AddComponent<CityManager>();
     } else {
       game.world().CreateObject("CityModeManager").AddComponent<CityModeManager>();
@@ -43,7 +44,7 @@ struct GamePauseTest : ::testing::Test {
     }
   }
   UIGamePause* Open() {
-    AppValueController::Instance->GAMEPAUSEACTIVE = true;
+    AppValueFlags::Held()->GAMEPAUSEACTIVE = true;
     UIManager::Instance->UICreatePrefabs(UIPrefabNames::GamePause);
     game.RunFor(1);
     return Screen() ? Screen()->GetComponent<UIGamePause>() : nullptr;
@@ -51,14 +52,14 @@ struct GamePauseTest : ::testing::Test {
   static bool Visible(const engine::Ref<ui::Text>& text) { return text->gameObject().activeInHierarchy(); }
   void LeaveAndExpectTheMenu(UIGamePause& pause) {
     pause.SetLeaveButton();
-    EXPECT_FALSE(AppValueController::Instance->GAMEPAUSEACTIVE);
+    EXPECT_FALSE(AppValueFlags::Held()->GAMEPAUSEACTIVE);
     EXPECT_FALSE(VehicleDatasetManager::Instance->TestVehicleDriveActive);
     EXPECT_TRUE(game.RunUntil([&] { return game.world().scenes().activeSceneBuildIndex() == 0; }, 10));
   }
 };
 
 TEST_F(GamePauseTest, InTheMissionCityTheRestartAndSeasonAreHiddenAndTheTitleIsTheMissionWord) {
-  EnterCity(AppValueController::Instance->SceneModeCityIndex);
+  EnterCity(AppValueSceneLoad::Held()->SceneModeCityIndex);
   UIGamePause* pause = Open();
   ASSERT_NE(pause, nullptr);
   const LanguageManager& texts = *LanguageManager::Instance;
@@ -78,7 +79,7 @@ TEST_F(GamePauseTest, InTheMissionCityTheRestartAndSeasonAreHiddenAndTheTitleIsT
 
 TEST_F(GamePauseTest, InTheParkingCityTheModeAndTheCareerSeasonAreShownWhateverTheMode) {
   ParkLevelController& career = *ParkLevelController::Instance;
-  EnterCity(AppValueController::Instance->SceneCityIndex);
+  EnterCity(AppValueSceneLoad::Held()->SceneCityIndex);
   for (auto [mode, name] : {std::pair{1, "DRIFT"}, std::pair{2, "FREE"}, std::pair{0, "CAREER"}}) {
     SCOPED_TRACE(name);
     career.GameModeCategoryIndex = mode;
@@ -98,7 +99,7 @@ TEST_F(GamePauseTest, InTheParkingCityTheModeAndTheCareerSeasonAreShownWhateverT
 }
 
 TEST_F(GamePauseTest, RestartDuringATestDriveDoesNothingAndLeavingEndsTheTestDrive) {
-  EnterCity(AppValueController::Instance->SceneCityIndex);
+  EnterCity(AppValueSceneLoad::Held()->SceneCityIndex);
   UIGamePause* pause = Open();
   ASSERT_NE(pause, nullptr);
   CityManager& city = *CityManager::Instance;
@@ -114,7 +115,7 @@ TEST_F(GamePauseTest, RestartDuringATestDriveDoesNothingAndLeavingEndsTheTestDri
 }
 
 TEST_F(GamePauseTest, LeavingTheMissionCityReturnsToTheMenuAndRestartThereDoesNothing) {
-  EnterCity(AppValueController::Instance->SceneModeCityIndex);
+  EnterCity(AppValueSceneLoad::Held()->SceneModeCityIndex);
   UIGamePause* pause = Open();
   ASSERT_NE(pause, nullptr);
   pause->SetRestartButton();  // no parking city: nothing to restart, nothing breaks
@@ -123,11 +124,11 @@ TEST_F(GamePauseTest, LeavingTheMissionCityReturnsToTheMenuAndRestartThereDoesNo
 
 TEST_F(GamePauseTest, PhotoModeSetsTheFlagLeavesThePauseMenuAndIsCounted) {
   testing_support::RegisterScreen(game.world(), "UI/GamePlay", 0);
-  EnterCity(AppValueController::Instance->SceneCityIndex);
+  EnterCity(AppValueSceneLoad::Held()->SceneCityIndex);
   UIGamePause* pause = Open();
   ASSERT_NE(pause, nullptr);
   pause->SetPhotoMode();
-  EXPECT_TRUE(AppValueController::Instance->GamePlayPhotoModeActive);
+  EXPECT_TRUE(AppValueFlags::Held()->GamePlayPhotoModeActive);
   EXPECT_TRUE(game.Sent("Counter_Button_PhotoMode:"));
   game.RunFor(1);
   ASSERT_NE(Screen(), nullptr);

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
+#include "frame/AppValuePlayerRecord.h"
 #include "frame/UIManager.h"
 #include "frame/UIPlayerProfileAvatar.h"
 #include "platform/engine/World.h"
@@ -27,7 +28,7 @@ struct AvatarChooserTest : ::testing::Test {
   void SetUp() override { ASSERT_TRUE(menu_start::StartAccepted(game)); }
 
   void StoreAvatarIndex(const std::string& index) {
-    AppValueController& values = *AppValueController::Instance;
+    AppValuePlayerRecord& values = *AppValuePlayerRecord::Held();
     values.playerData.AvatarIndex = index;
     values.PlayerDataSave(false);
   }
@@ -51,7 +52,7 @@ struct AvatarChooserTest : ::testing::Test {
     return out;
   }
   static std::string StoredAvatarIndex(testing_support::GameFixture& game) {
-    AppValueController::PlayerData stored;
+    AppValuePlayerRecord::PlayerData stored;
     if (!json::Read(game.store().GetString("PlayerData"), stored)) return "<unreadable>";
     return stored.AvatarIndex;
   }
@@ -71,7 +72,7 @@ TEST_F(AvatarChooserTest, ListsEveryAvatarWithItsPictureAndMarksTheStoredOne) {
   UIPlayerProfileAvatar* chooser = Open();
   ASSERT_NE(chooser, nullptr);
   EXPECT_TRUE(Shows(Screen(), LanguageManager::Instance->ChooseYourAvatarText));
-  const std::vector<std::string>& names = AppValueController::Instance->ProfileAvatarsNameList;
+  const std::vector<std::string>& names = AppValueNames::Held()->ProfileAvatarsNameList;
   const auto entries = Entries(*chooser);
   ASSERT_EQ(entries.size(), names.size());
   ASSERT_GE(entries.size(), 4u);
@@ -92,7 +93,7 @@ TEST_F(AvatarChooserTest, ChoosingStoresUploadsReportsAndMovesTheMark) {
 
   Choose(*chooser, 0);
   EXPECT_EQ(StoredAvatarIndex(game), "0");
-  EXPECT_EQ(AppValueController::Instance->playerData.AvatarIndex, "0");
+  EXPECT_EQ(AppValuePlayerRecord::Held()->playerData.AvatarIndex, "0");
   EXPECT_EQ(Marked(*chooser), (std::vector<int>{0}));
   EXPECT_EQ(CountSent(game, "Counter_ProfileAvatar:0"), 1);
   game.RunFrames(2);
@@ -108,7 +109,7 @@ TEST_F(AvatarChooserTest, ChoosingStoresUploadsReportsAndMovesTheMark) {
   EXPECT_EQ(PlayerDataUploads(), uploadsBefore + 2);
   EXPECT_EQ(CountSent(game, "Counter_ProfileAvatar:0"), 2);
   EXPECT_EQ(Marked(*chooser), (std::vector<int>{0}));
-  EXPECT_EQ(Entries(*chooser).size(), AppValueController::Instance->ProfileAvatarsNameList.size());
+  EXPECT_EQ(Entries(*chooser).size(), AppValueNames::Held()->ProfileAvatarsNameList.size());
 
   Choose(*chooser, 11);
   EXPECT_EQ(StoredAvatarIndex(game), "11");

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
 #include "frame/SaveFailureToast.h"
 #include "frame/UIManager.h"
 #include "frame/VehicleDatasetManager.h"
@@ -112,7 +112,7 @@ class CommitFailureTest : public testing_support::MainMenuFixture {
     MainMenuFixture::SetUp();
     // Enough of both for any purchase, committed before the action.
     for (const char* key : {"MONEY", "GOLD"}) PlayerPrefs::SetInt(key, 5'000'000);
-    AppValueController::Instance->MONEY = AppValueController::Instance->GOLD = 5'000'000;
+    AppValueEconomy::Held()->MONEY = AppValueEconomy::Held()->GOLD = 5'000'000;
     game.RunFrame();
   }
   void TearDown() override {

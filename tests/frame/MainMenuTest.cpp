@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
+#include "frame/AppValuePlayerRecord.h"
 #include "frame/AutoQualityDetect.h"
 #include "frame/NotificationManager.h"
 #include "frame/UIMainMenu.h"
@@ -82,7 +83,7 @@ TEST_F(MainMenuTest, StartUpWithConsentShowsTheMenuItsBarAndItsButtonsToTheScree
 TEST_F(MainMenuTest, AnOfflineStartShowsTheGeneratedDriverNameAfterEveryRefresh) {
   // No platform account here: the sign-in fails and the record gets a generated name that
   // the store never had; the refreshes re-read the store and must keep it.
-  const std::string name = AppValueController::Instance->playerData.name;
+  const std::string name = AppValuePlayerRecord::Held()->playerData.name;
   ASSERT_EQ(name.rfind("Player", 0), 0u) << name;
   ASSERT_EQ(name.size(), std::string("Player").size() + 4);
   for (int refresh = 0; refresh < 2; ++refresh) {
@@ -252,10 +253,11 @@ TEST_F(MainMenuTest, EnablingResetsTheModeCategoryAndShowsTheSeasonValues) {
 }
 
 TEST_F(MainMenuTest, AvatarShowsTheListedPictureAndKeepsItForAnIndexOutsideTheList) {
-  AppValueController& values = *AppValueController::Instance;
-  ASSERT_GE(values.ProfileAvatarsNameList.size(), 2u);
+  const std::vector<std::string>& avatars = AppValueNames::Held()->ProfileAvatarsNameList;
+  AppValuePlayerRecord& values = *AppValuePlayerRecord::Held();
+  ASSERT_GE(avatars.size(), 2u);
   auto& resources = game.world().resources();
-  for (const std::string& name : values.ProfileAvatarsNameList) {
+  for (const std::string& name : avatars) {
     if (!resources.Exists("PlayerProfile/" + name)) resources.RegisterAsset<engine::Sprite>("PlayerProfile/" + name);
   }
   UIPhotonMainMenu& menu = *Menu();
@@ -265,11 +267,11 @@ TEST_F(MainMenuTest, AvatarShowsTheListedPictureAndKeepsItForAnIndexOutsideTheLi
     menu.UIUpdate();
     return menu.PlayerAvatarBG->SpriteName();
   };
-  EXPECT_EQ(show("0"), values.ProfileAvatarsNameList[0]);
-  EXPECT_EQ(show("1"), values.ProfileAvatarsNameList[1]);
-  EXPECT_EQ(show("99"), values.ProfileAvatarsNameList[1]);
-  EXPECT_EQ(show("-1"), values.ProfileAvatarsNameList[1]);
-  EXPECT_EQ(show("x"), values.ProfileAvatarsNameList[1]);
+  EXPECT_EQ(show("0"), avatars[0]);
+  EXPECT_EQ(show("1"), avatars[1]);
+  EXPECT_EQ(show("99"), avatars[1]);
+  EXPECT_EQ(show("-1"), avatars[1]);
+  EXPECT_EQ(show("x"), avatars[1]);
 }
 
 TEST_F(MainMenuTest, ShowroomShowsOnlyTheSelectedCar) {
@@ -309,7 +311,7 @@ TEST_F(MainMenuTest, PlainMainMenuFillsItsTextsAndResetsTheModeCategory) {
   menu.SeasonText = text("SeasonText");
   menu.ComplateText = text("ComplateText");
   menu.ComplatedCareerText = text("ComplatedCareerText");
-  AppValueController::Instance->playerData.name = "Driver 42";
+  AppValuePlayerRecord::Held()->playerData.name = "Driver 42";
   screen.SetActive(true);
   EXPECT_EQ(PlayerPrefs::GetInt("GameModeCategoryIndex", -1), 0);
   EXPECT_EQ(menu.PlayText->text, "PLAY");

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "content/MainMenuTemplates.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
+#include "frame/AppValueFlags.h"
 #include "frame/NotificationManager.h"
 #include "frame/NumberText.h"
 #include "frame/SoundManager.h"
@@ -64,10 +65,10 @@ struct MenuBarTest : testing_support::MainMenuFixture {
 TEST_F(MenuBarTest, EveryBarShowsTheNewBalanceAfterACurrencyChange) {
   EXPECT_EQ(MenuBar().MoneyCountText->text, "20,000");
   EXPECT_EQ(MenuBar().RozoZiruCountText->text, "0");
-  AppValueController& values = *AppValueController::Instance;
+  AppValueEconomy& values = *AppValueEconomy::Held();
   // Past a million the money badge would pay its reward into the balances read here.
   AchievementManager::Instance->currentAchievementDataset.achievements.clear();
-  values.CarHaveCount = 1234;
+  AppValueFlags::Held()->CarHaveCount = 1234;
   ASSERT_TRUE(values.GameMoneyEconomy(1234567 - 20000));
   for (UITemplateTopBottom* bar : {&MenuBar(), &FullBar()}) {
     EXPECT_EQ(bar->MoneyCountText->text, "1,234,567");

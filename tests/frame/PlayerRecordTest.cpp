@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/AppValueController.h"
+#include "frame/AppValuePlayerRecord.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/backend/LocalBackendClient.h"
 #include "platform/device/Device.h"
@@ -17,7 +18,7 @@
 namespace {
 
 using prefs::PlayerPrefs;
-using Record = AppValueController::PlayerData;
+using Record = AppValuePlayerRecord::PlayerData;
 using testing_support::GameFixture;
 
 Record Stored() {
@@ -67,7 +68,7 @@ TEST_F(PlayerRecordTest, AFirstStartStoresTheRecordWithThisDeviceAndUploadsItOnc
 TEST_F(PlayerRecordTest, ARecordWithoutAvatarComesBackWithZeroStoredAndUploaded) {
   PlayerPrefs::SetString("PlayerData", R"({"ID":"g-7","name":"Ayla","DeviceID":"old","LoginActive":true,"Extra":1})");
   Start();
-  const Record held = AppValueController::Instance->playerData;
+  const Record held = AppValuePlayerRecord::Held()->playerData;
   EXPECT_EQ(held.ID, "g-7");
   EXPECT_EQ(held.name, "Ayla");
   EXPECT_TRUE(held.LoginActive);
@@ -109,7 +110,7 @@ TEST_F(PlayerRecordTest, TheBackendCopyReplacesTheLocalRecordIsStampedStoredAndU
   const size_t before = UploadsOf("PlayerData").size();
   AppValueController::Instance->PlayfabGetPlayerData(
       R"({"ID":"remote","name":"Remote","DeviceID":"other-phone","LoginActive":true,"AvatarIndex":"5"})");
-  const Record held = AppValueController::Instance->playerData;
+  const Record held = AppValuePlayerRecord::Held()->playerData;
   EXPECT_EQ(held.ID, "remote");
   EXPECT_EQ(held.name, "Remote");
   EXPECT_EQ(held.AvatarIndex, "5");
@@ -121,7 +122,7 @@ TEST_F(PlayerRecordTest, TheBackendCopyReplacesTheLocalRecordIsStampedStoredAndU
 
   // A download that does not parse changes nothing and sends nothing.
   AppValueController::Instance->PlayfabGetPlayerData("{\"ID\":");
-  EXPECT_EQ(AppValueController::Instance->playerData, held);
+  EXPECT_EQ(AppValuePlayerRecord::Held()->playerData, held);
   game.RunFrames(2);
   EXPECT_EQ(UploadsOf("PlayerData").size(), before + 1);
   EXPECT_TRUE(game.log().Contains("downloaded player record ignored"));

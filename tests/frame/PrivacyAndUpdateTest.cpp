@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueNames.h"
 #include "frame/UIManager.h"
 #include "frame/UIPopupAppUpdateInfo.h"
 #include "frame/UIPrivacyPolicy.h"
@@ -37,7 +37,7 @@ TEST(PrivacyConsentTest, AFirstStartShowsTheConsentAndAcceptingLeadsToTheMainMen
     const char* label;
     std::string address;
   };
-  const AppValueController& values = *AppValueController::Instance;
+  const AppValueNames& values = *AppValueNames::Held();
   const Link links[] = {{"PRIVACY POLICY", values.PrivacyLink},
                         {"USER AGREEMENT", values.UserAgreementLink},
                         {"LICENSE AGREEMENT", values.LicenseAgreementLink}};

@@ -8,6 +8,7 @@
 #include "content/LoadingScreenTemplate.h"
 #include "content/UIManagerTemplate.h"
 #include "frame/AppValueController.h"
+#include "frame/AppValueSceneLoad.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
 #include "platform/engine/World.h"
@@ -122,12 +123,12 @@ TEST(SceneLoadGameTest, BackToTheMenuTheThirdOpeningAsksForAnInterstitialAndTheS
   const char* kAsked = "AdmostShowInterstitial -> NOT READY";
   EXPECT_EQ(loading->ADSShowIgnoreCounter, 1);
 
-  AppValueController::Instance->LoadScene(AppValueController::Instance->SceneCityIndex);
+  AppValueSceneLoad::Held()->LoadScene(AppValueSceneLoad::Held()->SceneCityIndex);
   ASSERT_TRUE(game.RunUntil([&] { return game.world().scenes().activeSceneBuildIndex() == 1; }, 5));
   game.RunFor(2);
   EXPECT_EQ(game.log().Count(kAsked), 0);
 
-  AppValueController::Instance->LoadScene(AppValueController::Instance->SceneMenuIndex);
+  AppValueSceneLoad::Held()->LoadScene(AppValueSceneLoad::Held()->SceneMenuIndex);
   ASSERT_TRUE(game.RunUntil([&] { return loading->ADSShowIgnoreCounter == 3; }, 5));
   const double opened = game.Now();
   ASSERT_TRUE(game.RunUntil([&] { return game.log().Count(kAsked) > 0; }, 3));

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "frame/AppStartActivityManager.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
+#include "frame/AppValueFlags.h"
 #include "frame/SoundManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "tests/support/GameFixture.h"
@@ -81,7 +82,7 @@ TEST(StartupBadValuesTest, MalformedStoredValuesStillReachTheFirstScreen) {
          PlayerPrefs::SetString("ScreenHeight", "");
        },
        [](GameFixture& game) {
-         EXPECT_EQ(AppValueController::Instance->ScreenWidth, 0);
+         EXPECT_EQ(AppValueFlags::Held()->ScreenWidth, 0);
          EXPECT_TRUE(game.log().Contains("\"ScreenWidth\""));
        }},
       {"screen size of 0",
@@ -103,8 +104,8 @@ TEST(StartupBadValuesTest, MalformedStoredValuesStillReachTheFirstScreen) {
          PlayerPrefs::SetFloat("GOLD", 2.5f);
        },
        [](GameFixture&) {
-         EXPECT_EQ(AppValueController::Instance->MONEY, 0);
-         EXPECT_EQ(AppValueController::Instance->GOLD, 0);
+         EXPECT_EQ(AppValueEconomy::Held()->MONEY, 0);
+         EXPECT_EQ(AppValueEconomy::Held()->GOLD, 0);
        }},
       {"quality out of range",
        [&] {

@@ -8,6 +8,8 @@
 #include "content/GameContent.h"
 #include "frame/AppStartActivityManager.h"
 #include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
+#include "frame/AppValueFlags.h"
 #include "frame/SoundManager.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
@@ -102,8 +104,8 @@ TEST(StartupTest, FirstStartCreatesTheManagersInOrderWritesTheDefaultsAndOpensTh
   EXPECT_EQ(store.GetString("AcceleratorSensitivity"), "1");
   EXPECT_EQ(vehicle::VehicleControllerSettings::MobileController(), vehicle::MobileControllerType::TouchScreen);
   EXPECT_TRUE(vehicle::VehicleControllerSettings::MobileControllerEnabled());
-  EXPECT_EQ(AppValueController::Instance->MONEY, 20000);
-  EXPECT_EQ(AppValueController::Instance->ScreenWidth, 1920);
+  EXPECT_EQ(AppValueEconomy::Held()->MONEY, 20000);
+  EXPECT_EQ(AppValueFlags::Held()->ScreenWidth, 1920);
 
   // The analytics client is told the device before it starts.
   const auto& calls = game.analytics().Calls();
@@ -138,7 +140,7 @@ TEST(StartupTest, AcceptedPrivacyOpensTheMainMenuAndADueDailyRewardFollows) {
   game.LoadMenu();
   game.RunFrame();
   DailyRewardTimeManager::Instance->DailyRewardActive = true;
-  AppValueController::Instance->LuckyWheelGiftOneTimeActive = true;
+  AppValueFlags::Held()->LuckyWheelGiftOneTimeActive = true;
   ASSERT_GE(RunToFirstScreen(game).firstScreenRequested, 0);
   game.RunFor(2);
   EXPECT_TRUE(game.Sent("Counter_UI_Start:MainMenu"));
@@ -156,7 +158,7 @@ TEST(StartupTest, TheLuckyWheelGiftSpinsOnceWhenALevelWasStarted) {
   PlayerPrefs::SetString("PrivacyConfirm", "Accepted");
   game.LoadMenu();
   game.RunFrame();
-  AppValueController::Instance->LuckyWheelGiftOneTimeActive = true;
+  AppValueFlags::Held()->LuckyWheelGiftOneTimeActive = true;
   ASSERT_GE(RunToFirstScreen(game).firstScreenRequested, 0);
   game.RunFor(2);
   EXPECT_TRUE(game.Sent("Counter_UI_Start:LuckyWheel"));
@@ -164,7 +166,7 @@ TEST(StartupTest, TheLuckyWheelGiftSpinsOnceWhenALevelWasStarted) {
   ASSERT_NE(wheel, nullptr);
   EXPECT_EQ(wheel->SpinCount, 1);
   EXPECT_EQ(game.store().GetString("LuckyWheelGiftOneTime"), "1");
-  EXPECT_FALSE(AppValueController::Instance->LuckyWheelGiftOneTimeActive);
+  EXPECT_FALSE(AppValueFlags::Held()->LuckyWheelGiftOneTimeActive);
 }
 
 TEST(StartupTest, QualityIndexFollowsScreenWidthAndMemoryAtTheFirstRun) {

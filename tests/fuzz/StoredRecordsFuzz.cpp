@@ -12,7 +12,7 @@
 #include "content/ModeStoriesTemplates.h"
 #include "content/StoreAndBadgeTemplates.h"
 #include "frame/VehicleCatalogue.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValuePlayerRecord.h"
 #include "frame/VehicleDatasetText.h"
 #include "garage/DecalStates.h"
 #include "modes/ModeStoriesController.h"
@@ -100,7 +100,7 @@ void MissionRecord(std::string_view input) {
 // placements stored beside a car.
 void PlayerData(std::string_view input) {
   static const content::VehicleCatalogue& catalogue = content::BuiltInVehicleCatalogue();
-  using Own = AppValueController::PlayerData;
+  using Own = AppValuePlayerRecord::PlayerData;
   auto readOwn = [](std::string_view text) -> std::optional<Own> {
     Own out;
     if (!json::Read(text, out)) return std::nullopt;

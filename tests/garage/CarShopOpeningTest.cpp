@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "content/CarShopTemplates.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
 #include "frame/SoundManager.h"
 #include "frame/UIManager.h"
 #include "frame/UIPopupConfirm.h"
@@ -131,7 +131,7 @@ TEST_F(CarShopOpeningTest, FirstShopShowsTheGoldMarkRefusesShortBalancesAndBuysO
   VehicleData& r = Records()[static_cast<size_t>(car)];
   r.BuyWithGold = true;
   r.VehiclePrice = 1200;
-  AppValueController::Instance->GOLD = 1199;
+  AppValueEconomy::Held()->GOLD = 1199;
   PlayerPrefs::SetInt("GOLD", 1199);
   Garage().VehicleIndex = car;
   shop->UpdateVehicleInfo();
@@ -148,7 +148,7 @@ TEST_F(CarShopOpeningTest, FirstShopShowsTheGoldMarkRefusesShortBalancesAndBuysO
   UIManager::Instance->UIPopupDestroyPrefabTransform();
   game.RunFrame();
 
-  AppValueController::Instance->GOLD = 1200;
+  AppValueEconomy::Held()->GOLD = 1200;
   PlayerPrefs::SetInt("GOLD", 1200);
   shop->UpdateVehicleInfo();
   EXPECT_EQ(shop->BuyButtonGreenBG->color, shop->GUISkinGreen);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
 #include "frame/UIManager.h"
 #include "frame/UIPopupConfirm.h"
 #include "frame/VehicleDatasetManager.h"
@@ -43,7 +43,7 @@ class CarShopTest : public testing_support::MainMenuFixture {
   }
   static std::vector<VehicleData>& Records() { return VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData; }
   static GarageManager& Garage() { return *GarageManager::Instance; }
-  static AppValueController& Values() { return *AppValueController::Instance; }
+  static AppValueEconomy& Values() { return *AppValueEconomy::Held(); }
 
   // The first record that is neither owned nor ad-only, made a money car of that price.
   int BuyableCar(int price, bool gold = false) {

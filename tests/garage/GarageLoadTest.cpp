@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
 #include "frame/AutoQualityDetect.h"
 #include "frame/UILoading.h"
 #include "frame/VehicleDatasetManager.h"
@@ -72,7 +72,7 @@ TEST_F(GarageLoadTest, EveryCarModelRaisesTheBarByItsShareOfTheHalf) {
   EXPECT_NEAR(targets[targets.size() - 2], 1.0f - 0.5f / static_cast<float>(cars), 1e-4f);
   int owned = 0;
   for (const auto& r : VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData) owned += r.isBuy ? 1 : 0;
-  EXPECT_EQ(AppValueController::Instance->CarHaveCount, owned);
+  EXPECT_EQ(AppValueFlags::Held()->CarHaveCount, owned);
 }
 
 TEST_F(GarageLoadTest, AVeryLowDeviceLoadsOnlyTheSelectedCar) {
@@ -88,7 +88,7 @@ TEST_F(GarageLoadTest, LowMemoryDuringTheLoadDropsTheModelsAndKeepsTheSelectedOn
   GameFixture game;
   RegisterCarModels(game);
   game.RunUntil([&] { return UILoading::Instance->TargetSliderValue > 0.5f; }, 30);
-  AppValueController::Instance->LowMemoryWarning = true;
+  AppValueFlags::Held()->LowMemoryWarning = true;
   RunGarage(game);
   EXPECT_GE(UILoading::Instance->TargetSliderValue, 1.0f);
   game.RunFor(1);  // the one-car start goes on without the start-up waiting for it

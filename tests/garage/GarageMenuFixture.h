@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
 #include "frame/VehicleDatasetManager.h"
@@ -34,7 +34,7 @@ struct GarageMenuFixture : ::testing::Test {
   }
 
   void SetMoney(int money) {
-    AppValueController::Instance->MONEY = money;
+    AppValueEconomy::Held()->MONEY = money;
     prefs::PlayerPrefs::SetInt("MONEY", money);
   }
   int Money() const { return prefs::PlayerPrefs::GetInt("MONEY"); }

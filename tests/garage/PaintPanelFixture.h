@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "frame/AppValueEconomy.h"
 #include "frame/VehicleCatalogue.h"
 #include "platform/files/Files.h"
 #include "platform/json/Json.h"
@@ -17,7 +18,7 @@ namespace paint_panel_test {
 // StoreShownCar stores a collection in which the car shown first has a given customization.
 struct PaintPanelFixture : modification_test::ModificationFixture {
   void SetGold(int gold) {
-    AppValueController::Instance->GOLD = gold;
+    AppValueEconomy::Held()->GOLD = gold;
     prefs::PlayerPrefs::SetInt("GOLD", gold);
   }
   int Gold() const { return prefs::PlayerPrefs::GetInt("GOLD"); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "frame/AppValueFlags.h"
 #include "garage/UIModificationColor.h"
 #include "garage/UIModificationColorPrefab.h"
 #include "services/AdsManager.h"
@@ -38,7 +39,7 @@ TEST_F(PalettePanelTest, TheStoredColourIsFramedAndTappingOthersOffersTheirWay) 
   SetGold(0);
   Open(UIPrefabNames::ModificationColor);
   ASSERT_TRUE(ScreenComponent<UIModificationColor>());
-  EXPECT_TRUE(AppValueController::Instance->ScreenHeightLimit);
+  EXPECT_TRUE(AppValueFlags::Held()->ScreenHeightLimit);
   EXPECT_TRUE(FrameShown("FreeColorRedPaint"));
   EXPECT_FALSE(FrameShown("FreeColorBluePaint"));
   EXPECT_FALSE(Shown(Palette().BuyButton) || Shown(Palette().WatchAdsButton) || Shown(Palette().SelectButton));
@@ -77,7 +78,7 @@ TEST_F(PalettePanelTest, LeavingAfterAPreviewPutsTheStoredColourBack) {
   EXPECT_TRUE(Swatch("FreeColorBluePaint").SelectBG->gameObject().activeSelf());
   Open(UIPrefabNames::MainMenu);
   EXPECT_EQ(Body()->name, "FreeColorRedPaint");
-  EXPECT_FALSE(AppValueController::Instance->ScreenHeightLimit);
+  EXPECT_FALSE(AppValueFlags::Held()->ScreenHeightLimit);
   EXPECT_EQ(Stored().CurrentColorName, "FreeColorRedPaint");
 }
 

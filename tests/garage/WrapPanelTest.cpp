@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "content/PaintPictures.h"
+#include "frame/AppValueFlags.h"
 #include "garage/DecalController.h"
 #include "garage/DecalStates.h"
 #include "garage/UIModificationWrap.h"
@@ -97,7 +98,7 @@ TEST_F(WrapPanelTest, APaintedCarPicksItsBaseColourThenEachDecalSaveWritesTheIma
   ASSERT_TRUE(Popup());
   EXPECT_TRUE(game.harness().VisibleTexts().size() > 0);
   // Confirming without touching the picker keeps the car's main colour as the base.
-  EXPECT_EQ(AppValueController::Instance->ColorEditForDecalUITemoColor, kPaint);
+  EXPECT_EQ(AppValueFlags::Held()->ColorEditForDecalUITemoColor, kPaint);
   EXPECT_EQ(Working().ShaderOuterColor, Color::White());
   ASSERT_TRUE(PressPopup("AcceptButton"));
   Panel()->SetColorSelectButton();
@@ -112,7 +113,7 @@ TEST_F(WrapPanelTest, APaintedCarPicksItsBaseColourThenEachDecalSaveWritesTheIma
   EXPECT_EQ(Money(), 1500);
   EXPECT_TRUE(Stored().ColorDecalActive);
   EXPECT_FALSE(Stored().ColorPaintActive);
-  EXPECT_FALSE(AppValueController::Instance->ColorEditForDecalUI);
+  EXPECT_FALSE(AppValueFlags::Held()->ColorEditForDecalUI);
   const auto bytes = files::ReadFile(DecalFile());
   ASSERT_TRUE(bytes.has_value());
   const auto image = files::DecodeJpeg(*bytes);
@@ -305,8 +306,8 @@ TEST_F(WrapPanelTest, ResetWithoutADecalDoesNothingAndResetAfterDecalsOnPaintRet
   });
   StartGarage();
   SetMoney(1000);
-  AppValueController::Instance->ColorEditForDecalUI = true;
-  AppValueController::Instance->ColorEditForDecalUITemoColor = kPaint;
+  AppValueFlags::Held()->ColorEditForDecalUI = true;
+  AppValueFlags::Held()->ColorEditForDecalUITemoColor = kPaint;
   OpenWrap();
   Panel()->SetResetButton(true);
   EXPECT_EQ(Popup(), nullptr);

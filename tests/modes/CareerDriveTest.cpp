@@ -4,7 +4,7 @@
 
 #include "content/GamePlayTemplates.h"
 #include "driving/UIGamePlay.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueSceneLoad.h"
 #include "modes/CityBorderTrigger.h"
 #include "modes/CityManager.h"
 #include "modes/EnvironmentalController.h"
@@ -169,7 +169,7 @@ TEST_F(CareerDriveTest, DrivingIntoTheCitysEdgeRestartsWithACarThatDrivesOn) {
     again.Ahead(20, 4);
     EXPECT_GT(car->speed, 12) << "the car drives on after the restart";
     again.LetGo();
-    AppValueController::Instance->LoadScene(0);
+    AppValueSceneLoad::Held()->LoadScene(0);
     ASSERT_TRUE(game.RunUntil([] { return !CityManager::Instance; }, 10));
   }
 }
@@ -189,7 +189,7 @@ TEST_F(CareerDriveTest, TheCarsSoundsFollowTheSoundSwitchWhenTheDrivingScreenOpe
       }
     }
     EXPECT_EQ(sources, 2) << "horn and exhaust";
-    AppValueController::Instance->LoadScene(0);
+    AppValueSceneLoad::Held()->LoadScene(0);
     ASSERT_TRUE(game.RunUntil([] { return !CityManager::Instance; }, 10));
   }
 }

@@ -8,7 +8,7 @@
 
 #include "content/CityBuilder.h"
 #include "driving/PathLineCreator.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueSceneLoad.h"
 #include "frame/UIManager.h"
 #include "frame/VehicleDatasetManager.h"
 #include "modes/CityBorderTrigger.h"
@@ -53,7 +53,7 @@ struct CityManagerTest : ::testing::Test {
     Holder().SaveParkSystem(false);
   }
   CityManager& EnterCity() {
-    AppValueController::Instance->LoadScene(AppValueController::Instance->SceneCityIndex);
+    AppValueSceneLoad::Held()->LoadScene(AppValueSceneLoad::Held()->SceneCityIndex);
     // Up once its first set-up has spawned the car and ended.
     EXPECT_TRUE(game.RunUntil(
         [] {
@@ -290,7 +290,7 @@ TEST_F(CityManagerTest, FreeDriveAndDriftAreImmortalWithoutSpotOrParkedCars) {
     EXPECT_EQ(city.VehicleSpawnPoint->transform().position(), (first.StartPosition + engine::Vector3{0, 1, 0}));
     EXPECT_EQ(vehicle::VehicleControllerSettings::BehaviorIndex(), preset);
     EXPECT_TRUE(game.log().Contains("LEVEL ->1"));
-    AppValueController::Instance->LoadScene(0);
+    AppValueSceneLoad::Held()->LoadScene(0);
     ASSERT_TRUE(game.RunUntil([] { return !CityManager::Instance; }, 10));
   }
   // Free drive with no level of its own plays the editor's.
@@ -347,7 +347,7 @@ TEST_F(CityManagerTest, AMissingTemplateEndsItsLoadAtOnce) {
   ASSERT_GE(records.size(), 2u);
   ASSERT_TRUE(VehicleDatasetManager::Instance->SetSelectedVehicleIndex(1));
   game.world().resources().Unregister("Vehicles/" + records[1].VehicleResourcesName);
-  AppValueController::Instance->LoadScene(0);
+  AppValueSceneLoad::Held()->LoadScene(0);
   ASSERT_TRUE(game.RunUntil([] { return !CityManager::Instance; }, 10));
   CityManager& again = EnterCity();
   EXPECT_TRUE(game.log().Contains("the first car of the collection drives"));
@@ -355,9 +355,9 @@ TEST_F(CityManagerTest, AMissingTemplateEndsItsLoadAtOnce) {
 
   // Without even that, back to the menu instead of waiting for ever.
   game.world().resources().Unregister("Vehicles/" + records[0].VehicleResourcesName);
-  AppValueController::Instance->LoadScene(0);
+  AppValueSceneLoad::Held()->LoadScene(0);
   ASSERT_TRUE(game.RunUntil([] { return !CityManager::Instance; }, 10));
-  AppValueController::Instance->LoadScene(1);
+  AppValueSceneLoad::Held()->LoadScene(1);
   ASSERT_TRUE(game.RunUntil([&] { return game.log().Contains("no car template can be loaded, back to the menu"); }, 30));
   EXPECT_TRUE(game.RunUntil([&] { return game.world().scenes().activeSceneBuildIndex() == 0; }, 30));
 }

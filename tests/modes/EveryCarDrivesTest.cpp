@@ -5,7 +5,6 @@
 
 #include "content/GamePlayTemplates.h"
 #include "driving/UIGamePlay.h"
-#include "frame/AppValueController.h"
 #include "frame/VehicleDatasetManager.h"
 #include "modes/CityManager.h"
 #include "modes/EnvironmentalController.h"

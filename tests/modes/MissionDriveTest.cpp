@@ -9,7 +9,8 @@
 #include "content/GamePlayTemplates.h"
 #include "driving/HudNavigationSystemController.h"
 #include "driving/UIGamePlay.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
+#include "frame/AppValueSceneLoad.h"
 #include "modes/AIPeopleModeController.h"
 #include "modes/CityModeManager.h"
 #include "modes/CityPeopleTrigger.h"
@@ -52,8 +53,8 @@ struct MissionDriveTest : ::testing::Test {
     ASSERT_TRUE(menu_start::StartAccepted(game));
     PlayerPrefs::SetInt("MobileController", 1);
     PlayerPrefs::SetString(content::kGamePlayTutorialSaveName, content::kGamePlayTutorialSaveName);
-    AppValueController::Instance->DriftModeActive = false;
-    AppValueController::Instance->LoadScene(AppValueController::Instance->SceneModeCityIndex);
+    AppValueFlags::Held()->DriftModeActive = false;
+    AppValueSceneLoad::Held()->LoadScene(AppValueSceneLoad::Held()->SceneModeCityIndex);
     // The set-up's last step sets the waiting passenger idle.
     ASSERT_TRUE(game.RunUntil(
         [] {

@@ -2,7 +2,7 @@
 
 #include "driving/HudNavigationSystemController.h"
 #include "driving/UIGamePlay.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
 #include "modes/AIPeopleModeController.h"
 #include "modes/CityModeManager.h"
 #include "modes/ModeTriggerController.h"
@@ -20,7 +20,7 @@ struct ModeCitySceneTest : ::testing::Test {
   CityModeManager& Enter(bool drift) {
     game.LoadMenu();
     game.RunFrames(2);
-    AppValueController::Instance->DriftModeActive = drift;
+    AppValueFlags::Held()->DriftModeActive = drift;
     game.world().LoadSceneNow(5);
     game.RunFor(5);
     return *CityModeManager::Instance;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
 #include "frame/UIManager.h"
 #include "modes/ParkLevelController.h"
 #include "modes/UISelectCareerMode.h"
@@ -69,7 +69,7 @@ struct ModeScreensTest : ::testing::Test {
   UISelectMode& Modes() { return *game().world().FindObjectOfType<UISelectMode>(); }
   UISelectCareerMode& Seasons() { return *game().world().FindObjectOfType<UISelectCareerMode>(); }
   ParkLevelController& Career() { return *ParkLevelController::Instance; }
-  AppValueController& Values() { return *AppValueController::Instance; }
+  AppValueFlags& Values() { return *AppValueFlags::Held(); }
   static bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeSelf(); }
   void Watch(bool complete) {
     client->MakeRewardedVideoReady();
@@ -160,14 +160,14 @@ TEST_F(ModeScreensTest, OpenModesStoreTheirCategoryAndLoadTheirCity) {
     PlayerPrefs::SetString("FreeModeActive", "Open");
     PlayerPrefs::SetString("FreeModeTimer", "2026-03-04");
     PlayerPrefs::SetInt("GameModeCategoryIndex", 0);
-    AppValueController::Instance->DriftModeActive = c.driftBefore;
+    AppValueFlags::Held()->DriftModeActive = c.driftBefore;
     UIManager::Instance->UICreatePrefabs(UIPrefabNames::SelectMode);
     fresh.RunFor(1);
     ASSERT_TRUE(fresh.harness().Press(c.button));
     fresh.RunFrame();
     EXPECT_EQ(PlayerPrefs::GetInt("GameModeCategoryIndex", -1), c.category < 0 ? 0 : c.category);
-    EXPECT_EQ(AppValueController::Instance->DriftModeActive, c.driftFlag);
-    EXPECT_TRUE(AppValueController::Instance->LuckyWheelGiftOneTimeActive);
+    EXPECT_EQ(AppValueFlags::Held()->DriftModeActive, c.driftFlag);
+    EXPECT_TRUE(AppValueFlags::Held()->LuckyWheelGiftOneTimeActive);
     EXPECT_TRUE(fresh.RunUntil([] { return engine::World::Current().scenes().activeSceneBuildIndex() != 0; }, 10));
     EXPECT_EQ(fresh.world().scenes().activeSceneBuildIndex(), c.scene);
     EXPECT_EQ(fresh.Sent("Counter_Button_Career:DRIFT"), c.event && std::string(c.event).ends_with("DRIFT"));
@@ -242,7 +242,7 @@ TEST_F(ModeScreensTest, PlayKeepsThePlayersLevelOrRewindsToAnEarlierSeasonsFirst
     seasons.PlayButton();
     EXPECT_EQ(PlayerPrefs::GetInt("LevelIndex", -1), shown == 2 ? 24 : 10);
     EXPECT_EQ(PlayerPrefs::GetInt("GameModeCategoryIndex", -1), 0);
-    EXPECT_TRUE(AppValueController::Instance->LuckyWheelGiftOneTimeActive);
+    EXPECT_TRUE(AppValueFlags::Held()->LuckyWheelGiftOneTimeActive);
     EXPECT_TRUE(fresh.RunUntil([] { return engine::World::Current().scenes().activeSceneBuildIndex() == 1; }, 10));
   }
 }

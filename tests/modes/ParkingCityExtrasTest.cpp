@@ -8,7 +8,6 @@
 #include "driving/PathLineCreator.h"
 #include "driving/UIGamePlay.h"
 #include "driving/VehicleSensorSystem.h"
-#include "frame/AppValueController.h"
 #include "modes/CityManager.h"
 #include "modes/EnvironmentalController.h"
 #include "modes/TrafficCarTrigger.h"

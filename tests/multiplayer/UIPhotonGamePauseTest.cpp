@@ -4,7 +4,7 @@
 
 #include "content/MultiplayerContent.h"
 #include "driving/HudNavigationSystemController.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
 #include "frame/UIManager.h"
 #include "multiplayer/PhotonOnJoined.h"
 #include "multiplayer/RespawnPointsParent.h"
@@ -27,7 +27,7 @@ class UIPhotonGamePauseTest : public ::testing::Test {
     ann = &m.peer(0);
     ASSERT_NE(OwnCar(), nullptr);
     m.For(0.5);
-    AppValueController::Instance->GAMEPAUSEACTIVE = true;
+    AppValueFlags::Held()->GAMEPAUSEACTIVE = true;
     UIManager::Instance->UICreatePrefabs(UIPrefabNames::UIPhotonGamePause);
     ASSERT_TRUE(m.Until([&] { return Pause() != nullptr; }, 2.0));
   }
@@ -85,15 +85,15 @@ TEST_F(UIPhotonGamePauseTest, RepairPutsTheCarOnTheCamerasPointKeepingItsHeading
 
 TEST_F(UIPhotonGamePauseTest, TheMapHidesWhileShownAndTheLeaveClearsThePauseASecondLater) {
   EXPECT_FALSE(MapShown());
-  EXPECT_TRUE(AppValueController::Instance->GAMEPAUSEACTIVE);
+  EXPECT_TRUE(AppValueFlags::Held()->GAMEPAUSEACTIVE);
   Press("LeaveButton");
   m.For(0.8);
   std::string leave = "player ";
   leave.append(std::to_string(m.client().LocalActor())).append(" PlayerLeave=true");
   EXPECT_TRUE(ann->events().Has(leave));
-  EXPECT_TRUE(AppValueController::Instance->GAMEPAUSEACTIVE);
+  EXPECT_TRUE(AppValueFlags::Held()->GAMEPAUSEACTIVE);
   m.For(0.3);
-  EXPECT_FALSE(AppValueController::Instance->GAMEPAUSEACTIVE);
+  EXPECT_FALSE(AppValueFlags::Held()->GAMEPAUSEACTIVE);
   // The menu's first screen replaces the pause screen once the menu has loaded.
   ASSERT_TRUE(m.Until([&] { return Scene() == 0 && Pause() == nullptr; }, 30.0));
   EXPECT_TRUE(MapShown());

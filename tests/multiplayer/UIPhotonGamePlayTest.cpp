@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content/MultiplayerContent.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
 #include "frame/UIManager.h"
 #include "multiplayer/PhotonChatManager.h"
 #include "multiplayer/PhotonMyVoiceManager.h"
@@ -150,7 +150,7 @@ TEST_F(UIPhotonGamePlayTest, PauseKeepsTheEngineOnAStillCarAndContinueBringsBelt
   Press(Screen()->gameObject(), "StartEngineButton");
   ASSERT_TRUE(OwnCar()->engineRunning);
   Press(Screen()->gameObject(), "PauseButton");
-  EXPECT_TRUE(AppValueController::Instance->GAMEPAUSEACTIVE);
+  EXPECT_TRUE(AppValueFlags::Held()->GAMEPAUSEACTIVE);
   auto pause = [&] { return m.game.world().FindObjectOfType<UIPhotonGamePause>(); };
   ASSERT_TRUE(m.Until([&] { return pause() && !Screen(); }, 3.0));
   EXPECT_TRUE(Kinematic());
@@ -162,7 +162,7 @@ TEST_F(UIPhotonGamePlayTest, PauseKeepsTheEngineOnAStillCarAndContinueBringsBelt
   EXPECT_TRUE(Screen()->CheckSafeltBeltActive);
   EXPECT_TRUE(OwnCar()->engineRunning);
   EXPECT_FALSE(Kinematic());
-  EXPECT_FALSE(AppValueController::Instance->GAMEPAUSEACTIVE);
+  EXPECT_FALSE(AppValueFlags::Held()->GAMEPAUSEACTIVE);
   // The new screen draws the chat and its notice.
   Say(m.peer(0), "welcome back");
   EXPECT_TRUE(NoticeShown());
@@ -172,7 +172,7 @@ TEST_F(UIPhotonGamePlayTest, PauseKeepsTheEngineOnAStillCarAndContinueBringsBelt
   UIManager::Instance->UICreatePrefabs(UIPrefabNames::UIPhotonGamePause);
   ASSERT_TRUE(UIManager::Instance->UIAnimationActive);
   Screen()->SetPauseButton();
-  EXPECT_FALSE(AppValueController::Instance->GAMEPAUSEACTIVE);
+  EXPECT_FALSE(AppValueFlags::Held()->GAMEPAUSEACTIVE);
 }
 
 TEST_F(UIPhotonGamePlayTest, ALostConnectionGoesToTheMenuWithTheToast) {

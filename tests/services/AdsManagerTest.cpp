@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/AppValueController.h"
 #include "frame/UIManager.h"
 #include "frame/VehicleDatasetManager.h"
 #include "garage/GarageManager.h"

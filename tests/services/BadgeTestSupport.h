@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "content/GameContent.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
 #include "frame/NotificationManager.h"
 #include "platform/engine/EnumName.h"
 #include "platform/json/Json.h"
@@ -62,7 +62,7 @@ inline std::vector<Notifications> Banners() {
 }
 
 inline void SetBalances(int money, int gold) {
-  AppValueController& values = *AppValueController::Instance;
+  AppValueEconomy& values = *AppValueEconomy::Held();
   values.MONEY = money;
   values.GOLD = gold;
   prefs::PlayerPrefs::SetInt("MONEY", money);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "content/StoreAndBadgeTemplates.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
 #include "frame/NotificationManager.h"
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -72,8 +72,8 @@ TEST_F(BadgesTest, ACompletionPaysOnceShowsItsBannerAndIsStoredWhileLaterStepsOn
   Badges().SetAchievement(ID::BadgeFlashyPattern);
   EXPECT_TRUE(Live()[0].isCompleted);
   EXPECT_EQ(Live()[0].AchievementCurrentCounter, 1);
-  EXPECT_EQ(AppValueController::Instance->GOLD, 510);
-  EXPECT_EQ(AppValueController::Instance->MONEY, 1000);
+  EXPECT_EQ(AppValueEconomy::Held()->GOLD, 510);
+  EXPECT_EQ(AppValueEconomy::Held()->MONEY, 1000);
   EXPECT_EQ(Stored(), Badges().currentAchievementDataset);
   const LanguageManager& texts = *LanguageManager::Instance;
   const auto banners = Banners();
@@ -91,7 +91,7 @@ TEST_F(BadgesTest, ACompletionPaysOnceShowsItsBannerAndIsStoredWhileLaterStepsOn
   Badges().SetAchievement(ID::BadgeFlashyPattern);
   EXPECT_EQ(Live()[0].AchievementCurrentCounter, 2);
   EXPECT_TRUE(Live()[0].isCompleted);
-  EXPECT_EQ(AppValueController::Instance->GOLD, 510);
+  EXPECT_EQ(AppValueEconomy::Held()->GOLD, 510);
   EXPECT_TRUE(Banners().empty());
   EXPECT_EQ(PlayerPrefs::GetString("AchievementDataset"), storedText);
 
@@ -101,7 +101,7 @@ TEST_F(BadgesTest, ACompletionPaysOnceShowsItsBannerAndIsStoredWhileLaterStepsOn
   EXPECT_EQ(Stored().achievements[1].AchievementCurrentCounter, 0);
   Badges().SetAchievement(ID::BadgeCartel);
   EXPECT_TRUE(Stored().achievements[1].isCompleted);
-  EXPECT_EQ(AppValueController::Instance->MONEY, 1700);
+  EXPECT_EQ(AppValueEconomy::Held()->MONEY, 1700);
 }
 
 TEST_F(BadgesTest, TwoEntriesWithOneIdBothAdvanceAndAnIdWithoutEntryChangesNothing) {
@@ -113,7 +113,7 @@ TEST_F(BadgesTest, TwoEntriesWithOneIdBothAdvanceAndAnIdWithoutEntryChangesNothi
   EXPECT_EQ(Live()[2].AchievementCurrentCounter, 1);
   Badges().SetAchievement(ID::BadgeSparekey);
   EXPECT_TRUE(Live()[2].isCompleted);
-  EXPECT_EQ(AppValueController::Instance->MONEY, 300);
+  EXPECT_EQ(AppValueEconomy::Held()->MONEY, 300);
   EXPECT_EQ(Banners().size(), 2u);
 
   const AchievementDataset before = Badges().currentAchievementDataset;
@@ -124,7 +124,7 @@ TEST_F(BadgesTest, TwoEntriesWithOneIdBothAdvanceAndAnIdWithoutEntryChangesNothi
 TEST_F(BadgesTest, TheGoldBadgeCompletesAtTheCheckAfterTheGainAndStaysCompletedWhenGoldFalls) {
   StartWith(List({Badge(ID::BadgeGoldBusiness, 2000, false, 1000), Badge(ID::BadgeCartel, 5)}));
   SetBalances(0, 1990);
-  AppValueController& values = *AppValueController::Instance;
+  AppValueEconomy& values = *AppValueEconomy::Held();
 
   values.GameGoldEconomy(20);  // the check saw 1990
   EXPECT_FALSE(Live()[0].isCompleted);
@@ -152,7 +152,7 @@ TEST_F(BadgesTest, TheDayBadgeCompletesInTheClaimThatReachesItsTarget) {
   DailyRewardTimeManager::Instance->DayCount = 7;
   Badges().CheckAchievementData();
   EXPECT_TRUE(Live()[0].isCompleted);
-  EXPECT_EQ(AppValueController::Instance->GOLD, 50);
+  EXPECT_EQ(AppValueEconomy::Held()->GOLD, 50);
 }
 
 TEST(BadgesRunTest, TheLastBadgeCompletesTheFinalBadgeInTheSameCallWithOneRewardAndOneBanner) {
@@ -171,7 +171,7 @@ TEST(BadgesRunTest, TheLastBadgeCompletesTheFinalBadgeInTheSameCallWithOneReward
     Badges().SetAchievement(ID::BadgeCartel);
     EXPECT_TRUE(Live()[0].isCompleted);
     EXPECT_EQ(Live()[0].AchievementCurrentCounter, finalTarget);
-    EXPECT_EQ(AppValueController::Instance->GOLD, 500);
+    EXPECT_EQ(AppValueEconomy::Held()->GOLD, 500);
     const auto banners = Banners();
     ASSERT_EQ(banners.size(), 3u);
     // The final badge completes inside the reward of the last one, before that one's banner.

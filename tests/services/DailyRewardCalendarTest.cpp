@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
 #include "frame/UIManager.h"
 #include "frame/VehicleDatasetManager.h"
 #include "platform/engine/EnumName.h"
@@ -54,7 +54,7 @@ struct CalendarTest : ::testing::Test {
     EXPECT_EQ(int(frame) + int(claimed) + int(locked), 1);
     return frame ? Slot::Claimable : claimed ? Slot::Claimed : Slot::Locked;
   }
-  int Money() const { return AppValueController::Instance->MONEY; }
+  int Money() const { return AppValueEconomy::Held()->MONEY; }
   VehicleData* Car(VehicleID id) {
     for (VehicleData& record : VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData) {
       if (record.vehicleID == id) return &record;

@@ -5,7 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
+#include "frame/AppValuePlayerRecord.h"
 #include "modes/ParkLevelController.h"
 #include "platform/analytics/RecordingAnalyticsClient.h"
 #include "platform/attribution/AttributionClient.h"
@@ -81,7 +82,7 @@ TEST_F(GameAnalyticsManagerTest, EveryFamilyPrefixIsSpelledAsTheServiceExpectsIt
 }
 
 TEST_F(GameAnalyticsManagerTest, BalanceChangesAreSourcesFromZeroUpAndSinksOfTheAbsoluteAmount) {
-  AppValueController& values = *AppValueController::Instance;
+  AppValueEconomy& values = *AppValueEconomy::Held();
   ASSERT_TRUE(values.GameMoneyEconomy(0));
   ASSERT_TRUE(values.GameMoneyEconomy(-750));
   EXPECT_EQ(game.analytics().Of<ResourceEventCall>(),
@@ -113,7 +114,7 @@ TEST_F(GameAnalyticsManagerTest, ThePendingPlacementsTimerIsHeldWhileTheAppIsPau
 }
 
 TEST_F(GameAnalyticsManagerTest, TheCustomUserIdIsTheDeviceIdADashAndThePlayersName) {
-  AppValueController::PlayerData& player = AppValueController::Instance->playerData;
+  AppValuePlayerRecord::PlayerData& player = AppValuePlayerRecord::Held()->playerData;
   player.DeviceID = "device-under-test";
   player.name = "Driver 4711";
   Analytics().StartGameAnalytics();

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValuePlayerRecord.h"
 #include "multiplayer/PhotonMultiplayerManager.h"
 #include "platform/ads/AdClient.h"
 #include "platform/ads/LocalAdClient.h"
@@ -19,11 +19,11 @@
 namespace {
 
 using prefs::PlayerPrefs;
-using Record = AppValueController::PlayerData;
+using Record = AppValuePlayerRecord::PlayerData;
 
 struct LoginGameCenterManagerTest : testing_support::SignInFixture {
   LoginGameCenterManager& login() { return *LoginGameCenterManager::Instance; }
-  Record& record() { return AppValueController::Instance->playerData; }
+  Record& record() { return AppValuePlayerRecord::Held()->playerData; }
   Record Stored() {
     Record r;
     EXPECT_TRUE(json::Read(PlayerPrefs::GetString("PlayerData"), r));

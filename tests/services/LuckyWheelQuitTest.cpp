@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
 #include "frame/UIManager.h"
 #include "platform/engine/RandomSource.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -26,7 +26,7 @@ struct LuckyWheelQuitTest : ::testing::Test {
     game.RunFor(0.5);
     wheel = engine::FindObjectOfType<UILuckyWheel>();
   }
-  AppValueController& values() { return *AppValueController::Instance; }
+  AppValueEconomy& values() { return *AppValueEconomy::Held(); }
   // A paid spin of 101 half slices.
   int PaidSpin() {
     for (std::uint32_t seed = 1; seed < 100000; ++seed) {

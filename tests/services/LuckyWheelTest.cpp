@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
 #include "frame/UIManager.h"
 #include "platform/analytics/RecordingAnalyticsClient.h"
 #include "platform/engine/RandomSource.h"
@@ -42,7 +42,7 @@ struct LuckyWheelTest : ::testing::Test {
     wheel = engine::FindObjectOfType<UILuckyWheel>();
   }
   const LanguageManager& texts() const { return *LanguageManager::Instance; }
-  AppValueController& values() { return *AppValueController::Instance; }
+  AppValueEconomy& values() { return *AppValueEconomy::Held(); }
   void SetMoney(int money) {
     prefs::PlayerPrefs::SetInt("MONEY", money);
     values().MONEY = money;

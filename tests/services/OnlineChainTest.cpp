@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
+#include "frame/AppValuePlayerRecord.h"
 #include "frame/GameSettings.h"
 #include "frame/VehicleDatasetManager.h"
 #include "multiplayer/PhotonMultiplayerManager.h"
@@ -71,7 +72,7 @@ struct OnlineGame {
     game.RunFrame();
   }
   std::string Identity() { return ReadAll(game.harness().dataFolder() / DesktopGameService::kFileName); }
-  AppValueController& values() { return *AppValueController::Instance; }
+  AppValueEconomy& values() { return *AppValueEconomy::Held(); }
 };
 
 // What the store at `file` holds for the identity, read as another client would.
@@ -153,7 +154,7 @@ TEST(OnlineChainTest, ASecondDeviceWithTheSameIdentityDownloadsTheBalancesAndCar
   ASSERT_TRUE(second.RunUntil([&] { return second.values().MONEY == money; }));
   const auto& mine = VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData;
   EXPECT_TRUE(mine.back().isBuy);
-  EXPECT_EQ(second.values().playerData.ID, json::Parse(identity)->at("PlayerId").get<std::string>());
+  EXPECT_EQ(AppValuePlayerRecord::Held()->playerData.ID, json::Parse(identity)->at("PlayerId").get<std::string>());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame/AppValueController.h"
+#include "frame/AppValuePlayerRecord.h"
 #include "frame/VehicleDatasetManager.h"
 #include "multiplayer/PhotonMultiplayerManager.h"
 #include "platform/engine/World.h"
@@ -22,7 +23,7 @@
 namespace {
 
 using prefs::PlayerPrefs;
-using Record = AppValueController::PlayerData;
+using Record = AppValuePlayerRecord::PlayerData;
 
 struct PlayfabManagerTest : testing_support::SignInFixture {
   PlayfabManager& manager() { return *PlayfabManager::Instance; }

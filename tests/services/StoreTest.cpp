@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
 #include "frame/NotificationManager.h"
 #include "frame/NumberText.h"
 #include "frame/UIManager.h"
@@ -76,7 +76,7 @@ TEST_F(StoreTest, TheFirstOpeningStartsTheVideoCountAndOffersTheVideo) {
 TEST_F(StoreTest, AVideoPressAsksForTheStoreVideoAndCountsTheBadgeAndTheCompletedVideoPays) {
   Start();
   ASSERT_NE(Open(0.19f), nullptr);
-  AppValueController& values = *AppValueController::Instance;
+  AppValueEconomy& values = *AppValueEconomy::Held();
   const int money = values.MONEY, gold = values.GOLD;
   AchievementManager::Instance->raisedAchievements.clear();
   ASSERT_TRUE(Press("IAPWatchRewardedADSButton"));
@@ -142,7 +142,7 @@ TEST_F(StoreTest, ASocialCardPaysOnceAndOpensItsPageOnEveryPress) {
   UIStore* store = Open(0.67f);
   ASSERT_NE(store, nullptr);
   game.RunFor(1);  // the opening scroll is over
-  AppValueController& values = *AppValueController::Instance;
+  AppValueEconomy& values = *AppValueEconomy::Held();
   struct Case {
     float position;
     const char* button;
@@ -213,7 +213,7 @@ TEST_F(StoreTest, TheOpeningScrollReachesItsTargetHalfASecondAfterTheIntro) {
 
 TEST_F(StoreTest, TheInsufficientBalancePopupLeadsToTheStoreAtItsStart) {
   Start();
-  AppValueController& values = *AppValueController::Instance;
+  AppValueEconomy& values = *AppValueEconomy::Held();
   EXPECT_FALSE(values.GameGoldEconomy(-(values.GOLD + 1)));
   game.RunFor(1);
   engine::GameObject* popup = menu_start::Popup();

@@ -18,7 +18,7 @@
 #include <set>
 #include <string>
 
-#include "frame/AppValueController.h"
+#include "frame/AppValueEconomy.h"
 #include "frame/GameSettings.h"
 #include "frame/VehicleDatasetManager.h"
 #include "frame/VehicleDatasetText.h"
@@ -151,7 +151,7 @@ class DeviceRun {
     }
   }
 
-  AppValueController& values() { return *AppValueController::Instance; }
+  AppValueEconomy& values() { return *AppValueEconomy::Held(); }
   // Buys the first money car not owned yet, as the shop does: the price and the car in one frame.
   int BuyCar() {
     VehicleDatasetManager& cars = *VehicleDatasetManager::Instance;

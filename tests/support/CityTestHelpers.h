@@ -1,7 +1,7 @@
 #pragma once
 // Shared set-up of the tests that drive in a built city.
 #include "frame/VehicleCatalogue.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueSceneLoad.h"
 #include "modes/CityManager.h"
 #include "modes/EnvironmentalController.h"
 #include "platform/engine/World.h"
@@ -30,7 +30,7 @@ inline engine::GameObject& AddCrate(engine::World& world, const engine::Vector3&
 
 // Loads the parking city as a career level does; true once the car stands and the set-up is over.
 inline bool EnterParkingCity(GameFixture& game) {
-  AppValueController::Instance->LoadScene(AppValueController::Instance->SceneCityIndex);
+  AppValueSceneLoad::Held()->LoadScene(AppValueSceneLoad::Held()->SceneCityIndex);
   return game.RunUntil(
       [] {
         const CityManager* c = CityManager::Instance.get();

@@ -12,7 +12,8 @@
 #include "app/window/InterfaceDrawList.h"
 #include "app/window/InterfaceLayout.h"
 #include "content/GamePlayTemplates.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValueFlags.h"
+#include "frame/AppValueSceneLoad.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
 #include "frame/UIPhotonMainMenu.h"
@@ -284,8 +285,8 @@ TEST(InterfaceLayoutCheckTest, TheMissionOfferAndPanelReadAtEachWindowSize) {
   testing_support::GameFixture game;
   ASSERT_TRUE(menu_start::StartAccepted(game));
   prefs::PlayerPrefs::SetString(content::kGamePlayTutorialSaveName, content::kGamePlayTutorialSaveName);
-  AppValueController::Instance->DriftModeActive = false;
-  AppValueController::Instance->LoadScene(AppValueController::Instance->SceneModeCityIndex);
+  AppValueFlags::Held()->DriftModeActive = false;
+  AppValueSceneLoad::Held()->LoadScene(AppValueSceneLoad::Held()->SceneModeCityIndex);
   ASSERT_TRUE(game.RunUntil(
       [] {
         const CityModeManager* m = CityModeManager::Instance.get();

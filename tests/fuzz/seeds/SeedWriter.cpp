@@ -21,7 +21,7 @@
 #include "content/ModeStoriesTemplates.h"
 #include "content/StoreAndBadgeTemplates.h"
 #include "frame/VehicleCatalogue.h"
-#include "frame/AppValueController.h"
+#include "frame/AppValuePlayerRecord.h"
 #include "garage/DecalStates.h"
 #include "multiplayer/PlayerData.h"
 #include "platform/backend/BackendCore.h"
@@ -209,7 +209,7 @@ void Records() {
   }
   Put("MissionRecord", "defaults", json::Write(stories));
 
-  AppValueController::PlayerData own;
+  AppValuePlayerRecord::PlayerData own;
   own.ID = "6A1F2B3C";
   own.name = "Ada";
   own.DeviceID = "device-1";
