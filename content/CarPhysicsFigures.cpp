@@ -28,15 +28,17 @@ struct Style {
   // turns into speed, shifts and the climb through each gear included: less with few, far-apart
   // gears and slow shifts.
   float powerUsed;
+  // Height of the mass centre above the road (m): the body leans on its springs about it.
+  float massHeight;
 };
 
 constexpr Style kStyles[] = {
-    {VehicleCategory::HATCHBACK, 1150, 6200, 0.6f, 5, 3.6f, vehicle::DrivenWheels::Front, 0.35f, 0.46f},
-    {VehicleCategory::SEDAN, 1450, 6500, 0.6f, 6, 4.2f, vehicle::DrivenWheels::Rear, 0.3f, 0.46f},
-    {VehicleCategory::SUV, 1950, 6000, 0.55f, 6, 4.4f, vehicle::DrivenWheels::All, 0.35f, 0.47f},
-    {VehicleCategory::CLASSIC, 1300, 6000, 0.6f, 4, 3.0f, vehicle::DrivenWheels::Rear, 0.45f, 0.425f},
-    {VehicleCategory::SPORT, 1450, 7500, 0.65f, 6, 4.4f, vehicle::DrivenWheels::Biased, 0.2f, 0.46f},
-    {VehicleCategory::SUPERSPORT, 1500, 8500, 0.65f, 7, 5.0f, vehicle::DrivenWheels::All, 0.12f, 0.46f},
+    {VehicleCategory::HATCHBACK, 1150, 6200, 0.6f, 5, 3.6f, vehicle::DrivenWheels::Front, 0.35f, 0.46f, 0.52f},
+    {VehicleCategory::SEDAN, 1450, 6500, 0.6f, 6, 4.2f, vehicle::DrivenWheels::Rear, 0.3f, 0.46f, 0.5f},
+    {VehicleCategory::SUV, 1950, 6000, 0.55f, 6, 4.4f, vehicle::DrivenWheels::All, 0.35f, 0.47f, 0.62f},
+    {VehicleCategory::CLASSIC, 1300, 6000, 0.6f, 4, 3.0f, vehicle::DrivenWheels::Rear, 0.45f, 0.425f, 0.5f},
+    {VehicleCategory::SPORT, 1450, 7500, 0.65f, 6, 4.4f, vehicle::DrivenWheels::Biased, 0.2f, 0.46f, 0.45f},
+    {VehicleCategory::SUPERSPORT, 1500, 8500, 0.65f, 7, 5.0f, vehicle::DrivenWheels::All, 0.12f, 0.46f, 0.4f},
 };
 
 const Style& StyleOf(VehicleCategory category) {
@@ -65,6 +67,7 @@ CarPhysicsFigures CarPhysicsFigures::FromCard(const Info& card, VehicleCategory 
   f.drivenWheels = style.driven;
   f.rearTorqueShare = style.driven == vehicle::DrivenWheels::Biased ? 0.65f : 0.5f;
   f.gearShiftingDelay = style.shiftTime;
+  f.massHeight = style.massHeight;
   f.rollingResistance = kRollingResistance;
   f.engineBrakeTorque = 0.2f * f.engineTorque;
 
@@ -104,6 +107,8 @@ CarPhysicsFigures CarPhysicsFigures::FromCard(const Info& card, VehicleCategory 
 
 void CarPhysicsFigures::ApplyTo(vehicle::VehicleController& car, physics::Rigidbody& body) const {
   body.mass = mass;
+  // The car's origin sits on the road under its springs' sag.
+  body.centerOfMass = {0, massHeight, 0};
   car.engineTorque = engineTorque;
   car.peakTorqueRPM = peakTorqueRPM;
   car.maxEngineRPM = maxEngineRPM;

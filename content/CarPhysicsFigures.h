@@ -28,6 +28,7 @@ struct CarPhysicsFigures {
   float gearShiftingDelay = 0.3f;
   vehicle::DrivenWheels drivenWheels = vehicle::DrivenWheels::Rear;
   float rearTorqueShare = 0.5f;
+  float massHeight = 0.5f;
 
   // 0-100 km/h in seconds that the acceleration figure stands for.
   static float ZeroTo100For(float acceleration);

@@ -73,6 +73,10 @@ bool ColliderPose(const Collider& c, engine::Vector3 center, btTransform& out) {
   return true;
 }
 
+// The shift from a body's object frame to its Bullet frame, which sits on the mass centre.
+engine::Vector3 MassCenter(const Rigidbody& b) { return IsFinite(b.centerOfMass) ? b.centerOfMass : engine::Vector3{}; }
+btTransform Shift(const engine::Vector3& center) { return btTransform(btQuaternion::getIdentity(), ToBt(center)); }
+
 void WarnPose(bool& warned, const engine::GameObject& object) {
   if (warned) return;
   warned = true;
@@ -525,8 +529,22 @@ void PhysicsScene::SyncBody(Rigidbody& b, float dt, bool stepping) {
   const bool finite = IsFinite(p) && IsFinite(t.rotation());
   if (!finite) WarnPose(s.warnedPose, b.gameObject());
 
-  const bool externallyMoved = finite && (!s.written || !(p == s.writtenPosition) || !(r == s.writtenRotation));
-  const btTransform target = finite ? Pose(p, r) : body.getWorldTransform();
+  const engine::Vector3 center = MassCenter(b);
+  const bool centerMoved = !(center == s.appliedCenter);
+  if (centerMoved) {
+    // Children and joints are measured from the mass centre: all of them afresh.
+    s.appliedCenter = center;
+    s.rebuild = true;
+    for (ConfigurableJoint* j : joints_) {
+      if (j->state_->constraint && (j->state_->a == &body || j->state_->b == &body)) {
+        dynamics_->removeConstraint(j->state_->constraint.get());
+        j->state_->constraint.reset();
+      }
+    }
+  }
+  const bool externallyMoved =
+      finite && (centerMoved || !s.written || !(p == s.writtenPosition) || !(r == s.writtenRotation));
+  const btTransform target = finite ? Pose(p, r) * Shift(center) : body.getWorldTransform();
   if (externallyMoved && !b.isKinematic) {
     body.setWorldTransform(target);
     body.setInterpolationWorldTransform(target);
@@ -647,7 +665,7 @@ void PhysicsScene::SyncJoint(ConfigurableJoint& j) {
   // The joint's frame: x along the axis, at the anchor, in the body's space.
   const engine::Quaternion axisTurn =
       LookRotation(Cross(Normalized(axis), {0, 1, 0}), {0, 1, 0}).value_or(engine::Quaternion{});
-  btTransform frameA(ToBt(axisTurn), ToBt(j.anchor));
+  btTransform frameA(ToBt(axisTurn), ToBt(j.anchor - MassCenter(*own)));
   const btTransform world = a->getWorldTransform() * frameA;
   const btTransform frameB = b ? b->getWorldTransform().inverse() * world : world;
   if (b) {
@@ -710,7 +728,7 @@ void PhysicsScene::WriteBack() {
   for (Rigidbody* b : bodies_) {
     RigidbodyState& s = *b->state_;
     if (!s.inWorld || b->isKinematic) continue;
-    const btTransform& t = s.body->getWorldTransform();
+    const btTransform t = s.body->getWorldTransform() * Shift(s.appliedCenter).inverse();
     const engine::Vector3 p = FromBt(t.getOrigin());
     const engine::Quaternion r = FromBt(t.getRotation());
     if (!IsFinite(p) || !IsFinite(r)) {

@@ -108,6 +108,8 @@ struct RigidbodyState {
   bool kinematic = false;
   bool rebuild = true;
   float appliedMass = -1;
+  // The mass centre Bullet's body frame stands on, in the object's space.
+  engine::Vector3 appliedCenter{};
   float appliedDrag = -1, appliedAngularDrag = -1;
   bool appliedGravity = true;
   engine::Vector3 writtenPosition{};

@@ -25,6 +25,10 @@ class Rigidbody : public engine::Component {
   float angularDrag = 0.05f;
   bool useGravity = true;
   bool isKinematic = false;
+  // Where the mass sits, in the object's own space. The object keeps its pose: a body whose
+  // mass sits above its origin leans about that point, not about the origin. Non-finite reads
+  // as the origin.
+  engine::Vector3 centerOfMass{};
 
   engine::Vector3 velocity() const;
   engine::Vector3 angularVelocity() const;

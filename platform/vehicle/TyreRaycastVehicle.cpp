@@ -59,12 +59,11 @@ void TyreRaycastVehicle::updateFriction(btScalar timeStep) {
   if (onGround == 0) return;
 
   struct Push {
-    btVector3 along, side, at, sideAt;
+    btVector3 impulse, at;
   };
   std::vector<Push> pushes;
   pushes.reserve(static_cast<size_t>(wheels));
   const btMatrix3x3& basis = chassis.getCenterOfMassTransform().getBasis();
-  const btVector3 up = basis.getColumn(getUpAxis());
   const btVector3 ahead = basis.getColumn(getForwardAxis());
   const btVector3 right = basis.getColumn(getRightAxis());
   for (int i = 0; i < wheels; ++i) {
@@ -127,15 +126,11 @@ void TyreRaycastVehicle::updateFriction(btScalar timeStep) {
       }
     }
     if (!std::isfinite(along) || !std::isfinite(side)) continue;
-    // The sideways push acts nearer the centre's height by the roll influence, so the body
-    // leans in a corner without tipping over.
-    const btVector3 sideAt = rel - up * (up.dot(rel) * (1 - wheel.m_rollInfluence));
-    pushes.push_back({forward * along, axle * side, rel, sideAt});
+    // At the tyre's contact, below the mass centre: the body leans in a corner and pitches
+    // under the gas and the brake as its springs allow.
+    pushes.push_back({forward * along + axle * side, rel});
   }
-  for (const Push& p : pushes) {
-    chassis.applyImpulse(p.side, p.sideAt);
-    chassis.applyImpulse(p.along, p.at);
-  }
+  for (const Push& p : pushes) chassis.applyImpulse(p.impulse, p.at);
 }
 
 }  // namespace vehicle

@@ -19,6 +19,9 @@ std::vector<VehicleController*>& Live() {
 }
 
 float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+engine::Vector3 MassCenter(const physics::Rigidbody& body) {
+  return physics::IsFinite(body.centerOfMass) ? body.centerOfMass : engine::Vector3{};
+}
 float Unit(float v) { return std::clamp(Finite(v), 0.0f, 1.0f); }
 
 // The spring's rest length: the suspension distance at the usual target of 0.5; a higher
@@ -61,13 +64,18 @@ class WheelRays final : public btVehicleRaycaster {
   const engine::Transform& car_;
 };
 
-// Shares of the tyres' grip. The drift set-up has a little less at the rear, so the tail steps
-// out under power; the handbrake lets the rear slide on either.
+// Shares of the tyres' grip. The drift set-up has a little less at the rear, and less again on
+// the gas in a turn, as its rear wheels spin up, so the tail steps out even though the gas loads
+// the rear; on a straight it still puts its power down. The handbrake lets the rear slide on
+// either.
 struct Grip {
-  float front, rear, handbrakeRear;
+  float front, rear, handbrakeRear, rearUnderPower;
+  float Rear(float gas, float steer) const {
+    return rear + (rearUnderPower - rear) * gas * std::min(1.0f, 2 * std::fabs(steer));
+  }
 };
-constexpr Grip kNormal{1.0f, 1.0f, 0.45f};
-constexpr Grip kDrift{1.0f, 0.85f, 0.12f};
+constexpr Grip kNormal{1.0f, 1.0f, 0.45f, 1.0f};
+constexpr Grip kDrift{1.0f, 0.85f, 0.12f, 0.7f};
 // The slide (radians) past which counter-steering starts, and how much of the rest it steers.
 constexpr float kCounterSteerFrom = 0.07f;
 constexpr float kCounterSteerShare = 0.8f;
@@ -86,6 +94,8 @@ struct RaycastVehicleState {
   btRaycastVehicle::btVehicleTuning tuning;
   btRigidBody* chassis = nullptr;
   engine::Ref<physics::Rigidbody> body;
+  // The body's mass centre the wheels were placed from.
+  engine::Vector3 center{};
   std::vector<engine::Ref<VehicleWheel>> wheels;  // in Bullet's wheel order
   std::vector<bool> front;
   int listener = 0;
@@ -196,11 +206,13 @@ void VehicleController::BuildVehicle(physics::Rigidbody& body) {
   state->vehicle->setCoordinateSystem(0, 1, 2);
   const engine::Transform& car = body.transform();
   const engine::Quaternion toCar = engine::Inverse(physics::Usable(car.rotation()));
+  // Bullet's chassis frame sits on the mass centre.
+  state->center = MassCenter(body);
   const float mass = std::max(body.mass, 1.0f);
   for (VehicleWheel* wheel : Wheels()) {
     physics::WheelCollider* collider = wheel->wheelCollider();
     if (!collider) continue;
-    const engine::Vector3 at = toCar * (wheel->transform().position() - car.position());
+    const engine::Vector3 at = toCar * (wheel->transform().position() - car.position()) - state->center;
     const float rest = SpringRestLength(*collider);
     btWheelInfo& info = state->vehicle->addWheel(physics::ToBt(at), btVector3(0, -1, 0), btVector3(-1, 0, 0), rest,
                                                  std::max(0.05f, collider->radius), state->tuning, IsFrontWheel(*wheel));
@@ -208,7 +220,6 @@ void VehicleController::BuildVehicle(physics::Rigidbody& body) {
     info.m_wheelsDampingRelaxation = 3.5f;
     info.m_wheelsDampingCompression = 4.5f;
     info.m_maxSuspensionForce = mass * 9.81f * 3;
-    info.m_rollInfluence = 0.1f;
     state->wheels.emplace_back(wheel);
     state->front.push_back(IsFrontWheel(*wheel));
   }
@@ -264,7 +275,10 @@ void VehicleController::FixedUpdate() {
   } else {
     if (!body->bulletBody()) physics::PhysicsScene::Acquire(world())->Sync();
     btRigidBody* chassis = body->bulletBody();
-    if (chassis && (!vehicle_ || vehicle_->chassis != chassis || vehicle_->body != body)) BuildVehicle(*body);
+    if (chassis && (!vehicle_ || vehicle_->chassis != chassis || vehicle_->body != body ||
+                    !(vehicle_->center == MassCenter(*body)))) {
+      BuildVehicle(*body);
+    }
     if (!chassis) ReleaseVehicle();
   }
   Drive(static_cast<float>(world().time().fixedDeltaTime));
@@ -459,18 +473,19 @@ void VehicleController::Drive(float dt) {
     }
     btWheelInfo& info = vehicle_->vehicle->getWheelInfo(w);
     float wheelForce = force * share;
+    const float rearGrip = grip.Rear(gas, steer);
     // Traction control: no more pull than the tyre holds under its load, so a launch does not
     // spin the wheels and lose the car sideways. The drift set-up lets them spin.
     if (TCS && appliedBehavior_ != 2 && gas > 0) {
-      const float hold = mu * (isFront ? grip.front : grip.rear) * info.m_wheelsSuspensionForce * 0.95f;
+      const float hold = mu * (isFront ? grip.front : rearGrip) * info.m_wheelsSuspensionForce * 0.95f;
       wheelForce = std::clamp(wheelForce, -hold, hold);
     }
     vehicle_->vehicle->applyEngineForce(wheelForce, w);
     float wheelBrake = brake * brakeImpulse;
-    info.m_frictionSlip = mu * (isFront ? grip.front : grip.rear);
+    info.m_frictionSlip = mu * (isFront ? grip.front : rearGrip);
     if (!isFront && handbrake > 0) {
       wheelBrake = std::max(wheelBrake, handbrake * brakeImpulse);
-      info.m_frictionSlip = mu * (grip.rear + (grip.handbrakeRear - grip.rear) * handbrake);
+      info.m_frictionSlip = mu * (rearGrip + (grip.handbrakeRear - rearGrip) * handbrake);
     }
     vehicle_->vehicle->setBrake(wheelBrake, w);
     // Traction control and ABS keep the tyre's sideways hold; the handbrake locks the rear into a

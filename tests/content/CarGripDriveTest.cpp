@@ -90,6 +90,12 @@ class Pad {
     return std::fabs(std::atan2(f.x * v.z - f.z * v.x, f.x * v.x + f.z * v.z)) * kDegrees;
   }
 
+  // How far the body leans sideways, degrees: positive with its left side down.
+  float Roll() const {
+    const engine::Vector3 right = car_->transform().rotation() * engine::Vector3{1, 0, 0};
+    return std::asin(std::clamp(right.y, -1.0f, 1.0f)) * kDegrees;
+  }
+
   // How far the body leans from upright, degrees.
   float Tilt() const {
     const engine::Vector3 up = car_->transform().rotation() * engine::Vector3{0, 1, 0};
@@ -109,6 +115,8 @@ class Pad {
 struct Turns {
   float peakG = 0;       // the most sideways pull held for half a second
   float slipAtPeak = 0;  // the car's slip angle then
+  // The body's lean, out of the turn, while it pulls 0.8 g and more.
+  float leastRoll = 90, mostRoll = -90;
   float mostTilt = 0;    // the most the body leaned, any way, in every run
   // The most slip angle in one turn at 60 km/h, steering held half way.
   float coasting = 0;       // off the pedals
@@ -132,6 +140,11 @@ Turns DriveTheTurns(const VehicleData& record) {
       if (pad.LateralG() > turns.peakG) {
         turns.peakG = pad.LateralG();
         turns.slipAtPeak = pad.SlipAngle();
+      }
+      // A right-hand turn leans the body onto its left side.
+      if (pad.LateralG() >= 0.8f) {
+        turns.leastRoll = std::min(turns.leastRoll, pad.Roll());
+        turns.mostRoll = std::max(turns.mostRoll, pad.Roll());
       }
       turns.mostTilt = std::max(turns.mostTilt, pad.Tilt());
     }
@@ -160,7 +173,7 @@ Turns DriveTheTurns(const VehicleData& record) {
   return turns;
 }
 
-TEST(CarGripDriveTest, OneCarOfEachClassCornersAtItsTyresGripAndSlidesOnTheHandbrakeOrTheDriftSetUp) {
+TEST(CarGripDriveTest, OneCarOfEachClassCornersAtItsTyresGripLeaningOutAndSlidesOnTheHandbrakeOrTheDriftSetUp) {
   const char* const cars[] = {"ALVESSA_PICO_2012",    "TREVASK_KORRAN_2017", "LOVRENZ_ARPEGGIO_1975",
                               "DORVEN_PALISTRO_2021", "GRUNTHAL_TX9_2020",   "MERIDOT_AURELION_2024"};
   for (const char* name : cars) {
@@ -170,6 +183,9 @@ TEST(CarGripDriveTest, OneCarOfEachClassCornersAtItsTyresGripAndSlidesOnTheHandb
     EXPECT_GE(t.peakG, 0.88f);
     EXPECT_LE(t.peakG, 1.12f);
     EXPECT_LT(t.slipAtPeak, 6.0f);
+    // The body leans out of the turn on its springs, a few degrees.
+    EXPECT_GE(t.leastRoll, 1.5f);
+    EXPECT_LE(t.mostRoll, 8.0f);
     // An ordinary turn, coasting or on full gas, stays a turn; the handbrake and the drift
     // set-up under power swing the tail out.
     EXPECT_LT(t.coasting, 10.0f);

@@ -118,6 +118,46 @@ TEST_F(PhysicsStepTest, ALockedJointHoldsItsBodyAgainstGravity) {
   EXPECT_LT(lamp.transform().position().y, 4.0f);
 }
 
+// The mass centre moves where gravity and pushes act, never where the object stands: posts on
+// end stand or fall by where their mass sits, and a jointed lamp hangs at its anchor.
+TEST_F(PhysicsStepTest, ABodyLeansAboutItsMassCentreWhileItsObjectKeepsItsPose) {
+  Ground();
+  const struct {
+    const char* name;
+    Vector3 center;
+    bool falls;
+  } posts[] = {{"Plain", {0, 0, 0}, false}, {"Low", {0, -0.8f, 0}, false}, {"Outside", {0.5f, 0, 0}, true}};
+  std::vector<engine::GameObject*> made;
+  float x = 0;
+  for (const auto& p : posts) {
+    engine::GameObject& post = Box(p.name, {x, 1, 0}, true, {0.4f, 2, 0.4f});
+    post.GetComponent<physics::Rigidbody>()->centerOfMass = p.center;
+    made.push_back(&post);
+    x += 5;
+  }
+  auto& lamp = Box("Lamp", {0, 5, 8});
+  lamp.GetComponent<physics::Rigidbody>()->centerOfMass = {0, 1, 0};
+  auto& joint = lamp.AddComponent<physics::ConfigurableJoint>();
+  joint.xMotion = joint.yMotion = joint.zMotion = physics::ConfigurableJointMotion::Locked;
+  joint.angularXMotion = joint.angularYMotion = joint.angularZMotion = physics::ConfigurableJointMotion::Locked;
+  Steps(150);
+  for (size_t i = 0; i < made.size(); ++i) {
+    SCOPED_TRACE(posts[i].name);
+    const engine::Transform& t = made[i]->transform();
+    const Vector3 up = t.rotation() * Vector3{0, 1, 0};
+    if (posts[i].falls) {
+      EXPECT_LT(up.y, 0.3f);
+      EXPECT_GT(up.x, 0.7f);  // towards its mass
+    } else {
+      EXPECT_GT(up.y, 0.999f);
+      EXPECT_NEAR(t.position().y, 1.0f, 0.03f);
+      EXPECT_NEAR(t.position().x, 5.0f * static_cast<float>(i), 0.01f);
+    }
+  }
+  EXPECT_NEAR(lamp.transform().position().y, 5.0f, 0.02f);
+  EXPECT_NEAR(lamp.transform().position().z, 8.0f, 0.02f);
+}
+
 TEST_F(PhysicsStepTest, BadPosesAndRotationsAreRefusedNotSpread) {
   Ground();
   auto& box = Box("Crate", {0, 0.5f, 0});
