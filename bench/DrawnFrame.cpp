@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,12 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
+
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 struct DrivingScene {
   testing_support::GameFixture game;
@@ -83,6 +90,7 @@ void BM_DrawnDrivingFrame(benchmark::State& state) {
   }
   using Clock = std::chrono::steady_clock;
   double game = 0, lists = 0, draw = 0, drawn = 0, calls = 0;
+  const double cpuStart = ProcessCpuMs();
   for (auto _ : state) {
     const auto t0 = Clock::now();
     d.GameFrame();
@@ -98,6 +106,9 @@ void BM_DrawnDrivingFrame(benchmark::State& state) {
     calls += static_cast<double>(d.renderer->MeshDrawCalls());
   }
   const auto n = static_cast<double>(state.iterations());
+  // All the process's threads (the rasterizer's too) a frame: the work done, which a machine
+  // others load inflates less than the wall-clock times.
+  state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpuStart) / n;
   state.counters["game_frame_ms"] = game / n;
   state.counters["draw_lists_ms"] = lists / n;
   state.counters["draw_ms"] = draw / n;

@@ -104,6 +104,10 @@ struct RendererState {
   ShaderProgram plainProgram, plainMatteProgram;
   // Merged still meshes: world-space vertices carrying their own material.
   ShaderProgram batchProgram, batchMatteProgram;
+  // The matte ones again with the sun per vertex, for views in perspective: a top-down view's
+  // highlight changes too fast across the ground's big triangles.
+  ShaderProgram plainMatteVertexLitProgram, batchMatteVertexLitProgram;
+  bool sunPerVertex = false;  // in the scene being drawn
   // Interface quads: pictured, of one colour, and texts' coverage.
   ShaderProgram quadProgram, plainQuadProgram, textProgram;
   const ShaderProgram* overlayProgram = nullptr;
@@ -179,6 +183,10 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
       !s.plainMatteProgram.Build(shaders::kMeshVertex, variant(plainFragment, "MATTE").c_str(), error) ||
       !s.batchProgram.Build(batchVertex.c_str(), batchFragment.c_str(), error) ||
       !s.batchMatteProgram.Build(batchVertex.c_str(), variant(batchFragment, "MATTE").c_str(), error) ||
+      !s.plainMatteVertexLitProgram.Build(variant(shaders::kMeshVertex, "SUN_PER_VERTEX").c_str(),
+                                          variant(variant(plainFragment, "MATTE"), "SUN_PER_VERTEX").c_str(), error) ||
+      !s.batchMatteVertexLitProgram.Build(variant(batchVertex, "SUN_PER_VERTEX").c_str(),
+                                          variant(variant(batchFragment, "MATTE"), "SUN_PER_VERTEX").c_str(), error) ||
       !s.quadProgram.Build(shaders::kQuadVertex, shaders::kQuadFragment, error) ||
       !s.plainQuadProgram.Build(shaders::kQuadVertex, variant(shaders::kQuadFragment, "PLAIN").c_str(), error) ||
       !s.textProgram.Build(shaders::kQuadVertex, variant(shaders::kQuadFragment, "COVERAGE").c_str(), error)) {
@@ -263,8 +271,9 @@ void RendererState::DrawScene(const Scene3D& scene, float aspect) {
   const Matrix4 viewProjection = projection * Matrix4::View(view.position, view.rotation);
   const Planes planes = ViewPlanes(viewProjection);
 
-  for (ShaderProgram* each :
-       {&batchProgram, &batchMatteProgram, &plainProgram, &plainMatteProgram, &cutoutProgram, &meshProgram}) {
+  sunPerVertex = !view.orthographic;
+  for (ShaderProgram* each : {&batchProgram, &batchMatteProgram, &plainProgram, &plainMatteProgram,
+                              &plainMatteVertexLitProgram, &batchMatteVertexLitProgram, &cutoutProgram, &meshProgram}) {
     ShaderProgram& program = *each;
     program.Use();
     glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
@@ -403,7 +412,7 @@ void RendererState::DrawMeshes(bool transparent) {
         blending = false;
         glDisable(GL_BLEND);
       }
-      use(batch.matte ? batchMatteProgram : batchProgram);
+      use(!batch.matte ? batchProgram : sunPerVertex ? batchMatteVertexLitProgram : batchMatteProgram);
       glFrontFace(GL_CCW);
       glBindVertexArray(batch.vertexArray.get());
       glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -419,7 +428,7 @@ void RendererState::DrawMeshes(bool transparent) {
     }
     ShaderProgram& program = material.cutout   ? cutoutProgram
                              : material.texture ? meshProgram
-                             : Matte(material)  ? plainMatteProgram
+                             : Matte(material)  ? (sunPerVertex ? plainMatteVertexLitProgram : plainMatteProgram)
                                                 : plainProgram;
     use(program);
     const GpuMesh* gpu = meshes.Get(draw.mesh, frame);
@@ -441,7 +450,9 @@ void RendererState::DrawMeshes(bool transparent) {
       glUniform3f(program.Uniform("uCutoutColour"), material.cutout->r, material.cutout->g, material.cutout->b);
       glUniform1f(program.Uniform("uCutoutTolerance"), material.cutoutTolerance);
     }
-    if (&program != &plainProgram) glBindTexture(GL_TEXTURE_2D, textures.Get(material.texture, frame));
+    if (&program == &meshProgram || &program == &cutoutProgram) {
+      glBindTexture(GL_TEXTURE_2D, textures.Get(material.texture, frame));
+    }
     glBindVertexArray(gpu->vertexArray.get());
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls;

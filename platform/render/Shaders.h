@@ -1,6 +1,6 @@
 #pragma once
 // GLSL 330 core sources of the renderer's programs: meshes (pictured, cut out, plain, merged; matte
-// ones without the metal and mirror terms) and quads.
+// ones without the metal and mirror terms, in perspective lit by the sun per vertex) and quads.
 
 namespace render::shaders {
 
@@ -13,6 +13,33 @@ layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
+#ifdef SUN_PER_VERTEX
+// Matte surfaces seen in perspective take the sun per vertex: their faces are flat or gently
+// curved, so its light and plain highlight vary too little across a triangle to need working
+// out for every pixel.
+uniform float uAmbient;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColour;
+uniform vec3 uEye;
+out vec3 vSunDiffuse;
+out vec3 vSunSpecular;
+void SunLight(vec3 world, vec3 normal) {
+  float len = length(normal);
+  vec3 n = len > 1e-6 ? normal / len : vec3(0.0, 1.0, 0.0);
+  vec3 toEye = uEye - world;
+  float eyeLen = length(toEye);
+  toEye = eyeLen > 1e-6 ? toEye / eyeLen : n;
+  vec3 toSun = -uSunDirection;
+  float sun = max(dot(n, toSun), 0.0);
+  vSunDiffuse = vec3(uAmbient) + uSunColour * sun;
+  // The plain highlight, x^12 as products.
+  float h = sun > 0.0 ? max(dot(n, normalize(toSun + toEye)), 0.0) : 0.0;
+  float h4 = h * h * h * h;
+  vSunSpecular = uSunColour * (h4 * h4 * h4);
+}
+#else
+void SunLight(vec3 world, vec3 normal) {}
+#endif
 #ifdef BATCHED
 // Merged meshes lie in world space and carry their material in each vertex.
 layout(location = 2) in vec4 aColour;
@@ -24,6 +51,7 @@ void main() {
   vNormal = aNormal;
   vColour = aColour;
   vFinish = aFinish;
+  SunLight(aPosition, aNormal);
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 #else
@@ -36,6 +64,7 @@ void main() {
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv;
+  SunLight(vWorld, vNormal);
   gl_Position = uViewProjection * world;
 }
 #endif
@@ -70,11 +99,30 @@ uniform vec3 uSpotDirection[kMaxSpots];
 uniform vec3 uSpotColour[kMaxSpots];
 uniform float uSpotCosHalf[kMaxSpots];
 uniform float uSpotRange[kMaxSpots];
+#ifdef SUN_PER_VERTEX
+in vec3 vSunDiffuse;
+in vec3 vSunSpecular;
+#endif
 out vec4 oColour;
 
 vec3 SafeNormalize(vec3 v, vec3 fallback) {
   float len = length(v);
   return len > 1e-6 ? v / len : fallback;
+}
+
+// The headlights' cones.
+void AddSpots(vec3 n, vec3 toEye, float shininess, inout vec3 diffuse, inout vec3 specular) {
+  for (int i = 0; i < uSpotCount; ++i) {
+    vec3 toLight = uSpotPosition[i] - vWorld;
+    float distance = length(toLight);
+    if (distance <= 1e-4 || distance >= uSpotRange[i]) continue;
+    vec3 l = toLight / distance;
+    float cone = smoothstep(uSpotCosHalf[i], mix(uSpotCosHalf[i], 1.0, 0.25), dot(-l, uSpotDirection[i]));
+    float falloff = 1.0 - distance / uSpotRange[i];
+    float lit = max(dot(n, l), 0.0) * cone * falloff * falloff;
+    diffuse += uSpotColour[i] * lit;
+    if (lit > 0.0) specular += uSpotColour[i] * cone * falloff * pow(max(dot(n, normalize(l + toEye)), 0.0), shininess);
+  }
 }
 
 void main() {
@@ -103,8 +151,6 @@ void main() {
     oColour = base;
     return;
   }
-  vec3 n = SafeNormalize(vNormal, vec3(0.0, 1.0, 0.0));
-  vec3 toEye = SafeNormalize(uEye - vWorld, n);
 #ifdef MATTE
   // Neither metal nor mirror: the plain highlight and no sky to mix in.
   const float shininess = 12.0;
@@ -113,6 +159,17 @@ void main() {
   float shininess = mix(12.0, 80.0, clamp(metallic, 0.0, 1.0));
   float specularStrength = 0.08 + 0.6 * clamp(max(metallic, reflection), 0.0, 1.0);
 #endif
+#ifdef SUN_PER_VERTEX
+  vec3 diffuse = vSunDiffuse;
+  vec3 specular = vSunSpecular;
+  // The headlights' cones are too narrow to light per vertex.
+  if (uSpotCount > 0) {
+    vec3 n = SafeNormalize(vNormal, vec3(0.0, 1.0, 0.0));
+    AddSpots(n, SafeNormalize(uEye - vWorld, n), shininess, diffuse, specular);
+  }
+#else
+  vec3 n = SafeNormalize(vNormal, vec3(0.0, 1.0, 0.0));
+  vec3 toEye = SafeNormalize(uEye - vWorld, n);
   vec3 diffuse = vec3(uAmbient);
   vec3 specular = vec3(0.0);
 
@@ -120,18 +177,8 @@ void main() {
   float sun = max(dot(n, toSun), 0.0);
   diffuse += uSunColour * sun;
   if (sun > 0.0) specular += uSunColour * pow(max(dot(n, normalize(toSun + toEye)), 0.0), shininess);
-
-  for (int i = 0; i < uSpotCount; ++i) {
-    vec3 toLight = uSpotPosition[i] - vWorld;
-    float distance = length(toLight);
-    if (distance <= 1e-4 || distance >= uSpotRange[i]) continue;
-    vec3 l = toLight / distance;
-    float cone = smoothstep(uSpotCosHalf[i], mix(uSpotCosHalf[i], 1.0, 0.25), dot(-l, uSpotDirection[i]));
-    float falloff = 1.0 - distance / uSpotRange[i];
-    float lit = max(dot(n, l), 0.0) * cone * falloff * falloff;
-    diffuse += uSpotColour[i] * lit;
-    if (lit > 0.0) specular += uSpotColour[i] * cone * falloff * pow(max(dot(n, normalize(l + toEye)), 0.0), shininess);
-  }
+  AddSpots(n, toEye, shininess, diffuse, specular);
+#endif
 
   vec3 colour = base.rgb * diffuse + specular * specularStrength;
 #ifndef MATTE
