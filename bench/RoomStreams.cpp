@@ -6,6 +6,7 @@
 // give the share of states delivered, the latency's median and 99th percentile and the bytes
 // each player costs.
 #include <benchmark/benchmark.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
@@ -61,9 +62,16 @@ struct ServerThread {
   std::unique_ptr<rooms::EnetServerTransport> transport;
   std::unique_ptr<rooms::RoomServer> server;
   std::atomic<bool> stop{false};
-  // The server thread's CPU time so far, in ns.
-  std::atomic<std::int64_t> cpuNs{0};
   std::thread thread;
+
+  // The server thread's processor time so far, in ns, read from outside it so that the loop
+  // itself pays nothing for it.
+  std::int64_t CpuNs() {
+    clockid_t id{};
+    timespec t{};
+    if (pthread_getcpuclockid(thread.native_handle(), &id) != 0 || clock_gettime(id, &t) != 0) return 0;
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+  }
 
   bool Start(int players, int rooms) {
     transport = rooms::EnetServerTransport::Listen("127.0.0.1", 0, static_cast<std::size_t>(players) + 16);
@@ -76,13 +84,9 @@ struct ServerThread {
     limits.lobbyJoinsPerSecond = players;
     server->SetLimits(limits);
     transport->SetWait(1);
+    transport->SetPace(1);
     thread = std::thread([this] {
-      while (!stop) {
-        server->Update();
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        cpuNs = static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-      }
+      while (!stop) server->Update();
     });
     return true;
   }
@@ -182,26 +186,40 @@ struct Rig {
     return RunUntil([&] { return cars.made == static_cast<long long>(players) * kPlayersPerRoom; }, std::chrono::seconds(60));
   }
 
-  // Every host's players send a state each tick and take in what comes, each host on a thread.
-  void Stream(int ticks) {
+  // Every host's players send a state each tick and take in what comes, each host on a thread
+  // that sends what is due and takes in what arrived about once a millisecond. Players are
+  // machines of their own, each on its own clock: their sends are spread over the tick, a
+  // player keeping its offset from tick to tick. Aligned, every player sends at the tick's start,
+  // the worst burst a server can meet, whose latency is mostly the burst's own queue.
+  void Stream(int ticks, bool aligned) {
     const auto start = Clock::now();
     std::vector<std::thread> threads;
-    for (auto& g : groups) {
-      threads.emplace_back([&group = *g, start, ticks] {
+    const int hosts = static_cast<int>(groups.size());
+    for (int h = 0; h < hosts; ++h) {
+      threads.emplace_back([&group = *groups[static_cast<std::size_t>(h)], start, ticks, h, hosts, aligned] {
         rooms::Bytes carState(kStateBytes, 7);
         group.latency.measuring = true;
-        auto next = start;
-        for (int tick = 0; tick < ticks; ++tick) {
-          for (auto* c : group.clients) {
-            const std::int64_t now = NowNs();
-            std::memcpy(carState.data(), &now, sizeof now);
+        const auto n = static_cast<std::int64_t>(group.clients.size());
+        // The hosts' players interleave: player k of host h sends at (k * hosts + h) / (n * hosts) of the tick.
+        const auto due = [&](std::int64_t slot) {
+          const std::int64_t tick = slot / n;
+          const std::int64_t k = slot % n;
+          const std::chrono::nanoseconds tickNs = kTick;
+          return start + tickNs * tick + (aligned ? std::chrono::nanoseconds(0) : tickNs * (k * hosts + h) / (n * hosts));
+        };
+        const std::int64_t slots = n * ticks;
+        std::int64_t slot = 0;
+        while (slot < slots) {
+          const auto now = Clock::now();
+          while (slot < slots && due(slot) <= now) {
+            auto* c = group.clients[static_cast<std::size_t>(slot % n)];
+            const std::int64_t sentAt = NowNs();
+            std::memcpy(carState.data(), &sentAt, sizeof sentAt);
             c->SendStream(c->LocalActor() * rooms::kViewsPerActor + 1, carState);
+            ++slot;
           }
-          next += kTick;
-          while (Clock::now() < next) {
-            group.Round();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-          }
+          group.Round();
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         // The last tick's states are given time to land.
         const auto settle = Clock::now() + std::chrono::milliseconds(300);
@@ -220,7 +238,8 @@ double Percentile(std::vector<double>& v, double p) {
   return v[at];
 }
 
-// Rooms of 4 streaming at 10 Hz; the argument is the number of rooms.
+// Rooms of 4 streaming at 10 Hz; the arguments are the number of rooms and whether every
+// player sends at the same moment of the tick.
 void BM_RoomStreams(benchmark::State& state) {
   Rig rig;
   if (!rig.SetUp(static_cast<int>(state.range(0)))) {
@@ -229,15 +248,15 @@ void BM_RoomStreams(benchmark::State& state) {
   }
   long long sent = 0;
   for (auto _ : state) {
-    const std::int64_t serverCpu0 = rig.server.cpuNs;
+    const std::int64_t serverCpu0 = rig.server.CpuNs();
     const auto start = Clock::now();
     const std::uint64_t up0 = rig.BytesSent();
     const std::uint64_t down0 = rig.BytesReceived();
-    rig.Stream(kMeasuredTicks);
+    rig.Stream(kMeasuredTicks, state.range(1) != 0);
     sent += static_cast<long long>(rig.players) * kMeasuredTicks;
     // How busy the server's one core was, and its time for each state it took in: the second
     // holds on a machine that is busy with other work, where the latency does not.
-    const auto serverNs = static_cast<double>(rig.server.cpuNs - serverCpu0);
+    const auto serverNs = static_cast<double>(rig.server.CpuNs() - serverCpu0);
     state.counters["server_core_pct"] =
         100.0 * serverNs / static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count());
     state.counters["server_us_per_state"] = serverNs / 1000.0 / (static_cast<double>(rig.players) * kMeasuredTicks);
@@ -258,6 +277,14 @@ void BM_RoomStreams(benchmark::State& state) {
   state.counters["p99_ms"] = Percentile(ms, 0.99);
   state.counters["players"] = rig.players;
 }
-BENCHMARK(BM_RoomStreams)->Arg(100)->Arg(500)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoomStreams)
+    ->ArgNames({"rooms", "aligned"})
+    ->Args({100, 0})
+    ->Args({500, 0})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

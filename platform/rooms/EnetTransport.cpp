@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 namespace rooms {
@@ -39,6 +40,13 @@ void SizeBuffers(ENetHost* host, std::size_t peers) {
   const int bytes = static_cast<int>(std::clamp<std::size_t>(peers * 8 * 1024, 256 * 1024, 8 * 1024 * 1024));
   enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, bytes);
   enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, bytes);
+}
+
+// How often a peer that has nothing reliable in flight is pinged: about once a second, each
+// peer at an interval of its own, so that peers that connected together (a crowd after a restart)
+// do not ping all at once, a burst of thousands of datagrams every interval.
+enet_uint32 PingInterval(std::uintptr_t id) {
+  return static_cast<enet_uint32>(750 + (id * 2654435761u) % 500);
 }
 
 bool ResolveAddress(const std::string& host, int port, ENetAddress& out) {
@@ -82,6 +90,9 @@ struct EnetServerTransport::State {
   std::vector<PeerId> overflowed;
   // Something was handed to ENet since the last flush.
   bool queued = false;
+  // When the last pass over the socket began, and how many datagrams it read.
+  std::chrono::steady_clock::time_point passAt{};
+  enet_uint32 readLast = 0;
 
   bool Admits(PeerId id, const ENetPeer& target, const OutgoingQueue& queue, Channel channel, std::size_t size);
   OutgoingQueue& QueueOf(PeerId id);
@@ -262,17 +273,35 @@ void EnetServerTransport::Disconnect(PeerId peer) {
 }
 
 void EnetServerTransport::Poll(std::vector<TransportEvent>& out) {
-  // What the server queued since the last poll goes out before anything new is taken in, and a
-  // poll takes a bounded batch: under a burst the first messages are relayed while the rest
-  // still wait in the socket, not after the whole burst has been read.
-  if (state_->queued) enet_host_flush(state_->host);
+  // Each pass of ENet over the socket walks every peer slot twice (sending, then acknowledging),
+  // which costs far more than a datagram once thousands are connected: a poll makes one such
+  // pass, which sends what the server queued since the last poll and reads a bounded batch, and
+  // takes the events of that batch without touching the socket again. Under a burst the first
+  // messages are relayed while the rest still wait in the socket, not after all of it was read.
+  ENetHost* host = state_->host;
+  // Events left over from the last batch are handed out without a pass: what the server queued
+  // meanwhile goes out first.
+  if (state_->queued && !enet_list_empty(&host->dispatchQueue)) enet_host_flush(host);
   state_->queued = false;
+  // Passes are paced: under load each takes in a batch that arrived meanwhile instead of one
+  // walk of every peer for each few datagrams. A pass that read all it may, or a batch not yet
+  // handed out, means more waits: the next pass comes at once.
+  const bool behind = !enet_list_empty(&host->dispatchQueue) || state_->readLast >= kDatagramsPerPass;
+  const auto now = std::chrono::steady_clock::now();
+  if (paceMs_ > 0 && !behind) {
+    const auto due = state_->passAt + std::chrono::milliseconds(paceMs_);
+    if (now < due) std::this_thread::sleep_for(due - now);
+  }
+  state_->passAt = std::chrono::steady_clock::now();
+  const enet_uint32 read0 = host->totalReceivedPackets;
   ENetEvent event;
-  int wait = waitMs_;
   std::size_t taken = 0;
-  while (taken < kPollBatch && enet_host_service(state_->host, &event, static_cast<enet_uint32>(wait)) > 0) {
-    wait = 0;
+  // ENet stops reading at a connection's start or end: another pass reads on after one.
+  bool readOn = false;
+  for (int got = enet_host_service(host, &event, static_cast<enet_uint32>(waitMs_)); got > 0;
+       got = taken >= kPollBatch ? 0 : readOn ? enet_host_service(host, &event, 0) : enet_host_check_events(host, &event)) {
     ++taken;
+    readOn = event.type == ENET_EVENT_TYPE_CONNECT || event.type == ENET_EVENT_TYPE_DISCONNECT;
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT: {
         const PeerId id = state_->next++;
@@ -280,6 +309,7 @@ void EnetServerTransport::Poll(std::vector<TransportEvent>& out) {
         // ENet's own throttle drops streams whenever a round trip runs long, even on an idle
         // link; our queue bounds decide what a slow peer loses instead.
         enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
+        enet_peer_ping_interval(event.peer, PingInterval(id));
         event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
         out.push_back({TransportEvent::Kind::Connected, id, Channel::Reliable, {}, HostOf(event.peer->address)});
         break;
@@ -305,6 +335,7 @@ void EnetServerTransport::Poll(std::vector<TransportEvent>& out) {
       default: break;
     }
   }
+  state_->readLast = host->totalReceivedPackets - read0;
   // Peers whose reliable traffic overflowed are cut now, outside of any send.
   std::vector<PeerId> overflowed;
   overflowed.swap(state_->overflowed);
@@ -436,6 +467,7 @@ class SharedClientTransport final : public ClientTransport {
     if (!SplitAddress(address, host, port) || !ResolveAddress(host, port, target)) return false;
     ENetPeer* peer = enet_host_connect(state_->host, &target, kChannelCount, 0);
     if (!peer) return false;
+    enet_peer_ping_interval(peer, PingInterval(id_));
     peer->data = reinterpret_cast<void*>(id_);
     Self().peer = peer;
     return true;
@@ -484,8 +516,13 @@ std::unique_ptr<ClientTransport> EnetClientHost::NewClient() {
 }
 
 void EnetClientHost::Service() {
+  // As the server does: one pass over the socket, which sends what the endpoints queued, then
+  // the events it brought; a connection's start or end stops ENet's reading, so one more pass.
   ENetEvent event;
-  while (enet_host_service(state_->host, &event, 0) > 0) {
+  bool readOn = false;
+  for (int got = enet_host_service(state_->host, &event, 0); got > 0;
+       got = readOn ? enet_host_service(state_->host, &event, 0) : enet_host_check_events(state_->host, &event)) {
+    readOn = event.type == ENET_EVENT_TYPE_CONNECT || event.type == ENET_EVENT_TYPE_DISCONNECT;
     const auto id = reinterpret_cast<std::uintptr_t>(event.peer->data);
     auto it = state_->endpoints.find(id);
     const bool known = id != 0 && it != state_->endpoints.end();
@@ -509,7 +546,6 @@ void EnetClientHost::Service() {
       default: break;
     }
   }
-  enet_host_flush(state_->host);
 }
 
 std::uint64_t EnetClientHost::BytesSent() const { return state_->host->totalSentData; }

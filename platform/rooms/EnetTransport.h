@@ -19,8 +19,11 @@ class EnetServerTransport final : public ServerTransport {
   ~EnetServerTransport() override;
 
   int Port() const { return port_; }
-  // The first service of the next Poll waits up to this long for traffic.
+  // A Poll waits up to this long for traffic.
   void SetWait(int milliseconds) { waitMs_ = milliseconds; }
+  // Polls read the socket at most this often while they keep up, so a busy server takes its
+  // datagrams in batches; what arrives meanwhile waits in the socket's buffer. 0: every Poll.
+  void SetPace(int milliseconds) { paceMs_ = milliseconds; }
 
   void Send(PeerId peer, Channel channel, const Bytes& data) override;
   // Streams and voice go out as one packet that every peer's queue refers to, each peer's bound
@@ -41,6 +44,8 @@ class EnetServerTransport final : public ServerTransport {
   static constexpr std::size_t kReliableQueueBytes = 12 * 1024 * 1024;
   // Events one poll takes at most; the rest wait for the next.
   static constexpr std::size_t kPollBatch = 256;
+  // Datagrams ENet reads from the socket in one pass at most.
+  static constexpr std::uint32_t kDatagramsPerPass = 256;
 
   struct State;
 
@@ -49,6 +54,7 @@ class EnetServerTransport final : public ServerTransport {
   std::unique_ptr<State> state_;
   int port_ = 0;
   int waitMs_ = 0;
+  int paceMs_ = 0;
 };
 
 class EnetClientTransport final : public ClientTransport {

@@ -61,8 +61,10 @@ int main(int argc, char** argv) {
   rooms::RoomServer server(*transport, clock, [](std::string_view line) { std::cerr << "carpark-rooms: " << line << "\n"; });
   server.SetGameMasterKeys(std::move(gameMasterKeys));
   server.SetPolicy(servers::GameRoomPolicy());
-  // The wait of each poll paces the loop; traffic wakes it at once.
+  // The wait of each poll paces the loop; traffic wakes it at once, and under load the socket
+  // is read at most every millisecond, in batches.
   transport->SetWait(5);
+  transport->SetPace(1);
   while (!stopRequested) server.Update();
   std::cerr << "carpark-rooms: stopped\n";
   return 0;

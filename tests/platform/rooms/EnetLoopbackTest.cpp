@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "platform/engine/Clock.h"
@@ -187,6 +188,58 @@ TEST(EnetServerTransportTest, OneMessageToManyPeersReachesEachOnceAndIsFreedAfte
   ASSERT_TRUE(runUntil([&] { return received[0].size() == 3 && received[2].size() == 3; }));
   EXPECT_TRUE(runUntil([&] { return server->QueuedBytes() == 0; }));
   EXPECT_EQ(server->DroppedCount(), 0u);
+}
+
+// A paced server reads its socket in batches: connections that open together all open, and a
+// burst of more messages than one poll hands out reaches it whole, in order, over a few polls.
+TEST(EnetServerTransportTest, PacedPollsTakeABurstInBatchesAndLoseNone) {
+  auto server = EnetServerTransport::Listen("127.0.0.1", 0, 16);
+  auto host = EnetClientHost::Create(16);
+  ASSERT_TRUE(server && host);
+  server->SetWait(1);
+  server->SetPace(1);
+  std::vector<std::unique_ptr<ClientTransport>> clients;
+  for (int i = 0; i < 12; ++i) {
+    clients.push_back(host->NewClient());
+    ASSERT_TRUE(clients.back()->Connect("127.0.0.1:" + std::to_string(server->Port())));
+  }
+  std::map<PeerId, std::vector<Bytes>> received;
+  std::size_t connected = 0;
+  std::size_t largestPoll = 0;
+  const auto runUntil = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 2000; ++i) {
+      std::vector<TransportEvent> events;
+      server->Poll(events);
+      largestPoll = std::max(largestPoll, events.size());
+      for (auto& e : events) {
+        if (e.kind == TransportEvent::Kind::Connected) ++connected;
+        if (e.kind == TransportEvent::Kind::Received) received[e.peer].push_back(std::move(e.data));
+      }
+      host->Service();
+      for (auto& c : clients) {
+        events.clear();
+        c->Poll(events);
+      }
+      if (done()) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(runUntil([&] { return connected == clients.size(); }));
+
+  constexpr int kEach = 100;
+  for (auto& c : clients) {
+    for (int n = 0; n < kEach; ++n) c->Send(Channel::Reliable, Bytes{static_cast<std::uint8_t>(n), 1, 2, 3});
+  }
+  ASSERT_TRUE(runUntil([&] {
+    std::size_t total = 0;
+    for (const auto& [peer, messages] : received) total += messages.size();
+    return total == clients.size() * kEach;
+  }));
+  EXPECT_LE(largestPoll, EnetServerTransport::kPollBatch);
+  ASSERT_EQ(received.size(), clients.size());
+  for (const auto& [peer, messages] : received) {
+    for (int n = 0; n < kEach; ++n) EXPECT_EQ(messages[static_cast<std::size_t>(n)][0], n) << "peer " << peer;
+  }
 }
 
 TEST(EnetAddress, SplitsHostAndPort) {
