@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/render/Gl.h"
 #include "platform/render/Matrix4.h"
 #include "platform/render/MeshCache.h"
+#include "platform/render/PoseGroups.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/Shaders.h"
@@ -26,6 +28,9 @@ constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 // How long something no frame uses stays on the GPU.
 constexpr std::uint64_t kIdleFrames = 300;
 constexpr std::uint64_t kIdleTextFrames = 120;
+// Every frame asks again for the merged parts of each pose, in view or not: one no frame asked for
+// has changed or gone, and a part whose colour changes every frame must not leave a copy each time.
+constexpr std::uint64_t kIdleGroupFrames = 2;
 constexpr int kMaxTargetSide = 4096;
 
 float Length(const engine::Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
@@ -107,6 +112,8 @@ struct RendererState {
   // The matte ones again with the sun per vertex, for views in perspective: a top-down view's
   // highlight changes too fast across the ground's big triangles.
   ShaderProgram plainMatteVertexLitProgram, batchMatteVertexLitProgram;
+  // Merged parts sharing a pose: the merged programs placed by that pose.
+  ShaderProgram groupProgram, groupMatteProgram, groupMatteVertexLitProgram;
   bool sunPerVertex = false;  // in the scene being drawn
   // Interface quads: pictured, of one colour, and texts' coverage.
   ShaderProgram quadProgram, plainQuadProgram, textProgram;
@@ -116,6 +123,7 @@ struct RendererState {
   GlBuffer quadCorners;
   MeshCache meshes;
   StillBatches still;
+  PoseGroups groups;
   TextureCache textures;
   TextCache texts{kRegularFont, kBoldFont};
   struct Target {
@@ -133,9 +141,12 @@ struct RendererState {
   struct Solid {
     const MeshDraw* draw = nullptr;
     const StillBatch* batch = nullptr;
+    const PoseGroup* group = nullptr;  // placed by `draw`'s pose, the first of its parts
   };
   std::vector<Solid> visible;
   std::vector<const MeshDraw*> seeThrough, stillDraws;
+  // The scene's groupable draws by pose and layer, for the frame being drawn.
+  std::map<std::pair<std::array<std::uint32_t, 10>, int>, std::vector<const MeshDraw*>> byPose;
   std::vector<bool> counted;
   std::size_t drawnMeshes = 0;  // in this frame so far
   std::size_t drawCalls = 0;
@@ -177,6 +188,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
   const std::string plainFragment = variant(shaders::kMeshFragment, "PLAIN");
   const std::string batchVertex = variant(shaders::kMeshVertex, "BATCHED");
   const std::string batchFragment = variant(shaders::kMeshFragment, "BATCHED");
+  const std::string groupVertex = variant(batchVertex, "POSED");
   if (!s.meshProgram.Build(shaders::kMeshVertex, shaders::kMeshFragment, error) ||
       !s.cutoutProgram.Build(shaders::kMeshVertex, cutoutFragment.c_str(), error) ||
       !s.plainProgram.Build(shaders::kMeshVertex, plainFragment.c_str(), error) ||
@@ -186,6 +198,10 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
       !s.plainMatteVertexLitProgram.Build(variant(shaders::kMeshVertex, "SUN_PER_VERTEX").c_str(),
                                           variant(variant(plainFragment, "MATTE"), "SUN_PER_VERTEX").c_str(), error) ||
       !s.batchMatteVertexLitProgram.Build(variant(batchVertex, "SUN_PER_VERTEX").c_str(),
+                                          variant(variant(batchFragment, "MATTE"), "SUN_PER_VERTEX").c_str(), error) ||
+      !s.groupProgram.Build(groupVertex.c_str(), batchFragment.c_str(), error) ||
+      !s.groupMatteProgram.Build(groupVertex.c_str(), variant(batchFragment, "MATTE").c_str(), error) ||
+      !s.groupMatteVertexLitProgram.Build(variant(groupVertex, "SUN_PER_VERTEX").c_str(),
                                           variant(variant(batchFragment, "MATTE"), "SUN_PER_VERTEX").c_str(), error) ||
       !s.quadProgram.Build(shaders::kQuadVertex, shaders::kQuadFragment, error) ||
       !s.plainQuadProgram.Build(shaders::kQuadVertex, variant(shaders::kQuadFragment, "PLAIN").c_str(), error) ||
@@ -258,6 +274,7 @@ void Renderer::Draw(const Frame& frame) {
 
   s.meshes.Evict(s.frame, kIdleFrames);
   s.still.Evict(s.frame, kIdleFrames);
+  s.groups.Evict(s.frame, kIdleGroupFrames);
   s.textures.Evict(s.frame, kIdleFrames);
   s.texts.Evict(s.frame, kIdleTextFrames);
   std::erase_if(s.targets, [&](const auto& item) { return s.frame - item.second.lastUsed > kIdleFrames; });
@@ -272,8 +289,10 @@ void RendererState::DrawScene(const Scene3D& scene, float aspect) {
   const Planes planes = ViewPlanes(viewProjection);
 
   sunPerVertex = !view.orthographic;
-  for (ShaderProgram* each : {&batchProgram, &batchMatteProgram, &plainProgram, &plainMatteProgram,
-                              &plainMatteVertexLitProgram, &batchMatteVertexLitProgram, &cutoutProgram, &meshProgram}) {
+  for (ShaderProgram* each :
+       {&batchProgram, &batchMatteProgram, &plainProgram, &plainMatteProgram, &plainMatteVertexLitProgram,
+        &batchMatteVertexLitProgram, &groupProgram, &groupMatteProgram, &groupMatteVertexLitProgram, &cutoutProgram,
+        &meshProgram}) {
     ShaderProgram& program = *each;
     program.Use();
     glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
@@ -350,8 +369,27 @@ void RendererState::Cull(const Scene3D& scene, const Planes& planes) {
     const engine::Vector3 d = c - eye;
     return d.x * d.x + d.y * d.y + d.z * d.z;
   };
+  // Where a sphere round a mesh's own centre lies once posed; false when the view cannot see it.
+  auto inView = [&planes](const Pose& pose, const engine::Vector3& centre, float radius, engine::Vector3& placed) {
+    const engine::Vector3 local{centre.x * pose.scale.x, centre.y * pose.scale.y, centre.z * pose.scale.z};
+    placed = pose.position + pose.rotation * local;
+    const float r = radius * std::max({std::fabs(pose.scale.x), std::fabs(pose.scale.y), std::fabs(pose.scale.z)});
+    return !Outside(planes, placed, r);
+  };
+  auto single = [&](const MeshDraw& draw) {
+    const GpuMesh* gpu = meshes.Get(draw.mesh, frame);
+    engine::Vector3 c;
+    if (!gpu || !inView(draw.pose, gpu->centre, gpu->radius, c)) return;
+    // See-through ones in the scene's order.
+    if (draw.material.colour.a < 0.999f) {
+      seeThrough.push_back(&draw);
+    } else {
+      shown.push_back({{&draw}, distance(c)});
+    }
+  };
   seeThrough.clear();
   stillDraws.clear();
+  byPose.clear();
   for (const MeshDraw& draw : scene.meshes) {
     // Still ones are merged whatever the view: the same batches serve every view of them.
     if (StillBatches::Batchable(draw)) {
@@ -359,19 +397,31 @@ void RendererState::Cull(const Scene3D& scene, const Planes& planes) {
       continue;
     }
     if (!InMask(draw.layer, scene.view.layerMask) || draw.material.colour.a <= 0) continue;
-    const GpuMesh* gpu = meshes.Get(draw.mesh, frame);
-    if (!gpu) continue;
-    const Pose& pose = draw.pose;
-    const engine::Vector3 local{gpu->centre.x * pose.scale.x, gpu->centre.y * pose.scale.y, gpu->centre.z * pose.scale.z};
-    const engine::Vector3 c = pose.position + pose.rotation * local;
-    const float r = gpu->radius * std::max({std::fabs(pose.scale.x), std::fabs(pose.scale.y), std::fabs(pose.scale.z)});
-    if (Outside(planes, c, r)) continue;
-    // See-through ones in the scene's order.
-    if (draw.material.colour.a < 0.999f) {
-      seeThrough.push_back(&draw);
-    } else {
-      shown.push_back({{&draw, nullptr}, distance(c)});
+    if (PoseGroups::Groupable(draw)) {
+      const Pose& p = draw.pose;
+      const std::array<std::uint32_t, 10> bits{
+          std::bit_cast<std::uint32_t>(p.position.x), std::bit_cast<std::uint32_t>(p.position.y),
+          std::bit_cast<std::uint32_t>(p.position.z), std::bit_cast<std::uint32_t>(p.rotation.x),
+          std::bit_cast<std::uint32_t>(p.rotation.y), std::bit_cast<std::uint32_t>(p.rotation.z),
+          std::bit_cast<std::uint32_t>(p.rotation.w), std::bit_cast<std::uint32_t>(p.scale.x),
+          std::bit_cast<std::uint32_t>(p.scale.y),    std::bit_cast<std::uint32_t>(p.scale.z)};
+      byPose[{bits, draw.layer}].push_back(&draw);
+      continue;
     }
+    single(draw);
+  }
+  // Solid parts that share a pose go as one merged mesh placed by it.
+  std::size_t grouped = 0;
+  for (const auto& [key, parts] : byPose) {
+    if (parts.size() == 1) {
+      single(*parts.front());
+      continue;
+    }
+    const PoseGroup* group = groups.For(parts, frame);
+    engine::Vector3 c;
+    if (!group || !inView(parts.front()->pose, group->centre, group->radius, c)) continue;
+    shown.push_back({{parts.front(), nullptr, group}, distance(c)});
+    grouped += group->parts;
   }
   // Counted as the meshes they hold pieces of, each once.
   std::size_t batched = 0;
@@ -380,7 +430,7 @@ void RendererState::Cull(const Scene3D& scene, const Planes& planes) {
     counted.assign(set.draws.size(), false);
     for (const StillBatch& batch : set.batches) {
       if (!InMask(batch.layer, scene.view.layerMask) || Outside(planes, batch.centre, batch.radius)) continue;
-      shown.push_back({{nullptr, &batch}, distance(batch.centre)});
+      shown.push_back({{nullptr, &batch, nullptr}, distance(batch.centre)});
       for (std::uint32_t d : batch.draws) {
         if (!counted[d]) ++batched;
         counted[d] = true;
@@ -391,8 +441,9 @@ void RendererState::Cull(const Scene3D& scene, const Planes& planes) {
   std::stable_sort(shown.begin(), shown.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
   visible.clear();
   for (const Near& n : shown) visible.push_back(n.solid);
-  drawnMeshes += seeThrough.size() + batched +
-                 static_cast<std::size_t>(std::count_if(visible.begin(), visible.end(), [](const Solid& v) { return v.draw; }));
+  drawnMeshes += seeThrough.size() + batched + grouped +
+                 static_cast<std::size_t>(
+                     std::count_if(visible.begin(), visible.end(), [](const Solid& v) { return v.draw && !v.group; }));
 }
 
 void RendererState::DrawMeshes(bool transparent) {
@@ -416,6 +467,25 @@ void RendererState::DrawMeshes(bool transparent) {
       glFrontFace(GL_CCW);
       glBindVertexArray(batch.vertexArray.get());
       glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, nullptr);
+      ++drawCalls;
+      continue;
+    }
+    if (!transparent && visible[i].group) {
+      const PoseGroup& group = *visible[i].group;
+      const Pose& pose = visible[i].draw->pose;
+      if (blending) {
+        blending = false;
+        glDisable(GL_BLEND);
+      }
+      ShaderProgram& program = !group.matte ? groupProgram : sunPerVertex ? groupMatteVertexLitProgram : groupMatteProgram;
+      use(program);
+      const Matrix4 model = Matrix4::Pose(pose.position, pose.rotation, pose.scale);
+      const auto normal = NormalMatrix(pose.rotation, pose.scale);
+      glFrontFace(pose.scale.x * pose.scale.y * pose.scale.z < 0 ? GL_CW : GL_CCW);
+      glUniformMatrix4fv(program.Uniform("uModel"), 1, GL_FALSE, model.m.data());
+      glUniformMatrix3fv(program.Uniform("uNormalMatrix"), 1, GL_FALSE, normal.data());
+      glBindVertexArray(group.vertexArray.get());
+      glDrawElements(GL_TRIANGLES, group.indexCount, GL_UNSIGNED_INT, nullptr);
       ++drawCalls;
       continue;
     }

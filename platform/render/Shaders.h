@@ -1,6 +1,7 @@
 #pragma once
-// GLSL 330 core sources of the renderer's programs: meshes (pictured, cut out, plain, merged; matte
-// ones without the metal and mirror terms, in perspective lit by the sun per vertex) and quads.
+// GLSL 330 core sources of the renderer's programs: meshes (pictured, cut out, plain, merged by
+// area or by pose; matte ones without the metal and mirror terms, in perspective lit by the sun
+// per vertex) and quads.
 
 namespace render::shaders {
 
@@ -41,18 +42,28 @@ void SunLight(vec3 world, vec3 normal) {
 void SunLight(vec3 world, vec3 normal) {}
 #endif
 #ifdef BATCHED
-// Merged meshes lie in world space and carry their material in each vertex.
+// Merged meshes carry their material in each vertex. They lie in world space, or posed ones in
+// the space of the pose their parts share.
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec3 aFinish;
 flat out vec4 vColour;
 flat out vec3 vFinish;
+#ifdef POSED
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+#endif
 void main() {
+#ifdef POSED
+  vWorld = (uModel * vec4(aPosition, 1.0)).xyz;
+  vNormal = uNormalMatrix * aNormal;
+#else
   vWorld = aPosition;
   vNormal = aNormal;
+#endif
   vColour = aColour;
   vFinish = aFinish;
-  SunLight(aPosition, aNormal);
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+  SunLight(vWorld, vNormal);
+  gl_Position = uViewProjection * vec4(vWorld, 1.0);
 }
 #else
 layout(location = 2) in vec2 aUv;

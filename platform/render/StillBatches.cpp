@@ -24,14 +24,6 @@ constexpr float kLargeRadius = kCellSide;
 constexpr int kLargeCell = 1 << 30;
 constexpr std::size_t kKeptSets = 4;
 
-struct BatchVertex {
-  float position[3];
-  float normal[3];
-  float colour[4];
-  float finish[3];  // metallic, reflection, unlit
-};
-static_assert(sizeof(BatchVertex) == 13 * sizeof(float), "vertices are uploaded as they lie in memory");
-
 bool Same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 bool Same(const engine::Vector3& a, const engine::Vector3& b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
 
@@ -60,59 +52,11 @@ struct Building {
 
 BatchVertex Corner(const MeshDraw& draw, const engine::Vector3& world, std::size_t i, const std::array<float, 9>& normal) {
   const engine::Vector3& n = draw.mesh->vertices[i].normal;
-  const MaterialValues& m = draw.material;
-  BatchVertex v{};
-  v.position[0] = world.x;
-  v.position[1] = world.y;
-  v.position[2] = world.z;
-  for (std::size_t row = 0; row < 3; ++row) v.normal[row] = normal[row] * n.x + normal[3 + row] * n.y + normal[6 + row] * n.z;
-  v.colour[0] = m.colour.r;
-  v.colour[1] = m.colour.g;
-  v.colour[2] = m.colour.b;
-  v.colour[3] = m.colour.a;
-  v.finish[0] = m.metallic;
-  v.finish[1] = m.reflection;
-  v.finish[2] = m.unlit ? 1.0f : 0.0f;
-  return v;
-}
-
-void Upload(const Building& b, StillBatch& batch) {
-  batch.vertexArray = GlVertexArray(gl::NewVertexArray());
-  batch.vertices = GlBuffer(gl::NewBuffer());
-  batch.indices = GlBuffer(gl::NewBuffer());
-  glBindVertexArray(batch.vertexArray.get());
-  glBindBuffer(GL_ARRAY_BUFFER, batch.vertices.get());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(BatchVertex)), b.vertices.data(),
-               GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.indices.get());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(std::uint32_t)),
-               b.indices.data(), GL_STATIC_DRAW);
-  const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
-  const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, colour)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, finish)));
-  glBindVertexArray(0);
-  batch.indexCount = static_cast<GLsizei>(b.indices.size());
-  batch.draws = b.draws;
-  engine::Vector3 low{b.vertices.front().position[0], b.vertices.front().position[1], b.vertices.front().position[2]};
-  engine::Vector3 high = low;
-  for (const BatchVertex& v : b.vertices) {
-    low = {std::min(low.x, v.position[0]), std::min(low.y, v.position[1]), std::min(low.z, v.position[2])};
-    high = {std::max(high.x, v.position[0]), std::max(high.y, v.position[1]), std::max(high.z, v.position[2])};
-  }
-  batch.centre = (low + high) * 0.5f;
-  float radius = 0;
-  for (const BatchVertex& v : b.vertices) {
-    const float dx = v.position[0] - batch.centre.x, dy = v.position[1] - batch.centre.y, dz = v.position[2] - batch.centre.z;
-    radius = std::max(radius, dx * dx + dy * dy + dz * dz);
-  }
-  batch.radius = std::sqrt(radius);
+  engine::Vector3 turned{};
+  turned.x = normal[0] * n.x + normal[3] * n.y + normal[6] * n.z;
+  turned.y = normal[1] * n.x + normal[4] * n.y + normal[7] * n.z;
+  turned.z = normal[2] * n.x + normal[5] * n.y + normal[8] * n.z;
+  return BatchCorner(world, turned, draw.material);
 }
 
 std::vector<StillBatch> Merge(const std::vector<MeshDraw>& draws) {
@@ -182,7 +126,8 @@ std::vector<StillBatch> Merge(const std::vector<MeshDraw>& draws) {
     StillBatch& batch = batches.emplace_back();
     batch.layer = std::get<0>(key);
     batch.matte = std::get<1>(key);
-    Upload(building, batch);
+    UploadBatch(building.vertices, building.indices, batch);
+    batch.draws = building.draws;
   }
   return batches;
 }

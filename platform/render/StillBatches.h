@@ -6,19 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/render/BatchMesh.h"
 #include "platform/render/Frame.h"
-#include "platform/render/GlHandle.h"
 
 namespace render {
 
 // One area's merged meshes on one layer, in world space.
-struct StillBatch {
-  GlVertexArray vertexArray;
-  GlBuffer vertices;
-  GlBuffer indices;
-  GLsizei indexCount = 0;
-  engine::Vector3 centre{};
-  float radius = 0;
+struct StillBatch : BatchMesh {
   int layer = 0;
   bool matte = false;  // all its materials neither metal nor mirror
   std::vector<std::uint32_t> draws;  // which of its set's draws it holds pieces of
@@ -31,8 +25,6 @@ struct StillSet {
   std::uint64_t lastUsed = 0;
 };
 
-// Neither metal nor mirror.
-inline bool Matte(const MaterialValues& m) { return !(m.metallic > 0) && !(m.reflection > 0); }
 
 class StillBatches {
  public:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/MeshCache.h"
+#include "platform/render/PoseGroups.h"
 #include "platform/render/StillBatches.h"
 #include "platform/render/TextureCache.h"
 #include "tests/platform/render/DrawTestSupport.h"
@@ -89,6 +90,53 @@ TEST_F(GpuCache, StillDrawsAreMergedOncePerSetAndAreaAndAgainWhenOneChanges) {
   d = draws[0];
   d.still = false;
   EXPECT_FALSE(StillBatches::Batchable(d));
+}
+
+TEST_F(GpuCache, PartsOfOnePoseAreMergedOnceAndAgainWhenOneChanges) {
+  PoseGroups groups;
+  const auto body = Box(2, 1, 4), cabin = Box(1, 0.5f, 1);
+  std::vector<MeshDraw> parts{Draw(body, {0, 0, 5}, {1, 0, 0, 1}), Draw(cabin, {0, 0, 5}, {0.1f, 0.1f, 0.1f, 1})};
+  parts[0].material.metallic = 0.3f;
+  for (const MeshDraw& d : parts) ASSERT_TRUE(PoseGroups::Groupable(d));
+  auto pointers = [](const std::vector<MeshDraw>& v) {
+    std::vector<const MeshDraw*> p;
+    for (const MeshDraw& d : v) p.push_back(&d);
+    return p;
+  };
+  const PoseGroup* group = groups.For(pointers(parts), 1);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->indexCount, 72);
+  EXPECT_EQ(group->parts, 2u);
+  EXPECT_FALSE(group->matte) << "one part is metal";
+  // Moving is the pose's business: the same parts in a new list, elsewhere, are the same group.
+  std::vector<MeshDraw> moved = parts;
+  for (MeshDraw& d : moved) d.pose.position = {3, 1, 9};
+  for (std::uint64_t frame = 2; frame < 6; ++frame) EXPECT_EQ(groups.For(pointers(moved), frame), group);
+  EXPECT_EQ(groups.merges(), 1u);
+  // A colour that changes every frame leaves no copies behind once idle.
+  for (std::uint64_t frame = 6; frame < 16; ++frame) {
+    moved[1].material.colour.g = static_cast<float>(frame) / 20;
+    groups.For(pointers(moved), frame);
+    groups.Evict(frame, 2);
+  }
+  EXPECT_EQ(groups.merges(), 11u);
+  EXPECT_LE(groups.size(), 3u);
+  // Nothing to draw in any part: no group. Still, textured, cut out or see-through: not grouped.
+  std::vector<MeshDraw> empty{Draw(std::make_shared<MeshData>(), {}, {1, 1, 1, 1}),
+                              Draw(std::make_shared<MeshData>(), {}, {1, 1, 1, 1})};
+  EXPECT_EQ(groups.For(pointers(empty), 16), nullptr);
+  MeshDraw d = parts[0];
+  d.still = true;
+  EXPECT_FALSE(PoseGroups::Groupable(d));
+  d = parts[0];
+  d.material.texture = std::make_shared<paint::Texture>("paint", 4, 4);
+  EXPECT_FALSE(PoseGroups::Groupable(d));
+  d = parts[0];
+  d.material.cutout = engine::Color::White();
+  EXPECT_FALSE(PoseGroups::Groupable(d));
+  d = parts[0];
+  d.material.colour.a = 0.999f;
+  EXPECT_FALSE(PoseGroups::Groupable(d));
 }
 
 }  // namespace

@@ -160,6 +160,95 @@ TEST_F(SceneDraw, AStillMeshThatChangesAfterAllShowsAsItIsNow) {
   EXPECT_EQ(At(DrawAndRead(frame), kWidth * 3 / 4, kHeight / 2).r, 0) << "gone";
 }
 
+// A box moved within its own space: a part of something drawn at one pose.
+std::shared_ptr<const MeshData> Moved(const std::shared_ptr<const MeshData>& mesh, engine::Vector3 by) {
+  auto moved = std::make_shared<MeshData>(*mesh);
+  for (Vertex& v : moved->vertices) v.position = v.position + by;
+  return moved;
+}
+
+// Solid parts drawn at one pose (a car's body parts) go as one merged mesh; they show as they
+// would drawn each at a pose of its own, under a turned and a mirroring pose, and parts of
+// another layer, see-through or pictured ones stay their own draws.
+TEST_F(SceneDraw, PartsSharingAPoseShowAsTheyWouldDrawnOneByOne) {
+  struct Piece {
+    std::shared_ptr<const MeshData> mesh;
+    engine::Vector3 offset;
+    engine::Color colour;
+    float metallic = 0;
+    bool unlit = false;
+    int layer = 0;
+  };
+  const std::vector<Piece> pieces = {
+      {Box(1.5f, 0.6f, 1), {0, 0, 0}, kRed, 0.2f},
+      {Box(0.8f, 0.4f, 0.8f), {0, 0.5f, 0}, {0.2f, 0.7f, 0.3f, 1}},
+      {Box(0.3f, 0.3f, 0.3f), {0.7f, -0.2f, -0.5f}, {0.9f, 0.8f, 0.1f, 1}, 0, true},
+      {Box(0.4f, 0.4f, 0.4f), {-0.9f, -0.3f, -0.2f}, {0.1f, 0.3f, 0.9f, 1}, 0.9f},
+      {Box(0.5f, 0.5f, 0.5f), {0, -0.6f, -0.5f}, {0.9f, 0.9f, 0.9f, 1}, 0, false, 2},
+      {Box(1.6f, 0.2f, 0.2f), {0, 0.2f, -0.6f}, {0.5f, 0.6f, 0.9f, 0.5f}},
+  };
+  auto draw = [&](bool onePose, const Pose& at, int mask) {
+    Frame frame = Empty();
+    Scene3D scene = HeadOnLit();
+    scene.view.layerMask = mask;
+    for (const Piece& p : pieces) {
+      MeshDraw d = Draw(onePose ? Moved(p.mesh, p.offset) : p.mesh, {}, p.colour, p.layer);
+      d.pose = at;
+      if (!onePose) {
+        d.pose.position = at.position + at.rotation * engine::Vector3{p.offset.x * at.scale.x, p.offset.y * at.scale.y,
+                                                                       p.offset.z * at.scale.z};
+      }
+      d.material.metallic = p.metallic;
+      d.material.unlit = p.unlit;
+      scene.meshes.push_back(d);
+    }
+    frame.scenes.push_back(scene);
+    return DrawAndRead(frame);
+  };
+  Pose turned{{0.3f, 0, 5}, engine::Quaternion::Euler(20, 30, 10), {1, 1, 1}};
+  Pose mirrored = turned;
+  mirrored.scale = {-1, 1.2f, 1};
+  for (const Pose& at : {turned, mirrored}) {
+    for (int mask : {~0, ~(1 << 2)}) {
+      const Picture apart = draw(false, at, mask);
+      const std::size_t drawn = renderer_->DrawnMeshes();
+      const std::size_t calls = renderer_->MeshDrawCalls();
+      EXPECT_EQ(drawn, mask == ~0 ? 6u : 5u);
+      const Picture together = draw(true, at, mask);
+      EXPECT_EQ(renderer_->DrawnMeshes(), drawn) << mask;
+      EXPECT_EQ(renderer_->MeshDrawCalls(), calls - 3) << "four solid parts of layer 0 in one call, mask " << mask;
+      int differing = 0;
+      for (std::size_t i = 0; i < apart.rgba.size(); ++i) differing += std::abs(apart.rgba[i] - together.rgba[i]) > 3;
+      EXPECT_LE(differing, 12) << "only edge pixels may round otherwise, mask " << mask;
+      EXPECT_GT(CountInk(together, 0, 0, kWidth, kHeight, {0, 0, 0}), 500);
+    }
+  }
+}
+
+// Merged parts follow their pose frame by frame, and show a part's new colour or shape.
+TEST_F(SceneDraw, MergedPartsFollowTheirPoseAndShowWhatChanges) {
+  Frame frame = Empty();
+  Scene3D scene = HeadOnLit();
+  scene.meshes = {Draw(Box(), {-2, 0, 6}, kRed), Draw(Moved(Box(), {0, 1, 0}), {-2, 0, 6}, kRed)};
+  frame.scenes.push_back(scene);
+  auto& parts = frame.scenes[0].meshes;
+  const Picture first = DrawAndRead(frame);
+  EXPECT_GT(At(first, kWidth / 4, kHeight / 2).r, 100);
+  EXPECT_EQ(renderer_->MeshDrawCalls(), 1u);
+  for (MeshDraw& d : parts) d.pose.position = {2, 0, 6};
+  const Picture moved = DrawAndRead(frame);
+  EXPECT_EQ(At(moved, kWidth / 4, kHeight / 2).r, 0) << "not at its old place";
+  EXPECT_GT(At(moved, kWidth * 3 / 4, kHeight / 2).r, 100) << "at its new place";
+  parts[0].material.colour = {0, 0, 1, 1};
+  const Picture recoloured = DrawAndRead(frame);
+  EXPECT_GT(At(recoloured, kWidth * 3 / 4, kHeight / 2).b, 100) << "in its new colour";
+  EXPECT_LT(At(recoloured, kWidth * 3 / 4, kHeight / 2).r, 40);
+  parts[0].mesh = Moved(Box(), {0, -2, 0});
+  const Picture reshaped = DrawAndRead(frame);
+  EXPECT_EQ(At(reshaped, kWidth * 3 / 4, kHeight / 2).b, 0) << "the old shape is gone";
+  EXPECT_EQ(renderer_->DrawnMeshes(), 2u);
+}
+
 // Matte materials take a shorter way through the shading. Seen from straight above the picture
 // is the one a material with the faintest shine would give, merged or not; in perspective the
 // sun lights them per vertex, which on a flat face only blurs their faint highlight a little.
