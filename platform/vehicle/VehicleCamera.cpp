@@ -6,6 +6,7 @@
 
 #include "platform/engine/World.h"
 #include "platform/paint/Camera.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PoseMath.h"
 
@@ -31,6 +32,60 @@ float LerpAngle(float from, float to, float t) {
   if (delta > 180) delta -= 360;
   if (delta < -180) delta += 360;
   return from + delta * std::clamp(t, 0.0f, 1.0f);
+}
+
+// The box round the car's solid box colliders in its own space, grown by the clearances; false
+// when the car has none.
+bool KeepClearBox(engine::Transform& car, engine::Vector3& low, engine::Vector3& high) {
+  constexpr float kBig = 1e30f;
+  low = {kBig, kBig, kBig};
+  high = {-kBig, -kBig, -kBig};
+  bool any = false;
+  for (physics::BoxCollider* box : car.gameObject().GetComponentsInChildren<physics::BoxCollider>()) {
+    if (box->isTrigger) continue;
+    const engine::Vector3 half = box->size * 0.5f;
+    for (int corner = 0; corner < 8; ++corner) {
+      const engine::Vector3 local = box->center + engine::Vector3{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                                                                  corner & 4 ? half.z : -half.z};
+      const engine::Vector3 p = car.InverseTransformPoint(box->transform().TransformPoint(local));
+      if (!physics::IsFinite(p)) continue;
+      low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+      any = true;
+    }
+  }
+  if (!any) return false;
+  const float side = VehicleCamera::kBodyClearance;
+  low = low - engine::Vector3{side, side, side};
+  high = high + engine::Vector3{side, VehicleCamera::kRoofClearance, side};
+  return true;
+}
+
+bool Inside(const engine::Vector3& p, const engine::Vector3& low, const engine::Vector3& high) {
+  return p.x > low.x && p.x < high.x && p.y > low.y && p.y < high.y && p.z > low.z && p.z < high.z;
+}
+
+// How far along the ray from `origin` (world units along `unit`) it leaves the box given in
+// the car's space; 0 when it misses the box.
+float ExitDistance(engine::Transform& car, const engine::Vector3& origin, const engine::Vector3& unit,
+                   const engine::Vector3& low, const engine::Vector3& high) {
+  const engine::Vector3 o = car.InverseTransformPoint(origin);
+  const engine::Vector3 d = car.InverseTransformPoint(origin + unit) - o;
+  const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z};
+  const float lows[3] = {low.x, low.y, low.z}, highs[3] = {high.x, high.y, high.z};
+  float enter = -1e30f, leave = 1e30f;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::fabs(ds[axis]) < 1e-6f) {
+      if (os[axis] < lows[axis] || os[axis] > highs[axis]) return 0;
+      continue;
+    }
+    const float a = (lows[axis] - os[axis]) / ds[axis];
+    const float b = (highs[axis] - os[axis]) / ds[axis];
+    enter = std::max(enter, std::min(a, b));
+    leave = std::min(leave, std::max(a, b));
+  }
+  if (enter > leave || leave < 0 || !std::isfinite(leave)) return 0;
+  return leave;
 }
 
 }  // namespace
@@ -94,7 +149,15 @@ void VehicleCamera::Chase(engine::Transform& car, float dt, float kmh) {
     const engine::Vector3 span = at - focus;
     const float length = span.Magnitude();
     if (length > 0 && physics::Raycast(world(), focus, span, length, &hit, physics::kAllLayers, &car.root())) {
-      at = hit.point + hit.normal * 0.1f;
+      engine::Vector3 pulled = hit.point + hit.normal * 0.1f;
+      // Something right behind the car (a chaser on its bumper, a wall it backs against) would
+      // pull the view into the car's own body: it stops where the ray leaves the body instead.
+      engine::Vector3 low, high;
+      if (KeepClearBox(car, low, high) && Inside(car.InverseTransformPoint(pulled), low, high)) {
+        const engine::Vector3 unit = span * (1.0f / length);
+        pulled = focus + unit * std::min(ExitDistance(car, focus, unit, low, high), length);
+      }
+      at = pulled;
     }
   }
   transform().SetPosition(at);

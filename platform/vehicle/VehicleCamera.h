@@ -15,6 +15,11 @@ class VehicleCamera : public engine::Component {
  public:
   // Where the cockpit view stands in the followed car's own space, looking along the car.
   static constexpr engine::Vector3 kCockpitEye{-0.35f, 1.15f, 0.1f};
+  // How far off the followed car's solid box colliders a chase view pulled in by something
+  // behind the car keeps: round the sides, ends and underside, and above the roof. A drawn
+  // body, its wheels and fitted parts must stay within that.
+  static constexpr float kBodyClearance = 0.5f;
+  static constexpr float kRoofClearance = 1.0f;
 
   VehicleCameraMode cameraMode = VehicleCameraMode::Chase;
 

@@ -8,10 +8,15 @@
 
 #include "content/GamePlayTemplates.h"
 #include "driving/UIGamePlay.h"
+#include "frame/AppValueFlags.h"
+#include "frame/AppValueSceneLoad.h"
 #include "frame/VehicleCatalogue.h"
 #include "frame/VehicleManager.h"
+#include "modes/AIPeopleModeController.h"
 #include "modes/CityManager.h"
+#include "modes/CityModeManager.h"
 #include "modes/EnvironmentalController.h"
+#include "modes/ModeStoriesController.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -53,6 +58,23 @@ struct Bounds {
            p.z > low.z - margin && p.z < high.z + margin;
   }
 };
+
+// What is wrong with the chase view of the car this frame, or "": the camera inside the box
+// round the car's body grown by `margin`, or the car out of view.
+std::string ViewFault(const vehicle::VehicleCamera& camera, engine::GameObject& car, const Bounds& body, float margin) {
+  const Vector3 eye = camera.transform().position();
+  const Vector3 local = car.transform().InverseTransformPoint(eye);
+  const Vector3 middle = car.transform().TransformPoint((body.low + body.high) * 0.5f);
+  const Vector3 look = camera.transform().rotation() * Vector3{0, 0, 1};
+  const Vector3 toCar = middle - eye;
+  const float distance = toCar.Magnitude();
+  const float off = distance > 0 ? std::acos(std::clamp((look.x * toCar.x + look.y * toCar.y + look.z * toCar.z) / distance,
+                                                        -1.0f, 1.0f)) * 57.2958f
+                                 : 180.0f;
+  if (body.Holds(local, margin)) return "camera in the body";
+  if (off > camera.fieldOfView / 2) return "car out of view by " + std::to_string(off) + " degrees";
+  return "";
+}
 
 // Every car a player can sit in: the collection's cars, and the mission city's cargo and taxi
 // cars.
@@ -113,18 +135,7 @@ TEST(ChaseCameraDriveTest, EveryPlayerCarIsSeenFromOutsideItsBodyInEachChaseView
       // Off the line and round a bend, the view swinging after the car.
       testing_support::CarDriver driver(*screen, *car, [&] {
         game.RunFrame();
-        const Vector3 eye = camera->transform().position();
-        const Vector3 local = object->transform().InverseTransformPoint(eye);
-        const Vector3 middle = object->transform().TransformPoint((body.low + body.high) * 0.5f);
-        const Vector3 look = camera->transform().rotation() * Vector3{0, 0, 1};
-        const Vector3 toCar = middle - eye;
-        const float distance = toCar.Magnitude();
-        const float off = distance > 0 ? std::acos(std::clamp((look.x * toCar.x + look.y * toCar.y + look.z * toCar.z) / distance,
-                                                              -1.0f, 1.0f)) * 57.2958f
-                                       : 180.0f;
-        std::string fault;
-        if (body.Holds(local, 0.5f)) fault = "camera in the body";
-        else if (off > camera->fieldOfView / 2) fault = "car out of view by " + std::to_string(off) + " degrees";
+        const std::string fault = ViewFault(*camera, *object, body, 0.5f);
         if (!fault.empty() && (faults.empty() || faults.back().rfind(name, 0) != 0)) {
           faults.push_back(name + " view " + std::to_string(camera->TPSDistance) + " m: " + fault);
         }
@@ -140,5 +151,107 @@ TEST(ChaseCameraDriveTest, EveryPlayerCarIsSeenFromOutsideItsBodyInEachChaseView
   EXPECT_EQ(views, 3 * 60);
   EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
+
+// The mission city's swapped-in cars, the cargo car and the taxi with its passenger aboard,
+// with a chaser sent after them from behind: it catches up and rides on the bumper, so the
+// chase view's wall ray meets it right behind the car. Out of the lot and along the avenue
+// past buildings and traffic, the camera button is pressed every few seconds: in each chase
+// view the camera keeps the clearance off the car's body that its drawn body needs, and looks
+// at the car.
+struct MissionCarView {
+  ModeStoriesList story;
+  const char* car;
+  friend void PrintTo(const MissionCarView& c, std::ostream* os) { *os << c.car; }
+};
+struct MissionCarChaseViewTest : ::testing::TestWithParam<MissionCarView> {};
+
+TEST_P(MissionCarChaseViewTest, SeenFromOutsideItsBodyWithAChaserOnItsBumper) {
+  const MissionCarView& c = GetParam();
+  testing_support::GameFixture game;
+  ASSERT_TRUE(menu_start::StartAccepted(game));
+  prefs::PlayerPrefs::SetInt("MobileController", 1);
+  prefs::PlayerPrefs::SetString(content::kGamePlayTutorialSaveName, content::kGamePlayTutorialSaveName);
+  AppValueFlags::Held()->DriftModeActive = false;
+  AppValueSceneLoad::Held()->LoadScene(AppValueSceneLoad::Held()->SceneModeCityIndex);
+  ASSERT_TRUE(game.RunUntil(
+      [] {
+        const CityModeManager* m = CityModeManager::Instance.get();
+        if (!m || !m->currentVehicleData.VehiclePrefab || !m->ModeTaxiPeople) return false;
+        const auto* passenger = m->ModeTaxiPeople->GetComponent<AIPeopleModeController>();
+        return passenger && passenger->IdleActive;
+      },
+      30));
+  CityModeManager& manager = *CityModeManager::Instance;
+
+  // In the lot south of the centre crossing facing north, the chaser 25 m behind; only a
+  // standing car is caught.
+  ModeStoriesController::SaveLevelDatas level;
+  level.StartPosition = {30, 0.3f, -60};
+  auto& mission = level.modeMissions;
+  mission.modeMissionList = ModeMissionList::RunForTheSpecifiedTime;
+  mission.ReachRunForTheSpecifiedTime = 60;
+  mission.RunForTheSpecifiedTimeMinSpeed = 2;
+  mission.SpecialVehicleSpawner.push_back({"PoliceCar", {30, 0.3f, -85}, {0, 0, 0}});
+  auto& story = ModeStoriesController::Instance->modeStories.modeStoriesCategory[static_cast<size_t>(c.story)];
+  story.CurrentModeLevelIndex = 0;
+  story.modeRule.saveLevelDatas[0] = level;
+  manager.UIModeCheck(c.story);
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "AcceptButton"));
+  ASSERT_TRUE(game.RunUntil([&] { return manager.GameModeStartActive; }, 5));
+  engine::GameObject* object = manager.currentVehicleData.VehiclePrefab.get();
+  ASSERT_NE(object, nullptr);
+  ASSERT_EQ(object->name, std::string(c.car) + "(Clone)");
+  const engine::Ref<engine::GameObject> chaser = game.world().Find("PoliceCar(Clone)");
+  ASSERT_TRUE(chaser);
+  auto& car = *object->GetComponent<vehicle::VehicleController>();
+  auto* screen = menu_start::Screen()->GetComponent<UIGamePlay>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "SafetyBeltButton"));
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "StartEngineButton"));
+  screen->GearScrollbar->SetValue(0.41f);
+  screen->GearScrollbar->SetValue(0);
+  game.RunFor(0.3);
+
+  const Bounds body = Bounds::Of(*object);
+  std::vector<std::string> faults;
+  std::vector<int> viewFrames(3, 0);
+  int view = 0, frame = 0, onTheBumper = 0;
+  auto nextView = [&] {
+    ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "CameraButton"));
+    if (vehicle::VehicleCamera::ActivePlayerCamera()->cameraMode != vehicle::VehicleCameraMode::Chase) {
+      ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "CameraButton"));
+    }
+    view = (view + 1) % 3;
+  };
+  testing_support::CarDriver driver(*screen, car, [&] {
+    if (++frame % 240 == 0) nextView();
+    game.RunFrame();
+    vehicle::VehicleCamera* camera = vehicle::VehicleCamera::ActivePlayerCamera();
+    if (!camera || camera->cameraMode != vehicle::VehicleCameraMode::Chase || !object->activeInHierarchy()) return;
+    ++viewFrames[static_cast<size_t>(view)];
+    if (chaser && Vector3::Distance(chaser->transform().position(), object->transform().position()) < 6) ++onTheBumper;
+    // A few centimetres' slack: a pulled-in view stands on the clearance's edge.
+    const std::string fault = ViewFault(*camera, *object, body, vehicle::VehicleCamera::kBodyClearance - 0.05f);
+    if (!fault.empty() && faults.size() < 5) {
+      const Vector3 at = object->transform().InverseTransformPoint(camera->transform().position());
+      faults.push_back("frame " + std::to_string(frame) + " view " + std::to_string(camera->TPSDistance) + " m at (" +
+                       std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z) + "): " + fault);
+    }
+  });
+  // Slowly up the lot, so the chaser catches up, then out and east along the avenue.
+  driver.Ahead(15, 4);
+  driver.Follow(driver.RouteInto({70, 0, 0}, 90, 15), 25, 20, 3);
+  driver.Follow({{160, 0, 0}}, 30, 12, 3);
+  EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+  for (int v = 0; v < 3; ++v) EXPECT_GT(viewFrames[static_cast<size_t>(v)], 120) << "chase view " << v;
+  EXPECT_GT(onTheBumper, 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(BigCars, MissionCarChaseViewTest,
+                         ::testing::Values(MissionCarView{ModeStoriesList::Cargo, "_Cargo_Vehicle"},
+                                           MissionCarView{ModeStoriesList::Taxi, "_Taxi_Vehicle"}),
+                         [](const ::testing::TestParamInfo<MissionCarView>& info) {
+                           return std::string(info.param.car).substr(1);
+                         });
 
 }  // namespace

@@ -4,12 +4,15 @@
 #include <string>
 #include <utility>
 
+#include "app/window/shapes/CarDrawer.h"
+#include "app/window/shapes/MeshCache.h"
 #include "driving/ContactSparkle.h"
 #include "frame/VehicleManager.h"
 #include "platform/engine/EnumName.h"
 #include "platform/paint/DecalStamp.h"
 #include "platform/paint/Paintable.h"
 #include "platform/paint/PaintableTexture.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "tests/app/window/SceneDrawListFixture.h"
@@ -352,6 +355,70 @@ TEST_F(CarDrawTest, ACrashShowsItsSparksWhereTheCarTouched) {
   car->GetComponent<vehicle::VehicleController>()->speed = 60;
   sparkle->Activated(touch);
   EXPECT_GT(glints(touch), 0);
+}
+
+// A chase view that something behind the car pulls in keeps a clearance off the car's solid box
+// colliders. Every car a player sits in, the shop's and the mission city's cargo car and taxi,
+// drawn with each spoiler and each roof part at once, stays inside that clearance: so a view
+// outside it never sees the body, a spoiler or a roof box from inside.
+TEST_F(CarDrawTest, EveryPlayerCarIsDrawnWithinTheClearanceAPulledInChaseViewKeeps) {
+  std::vector<std::string> names;
+  for (const VehicleData& record : content::BuiltInVehicleCatalogue().saveVehicleDataset.VehicleData) {
+    names.push_back(record.VehicleResourcesName);
+  }
+  names.push_back("_Cargo_Vehicle");
+  names.push_back("_Taxi_Vehicle");
+  std::vector<engine::GameObject*> placed;
+  float x = 0;
+  for (const std::string& name : names) {
+    const engine::Prefab prefab = world().resources().LoadTemplate("Vehicles/" + name);
+    ASSERT_TRUE(prefab) << name;
+    placed.push_back(world().Instantiate(prefab, {x += 10, 0, 0}, {}));
+  }
+  drawList.source.Fill(drawList.description);
+  shapes::MeshCache cache;
+  shapes::CarDrawer drawer(cache);
+  const float side = vehicle::VehicleCamera::kBodyClearance, top = vehicle::VehicleCamera::kRoofClearance;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const engine::Vector3 root = placed[i]->transform().position();
+    auto look = std::find_if(drawList.description.cars.begin(), drawList.description.cars.end(),
+                             [&](const app::CarLook& c) { return Near(c.root.position, root); });
+    ASSERT_NE(look, drawList.description.cars.end()) << names[i];
+    app::CarLook car = *look;
+    car.blobs.clear();
+    car.sparks.clear();
+    for (int model = 0; model < 17; ++model) car.parts.push_back({true, model});
+    for (int model = 0; model < 8; ++model) {
+      for (float mount : {-0.4f, 0.0f, 0.4f}) car.parts.push_back({false, model, mount});
+    }
+    std::vector<render::MeshDraw> draws;
+    drawer.Draw(car, draws, nullptr);
+    ASSERT_FALSE(draws.empty()) << names[i];
+    Bounds drawn;
+    for (const render::MeshDraw& d : draws) {
+      for (const render::Vertex& v : d.mesh->vertices) drawn.Add(WorldPoint(d, v.position) - root);
+    }
+    Bounds solid;
+    for (physics::BoxCollider* box : placed[i]->GetComponentsInChildren<physics::BoxCollider>()) {
+      if (box->isTrigger) continue;
+      for (float sx : {-0.5f, 0.5f}) {
+        for (float sy : {-0.5f, 0.5f}) {
+          for (float sz : {-0.5f, 0.5f}) {
+            const engine::Vector3 corner = box->center + engine::Vector3{box->size.x * sx, box->size.y * sy, box->size.z * sz};
+            solid.Add(box->transform().TransformPoint(corner) - root);
+          }
+        }
+      }
+    }
+    EXPECT_GT(drawn.lo.x, solid.lo.x - side) << names[i];
+    EXPECT_LT(drawn.hi.x, solid.hi.x + side) << names[i];
+    EXPECT_GT(drawn.lo.y, solid.lo.y - side) << names[i];
+    EXPECT_LT(drawn.hi.y, solid.hi.y + top) << names[i];
+    EXPECT_GT(drawn.lo.z, solid.lo.z - side) << names[i];
+    EXPECT_LT(drawn.hi.z, solid.hi.z + side) << names[i];
+    // The drawn body reaches past the solid box: the clearance is needed.
+    EXPECT_GT(drawn.hi.y, solid.hi.y + 0.05f) << names[i];
+  }
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "platform/physics/PoseMath.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "tests/platform/vehicle/VehicleFixture.h"
@@ -78,6 +80,34 @@ TEST_F(VehicleCameraTest, AViewAlongNothingKeepsTheRotationAndWallsPullTheCamera
   camera.useOcclusion = false;
   Steps(1);
   EXPECT_NEAR(camera.transform().position().z, car.transform().position().z - 6, 0.3f);
+}
+
+// Something right on the car's tail (a chaser on its bumper, a wall it backs against) pulls the
+// chase view in only as far as the body's clearance, whichever way the car faces: never into
+// the car.
+TEST_F(VehicleCameraTest, SomethingOnTheBumperPullsTheViewInNoFurtherThanTheBodysClearance) {
+  VehicleCamera& camera = Camera();
+  for (const float yaw : {0.0f, 90.0f}) {
+    for (const float gap : {0.05f, 0.4f}) {
+      SCOPED_TRACE("yaw " + std::to_string(yaw) + ", gap " + std::to_string(gap));
+      vehicle::VehicleController& car = Car("Car", {0, 0.2f, 0}, engine::Quaternion::Euler(0, yaw, 0));
+      auto& blocker = world().CreateObject("Blocker");
+      blocker.transform().localPosition = car.transform().TransformPoint({0, 0.5f, -2.1f - gap - 0.25f});
+      blocker.transform().localRotation = car.transform().rotation();
+      blocker.AddComponent<physics::BoxCollider>().size = {3, 3, 0.5f};
+      // The view swings round behind the car.
+      Seconds(3);
+      const engine::Vector3 local = car.transform().InverseTransformPoint(camera.transform().position());
+      // The body's box ends 2.1 m behind the middle, the clearance half a metre beyond.
+      EXPECT_LT(local.z, -2.1f - VehicleCamera::kBodyClearance + 0.01f);
+      EXPECT_GT(local.z, -3.0f) << "still pulled in";
+      const engine::Vector3 toCar = physics::Normalized(car.transform().position() - camera.transform().position());
+      EXPECT_GT(physics::Dot(camera.transform().rotation() * engine::Vector3{0, 0, 1}, toCar), 0.9f);
+      world().Destroy(&car.gameObject());
+      world().Destroy(&blocker);
+      Steps(1);
+    }
+  }
 }
 
 }  // namespace
