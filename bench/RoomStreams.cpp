@@ -121,7 +121,7 @@ struct Rig {
   void Round() {
     for (auto& g : groups) g->Round();
   }
-  bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+  bool RunUntil(const std::function<bool()>& done, Clock::duration limit) {
     const auto end = Clock::now() + limit;
     while (Clock::now() < end) {
       Round();
@@ -156,7 +156,11 @@ struct Rig {
       if (!groups.back()->host) return false;
     }
     const std::string address = std::string("127.0.0.1:").append(std::to_string(server.transport->Port()));
-    // Connections in batches, as a crowd arrives, so the handshakes do not all time out at once.
+    // Connections in batches spread over a second, as a crowd arrives over time: the handshakes
+    // do not all time out at once, and the players' pings, once a second each, do not all fall
+    // on one moment of the second, a burst that no real crowd sends.
+    constexpr int kConnectBatches = 50;
+    const int batch = std::max(1, players / kConnectBatches);
     for (int i = 0; i < players; ++i) {
       Group& group = *groups[static_cast<std::size_t>(i / perHost)];
       transports.push_back(group.host->NewClient());
@@ -165,7 +169,7 @@ struct Rig {
       clients.back()->AddListener(&group.latency);
       clients.back()->AddListener(&cars);
       clients.back()->Connect(address, std::string("P").append(std::to_string(i)), std::string("u").append(std::to_string(i)), "3.00");
-      if (i % 200 == 199) Round();
+      if (i % batch == batch - 1) RunUntil([] { return false; }, std::chrono::milliseconds(1000 / kConnectBatches));
     }
     if (!RunUntil([&] { return All([](const rooms::RoomClient& c) { return c.IsConnectedAndReady(); }); }, std::chrono::seconds(60))) return false;
     for (int r = 0; r < rooms; ++r) clients[r * kPlayersPerRoom]->CreateRoom({kPlayersPerRoom, "", {{"rm", std::string("Room")}}, {"rm"}});
