@@ -109,12 +109,13 @@ struct RendererState {
   ShaderProgram plainProgram, plainMatteProgram;
   // Merged still meshes: world-space vertices carrying their own material.
   ShaderProgram batchProgram, batchMatteProgram;
-  // The matte ones again with the sun per vertex, for views in perspective: a top-down view's
-  // highlight changes too fast across the ground's big triangles.
+  // The matte ones again lit per vertex, for views in perspective without headlights in them: a
+  // top-down view's highlight and a headlight's cone change too fast across the ground's big
+  // triangles.
   ShaderProgram plainMatteVertexLitProgram, batchMatteVertexLitProgram;
   // Merged parts sharing a pose: the merged programs placed by that pose.
   ShaderProgram groupProgram, groupMatteProgram, groupMatteVertexLitProgram;
-  bool sunPerVertex = false;  // in the scene being drawn
+  bool litInVertex = false;  // in the scene being drawn
   // Interface quads: pictured, of one colour, and texts' coverage.
   ShaderProgram quadProgram, plainQuadProgram, textProgram;
   const ShaderProgram* overlayProgram = nullptr;
@@ -189,20 +190,18 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
   const std::string batchVertex = variant(shaders::kMeshVertex, "BATCHED");
   const std::string batchFragment = variant(shaders::kMeshFragment, "BATCHED");
   const std::string groupVertex = variant(batchVertex, "POSED");
+  const std::string litFragment = variant(shaders::kMeshFragment, "LIT_IN_VERTEX");
   if (!s.meshProgram.Build(shaders::kMeshVertex, shaders::kMeshFragment, error) ||
       !s.cutoutProgram.Build(shaders::kMeshVertex, cutoutFragment.c_str(), error) ||
       !s.plainProgram.Build(shaders::kMeshVertex, plainFragment.c_str(), error) ||
       !s.plainMatteProgram.Build(shaders::kMeshVertex, variant(plainFragment, "MATTE").c_str(), error) ||
       !s.batchProgram.Build(batchVertex.c_str(), batchFragment.c_str(), error) ||
       !s.batchMatteProgram.Build(batchVertex.c_str(), variant(batchFragment, "MATTE").c_str(), error) ||
-      !s.plainMatteVertexLitProgram.Build(variant(shaders::kMeshVertex, "SUN_PER_VERTEX").c_str(),
-                                          variant(variant(plainFragment, "MATTE"), "SUN_PER_VERTEX").c_str(), error) ||
-      !s.batchMatteVertexLitProgram.Build(variant(batchVertex, "SUN_PER_VERTEX").c_str(),
-                                          variant(variant(batchFragment, "MATTE"), "SUN_PER_VERTEX").c_str(), error) ||
+      !s.plainMatteVertexLitProgram.Build(variant(shaders::kMeshVertex, "LIT_IN_VERTEX").c_str(), litFragment.c_str(), error) ||
+      !s.batchMatteVertexLitProgram.Build(variant(batchVertex, "LIT_IN_VERTEX").c_str(), litFragment.c_str(), error) ||
       !s.groupProgram.Build(groupVertex.c_str(), batchFragment.c_str(), error) ||
       !s.groupMatteProgram.Build(groupVertex.c_str(), variant(batchFragment, "MATTE").c_str(), error) ||
-      !s.groupMatteVertexLitProgram.Build(variant(groupVertex, "SUN_PER_VERTEX").c_str(),
-                                          variant(variant(batchFragment, "MATTE"), "SUN_PER_VERTEX").c_str(), error) ||
+      !s.groupMatteVertexLitProgram.Build(variant(groupVertex, "LIT_IN_VERTEX").c_str(), litFragment.c_str(), error) ||
       !s.quadProgram.Build(shaders::kQuadVertex, shaders::kQuadFragment, error) ||
       !s.plainQuadProgram.Build(shaders::kQuadVertex, variant(shaders::kQuadFragment, "PLAIN").c_str(), error) ||
       !s.textProgram.Build(shaders::kQuadVertex, variant(shaders::kQuadFragment, "COVERAGE").c_str(), error)) {
@@ -288,7 +287,6 @@ void RendererState::DrawScene(const Scene3D& scene, float aspect) {
   const Matrix4 viewProjection = projection * Matrix4::View(view.position, view.rotation);
   const Planes planes = ViewPlanes(viewProjection);
 
-  sunPerVertex = !view.orthographic;
   for (ShaderProgram* each :
        {&batchProgram, &batchMatteProgram, &plainProgram, &plainMatteProgram, &plainMatteVertexLitProgram,
         &batchMatteVertexLitProgram, &groupProgram, &groupMatteProgram, &groupMatteVertexLitProgram, &cutoutProgram,
@@ -324,6 +322,7 @@ void RendererState::DrawScene(const Scene3D& scene, float aspect) {
       cosHalf[i] = std::cos(std::clamp(spot.angle, 0.0f, 179.0f) * 3.14159265f / 360.0f);
       ranges[i] = std::max(spot.range, 0.0f);
     }
+    litInVertex = !view.orthographic && spotCount == 0;
     glUniform1i(program.Uniform("uSpotCount"), spotCount);
     if (spotCount > 0) {
       glUniform3fv(program.Uniform("uSpotPosition"), spotCount, positions);
@@ -463,7 +462,7 @@ void RendererState::DrawMeshes(bool transparent) {
         blending = false;
         glDisable(GL_BLEND);
       }
-      use(!batch.matte ? batchProgram : sunPerVertex ? batchMatteVertexLitProgram : batchMatteProgram);
+      use(!batch.matte ? batchProgram : litInVertex ? batchMatteVertexLitProgram : batchMatteProgram);
       glFrontFace(GL_CCW);
       glBindVertexArray(batch.vertexArray.get());
       glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -477,7 +476,7 @@ void RendererState::DrawMeshes(bool transparent) {
         blending = false;
         glDisable(GL_BLEND);
       }
-      ShaderProgram& program = !group.matte ? groupProgram : sunPerVertex ? groupMatteVertexLitProgram : groupMatteProgram;
+      ShaderProgram& program = !group.matte ? groupProgram : litInVertex ? groupMatteVertexLitProgram : groupMatteProgram;
       use(program);
       const Matrix4 model = Matrix4::Pose(pose.position, pose.rotation, pose.scale);
       const auto normal = NormalMatrix(pose.rotation, pose.scale);
@@ -498,7 +497,7 @@ void RendererState::DrawMeshes(bool transparent) {
     }
     ShaderProgram& program = material.cutout   ? cutoutProgram
                              : material.texture ? meshProgram
-                             : Matte(material)  ? (sunPerVertex ? plainMatteVertexLitProgram : plainMatteProgram)
+                             : Matte(material)  ? (litInVertex ? plainMatteVertexLitProgram : plainMatteProgram)
                                                 : plainProgram;
     use(program);
     const GpuMesh* gpu = meshes.Get(draw.mesh, frame);

@@ -1,7 +1,7 @@
 #pragma once
 // GLSL 330 core sources of the renderer's programs: meshes (pictured, cut out, plain, merged by
-// area or by pose; matte ones without the metal and mirror terms, in perspective lit by the sun
-// per vertex) and quads.
+// area or by pose; matte ones without the metal and mirror terms, lit per vertex where that
+// shows the same) and quads.
 
 namespace render::shaders {
 
@@ -12,19 +12,17 @@ inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-#ifdef SUN_PER_VERTEX
-// Matte surfaces seen in perspective take the sun per vertex: their faces are flat or gently
-// curved, so its light and plain highlight vary too little across a triangle to need working
-// out for every pixel.
+#ifdef LIT_IN_VERTEX
+// Matte surfaces seen in perspective with no headlight about are lit per vertex: their faces are
+// flat or gently curved, so the sun's light and plain highlight vary too little across a
+// triangle to need working out for every pixel.
 uniform float uAmbient;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColour;
 uniform vec3 uEye;
-out vec3 vSunDiffuse;
-out vec3 vSunSpecular;
-void SunLight(vec3 world, vec3 normal) {
+out vec4 vLit;
+vec4 Lit(vec3 world, vec3 normal, vec4 colour, bool unlit) {
+  if (unlit) return colour;
   float len = length(normal);
   vec3 n = len > 1e-6 ? normal / len : vec3(0.0, 1.0, 0.0);
   vec3 toEye = uEye - world;
@@ -32,56 +30,78 @@ void SunLight(vec3 world, vec3 normal) {
   toEye = eyeLen > 1e-6 ? toEye / eyeLen : n;
   vec3 toSun = -uSunDirection;
   float sun = max(dot(n, toSun), 0.0);
-  vSunDiffuse = vec3(uAmbient) + uSunColour * sun;
+  vec3 diffuse = vec3(uAmbient) + uSunColour * sun;
   // The plain highlight, x^12 as products.
   float h = sun > 0.0 ? max(dot(n, normalize(toSun + toEye)), 0.0) : 0.0;
   float h4 = h * h * h * h;
-  vSunSpecular = uSunColour * (h4 * h4 * h4);
+  return vec4(colour.rgb * diffuse + uSunColour * (h4 * h4 * h4) * 0.08, colour.a);
 }
 #else
-void SunLight(vec3 world, vec3 normal) {}
+out vec3 vWorld;
+out vec3 vNormal;
 #endif
 #ifdef BATCHED
 // Merged meshes carry their material in each vertex. They lie in world space, or posed ones in
 // the space of the pose their parts share.
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec3 aFinish;
+#ifndef LIT_IN_VERTEX
 flat out vec4 vColour;
 flat out vec3 vFinish;
+#endif
 #ifdef POSED
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 #endif
 void main() {
 #ifdef POSED
-  vWorld = (uModel * vec4(aPosition, 1.0)).xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vec3 world = (uModel * vec4(aPosition, 1.0)).xyz;
+  vec3 normal = uNormalMatrix * aNormal;
 #else
-  vWorld = aPosition;
-  vNormal = aNormal;
+  vec3 world = aPosition;
+  vec3 normal = aNormal;
 #endif
+#ifdef LIT_IN_VERTEX
+  vLit = Lit(world, normal, aColour, aFinish.z > 0.5);
+#else
+  vWorld = world;
+  vNormal = normal;
   vColour = aColour;
   vFinish = aFinish;
-  SunLight(vWorld, vNormal);
-  gl_Position = uViewProjection * vec4(vWorld, 1.0);
+#endif
+  gl_Position = uViewProjection * vec4(world, 1.0);
 }
 #else
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+#ifdef LIT_IN_VERTEX
+uniform vec4 uColour;
+uniform int uUnlit;
+#else
 out vec2 vUv;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
+  vec3 normal = uNormalMatrix * aNormal;
+#ifdef LIT_IN_VERTEX
+  vLit = Lit(world.xyz, normal, uColour, uUnlit != 0);
+#else
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = normal;
   vUv = aUv;
-  SunLight(vWorld, vNormal);
+#endif
   gl_Position = uViewProjection * world;
 }
 #endif
 )";
 
 inline constexpr const char* kMeshFragment = R"(#version 330 core
+#ifdef LIT_IN_VERTEX
+in vec4 vLit;
+out vec4 oColour;
+void main() { oColour = vLit; }
+#else
 const int kMaxSpots = 16;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -110,30 +130,11 @@ uniform vec3 uSpotDirection[kMaxSpots];
 uniform vec3 uSpotColour[kMaxSpots];
 uniform float uSpotCosHalf[kMaxSpots];
 uniform float uSpotRange[kMaxSpots];
-#ifdef SUN_PER_VERTEX
-in vec3 vSunDiffuse;
-in vec3 vSunSpecular;
-#endif
 out vec4 oColour;
 
 vec3 SafeNormalize(vec3 v, vec3 fallback) {
   float len = length(v);
   return len > 1e-6 ? v / len : fallback;
-}
-
-// The headlights' cones.
-void AddSpots(vec3 n, vec3 toEye, float shininess, inout vec3 diffuse, inout vec3 specular) {
-  for (int i = 0; i < uSpotCount; ++i) {
-    vec3 toLight = uSpotPosition[i] - vWorld;
-    float distance = length(toLight);
-    if (distance <= 1e-4 || distance >= uSpotRange[i]) continue;
-    vec3 l = toLight / distance;
-    float cone = smoothstep(uSpotCosHalf[i], mix(uSpotCosHalf[i], 1.0, 0.25), dot(-l, uSpotDirection[i]));
-    float falloff = 1.0 - distance / uSpotRange[i];
-    float lit = max(dot(n, l), 0.0) * cone * falloff * falloff;
-    diffuse += uSpotColour[i] * lit;
-    if (lit > 0.0) specular += uSpotColour[i] * cone * falloff * pow(max(dot(n, normalize(l + toEye)), 0.0), shininess);
-  }
 }
 
 void main() {
@@ -162,6 +163,8 @@ void main() {
     oColour = base;
     return;
   }
+  vec3 n = SafeNormalize(vNormal, vec3(0.0, 1.0, 0.0));
+  vec3 toEye = SafeNormalize(uEye - vWorld, n);
 #ifdef MATTE
   // Neither metal nor mirror: the plain highlight and no sky to mix in.
   const float shininess = 12.0;
@@ -170,17 +173,6 @@ void main() {
   float shininess = mix(12.0, 80.0, clamp(metallic, 0.0, 1.0));
   float specularStrength = 0.08 + 0.6 * clamp(max(metallic, reflection), 0.0, 1.0);
 #endif
-#ifdef SUN_PER_VERTEX
-  vec3 diffuse = vSunDiffuse;
-  vec3 specular = vSunSpecular;
-  // The headlights' cones are too narrow to light per vertex.
-  if (uSpotCount > 0) {
-    vec3 n = SafeNormalize(vNormal, vec3(0.0, 1.0, 0.0));
-    AddSpots(n, SafeNormalize(uEye - vWorld, n), shininess, diffuse, specular);
-  }
-#else
-  vec3 n = SafeNormalize(vNormal, vec3(0.0, 1.0, 0.0));
-  vec3 toEye = SafeNormalize(uEye - vWorld, n);
   vec3 diffuse = vec3(uAmbient);
   vec3 specular = vec3(0.0);
 
@@ -188,8 +180,18 @@ void main() {
   float sun = max(dot(n, toSun), 0.0);
   diffuse += uSunColour * sun;
   if (sun > 0.0) specular += uSunColour * pow(max(dot(n, normalize(toSun + toEye)), 0.0), shininess);
-  AddSpots(n, toEye, shininess, diffuse, specular);
-#endif
+
+  for (int i = 0; i < uSpotCount; ++i) {
+    vec3 toLight = uSpotPosition[i] - vWorld;
+    float distance = length(toLight);
+    if (distance <= 1e-4 || distance >= uSpotRange[i]) continue;
+    vec3 l = toLight / distance;
+    float cone = smoothstep(uSpotCosHalf[i], mix(uSpotCosHalf[i], 1.0, 0.25), dot(-l, uSpotDirection[i]));
+    float falloff = 1.0 - distance / uSpotRange[i];
+    float lit = max(dot(n, l), 0.0) * cone * falloff * falloff;
+    diffuse += uSpotColour[i] * lit;
+    if (lit > 0.0) specular += uSpotColour[i] * cone * falloff * pow(max(dot(n, normalize(l + toEye)), 0.0), shininess);
+  }
 
   vec3 colour = base.rgb * diffuse + specular * specularStrength;
 #ifndef MATTE
@@ -201,6 +203,7 @@ void main() {
 #endif
   oColour = vec4(colour, base.a);
 }
+#endif
 )";
 
 // Interface quads: a unit square placed by a matrix in window pixels.
