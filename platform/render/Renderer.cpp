@@ -436,8 +436,18 @@ void RendererState::Cull(const Scene3D& scene, const Planes& planes) {
       }
     }
   }
-  // Solid ones near first: what they hide costs nothing to shade.
-  std::stable_sort(shown.begin(), shown.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
+  // Solid ones by the program they take, each switch costing the driver a new set-up, then near
+  // first: what they hide costs nothing to shade.
+  auto program = [](const Solid& v) {
+    if (v.batch) return v.batch->matte ? 0 : 1;
+    if (v.group) return v.group->matte ? 2 : 3;
+    const MaterialValues& m = v.draw->material;
+    return m.cutout ? 7 : m.texture ? 6 : Matte(m) ? 4 : 5;
+  };
+  std::stable_sort(shown.begin(), shown.end(), [&program](const Near& a, const Near& b) {
+    const int pa = program(a.solid), pb = program(b.solid);
+    return pa != pb ? pa < pb : a.distance < b.distance;
+  });
   visible.clear();
   for (const Near& n : shown) visible.push_back(n.solid);
   drawnMeshes += seeThrough.size() + batched + grouped +
