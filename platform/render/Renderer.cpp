@@ -252,6 +252,7 @@ void Renderer::Draw(const Frame& frame) {
       glClearColor(scene.clear.r, scene.clear.g, scene.clear.b, scene.clear.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       s.DrawScene(scene, static_cast<float>(w) / static_cast<float>(h));
+      entry.target.KeepPicture();
       entry.drawn = true;
     } else {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -269,6 +270,8 @@ void Renderer::Draw(const Frame& frame) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, s.width, s.height);
+  // The 3D pictures go to the rasterizer threads now, drawn while this thread sets up the interface.
+  glFlush();
   s.DrawOverlay(frame.overlay);
 
   s.meshes.Evict(s.frame, kIdleFrames);
@@ -585,9 +588,9 @@ void RendererState::DrawQuad(const Quad2D& quad) {
   if (!quad.renderTarget.empty()) {
     blending = true;
     auto it = targets.find(quad.renderTarget);
-    if (it == targets.end() || !it->second.drawn || !it->second.target.colour()) return;
+    if (it == targets.end() || !it->second.drawn || !it->second.target.picture()) return;
     it->second.lastUsed = frame;
-    texture = it->second.target.colour();
+    texture = it->second.target.picture();
     // Drawn pictures lie bottom row first.
     uv[1] = 1;
     uv[3] = -1;
