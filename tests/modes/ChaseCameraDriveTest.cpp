@@ -183,14 +183,15 @@ TEST_P(MissionCarChaseViewTest, SeenFromOutsideItsBodyWithAChaserOnItsBumper) {
       30));
   CityModeManager& manager = *CityModeManager::Instance;
 
-  // In the lot south of the centre crossing facing north, the chaser 25 m behind; only a
-  // standing car is caught.
+  // In the lot south of the centre crossing facing north, the chaser 25 m behind. No speed is
+  // slow enough to be caught, so the chaser stays on the bumper and the mission, which would
+  // swap the own car back, outlasts the drive.
   ModeStoriesController::SaveLevelDatas level;
   level.StartPosition = {30, 0.3f, -60};
   auto& mission = level.modeMissions;
   mission.modeMissionList = ModeMissionList::RunForTheSpecifiedTime;
   mission.ReachRunForTheSpecifiedTime = 60;
-  mission.RunForTheSpecifiedTimeMinSpeed = 2;
+  mission.RunForTheSpecifiedTimeMinSpeed = 0;
   mission.SpecialVehicleSpawner.push_back({"PoliceCar", {30, 0.3f, -85}, {0, 0, 0}});
   auto& story = ModeStoriesController::Instance->modeStories.modeStoriesCategory[static_cast<size_t>(c.story)];
   story.CurrentModeLevelIndex = 0;
@@ -198,8 +199,9 @@ TEST_P(MissionCarChaseViewTest, SeenFromOutsideItsBodyWithAChaserOnItsBumper) {
   manager.UIModeCheck(c.story);
   ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "AcceptButton"));
   ASSERT_TRUE(game.RunUntil([&] { return manager.GameModeStartActive; }, 5));
-  engine::GameObject* object = manager.currentVehicleData.VehiclePrefab.get();
-  ASSERT_NE(object, nullptr);
+  // Held by reference: a mission that ends swaps the car back and destroys this one.
+  const engine::Ref<engine::GameObject> object = manager.currentVehicleData.VehiclePrefab;
+  ASSERT_TRUE(object);
   ASSERT_EQ(object->name, std::string(c.car) + "(Clone)");
   const engine::Ref<engine::GameObject> chaser = game.world().Find("PoliceCar(Clone)");
   ASSERT_TRUE(chaser);
@@ -227,6 +229,10 @@ TEST_P(MissionCarChaseViewTest, SeenFromOutsideItsBodyWithAChaserOnItsBumper) {
     if (++frame % 240 == 0) nextView();
     game.RunFrame();
     vehicle::VehicleCamera* camera = vehicle::VehicleCamera::ActivePlayerCamera();
+    if (!object) {
+      if (faults.empty() || faults.back() != "the car was taken away") faults.push_back("the car was taken away");
+      return;
+    }
     if (!camera || camera->cameraMode != vehicle::VehicleCameraMode::Chase || !object->activeInHierarchy()) return;
     ++viewFrames[static_cast<size_t>(view)];
     if (chaser && Vector3::Distance(chaser->transform().position(), object->transform().position()) < 6) ++onTheBumper;
