@@ -14,10 +14,14 @@
 #include "content/GamePlayTemplates.h"
 #include "frame/AppValueFlags.h"
 #include "frame/AppValueSceneLoad.h"
+#include "frame/NotificationManager.h"
+#include "frame/SaveFailureToast.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
 #include "frame/UIPhotonMainMenu.h"
+#include "frame/UIToastMessageController.h"
 #include "frame/VehicleDatasetManager.h"
+#include "garage/DecalController.h"
 #include "modes/CityManager.h"
 #include "modes/CityModeManager.h"
 #include "modes/EnvironmentalController.h"
@@ -32,6 +36,7 @@
 #include "platform/engine/EnumName.h"
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "texts/LanguageManager.h"
 #include "platform/ui/ScreenReader.h"
 #include "tests/app/window/LayoutFaults.h"
 #include "tests/frame/MenuStartHelpers.h"
@@ -392,6 +397,41 @@ TEST(InterfaceLayoutCheckTest, TheLoadingScreenReadsAtEachWindowSize) {
   EXPECT_EQ(Joined(FaultsNow("UILoadingContainer")), "");
   game.RunFor(0.5f);
   EXPECT_EQ(Joined(FaultsNow("UILoadingContainer")), "");
+}
+
+// The messages that come and go over any screen: in every language, the longest badge banner
+// and the two failure toasts, shown together as a bad moment can show them.
+TEST(InterfaceLayoutCheckTest, TheToastsAndBannersReadInEveryLanguageAtEachWindowSize) {
+  testing_support::GameFixture game;
+  ASSERT_TRUE(menu_start::StartAccepted(game));
+  ASSERT_TRUE(LanguageManager::Instance && UIToastMessageController::Instance && NotificationManager::Instance);
+  LanguageManager& texts = *LanguageManager::Instance;
+  for (const LanguageList language : {LanguageList::TR, LanguageList::EN, LanguageList::PT, LanguageList::ES,
+                                      LanguageList::DE, LanguageList::RU, LanguageList::FR}) {
+    SCOPED_TRACE(std::string(engine::EnumName(language)));
+    prefs::PlayerPrefs::SetString("Language", std::string(engine::EnumName(language)));
+    texts.CheckLanguage();
+    const std::vector<std::string>& names = texts.AchievementsNameText;
+    const std::vector<std::string>& descriptions = texts.AchievementsDescText;
+    ASSERT_FALSE(names.empty());
+    ASSERT_EQ(names.size(), descriptions.size());
+    size_t longest = 0;
+    for (size_t i = 1; i < names.size(); ++i) {
+      if (names[i].size() + descriptions[i].size() > names[longest].size() + descriptions[longest].size()) longest = i;
+    }
+    NotificationManager::Instance->ShowNotification(NotificationType::Badge, 1,
+                                                    texts.CongratulationsText + " " + names[longest],
+                                                    descriptions[longest], 3);
+    UIToastMessageController::Instance->ShowToast(ToastType::Long, SaveFailureToast::Text(language),
+                                                  engine::Color::Black());
+    UIToastMessageController::Instance->ShowToast(
+        ToastType::Long, texts.FailText + "\n" + DecalController::SaveFailedHint(language), engine::Color::Black());
+    // Once they have come in; all gone again before the next language.
+    game.RunFor(0.5);
+    EXPECT_EQ(Joined(FaultsNow("Toast")), "");
+    EXPECT_EQ(Joined(FaultsNow("Notification")), "");
+    game.RunFor(6);
+  }
 }
 
 }  // namespace
