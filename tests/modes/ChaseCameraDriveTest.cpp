@@ -169,18 +169,7 @@ TEST_P(MissionCarChaseViewTest, SeenFromOutsideItsBodyWithAChaserOnItsBumper) {
   const MissionCarView& c = GetParam();
   testing_support::GameFixture game;
   ASSERT_TRUE(menu_start::StartAccepted(game));
-  prefs::PlayerPrefs::SetInt("MobileController", 1);
-  prefs::PlayerPrefs::SetString(content::kGamePlayTutorialSaveName, content::kGamePlayTutorialSaveName);
-  AppValueFlags::Held()->DriftModeActive = false;
-  AppValueSceneLoad::Held()->LoadScene(AppValueSceneLoad::Held()->SceneModeCityIndex);
-  ASSERT_TRUE(game.RunUntil(
-      [] {
-        const CityModeManager* m = CityModeManager::Instance.get();
-        if (!m || !m->currentVehicleData.VehiclePrefab || !m->ModeTaxiPeople) return false;
-        const auto* passenger = m->ModeTaxiPeople->GetComponent<AIPeopleModeController>();
-        return passenger && passenger->IdleActive;
-      },
-      30));
+  ASSERT_TRUE(testing_support::EnterMissionCity(game));
   CityModeManager& manager = *CityModeManager::Instance;
 
   // In the lot south of the centre crossing facing north, the chaser 25 m behind. No speed is

@@ -51,19 +51,7 @@ struct MissionDriveTest : ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(menu_start::StartAccepted(game));
-    PlayerPrefs::SetInt("MobileController", 1);
-    PlayerPrefs::SetString(content::kGamePlayTutorialSaveName, content::kGamePlayTutorialSaveName);
-    AppValueFlags::Held()->DriftModeActive = false;
-    AppValueSceneLoad::Held()->LoadScene(AppValueSceneLoad::Held()->SceneModeCityIndex);
-    // The set-up's last step sets the waiting passenger idle.
-    ASSERT_TRUE(game.RunUntil(
-        [] {
-          const CityModeManager* m = CityModeManager::Instance.get();
-          if (!m || !m->currentVehicleData.VehiclePrefab || !m->ModeTaxiPeople) return false;
-          const auto* passenger = m->ModeTaxiPeople->GetComponent<AIPeopleModeController>();
-          return passenger && passenger->IdleActive;
-        },
-        30));
+    ASSERT_TRUE(testing_support::EnterMissionCity(game));
     manager = CityModeManager::Instance.get();
     ASSERT_NE(Screen(), nullptr);
     // The driver follows its route blind: a crash into traffic would be the driver's.

@@ -1,11 +1,16 @@
 #pragma once
 // Shared set-up of the tests that drive in a built city.
-#include "frame/VehicleCatalogue.h"
+#include "content/GamePlayTemplates.h"
+#include "frame/AppValueFlags.h"
 #include "frame/AppValueSceneLoad.h"
+#include "frame/VehicleCatalogue.h"
+#include "modes/AIPeopleModeController.h"
 #include "modes/CityManager.h"
+#include "modes/CityModeManager.h"
 #include "modes/EnvironmentalController.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "tests/support/GameFixture.h"
 
 namespace testing_support {
@@ -35,6 +40,23 @@ inline bool EnterParkingCity(GameFixture& game) {
       [] {
         const CityManager* c = CityManager::Instance.get();
         return c && c->currentVehicleData.VehiclePrefab && !c->GameSetupActive();
+      },
+      30);
+}
+
+// Loads the mission city driven with the on-screen controls, the driving tutorial seen and drift
+// off; true once its set-up's last step has set the waiting passenger idle.
+inline bool EnterMissionCity(GameFixture& game) {
+  prefs::PlayerPrefs::SetInt("MobileController", 1);
+  prefs::PlayerPrefs::SetString(content::kGamePlayTutorialSaveName, content::kGamePlayTutorialSaveName);
+  AppValueFlags::Held()->DriftModeActive = false;
+  AppValueSceneLoad::Held()->LoadScene(AppValueSceneLoad::Held()->SceneModeCityIndex);
+  return game.RunUntil(
+      [] {
+        const CityModeManager* m = CityModeManager::Instance.get();
+        if (!m || !m->currentVehicleData.VehiclePrefab || !m->ModeTaxiPeople) return false;
+        const auto* passenger = m->ModeTaxiPeople->GetComponent<AIPeopleModeController>();
+        return passenger && passenger->IdleActive;
       },
       30);
 }
