@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/render/Frame.h"
-#include "platform/render/GlHandle.h"
+#include "platform/render/GpuMesh.h"
 
 namespace render {
 
@@ -17,15 +17,8 @@ struct BatchVertex {
 };
 static_assert(sizeof(BatchVertex) == 13 * sizeof(float), "vertices are uploaded as they lie in memory");
 
-struct BatchMesh {
-  GlVertexArray vertexArray;
-  GlBuffer vertices;
-  GlBuffer indices;
-  GLsizei indexCount = 0;
-  // A sphere round the vertices, in the space they lie in.
-  engine::Vector3 centre{};
-  float radius = 0;
-};
+// Held as any uploaded mesh; its vertices lie in the space the merge put them in.
+using BatchMesh = GpuMesh;
 
 // Neither metal nor mirror.
 inline bool Matte(const MaterialValues& m) { return !(m.metallic > 0) && !(m.reflection > 0); }

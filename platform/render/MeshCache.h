@@ -5,19 +5,9 @@
 #include <unordered_map>
 
 #include "platform/render/Frame.h"
-#include "platform/render/GlHandle.h"
+#include "platform/render/GpuMesh.h"
 
 namespace render {
-
-struct GpuMesh {
-  GlVertexArray vertexArray;
-  GlBuffer vertices;
-  GlBuffer indices;
-  GLsizei indexCount = 0;
-  // A sphere round the vertices, in the mesh's own space: what a view can leave out.
-  engine::Vector3 centre{};
-  float radius = 0;
-};
 
 class MeshCache {
  public:
