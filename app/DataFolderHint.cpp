@@ -1,7 +1,11 @@
 #include "app/DataFolderHint.h"
 
+#include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace app {
 
@@ -20,6 +24,17 @@ DataFolderFacts LookAtDataFolder(const std::filesystem::path& folder) {
   }
   facts.writable = !at.empty() && ::access(at.c_str(), W_OK) == 0;
   return facts;
+}
+
+std::string WriteCheck(const std::filesystem::path& folder) {
+  const std::filesystem::path probe = folder / (".write-check-" + std::to_string(::getpid()));
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return std::strerror(errno);
+  std::string error;
+  if (::write(fd, "x", 1) != 1 || ::fsync(fd) != 0) error = std::strerror(errno);
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return error;
 }
 
 std::string DataFolderHint(const DataFolderFacts& facts) {

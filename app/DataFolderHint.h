@@ -21,4 +21,8 @@ DataFolderFacts LookAtDataFolder(const std::filesystem::path& folder);
 // space, or choose another folder with --data-dir DIR".
 std::string DataFolderHint(const DataFolderFacts& facts);
 
+// Whether a file can be made and written in the folder (a store on read-only media still
+// opens and reads, and only its first save would fail): empty when it can, else why not.
+std::string WriteCheck(const std::filesystem::path& folder);
+
 }  // namespace app

@@ -304,6 +304,11 @@ int main(int argc, char** argv) {
     std::cerr << "\n";
     return refusal == files::DataFolderLock::Refusal::InUse ? 3 : 1;
   }
+  if (const std::string error = app::WriteCheck(files::PersistentDataPath()); !error.empty()) {
+    std::cerr << "carpark: cannot write in the data folder " << files::PersistentDataPath().string() << ": " << error
+              << "; " << hint() << "\n";
+    return 1;
+  }
   auto opened = prefs::PreferenceStore::OpenInDataFolder();
   if (!opened.store) {
     std::cerr << "carpark: cannot open the preference store in " << files::PersistentDataPath().string() << ": "

@@ -219,6 +219,7 @@ void AppStartActivityManager::FirstRunApp() {
   vehicle::VehicleControllerSettings::SetBehavior(0);
   vehicle::VehicleControllerSettings::SetMobileControllerEnabled(true);
   if (AppValueController* values = AppValueController::Instance.get()) {
+    values->RepairStoredBalances();
     values->MONEY = AppValueController::StoredBalance(keys.money);
     values->GOLD = AppValueController::StoredBalance(keys.gold);
     values->ScreenWidth = prefs::PlayerPrefs::GetInt(keys.screenWidth);

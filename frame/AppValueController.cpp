@@ -16,6 +16,7 @@
 #include "platform/engine/World.h"
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "texts/LanguageKey.h"
 
 engine::Ref<AppValueController> AppValueController::Instance;
@@ -84,12 +85,65 @@ void AppValueController::Awake() {
 
 void AppValueController::Start() { PlayerDataSave(true); }
 
-int AppValueController::StoredBalance(const std::string& key) {
-  const int stored = prefs::PlayerPrefs::GetInt(key);
-  if (!BalanceRule::StoredIsDamaged(stored)) return stored;
-  engine::Log::Error("StoredBalance -> AppValueController -> " + key + " stored as " + std::to_string(stored) +
-                     " reads as 0");
-  return BalanceRule::FromStore(stored);
+namespace {
+
+// The backend twin and the first-run value of a stored balance key.
+struct BalanceKeys {
+  std::string backendKey;
+  int firstRun = 0;
+};
+
+BalanceKeys KeysOf(const std::string& storeKey) {
+  const AppValueController* v = AppValueController::Instance.get();
+  const bool gold = storeKey == (v ? v->GOLDName : std::string("GOLD"));
+  if (gold) return {v ? v->PlayfabPlayerGoldText : std::string("RozoZiru"), AppValueEconomy::kFirstRunGOLD};
+  return {v ? v->PlayfabPlayerMoneyText : std::string("PelkMoney"), AppValueEconomy::kFirstRunMONEY};
+}
+
+// What the store holds under the key when it is not a usable balance, for the log.
+std::string WhatIsStored(const std::string& key) {
+  const auto store = prefs::PlayerPrefs::Current();
+  const std::optional<prefs::ValueType> type = store ? store->TypeOf(key) : std::nullopt;
+  if (!type) return "is missing";
+  if (*type == prefs::ValueType::Int) return "stored as " + std::to_string(store->GetInt(key)) + " cannot be right";
+  return *type == prefs::ValueType::Float ? "holds a fraction" : "holds a text";
+}
+
+}  // namespace
+
+AppValueController::BalanceRead AppValueController::ReadStoredBalance(const std::string& key, bool missingIsDamage) {
+  const auto store = prefs::PlayerPrefs::Current();
+  const std::optional<prefs::ValueType> type = store ? store->TypeOf(key) : std::nullopt;
+  if (type == prefs::ValueType::Int) {
+    const int stored = store->GetInt(key);
+    if (!BalanceRule::StoredIsDamaged(stored)) return {stored, false};
+  }
+  const BalanceKeys keys = KeysOf(key);
+  // The device's own last change waits for the account in the same commit as the balance;
+  // else the account's value as last heard from. Either is what the device really holds.
+  std::optional<int> standIn;
+  if (const std::optional<std::string> recalled = BackendUpload::Recalled(keys.backendKey)) {
+    standIn = BalanceRule::Read(*recalled).value;
+  }
+  // A store the start-up has not filled yet holds no balance at all.
+  if (!type && !standIn && !missingIsDamage) return {0, false};
+  // Nothing known beyond the store: the balance the device began with, which is what a
+  // first download counts this device's changes from, so nothing is taken as spent.
+  const int value = standIn.value_or(keys.firstRun);
+  engine::Log::Error("StoredBalance -> AppValueController -> " + key + " " + WhatIsStored(key) + "; " +
+                     std::to_string(value) +
+                     (standIn ? " (the account's, with the changes made here) stands for it"
+                              : " (the first-run balance) stands for it"));
+  return {value, true};
+}
+
+int AppValueController::StoredBalance(const std::string& key) { return ReadStoredBalance(key, false).value; }
+
+void AppValueController::RepairStoredBalances() {
+  for (const std::string* key : {&MONEYName, &GOLDName}) {
+    const BalanceRead read = ReadStoredBalance(*key, true);
+    if (read.damaged) prefs::PlayerPrefs::SetInt(*key, read.value);
+  }
 }
 
 void AppValueController::PlayerDataGet() {
@@ -161,6 +215,9 @@ std::optional<int> AppValueController::ParseBalance(std::string_view text, std::
   } else if (read.kind == BalanceRule::Reading::Kind::Negative) {
     engine::Log::Error("PlayfabGetData -> AppValueController -> " + std::string(key) + " downloaded as " +
                        std::to_string(*read.sent) + " reads as 0");
+  } else if (read.kind == BalanceRule::Reading::Kind::PastTheTop) {
+    engine::Log::Error("PlayfabGetData -> AppValueController -> " + std::string(key) + " downloaded as " +
+                       std::to_string(*read.sent) + " is past what the game pays out; the balance stays");
   }
   return read.value;
 }

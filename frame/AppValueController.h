@@ -36,8 +36,21 @@ class AppValueController : public engine::Component,
   void Start() override;
 
   void PlayerDataGet() override;
-  // A stored balance; one below 0 cannot be right and reads as 0 (logged).
+  // A stored balance. One that cannot be right (below 0, past the top, not a number, or
+  // missing while the account's value is known) is never taken as a change: the value waiting
+  // for the account, else the account's as last heard from, else the first-run balance
+  // stands for it (logged).
   static int StoredBalance(const std::string& key);
+  struct BalanceRead {
+    int value = 0;
+    bool damaged = false;
+  };
+  // As StoredBalance; with missingIsDamage a missing key is damage too (the start-up has
+  // written the balances).
+  static BalanceRead ReadStoredBalance(const std::string& key, bool missingIsDamage);
+  // At start, after the first-run defaults: every balance that does not read is stored as
+  // what stands for it.
+  void RepairStoredBalances();
   // Far beyond any player record.
   static constexpr size_t kMaxPlayerDataBytes = 64u << 10;
   void PlayerDataSave(bool update) override;

@@ -9,6 +9,11 @@ BackendUpload::Sender& Held() {
   return sender;
 }
 
+BackendUpload::Recall& HeldRecall() {
+  static BackendUpload::Recall recall;
+  return recall;
+}
+
 engine::Routine Nothing() { co_return; }
 
 }  // namespace
@@ -18,4 +23,11 @@ void BackendUpload::Register(Sender sender) { Held() = std::move(sender); }
 engine::Routine BackendUpload::SetUserData(std::string keyID, std::string data) {
   if (!Held()) return Nothing();
   return Held()(std::move(keyID), std::move(data));
+}
+
+void BackendUpload::RegisterRecall(Recall recall) { HeldRecall() = std::move(recall); }
+
+std::optional<std::string> BackendUpload::Recalled(const std::string& keyID) {
+  if (!HeldRecall()) return std::nullopt;
+  return HeldRecall()(keyID);
 }

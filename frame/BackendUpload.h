@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Routine.h"
@@ -12,4 +13,10 @@ class BackendUpload {
   static void Register(Sender sender);
   // The routine that queues the entry; its caller runs it as its own.
   static engine::Routine SetUserData(std::string keyID, std::string data);
+
+  // What this device knows of a backend key besides its own store: the value waiting to be
+  // sent, else the value the account held when last heard from; nullopt when neither.
+  using Recall = std::function<std::optional<std::string>(const std::string& keyID)>;
+  static void RegisterRecall(Recall recall);
+  static std::optional<std::string> Recalled(const std::string& keyID);
 };

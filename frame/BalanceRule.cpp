@@ -7,10 +7,8 @@
 bool BalanceRule::Covers(int balance, int fee) { return static_cast<long long>(balance) + fee >= 0; }
 
 int BalanceRule::Apply(int balance, int fee) {
-  return static_cast<int>(std::clamp<long long>(static_cast<long long>(balance) + fee, INT_MIN, INT_MAX));
+  return static_cast<int>(std::clamp<long long>(static_cast<long long>(balance) + fee, INT_MIN, kMostBalance));
 }
-
-int BalanceRule::FromStore(int stored) { return StoredIsDamaged(stored) ? 0 : stored; }
 
 BalanceRule::Reading BalanceRule::Read(std::string_view text) {
   int number = 0;
@@ -18,5 +16,6 @@ BalanceRule::Reading BalanceRule::Read(std::string_view text) {
   const auto [ptr, ec] = std::from_chars(text.data(), end, number);
   if (text.empty() || ec != std::errc() || ptr != end) return {};
   if (number < 0) return {Reading::Kind::Negative, number, 0};
+  if (number > kMostBalance) return {Reading::Kind::PastTheTop, number, std::nullopt};
   return {Reading::Kind::Number, number, number};
 }

@@ -15,34 +15,119 @@ void CollectionMerge::AppendColourOnce(std::vector<std::string>& list, std::stri
   list.emplace_back(id);
 }
 
+bool CollectionMerge::TakeTheirLooks(bool localPending, int theirVersion, int myVersion) {
+  return !localPending && theirVersion >= myVersion;
+}
+
 namespace {
+
+// The fields one choice of a kind of look sets together.
+enum class LookKind { Colour, Wheel, Spoiler, Roof, Neon, Tuning };
+constexpr LookKind kLookKinds[] = {LookKind::Colour, LookKind::Wheel, LookKind::Spoiler,
+                                   LookKind::Roof,   LookKind::Neon,  LookKind::Tuning};
+
+bool SameLook(const Modification& a, const Modification& b, LookKind kind) {
+  switch (kind) {
+    case LookKind::Colour:
+      return a.ColorPaintActive == b.ColorPaintActive && a.ColorSkinActive == b.ColorSkinActive &&
+             a.ColorDecalActive == b.ColorDecalActive && a.currentColorMainColor == b.currentColorMainColor &&
+             a.currentColorOuterColor == b.currentColorOuterColor &&
+             a.currentColorReflectionValue == b.currentColorReflectionValue && a.CurrentColorName == b.CurrentColorName &&
+             a.OldSkinName == b.OldSkinName;
+    case LookKind::Wheel:
+      return a.CurrentWheelName == b.CurrentWheelName && a.wheelColorMaterialIndex == b.wheelColorMaterialIndex;
+    case LookKind::Spoiler:
+      return a.CurrentSpoilerName == b.CurrentSpoilerName && a.CurrentSpoilerMatIndex == b.CurrentSpoilerMatIndex;
+    case LookKind::Roof:
+      return a.CurrentRoofName == b.CurrentRoofName && a.CurrentRoofMatIndex == b.CurrentRoofMatIndex &&
+             a.CurrentRoofDoubleSidedActive == b.CurrentRoofDoubleSidedActive;
+    case LookKind::Neon: return a.CurrentNeonName == b.CurrentNeonName && a.CurrentNeonColor == b.CurrentNeonColor;
+    case LookKind::Tuning:
+      return a.CamberFrontValue == b.CamberFrontValue && a.CamberRearValue == b.CamberRearValue &&
+             a.FrontHeightValue == b.FrontHeightValue && a.RearHeightValue == b.RearHeightValue;
+  }
+  return true;
+}
+
+void CopyLook(Modification& to, const Modification& from, LookKind kind) {
+  switch (kind) {
+    case LookKind::Colour:
+      to.ColorPaintActive = from.ColorPaintActive;
+      to.ColorSkinActive = from.ColorSkinActive;
+      to.ColorDecalActive = from.ColorDecalActive;
+      to.currentColorMainColor = from.currentColorMainColor;
+      to.currentColorOuterColor = from.currentColorOuterColor;
+      to.currentColorReflectionValue = from.currentColorReflectionValue;
+      to.CurrentColorName = from.CurrentColorName;
+      to.OldSkinName = from.OldSkinName;
+      return;
+    case LookKind::Wheel:
+      to.CurrentWheelName = from.CurrentWheelName;
+      to.wheelColorMaterialIndex = from.wheelColorMaterialIndex;
+      return;
+    case LookKind::Spoiler:
+      to.CurrentSpoilerName = from.CurrentSpoilerName;
+      to.CurrentSpoilerMatIndex = from.CurrentSpoilerMatIndex;
+      return;
+    case LookKind::Roof:
+      to.CurrentRoofName = from.CurrentRoofName;
+      to.CurrentRoofMatIndex = from.CurrentRoofMatIndex;
+      to.CurrentRoofDoubleSidedActive = from.CurrentRoofDoubleSidedActive;
+      return;
+    case LookKind::Neon:
+      to.CurrentNeonName = from.CurrentNeonName;
+      to.CurrentNeonColor = from.CurrentNeonColor;
+      return;
+    case LookKind::Tuning:
+      to.CamberFrontValue = from.CamberFrontValue;
+      to.CamberRearValue = from.CamberRearValue;
+      to.FrontHeightValue = from.FrontHeightValue;
+      to.RearHeightValue = from.RearHeightValue;
+      return;
+  }
+}
 
 void AppendAllOnce(std::vector<std::string>& list, const std::vector<std::string>& theirs) {
   for (const std::string& id : theirs) CollectionMerge::AppendOnce(list, id);
 }
 
-}  // namespace
-
-bool CollectionMerge::TakeTheirLooks(bool localPending, int theirVersion, int myVersion) {
-  return !localPending && theirVersion >= myVersion;
+const VehicleData* CarIn(const VehicleDataset* set, VehicleID id) {
+  if (!set) return nullptr;
+  for (const VehicleData& car : set->VehicleData) {
+    if (car.vehicleID == id) return &car;
+  }
+  return nullptr;
 }
 
-void CollectionMerge::MergeParts(VehicleData& mine, const VehicleData& theirs, bool takeTheirLooks) {
-  Modification merged = takeTheirLooks ? theirs.modification : mine.modification;
-  const Modification& other = takeTheirLooks ? mine.modification : theirs.modification;
-  for (const std::string& colour : other.BuyedColorList) AppendColourOnce(merged.BuyedColorList, colour);
-  AppendAllOnce(merged.BuyedWheelList, other.BuyedWheelList);
-  AppendAllOnce(merged.BuyedSpoilerList, other.BuyedSpoilerList);
-  AppendAllOnce(merged.BuyedRoofList, other.BuyedRoofList);
-  AppendAllOnce(merged.BuyedNeonList, other.BuyedNeonList);
+}  // namespace
+
+void CollectionMerge::MergeParts(VehicleData& mine, const VehicleData& theirs, bool takeTheirLooks,
+                                 const VehicleData* base) {
+  Modification merged = takeTheirLooks && !base ? theirs.modification : mine.modification;
+  if (base) {
+    for (const LookKind kind : kLookKinds) {
+      const bool changedHere = !SameLook(mine.modification, base->modification, kind);
+      const bool changedThere = !SameLook(theirs.modification, base->modification, kind);
+      if (changedThere && (!changedHere || takeTheirLooks)) CopyLook(merged, theirs.modification, kind);
+    }
+  }
+  // Every part bought on either side, whichever side the looks came from.
+  for (const Modification* side : {static_cast<const Modification*>(&mine.modification), &theirs.modification}) {
+    for (const std::string& colour : side->BuyedColorList) AppendColourOnce(merged.BuyedColorList, colour);
+    AppendAllOnce(merged.BuyedWheelList, side->BuyedWheelList);
+    AppendAllOnce(merged.BuyedSpoilerList, side->BuyedSpoilerList);
+    AppendAllOnce(merged.BuyedRoofList, side->BuyedRoofList);
+    AppendAllOnce(merged.BuyedNeonList, side->BuyedNeonList);
+  }
   mine.modification = std::move(merged);
 }
 
-void CollectionMerge::MergeSaved(VehicleDataset& saved, const VehicleDataset& theirs, bool takeTheirLooks) {
+void CollectionMerge::MergeSaved(VehicleDataset& saved, const VehicleDataset& theirs, bool takeTheirLooks,
+                                 const VehicleDataset* base) {
   for (const VehicleData& there : theirs.VehicleData) {
     for (VehicleData& source : saved.VehicleData) {
       if (source.vehicleID != there.vehicleID) continue;
-      MergeParts(source, there, takeTheirLooks);
+      MergeParts(source, there, takeTheirLooks, CarIn(base, there.vehicleID));
       source.isBuy = source.isBuy || there.isBuy;
     }
   }
@@ -50,14 +135,15 @@ void CollectionMerge::MergeSaved(VehicleDataset& saved, const VehicleDataset& th
 
 std::vector<CollectionMerge::RentalChange> CollectionMerge::MergeCurrent(VehicleDataset& mine,
                                                                           const VehicleDataset& theirs,
-                                                                          bool takeTheirLooks) {
+                                                                          bool takeTheirLooks,
+                                                                          const VehicleDataset* base) {
   std::vector<RentalChange> rentals;
   for (const VehicleData& there : theirs.VehicleData) {
     for (VehicleData& here : mine.VehicleData) {
       if (here.vehicleID != there.vehicleID) continue;
       const bool ownedHere = here.isBuy && !here.RentDriveAdsActive;
       const bool ownedThere = there.isBuy && !there.RentDriveAdsActive;
-      MergeParts(here, there, takeTheirLooks);
+      MergeParts(here, there, takeTheirLooks, CarIn(base, there.vehicleID));
       if (ownedHere || ownedThere) {
         // Bought for good on either side: a rental ends, or its check would take the car back.
         here.isBuy = true;

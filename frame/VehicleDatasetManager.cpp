@@ -195,7 +195,8 @@ void VehicleDatasetManager::PlayfabSaveData(std::string KeyID, std::string data)
   StartCoroutine(BackendUpload::SetUserData(std::move(KeyID), std::move(data)));
 }
 
-void VehicleDatasetManager::PlayfabGetData(std::string_view dataJSON, bool localPending) {
+void VehicleDatasetManager::PlayfabGetData(std::string_view dataJSON, bool localPending,
+                                           std::optional<std::string_view> baseJSON) {
   VehicleDatasetText read = VehicleDatasetText::Read(dataJSON, &saveVehicleDataset);
   if (!read.dataset) {
     LogError("PlayfabGetData", "downloaded collection ignored (" + read.error + ")");
@@ -206,10 +207,18 @@ void VehicleDatasetManager::PlayfabGetData(std::string_view dataJSON, bool local
   const VehicleDataset& remote = *read.dataset;
   const bool takeTheirLooks =
       CollectionMerge::TakeTheirLooks(localPending, remote.VehicleDatasetVersion, currentVehicleDataset.VehicleDatasetVersion);
-  CollectionMerge::MergeSaved(saveVehicleDataset, remote, takeTheirLooks);
+  // What both sides last agreed on; a device that never heard from the backend (or lost what
+  // it heard with a damaged store) started from the catalogue.
+  std::optional<VehicleDataset> base;
+  if (baseJSON) {
+    VehicleDatasetText baseRead = VehicleDatasetText::Read(*baseJSON, &saveVehicleDataset);
+    if (baseRead.dataset) base = std::move(*baseRead.dataset);
+  }
+  if (!base) base = content::BuiltInVehicleCatalogue().saveVehicleDataset;
+  CollectionMerge::MergeSaved(saveVehicleDataset, remote, takeTheirLooks, &*base);
   const std::string rentKey = Key(&AppValueNames::RentDriveLocalName, "RentDriveActive_");
   for (const CollectionMerge::RentalChange& rental :
-       CollectionMerge::MergeCurrent(currentVehicleDataset, remote, takeTheirLooks)) {
+       CollectionMerge::MergeCurrent(currentVehicleDataset, remote, takeTheirLooks, &*base)) {
     if (rental.stamp) {
       PlayerPrefs::SetString(rentKey + NameOf(rental.vehicleID), *rental.stamp);
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,9 +80,12 @@ class VehicleDatasetManager : public engine::Component {
   // Uploads one backend entry once the login has completed; the wait runs on this object.
   void PlayfabSaveData(std::string KeyID, std::string data);
   // Merges the backend's copy and stores the result: every car owned and every part bought
-  // on either side stays; the looks are the backend's when its version is not older and
-  // this device has no change waiting for upload (`localPending`), else this device's.
-  void PlayfabGetData(std::string_view dataJSON, bool localPending = false);
+  // on either side stays. Each kind of look is the side's that changed it since `baseJSON`,
+  // the copy this device last knew the backend to hold (the catalogue when none); when both
+  // did, the backend's when its version is not older and this device has no change waiting
+  // for upload (`localPending`), else this device's.
+  void PlayfabGetData(std::string_view dataJSON, bool localPending = false,
+                      std::optional<std::string_view> baseJSON = std::nullopt);
 
   // The selected car's position; 0 (stored) when the stored name names no car.
   int GetSelectedVehicleIndex();

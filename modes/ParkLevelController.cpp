@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <system_error>
 #include <utility>
 
 #include "frame/AppValueController.h"
@@ -286,6 +288,47 @@ void ParkLevelController::PlayfabSaveData(std::string KeyID, std::string data) {
   }
 }
 
-void ParkLevelController::PlayfabGetData(std::string) {}
+void ParkLevelController::PlayfabGetData(std::string dataJSON) { accountRecord_ = std::move(dataJSON); }
 
-void ParkLevelController::PlayfabGetDataLevelIndex(std::string) {}
+void ParkLevelController::PlayfabGetDataLevelIndex(std::string dataJSON) {
+  const std::string record = std::exchange(accountRecord_, std::string());
+  int account = 0;
+  const char* end = dataJSON.data() + dataJSON.size();
+  const auto [ptr, ec] = std::from_chars(dataJSON.data(), end, account);
+  if (dataJSON.empty() || ec != std::errc() || ptr != end || account < 0) {
+    engine::Log::Warning("PlayfabGetDataLevelIndex -> ParkLevelController -> the account's level \"" +
+                         dataJSON.substr(0, 20) + "\" is not a level; the career here stays");
+    return;
+  }
+  // The career only goes forward: a device behind the account (a store rebuilt after damage,
+  // a second device) takes the account's, so no level pays twice.
+  if (account == LevelIndex) return;
+  if (account < LevelIndex) {
+    // The account is behind (another device's older career came last): it gets this one.
+    SaveParkSystem(true);
+    return;
+  }
+  // The career's levels are made as the player reaches them and kept in the record, so a level
+  // the account's record does not hold cannot be the account's.
+  ParkSystem read;
+  std::string error;
+  if (record.empty() || !ReadParkSystem(record, read, error, parkSystem)) {
+    engine::Log::Warning("PlayfabGetDataLevelIndex -> ParkLevelController -> the account's career record " +
+                         (record.empty() ? std::string("is missing") : "does not read (" + error + ")") +
+                         "; the career here stays");
+    return;
+  }
+  const size_t levels = read.gameModeCategory.front().modeRule.saveLevelDatas.size();
+  if (static_cast<size_t>(account) > levels) {
+    engine::Log::Warning("PlayfabGetDataLevelIndex -> ParkLevelController -> the account's level " +
+                         std::to_string(account) + " is past the " + std::to_string(levels) +
+                         " levels of its record; the career here stays");
+    return;
+  }
+  parkSystem = std::move(read);
+  engine::Log::Info("PlayfabGetDataLevelIndex -> ParkLevelController -> level " + std::to_string(LevelIndex) +
+                    " here, " + std::to_string(account) + " on the account: the account's is taken");
+  LevelIndex = account;
+  // Stored and sent again, so a lower level waiting to be sent never lands over it.
+  SaveParkSystem(true);
+}

@@ -172,7 +172,8 @@ class ParkLevelController : public engine::Component, public MenuCareer {
                         engine::Vector3 startRot, engine::Vector3 finishPos, engine::Vector3 finishRot);
   bool CheckSeasonReward();
   void PlayfabSaveData(std::string KeyID, std::string data);
-  // The backend's copies are not applied.
+  // The account's career record and level, handed over in this order by the download: when
+  // the account's level is further than this device's, its record and level are taken.
   void PlayfabGetData(std::string dataJSON) override;
   void PlayfabGetDataLevelIndex(std::string dataJSON) override;
 
@@ -196,6 +197,8 @@ class ParkLevelController : public engine::Component, public MenuCareer {
   void ExpireDayStamps();
 
   bool started_ = false;
+  // The account's career record of the download under way, until its level arrives.
+  std::string accountRecord_;
 };
 
 constexpr std::array<std::string_view, 2> EnumNames(ParkLevelController::ModeActive) { return {"Open", "Locked"}; }

@@ -180,13 +180,20 @@ void AchievementManager::SaveAchievementDataset(bool IsUpdate) {
 void AchievementManager::SetAchievement(AchievementsID achievementsID) {
   raisedAchievements.push_back(achievementsID);
   if (!loaded_) return;
+  // A step of an open badge is stored too, so its count survives a restart.
+  bool stepped = false;
   // By position: a completion replaces the list, and the walk goes on in the new one.
   for (size_t i = 0; i < currentAchievementDataset.achievements.size(); ++i) {
     {
       Achievements& entry = currentAchievementDataset.achievements[i];
       if (entry.achievementsID != achievementsID) continue;
-      if (!BadgeRule::Step(entry)) continue;
+      const int before = entry.AchievementCurrentCounter;
+      if (!BadgeRule::Step(entry)) {
+        stepped = stepped || (!entry.isCompleted && entry.AchievementCurrentCounter != before);
+        continue;
+      }
     }
+    stepped = false;
     SaveAchievementDataset(true);
     if (i >= currentAchievementDataset.achievements.size()) break;
     // A copy: paying runs the check, which may replace the list again.
@@ -201,6 +208,7 @@ void AchievementManager::SetAchievement(AchievementsID achievementsID) {
       banners->AddNotification(NotificationType::Badge, 1, header, description);
     }
   }
+  if (stepped) SaveAchievementDataset(true);
   CheckAchievementData();
 }
 
@@ -254,4 +262,19 @@ void AchievementManager::PlayfabSaveData(std::string KeyID, std::string data) {
   StartCoroutine(PlayfabManager::SetUserData(std::move(KeyID), std::move(data)));
 }
 
-void AchievementManager::PlayfabGetData(std::string) {}
+void AchievementManager::PlayfabGetData(std::string dataJSON) {
+  if (!loaded_) return;
+  AchievementDataset account;
+  int skipped = 0;
+  std::string error;
+  if (!ReadDataset(dataJSON, account, skipped, error, &saveAchievementDataset)) {
+    engine::Log::Warning("PlayfabGetData -> AchievementManager -> the account's badge list does not read: " + error);
+    return;
+  }
+  const BadgeRule::Taken taken = BadgeRule::TakeAccountProgress(currentAchievementDataset.achievements, account.achievements);
+  if (taken.changed) engine::Log::Info("PlayfabGetData -> AchievementManager -> the account's badge progress is taken");
+  // Stored and sent at once: a shorter list waiting here never lands over the account's, and
+  // an account behind this device gets what it lacks.
+  if (taken.changed || taken.aheadOfAccount) SaveAchievementDataset(true);
+  if (taken.changed) CheckAchievementData();
+}

@@ -48,7 +48,8 @@ class AchievementManager : public engine::Component {
   void GetAchievements();
   void SetReward(const Achievements& achievements);
   void PlayfabSaveData(std::string KeyID, std::string data);
-  // The backend's copy of the badges is not applied.
+  // The account's copy of the badges: what was completed or counted there is taken (no
+  // reward is paid for it), and the list is stored and sent again when it changed.
   void PlayfabGetData(std::string dataJSON);
 
   // True once the list was loaded; before that steps and checks do nothing.

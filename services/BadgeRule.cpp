@@ -1,6 +1,8 @@
 #include "services/BadgeRule.h"
 
+#include <algorithm>
 #include <climits>
+#include <map>
 
 bool BadgeRule::IsDerived(AchievementsID id) {
   return id == AchievementsID::BadgeGoldBusiness || id == AchievementsID::BadgePelkClass ||
@@ -63,4 +65,48 @@ void BadgeRule::StepFinalBadgeToItsLast(std::vector<Achievements>& list) {
     }
     return;
   }
+}
+
+BadgeRule::Taken BadgeRule::TakeAccountProgress(std::vector<Achievements>& list,
+                                                const std::vector<Achievements>& account) {
+  Taken taken;
+  std::map<AchievementsID, size_t> seen;
+  for (Achievements& entry : list) {
+    size_t nth = seen[entry.achievementsID]++;
+    const Achievements* there = nullptr;
+    for (const Achievements& candidate : account) {
+      if (candidate.achievementsID != entry.achievementsID) continue;
+      if (nth == 0) {
+        there = &candidate;
+        break;
+      }
+      --nth;
+    }
+    if (!there) {
+      taken.aheadOfAccount = true;
+      continue;
+    }
+    if (entry.isCompleted) {
+      taken.aheadOfAccount = taken.aheadOfAccount || !there->isCompleted;
+      continue;
+    }
+    if (there->isCompleted) {
+      entry.isCompleted = true;
+      entry.AchievementCurrentCounter = std::max(entry.AchievementCurrentCounter, entry.AchievementTargetCounter);
+      taken.changed = true;
+      continue;
+    }
+    if (!IsDerived(entry.achievementsID) && entry.AchievementCurrentCounter > there->AchievementCurrentCounter) {
+      taken.aheadOfAccount = true;
+    }
+    if (!IsDerived(entry.achievementsID) && there->AchievementCurrentCounter > entry.AchievementCurrentCounter) {
+      // Kept short of the target: only a step taken here completes, and pays, a badge.
+      const int count = std::min(there->AchievementCurrentCounter, std::max(0, entry.AchievementTargetCounter - 1));
+      if (count > entry.AchievementCurrentCounter) {
+        entry.AchievementCurrentCounter = count;
+        taken.changed = true;
+      }
+    }
+  }
+  return taken;
 }

@@ -32,4 +32,13 @@ class BadgeRule {
   // Brings the final badge to one step short of its target, so the next step completes it
   // without a long run of steps that cannot.
   static void StepFinalBadgeToItsLast(std::vector<Achievements>& list);
+
+  // The account's progress taken into the device's list, badge by badge (the n-th entry of an
+  // id with the account's n-th of that id): a badge completed on either side is completed,
+  // without a second reward, and a counting badge keeps the larger count.
+  struct Taken {
+    bool changed = false;          // the list took something of the account's
+    bool aheadOfAccount = false;   // the account lacks something of the list
+  };
+  static Taken TakeAccountProgress(std::vector<Achievements>& list, const std::vector<Achievements>& account);
 };

@@ -5,7 +5,7 @@ class BalanceMerge {
  public:
   struct Result {
     // The server's value plus what changed here since this device last knew the server's,
-    // kept within 0 and the top of the balance's range.
+    // kept within 0 and the top a balance may reach.
     int merged = 0;
     // The sum fell below 0 (two devices spent the same money) and reads as 0.
     bool raisedToZero = false;

@@ -26,7 +26,14 @@ namespace {
 // Player data waits in the outbox from the very first save, before any scene or manager exists:
 // the upload hook is this manager's as soon as the program holds it.
 struct RegisterBackendUpload {
-  RegisterBackendUpload() { BackendUpload::Register(&PlayfabManager::SetUserData); }
+  RegisterBackendUpload() {
+    BackendUpload::Register(&PlayfabManager::SetUserData);
+    BackendUpload::RegisterRecall([](const std::string& keyID) -> std::optional<std::string> {
+      if (const std::optional<UploadOutbox::Entry> waiting = UploadOutbox::Find(keyID)) return waiting->value;
+      if (const std::optional<int> base = UploadOutbox::Base(keyID)) return std::to_string(*base);
+      return std::nullopt;
+    });
+  }
 } registerBackendUpload;
 
 // A late answer finds the manager gone instead of calling into freed memory.
@@ -181,6 +188,11 @@ engine::Routine PlayfabManager::SetUserData(std::string keyID, std::string data)
   co_return;
 }
 
+bool PlayfabManager::KeepsTextBase(const std::string& keyID) {
+  const AppValueController* values = AppValueController::Instance.get();
+  return keyID == (values ? values->PlayfabVehicleDatasetText : std::string("VehicleDataset"));
+}
+
 bool PlayfabManager::IsBalance(const std::string& keyID) {
   const AppValueController* values = AppValueController::Instance.get();
   const std::string gold = values ? values->PlayfabPlayerGoldText : std::string("RozoZiru");
@@ -226,6 +238,7 @@ void PlayfabManager::OnUploaded(backend::UpdateUserDataResult result) {
       const bool balance = IsBalance(entry.key);
       UploadOutbox::Acknowledged(entry, balance);
       if (balance) serverBalances_[entry.key] = entry.value;
+      if (KeepsTextBase(entry.key)) UploadOutbox::SetTextBase(entry.key, entry.value);
     }
   }
   inFlight_.reset();
@@ -344,9 +357,12 @@ void PlayfabManager::GetUserDataSuccess(backend::GetUserDataResult result) {
     return names ? names->*field : std::string(usual);
   };
   if (VehicleDatasetManager::Instance) {
-    if (const std::string* text = find(key(&AppValueController::PlayfabVehicleDatasetText, "VehicleDataset"))) {
-      VehicleDatasetManager::Instance->PlayfabGetData(
-          *text, UploadOutbox::Find(key(&AppValueController::PlayfabVehicleDatasetText, "VehicleDataset")).has_value());
+    const std::string collection = key(&AppValueController::PlayfabVehicleDatasetText, "VehicleDataset");
+    if (const std::string* text = find(collection)) {
+      const std::optional<std::string> base = UploadOutbox::TextBase(collection);
+      VehicleDatasetManager::Instance->PlayfabGetData(*text, UploadOutbox::Find(collection).has_value(),
+                                                      base ? std::optional<std::string_view>(*base) : std::nullopt);
+      UploadOutbox::SetTextBase(collection, *text);
     }
   }
   if (MenuCareer* career = MenuCareer::Live()) {

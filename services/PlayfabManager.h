@@ -81,6 +81,8 @@ class PlayfabManager : public engine::Component {
   void OnDownloadFailed(backend::BackendError error);
   bool KeepsLocal(const std::string& keyID) const;
   static bool IsBalance(const std::string& keyID);
+  // A record merged field by field against what both sides last agreed on.
+  static bool KeepsTextBase(const std::string& keyID);
   void MergeBalance(const std::map<std::string, backend::UserDataRecord>& data, bool Gold);
 
   std::optional<std::vector<UploadOutbox::Entry>> inFlight_;

@@ -153,6 +153,16 @@ std::optional<int> UploadOutbox::Base(const std::string& key) {
 
 void UploadOutbox::SetBase(const std::string& key, int value) { PlayerPrefs::SetInt(kBasePrefix + key, value); }
 
+std::optional<std::string> UploadOutbox::TextBase(const std::string& key) {
+  if (!PlayerPrefs::HasKey(kBasePrefix + key)) return std::nullopt;
+  return PlayerPrefs::GetString(kBasePrefix + key);
+}
+
+void UploadOutbox::SetTextBase(const std::string& key, const std::string& text) {
+  if (PlayerPrefs::HasKey(kBasePrefix + key) && PlayerPrefs::GetString(kBasePrefix + key) == text) return;
+  PlayerPrefs::SetString(kBasePrefix + key, text);
+}
+
 std::string UploadOutbox::MarkKey() {
   std::string id = PlayerPrefs::GetString(kDevice);
   if (id.empty() || id.size() > 32) {

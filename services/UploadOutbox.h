@@ -47,6 +47,9 @@ class UploadOutbox {
   // A balance's value as this device last knew the server to hold it.
   static std::optional<int> Base(const std::string& key);
   static void SetBase(const std::string& key, int value);
+  // For a record merged field by field: its text as this device last knew the server to hold.
+  static std::optional<std::string> TextBase(const std::string& key);
+  static void SetTextBase(const std::string& key, const std::string& text);
 
   // The user-data key under which this device's mark is kept on the server.
   static std::string MarkKey();

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int kMost = BalanceRule::kMostBalance;
+
 TEST(BalanceRuleTest, CoversAndApplyAtTheRangesEnds) {
   struct Case {
     int balance;
@@ -20,8 +22,8 @@ TEST(BalanceRuleTest, CoversAndApplyAtTheRangesEnds) {
       {100, -101, false, -1},             // one short
       {0, 0, true, 0},
       {0, INT_MIN, false, INT_MIN},       // no wrap round to a payable sum
-      {INT_MAX, 1, true, INT_MAX},        // a reward past the top stops there
-      {INT_MAX, INT_MAX, true, INT_MAX},
+      {kMost, 1, true, kMost},            // a reward past the top stops there
+      {kMost - 5, INT_MAX, true, kMost},
       {INT_MAX, INT_MIN, false, -1},
       {5, 20, true, 25},
   };
@@ -32,13 +34,9 @@ TEST(BalanceRuleTest, CoversAndApplyAtTheRangesEnds) {
   }
 }
 
-TEST(BalanceRuleTest, DamagedStoredBalanceReadsAsZero) {
-  EXPECT_EQ(BalanceRule::FromStore(-1), 0);
-  EXPECT_EQ(BalanceRule::FromStore(INT_MIN), 0);
-  EXPECT_EQ(BalanceRule::FromStore(0), 0);
-  EXPECT_EQ(BalanceRule::FromStore(INT_MAX), INT_MAX);
-  EXPECT_TRUE(BalanceRule::StoredIsDamaged(-1));
-  EXPECT_FALSE(BalanceRule::StoredIsDamaged(0));
+TEST(BalanceRuleTest, AStoredBalanceBelowZeroOrPastTheTopIsDamaged) {
+  for (const int damaged : {-1, INT_MIN, kMost + 1, INT_MAX}) EXPECT_TRUE(BalanceRule::StoredIsDamaged(damaged)) << damaged;
+  for (const int fine : {0, 1, kMost}) EXPECT_FALSE(BalanceRule::StoredIsDamaged(fine)) << fine;
 }
 
 TEST(BalanceRuleTest, ReadsOnlyAWholeDecimalNumber) {
@@ -51,7 +49,9 @@ TEST(BalanceRuleTest, ReadsOnlyAWholeDecimalNumber) {
   const Case cases[] = {
       {"1250", Kind::Number, 1250},
       {"0", Kind::Number, 0},
-      {"2147483647", Kind::Number, INT_MAX},
+      {"1073741824", Kind::Number, kMost},
+      {"1073741825", Kind::PastTheTop, std::nullopt},  // more than the game pays out
+      {"2147483647", Kind::PastTheTop, std::nullopt},
       {"-5", Kind::Negative, 0},
       {"-2147483648", Kind::Negative, 0},
       {"2147483648", Kind::NotANumber, std::nullopt},  // past the range

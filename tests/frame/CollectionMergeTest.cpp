@@ -59,6 +59,44 @@ TEST(CollectionMergeTest, BoughtListsJoinAndLooksComeFromOneSide) {
   }
 }
 
+TEST(CollectionMergeTest, WithABaseEachKindOfLookIsTheSidesThatChangedIt) {
+  VehicleData base = Car(kPico, true);
+  base.modification.BuyedWheelList = {"W1"};
+  base.modification.CurrentWheelName = "W1";
+  // There: a wheel, the tuning and a decal bought. Here: a spoiler, and a wheel of its own.
+  VehicleData theirs = base;
+  theirs.modification.BuyedWheelList = {"W1", "W3"};
+  theirs.modification.CurrentWheelName = "W3";
+  theirs.modification.CamberFrontValue = 4;
+  theirs.modification.FrontHeightValue = 0.2f;
+  theirs.modification.ColorDecalActive = true;
+  VehicleData changedHere = base;
+  changedHere.modification.BuyedSpoilerList = {"S1"};
+  changedHere.modification.CurrentSpoilerName = "S1";
+  changedHere.modification.BuyedWheelList = {"W1", "W2"};
+  changedHere.modification.CurrentWheelName = "W2";
+  for (const bool takeTheirs : {true, false}) {
+    SCOPED_TRACE(takeTheirs ? "their looks win a tie" : "mine win a tie");
+    VehicleData mine = changedHere;
+    CollectionMerge::MergeParts(mine, theirs, takeTheirs, &base);
+    const Modification& m = mine.modification;
+    EXPECT_EQ(m.CamberFrontValue, 4);
+    EXPECT_EQ(m.FrontHeightValue, 0.2f);
+    EXPECT_TRUE(m.ColorDecalActive);
+    EXPECT_EQ(m.CurrentSpoilerName, "S1");
+    // Both sides chose a wheel: the looks rule picks, among wheels both now own.
+    EXPECT_EQ(m.CurrentWheelName, takeTheirs ? "W3" : "W2");
+    EXPECT_EQ(m.BuyedWheelList, List({"W1", "W2", "W3"}));
+    EXPECT_EQ(m.BuyedSpoilerList, List{"S1"});
+  }
+  // Nothing changed here since the base: everything of theirs, whatever the looks rule says.
+  VehicleData untouched = base;
+  CollectionMerge::MergeParts(untouched, theirs, false, &base);
+  EXPECT_EQ(untouched.modification.CurrentWheelName, "W3");
+  EXPECT_EQ(untouched.modification.CamberFrontValue, 4);
+  EXPECT_TRUE(untouched.modification.ColorDecalActive);
+}
+
 TEST(CollectionMergeTest, SavedCopyKeepsEveryCarOwnedOnEitherSide) {
   VehicleDataset saved = Of({Car(kPico, false), Car(kTillo, true)});
   const VehicleDataset theirs = Of({Car(kPico, true), Car(kTillo, false)});

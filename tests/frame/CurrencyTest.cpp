@@ -6,6 +6,7 @@
 
 #include "content/UIManagerTemplate.h"
 #include "frame/AppValueController.h"
+#include "frame/BalanceRule.h"
 #include "frame/UIManager.h"
 #include "frame/UITemplateTopBottom.h"
 #include "platform/analytics/AnalyticsClient.h"
@@ -87,7 +88,7 @@ TEST_F(CurrencyTest, AcceptedChangesStoreSendAndUploadTheBalanceForBothCurrencie
       {100, -100, true, 0},      // a spend that leaves exactly nothing
       {100, 5000, true, 5100},   // a reward
       {100, 0, true, 100},       // nothing at all counts as earned
-      {INT_MAX - 10, 1000, true, INT_MAX},  // the top of the range holds instead of wrapping
+      {BalanceRule::kMostBalance - 10, 1000, true, BalanceRule::kMostBalance},  // the top holds
   };
   Login();
   for (const Kind kind : {Kind::Money, Kind::Gold}) {
@@ -174,19 +175,20 @@ TEST_F(CurrencyTest, AffordabilityReadsTheStoredBalanceAndOpensThePopupOnlyWhenA
   }
 }
 
-TEST_F(CurrencyTest, AStoredNegativeBalanceReadsAsZero) {
+TEST_F(CurrencyTest, AStoredNegativeBalanceWithNothingKnownOfTheAccountReadsAsTheFirstRunOne) {
   for (Kind kind : {Kind::Money, Kind::Gold}) {
     SCOPED_TRACE(kind == Kind::Money ? "money" : "gold");
+    const int firstRun = kind == Kind::Money ? AppValueEconomy::kFirstRunMONEY : AppValueEconomy::kFirstRunGOLD;
     PlayerPrefs::SetInt(kind == Kind::Money ? "MONEY" : "GOLD", -5000);
     h.log().Clear();
-    const bool enough = kind == Kind::Money ? values->GameMoneyEconomyIsEnoughMoneyForBuy(-1, true)
-                                            : values->GameGoldEconomyIsEnoughGoldForBuy(-1, true);
+    const bool enough = kind == Kind::Money ? values->GameMoneyEconomyIsEnoughMoneyForBuy(-firstRun - 1, true)
+                                            : values->GameGoldEconomyIsEnoughGoldForBuy(-firstRun - 1, true);
     EXPECT_FALSE(enough);
-    EXPECT_EQ(Held(kind), 0);
-    EXPECT_TRUE(h.log().Contains("stored as -5000 reads as 0"));
-    // A reward counts from 0, not from the debt.
+    EXPECT_EQ(Held(kind), firstRun);
+    EXPECT_TRUE(h.log().Contains("stored as -5000 cannot be right"));
+    // A reward counts from what stands for it, not from the debt.
     EXPECT_TRUE(Change(kind, 300));
-    EXPECT_EQ(Held(kind), 300);
+    EXPECT_EQ(Held(kind), firstRun + 300);
   }
 }
 

@@ -104,8 +104,11 @@ TEST(StartupBadValuesTest, MalformedStoredValuesStillReachTheFirstScreen) {
          PlayerPrefs::SetFloat("GOLD", 2.5f);
        },
        [](GameFixture&) {
-         EXPECT_EQ(AppValueEconomy::Held()->MONEY, 0);
-         EXPECT_EQ(AppValueEconomy::Held()->GOLD, 0);
+         // Nothing is known of the account: the first-run balances stand for them, stored.
+         EXPECT_EQ(AppValueEconomy::Held()->MONEY, AppValueEconomy::kFirstRunMONEY);
+         EXPECT_EQ(AppValueEconomy::Held()->GOLD, AppValueEconomy::kFirstRunGOLD);
+         EXPECT_EQ(PlayerPrefs::GetInt("MONEY"), AppValueEconomy::kFirstRunMONEY);
+         EXPECT_EQ(PlayerPrefs::GetInt("GOLD"), AppValueEconomy::kFirstRunGOLD);
        }},
       {"quality out of range",
        [&] {

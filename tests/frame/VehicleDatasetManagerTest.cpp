@@ -133,14 +133,13 @@ TEST_F(VehicleDatasetManagerTest, PaintSavedAtReflectionZeroSurvivesARestart) {
   EXPECT_EQ(m.RearHeightValue, 0.3f);
 }
 
-TEST_F(VehicleDatasetManagerTest, BackendCopyAddsItsOwnershipAndItsLooksWhenNotOlder) {
+TEST_F(VehicleDatasetManagerTest, BackendCopyAddsItsOwnershipAndTheLooksOnlyItChanged) {
   struct Case {
     int remoteVersion;
-    bool merged;  // the backend's looks taken
     int storedVersion;  // the higher of both plus one, so another device's copy never outranks it
   };
   Login();
-  for (const Case c : {Case{5, false, 7}, Case{6, true, 7}, Case{9, true, 10}}) {
+  for (const Case c : {Case{5, 7}, Case{6, 7}, Case{9, 10}}) {
     SCOPED_TRACE(c.remoteVersion);
     Fresh();
     Store(StoredAt(5));  // wakes at 6
@@ -166,7 +165,9 @@ TEST_F(VehicleDatasetManagerTest, BackendCopyAddsItsOwnershipAndItsLooksWhenNotO
     ASSERT_NE(mine, nullptr);
     // A car or part bought on either side stays bought, whichever copy is newer.
     EXPECT_TRUE(mine->isBuy);
-    EXPECT_EQ(mine->modification.CurrentSpoilerName, c.merged ? "Spoiler_4" : "");
+    // Only the backend's copy changed the spoiler since the catalogue: its choice, whichever
+    // copy is newer.
+    EXPECT_EQ(mine->modification.CurrentSpoilerName, "Spoiler_4");
     EXPECT_NE(mine->VehiclePrice, 1);
     EXPECT_TRUE(Find(Stored(), kSportCar)->isBuy);
     EXPECT_TRUE(m.CheckModificationSpoilerBuyed(Name(kSportCar), "Spoiler_4"));

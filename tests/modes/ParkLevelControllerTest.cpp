@@ -249,7 +249,7 @@ TEST_F(CareerUploadTest, ANewLevelIsAppendedStoredAndUploaded) {
   EXPECT_EQ(Uploaded("ParkSystemLevelIndex"), std::vector<std::string>{"3"});
 }
 
-TEST_F(CareerTest, ADamagedRecordOrIndexIsReplacedAndDownloadsChangeNothing) {
+TEST_F(CareerTest, ADamagedRecordOrIndexIsReplacedAndAnUnreadableDownloadChangesNothing) {
   PlayerPrefs::SetString("ParkSystemData", R"({"parkSystemName":"x","gameModeCategory":[{"GameModeName":1}]})");
   PlayerPrefs::SetInt("GameModeCategoryIndex", 7);
   PlayerPrefs::SetInt("LevelIndex", -4);
@@ -268,6 +268,29 @@ TEST_F(CareerTest, ADamagedRecordOrIndexIsReplacedAndDownloadsChangeNothing) {
   career().GetParkSystem();
   EXPECT_EQ(PlayerPrefs::GetString("ParkSystemData"), before);
   EXPECT_EQ(career().LevelIndex, 0);
+}
+
+TEST_F(CareerTest, TheAccountsCareerIsTakenOnlyWhenItIsFurtherAndHoldsItsLevel) {
+  Start();
+  Park::ParkSystem account = content::DefaultParkSystem();
+  auto& levels = account.gameModeCategory[0].modeRule.saveLevelDatas;
+  ASSERT_FALSE(levels.empty());
+  levels.resize(4, levels.front());
+  levels.back().saveCarName = "made on the other device";
+  const std::string text = json::Write(account);
+  struct Case {
+    const char* index;
+    int taken;  // the level afterwards
+  };
+  for (const Case c : {Case{"5", 0}, Case{"abc", 0}, Case{"-1", 0}, Case{"3", 3}, Case{"2", 3}}) {
+    SCOPED_TRACE(c.index);
+    career().PlayfabGetData(text);
+    career().PlayfabGetDataLevelIndex(c.index);
+    EXPECT_EQ(career().LevelIndex, c.taken);
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelIndex"), c.taken);
+  }
+  EXPECT_EQ(career().parkSystem.gameModeCategory[0].modeRule.saveLevelDatas.back().saveCarName,
+            "made on the other device");
 }
 
 }  // namespace

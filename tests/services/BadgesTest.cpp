@@ -95,10 +95,13 @@ TEST_F(BadgesTest, ACompletionPaysOnceShowsItsBannerAndIsStoredWhileLaterStepsOn
   EXPECT_TRUE(Banners().empty());
   EXPECT_EQ(PlayerPrefs::GetString("AchievementDataset"), storedText);
 
-  // A step short of the target is not stored either.
+  // A step short of the target is stored and sent, without pay or banner.
   Badges().SetAchievement(ID::BadgeCartel);
   EXPECT_EQ(Live()[1].AchievementCurrentCounter, 1);
-  EXPECT_EQ(Stored().achievements[1].AchievementCurrentCounter, 0);
+  EXPECT_EQ(Stored().achievements[1].AchievementCurrentCounter, 1);
+  EXPECT_FALSE(Stored().achievements[1].isCompleted);
+  EXPECT_EQ(AppValueEconomy::Held()->MONEY, 1000);
+  EXPECT_TRUE(Banners().empty());
   Badges().SetAchievement(ID::BadgeCartel);
   EXPECT_TRUE(Stored().achievements[1].isCompleted);
   EXPECT_EQ(AppValueEconomy::Held()->MONEY, 1700);
@@ -181,24 +184,30 @@ TEST(BadgesRunTest, TheLastBadgeCompletesTheFinalBadgeInTheSameCallWithOneReward
   }
 }
 
-TEST(BadgesRunTest, StepsWithoutACompletionAreLostAtARestart) {
+TEST(BadgesRunTest, StepsShortOfTheTargetSurviveARestartAndTheNextOnesComplete) {
   std::string storedText;
   {
     GameFixture first;
-    UseDefaultList(first, List({Badge(ID::BadgeMasterDriver, 10), Badge(ID::BadgeCarrier, 1)}));
+    UseDefaultList(first, List({Badge(ID::BadgeMasterDriver, 3, false, 400), Badge(ID::BadgeCarrier, 1)}));
     Start(first);
-    Badges().SetAchievement(ID::BadgeCarrier);
+    SetBalances(0, 0);
     Badges().SetAchievement(ID::BadgeMasterDriver);
     Badges().SetAchievement(ID::BadgeMasterDriver);
     EXPECT_EQ(Live()[0].AchievementCurrentCounter, 2);
     storedText = PlayerPrefs::GetString("AchievementDataset");
   }
-  GameFixture second;
-  PlayerPrefs::SetString("AchievementDataset", storedText);
-  UseDefaultList(second, List({}));
-  Start(second);
-  EXPECT_EQ(Live()[0].AchievementCurrentCounter, 0);
-  EXPECT_TRUE(Live()[1].isCompleted);
+  {
+    GameFixture second;
+    PlayerPrefs::SetString("AchievementDataset", storedText);
+    UseDefaultList(second, List({Badge(ID::BadgeMasterDriver, 3, false, 400), Badge(ID::BadgeCarrier, 1)}));
+    Start(second);
+    EXPECT_EQ(Live()[0].AchievementCurrentCounter, 2);
+    EXPECT_FALSE(Live()[0].isCompleted);
+    SetBalances(0, 0);
+    Badges().SetAchievement(ID::BadgeMasterDriver);
+    EXPECT_TRUE(Live()[0].isCompleted);
+    EXPECT_EQ(AppValueEconomy::Held()->MONEY, 400);
+  }
 }
 
 TEST_F(BadgesTest, AStoredListWithUnknownIdsKeepsTheProgressOfTheOtherEntries) {
@@ -259,10 +268,38 @@ TEST_F(BadgesTest, ACompletedBadgeSteppedAtTheTopOfItsRangeStaysThere) {
   EXPECT_EQ(Live()[0].AchievementCurrentCounter, INT_MAX);
 }
 
-TEST_F(BadgesTest, TheBackendCopyIsNotApplied) {
-  StartWith(List({Badge(ID::BadgeCarrier, 2)}));
+TEST_F(BadgesTest, TheAccountsCompletionsAndCountsAreTakenWithoutASecondReward) {
+  StartWith(List({Badge(ID::BadgeCarrier, 1, false, 2500), Badge(ID::BadgeMasterDriver, 10, false, 900),
+                  Badge(ID::BadgeCartel, 5, false, 700), Badge(ID::BadgeFlashyPattern, 1, true, 50)}));
+  Login();
+  SetBalances(1000, 10);
+  Badges().SetAchievement(ID::BadgeCartel);
+  Badges().SetAchievement(ID::BadgeCartel);
+  Badges().SetAchievement(ID::BadgeFlashyPattern);
+  const size_t uploads = BadgeUploads().size();
+  // The account: the first badge completed elsewhere, the second counted further, the third
+  // behind this device, the fourth open.
+  Badges().PlayfabGetData(json::Write(List({Badge(ID::BadgeCarrier, 1, false, 2500, 1, true),
+                                            Badge(ID::BadgeMasterDriver, 10, false, 900, 6),
+                                            Badge(ID::BadgeCartel, 5, false, 700, 1),
+                                            Badge(ID::BadgeFlashyPattern, 1, true, 50, 0)})));
+  EXPECT_TRUE(Live()[0].isCompleted);
+  EXPECT_EQ(Live()[1].AchievementCurrentCounter, 6);
+  EXPECT_FALSE(Live()[1].isCompleted);
+  EXPECT_EQ(Live()[2].AchievementCurrentCounter, 2);
+  EXPECT_TRUE(Live()[3].isCompleted);
+  EXPECT_EQ(Stored(), Badges().currentAchievementDataset);
+  EXPECT_EQ(AppValueEconomy::Held()->MONEY, 1000);
+  EXPECT_EQ(AppValueEconomy::Held()->GOLD, 60);
+  game.RunFrames(2);
+  ASSERT_GT(BadgeUploads().size(), uploads);
+  EXPECT_EQ(BadgeUploads().back(), json::Write(Badges().currentAchievementDataset));
+  // A badge completed there pays nothing here when stepped again.
+  Badges().SetAchievement(ID::BadgeCarrier);
+  EXPECT_EQ(AppValueEconomy::Held()->MONEY, 1000);
+
+  // A text that is no list changes nothing.
   const AchievementDataset before = Badges().currentAchievementDataset;
-  Badges().PlayfabGetData(json::Write(List({Badge(ID::BadgeCarrier, 2, false, 0, 2, true)})));
   Badges().PlayfabGetData("{broken");
   EXPECT_EQ(Badges().currentAchievementDataset, before);
 }

@@ -2,9 +2,12 @@
 
 #include <climits>
 
+#include "frame/BalanceRule.h"
 #include "services/BalanceMerge.h"
 
 namespace {
+
+constexpr int kMost = BalanceRule::kMostBalance;
 
 TEST(BalanceMergeTest, ServerValuePlusTheChangeMadeHere) {
   struct Case {
@@ -20,8 +23,8 @@ TEST(BalanceMergeTest, ServerValuePlusTheChangeMadeHere) {
       {500, 400, 300, 600, false, true},            // earned 100 here, other device's 200 kept
       {500, 200, 300, 400, false, true},            // spent 100 here
       {100, 0, 300, 0, true, true},                 // both spent the same money
-      {INT_MAX, INT_MAX, 0, INT_MAX, false, false},  // stops at the top
-      {INT_MAX - 1, 10, 0, INT_MAX, false, true},
+      {kMost, kMost, 0, kMost, false, false},       // stops at the top
+      {kMost - 1, 10, 0, kMost, false, true},
       {0, 0, INT_MAX, 0, true, false},              // far below 0 in 64 bits
       {20000, 20000, 20000, 20000, false, false},   // first run base
   };

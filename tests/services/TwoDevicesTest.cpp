@@ -2,7 +2,9 @@
 // folder (preference store file, identity), each start a new game on it. After a second
 // device's first start, an offline run, a server killed mid-upload and both devices changing
 // the balances at once, the gold, the money and the cars agree on the server and on both
-// devices.
+// devices. A store damaged between two starts, or rebuilt from nothing, takes the account's
+// progress instead of handing its own loss to the account, and the customizations paid for on
+// one device reach the other.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,23 +16,34 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <string>
 
+#include <sqlite3.h>
+
 #include "frame/AppValueEconomy.h"
+#include "frame/AppValueSceneLoad.h"
+#include "frame/UIManager.h"
 #include "frame/GameSettings.h"
 #include "frame/VehicleDatasetManager.h"
 #include "frame/VehicleDatasetText.h"
+#include "modes/CityManager.h"
+#include "modes/ParkLevelController.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/backend/BackendCore.h"
 #include "platform/backend/ServiceBackendClient.h"
 #include "platform/gameservice/DesktopGameService.h"
+#include "platform/engine/EnumName.h"
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "services/AchievementManager.h"
 #include "services/PlayfabManager.h"
 #include "services/UploadOutbox.h"
 #include "tests/platform/files/TempFolder.h"
+#include "tests/support/BackendProcess.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -151,6 +164,31 @@ class DeviceRun {
     }
   }
 
+  // Runs until the start-up has asked for its first screen: the menu's set-up is over.
+  bool StartedUp() {
+    return game_.RunUntil(
+        [] {
+          const UIManager* ui = UIManager::Instance.get();
+          return ui && (ui->UIAnimationActive || ui->UIPopupAnimationActive);
+        },
+        30);
+  }
+  // Loads the parking city and wins the level it offers without a crash; what it paid, or -1.
+  int WinLevel() {
+    AppValueSceneLoad::Held()->LoadScene(AppValueSceneLoad::Held()->SceneCityIndex);
+    const bool up = game_.RunUntil(
+        [] {
+          const CityManager* city = CityManager::Instance.get();
+          return city && city->currentVehicleData.VehiclePrefab && !city->GameSetupActive();
+        },
+        30);
+    if (!up) return -1;
+    CityManager& city = *CityManager::Instance;
+    city.DamageActiveFromStartEngine = true;
+    city.GameFinish(true);
+    return city.GameWin ? city.TotalReward : -1;
+  }
+
   AppValueEconomy& values() { return *AppValueEconomy::Held(); }
   // Buys the first money car not owned yet, as the shop does: the price and the car in one frame.
   int BuyCar() {
@@ -175,8 +213,8 @@ class DeviceRun {
   std::shared_ptr<ServiceBackendClient> client_;
 };
 
-// What the server's store holds for the identity of that folder.
-Progress OnServer(const std::filesystem::path& file, const std::filesystem::path& folder) {
+// Every user-data text the server's store holds for the identity of that folder.
+std::map<std::string, std::string> ServerData(const std::filesystem::path& file, const std::filesystem::path& folder) {
   std::string error;
   auto core = backend::BackendCore::Open(file, error);
   if (!core) return {};
@@ -195,9 +233,17 @@ Progress OnServer(const std::filesystem::path& file, const std::filesystem::path
   const json::Value ask = {{"PlayFabId", (*opened)["data"]["PlayFabId"]}};
   const auto data = json::Parse(core->Handle("GetUserData", ticket, json::Dump(ask)).body);
   if (!data) return {};
-  const json::Value& map = (*data)["data"]["Data"];
+  std::map<std::string, std::string> out;
+  for (const auto& [key, record] : (*data)["data"]["Data"].items()) out[key] = record.value("Value", "");
+  return out;
+}
+
+// What the server's store holds for the identity of that folder.
+Progress OnServer(const std::filesystem::path& file, const std::filesystem::path& folder) {
+  const std::map<std::string, std::string> map = ServerData(file, folder);
   auto text = [&](const char* key) -> std::string {
-    return map.contains(key) ? map[key].value("Value", "") : std::string();
+    const auto it = map.find(key);
+    return it == map.end() ? std::string() : it->second;
   };
   Progress out;
   out.money = text("PelkMoney").empty() ? -1 : std::atoi(text("PelkMoney").c_str());
@@ -436,6 +482,221 @@ TEST_F(TwoDevicesTest, BothDevicesChangingTheBalancesAtOnceKeepEveryChange) {
     DeviceRun first(a, server.Host());
     ASSERT_TRUE(first.Synced());
     EXPECT_EQ(first.Held(), expected);
+  }
+}
+
+// Runs one statement on a device's closed store file, as a damaged disk or a planted value would
+// leave it.
+bool Damage(const std::filesystem::path& folder, const std::string& sql) {
+  sqlite3* db = nullptr;
+  bool done = sqlite3_open((folder / "prefs.sqlite").c_str(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return done;
+}
+
+// The completed badges of a badge list text, by id.
+std::multiset<int> Completed(const std::string& text) {
+  std::multiset<int> out;
+  AchievementDataset read;
+  if (!json::Read(text, read)) return out;
+  for (const Achievements& entry : read.achievements) {
+    if (entry.isCompleted) out.insert(static_cast<int>(entry.achievementsID));
+  }
+  return out;
+}
+
+TEST_F(TwoDevicesTest, ABalanceTheStoreCannotReadNeverDropsTheAccountsBalance) {
+  struct Case {
+    const char* what;
+    std::string sql;  // empty: the store file cut short
+    bool gold = false;
+  };
+  const Case cases[] = {
+      {"missing, its sync base kept", "DELETE FROM prefs WHERE key = 'MONEY'"},
+      {"-1", "UPDATE prefs SET value = -1 WHERE key = 'MONEY'"},
+      {"NULL", "UPDATE prefs SET value = NULL WHERE key = 'MONEY'"},
+      {"a text", "UPDATE prefs SET value = 'abc' WHERE key = 'MONEY'"},
+      {"2^63 - 1", "UPDATE prefs SET value = 9223372036854775807 WHERE key = 'MONEY'"},
+      {"1e400", "UPDATE prefs SET value = 1e400 WHERE key = 'MONEY'"},
+      {"past what the game pays out", "UPDATE prefs SET value = 2147483647 WHERE key = 'GOLD'", true},
+      {"the store cut short", ""},
+  };
+  std::filesystem::create_directories(serverFile.parent_path());
+  testing_support::BackendProcess server(serverFile.string());
+  ASSERT_TRUE(server.Running());
+  // One account throughout (the server lets an address make only a few): each case spends and
+  // earns a little more before its damage.
+  const std::filesystem::path& device = a;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Progress expected;
+    {
+      DeviceRun run(device, server.Host());
+      ASSERT_TRUE(run.Synced());
+      ASSERT_TRUE(run.values().GameMoneyEconomy(-850));
+      ASSERT_TRUE(run.values().GameGoldEconomy(40));
+      ASSERT_TRUE(run.Synced());
+      expected = run.Held();
+    }
+    const auto balances = [](const Progress& p) { return std::pair(p.money, p.gold); };
+    ASSERT_EQ(balances(OnServer(serverFile, device)), balances(expected));
+    if (c.sql.empty()) {
+      std::filesystem::resize_file(device / "prefs.sqlite", 4096);
+    } else {
+      ASSERT_TRUE(Damage(device, c.sql));
+    }
+    {
+      DeviceRun run(device, server.Host());
+      ASSERT_TRUE(run.Synced());
+      EXPECT_EQ(balances(run.Held()), balances(expected));
+    }
+    EXPECT_EQ(balances(OnServer(serverFile, device)), balances(expected));
+    // Offline, the account's last value stands for what the store lost.
+    if (c.sql.empty()) continue;
+    ASSERT_TRUE(Damage(device, c.sql));
+    {
+      DeviceRun offline(device, kNoServer);
+      offline.Frames(5);
+      EXPECT_EQ(c.gold ? offline.values().GOLD : offline.values().MONEY, c.gold ? expected.gold : expected.money);
+    }
+  }
+}
+
+TEST_F(TwoDevicesTest, AStoreRebuiltFromNothingTakesTheAccountsCareerAndBadgesAndPaysNoLevelTwice) {
+  std::filesystem::create_directories(serverFile.parent_path());
+  testing_support::BackendProcess server(serverFile.string());
+  ASSERT_TRUE(server.Running());
+  std::multiset<int> badges;
+  Progress before;
+  {
+    DeviceRun run(a, server.Host());
+    ASSERT_TRUE(run.StartedUp());
+    ASSERT_GT(run.WinLevel(), 0);
+    ASSERT_TRUE(run.Synced());
+    EXPECT_EQ(ParkLevelController::Instance->LevelIndex, 1);
+    badges = Completed(PlayerPrefs::GetString("AchievementDataset"));
+    before = run.Held();
+  }
+  ASSERT_TRUE(badges.contains(static_cast<int>(AchievementsID::BadgeEnthusiastic)));
+  ASSERT_EQ(ServerData(serverFile, a)["ParkSystemLevelIndex"], "1");
+
+  // Nothing of the store reads: it is set aside and begun again.
+  std::filesystem::resize_file(a / "prefs.sqlite", 4096);
+  {
+    DeviceRun rebuilt(a, server.Host());
+    ASSERT_TRUE(rebuilt.StartedUp());
+    ASSERT_TRUE(rebuilt.Synced());
+    EXPECT_EQ(rebuilt.Held(), before);
+    EXPECT_EQ(ParkLevelController::Instance->LevelIndex, 1);
+    EXPECT_EQ(Completed(PlayerPrefs::GetString("AchievementDataset")), badges);
+    EXPECT_EQ(Completed(ServerData(serverFile, a)["AchievementDataset"]), badges);
+
+    // The next level is the second one, and its win pays that level only: the first level's
+    // badge is not paid again.
+    const int paid = rebuilt.WinLevel();
+    ASSERT_GT(paid, 0);
+    ASSERT_TRUE(rebuilt.Synced());
+    EXPECT_EQ(ParkLevelController::Instance->LevelIndex, 2);
+    EXPECT_EQ(rebuilt.Held().money, before.money + paid);
+    EXPECT_EQ(Completed(PlayerPrefs::GetString("AchievementDataset")), badges);
+  }
+  const std::map<std::string, std::string> account = ServerData(serverFile, a);
+  EXPECT_EQ(account.at("ParkSystemLevelIndex"), "2");
+  EXPECT_EQ(Completed(account.at("AchievementDataset")), badges);
+}
+
+// One car's paid looks as a device or the server holds them.
+struct Looks {
+  std::string wheel;
+  float camber = 0;
+  bool decal = false;
+  std::vector<std::string> wheels;
+  friend bool operator==(const Looks&, const Looks&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Looks& l) {
+  out << "wheel " << l.wheel << ", camber " << l.camber << ", decal " << l.decal << ", bought";
+  for (const std::string& w : l.wheels) out << " " << w;
+  return out;
+}
+
+Looks LooksOf(const std::string& collection, VehicleID id) {
+  const VehicleDatasetText read = VehicleDatasetText::Read(collection);
+  if (!read.dataset) return {};
+  for (const VehicleData& car : read.dataset->VehicleData) {
+    if (car.vehicleID != id) continue;
+    const Modification& m = car.modification;
+    return {m.CurrentWheelName, m.CamberFrontValue, m.ColorDecalActive, m.BuyedWheelList};
+  }
+  return {};
+}
+
+TEST_F(TwoDevicesTest, PartsTuningAndADecalBoughtOnOneDeviceReachTheServerAndTheOtherDevice) {
+  std::filesystem::create_directories(serverFile.parent_path());
+  testing_support::BackendProcess server(serverFile.string());
+  ASSERT_TRUE(server.Running());
+  {
+    DeviceRun first(a, server.Host());
+    ASSERT_TRUE(first.Synced());
+  }
+  ShareIdentity();
+  {
+    DeviceRun second(b, server.Host());
+    ASSERT_TRUE(second.Synced());
+  }
+  // The first device buys a wheel, the tuning and a decal for its first car, as the garage does:
+  // the price and the record's change in one frame each.
+  Looks bought;
+  VehicleID car{};
+  int money = 0;
+  {
+    DeviceRun first(a, server.Host());
+    ASSERT_TRUE(first.Synced());
+    VehicleDatasetManager& cars = *VehicleDatasetManager::Instance;
+    const VehicleData& record = cars.currentVehicleDataset.VehicleData.front();
+    car = record.vehicleID;
+    const std::string name(engine::EnumName(car));
+    const std::string wheel(engine::EnumName(static_cast<ModificationWheelID>(3)));
+    ASSERT_NE(wheel, record.modification.CurrentWheelName);
+    ASSERT_TRUE(first.values().GameMoneyEconomy(-2000));
+    cars.SaveModificationWheel(name, wheel, 1);
+    ASSERT_TRUE(first.values().GameMoneyEconomy(-10000));
+    cars.SaveModificationTuning(name, 4, 4, 0.2f, 0.2f);
+    ASSERT_TRUE(first.values().GameMoneyEconomy(-1000));
+    cars.SaveModificationColorAdvanced(name, false, false, true, "", {}, "");
+    ASSERT_TRUE(first.Synced());
+    bought = LooksOf(PlayerPrefs::GetString("VehicleDataset"), car);
+    money = first.Held().money;
+  }
+  EXPECT_EQ(bought.camber, 4);
+  EXPECT_TRUE(bought.decal);
+  EXPECT_EQ(LooksOf(ServerData(serverFile, a)["VehicleDataset"], car), bought);
+
+  // The second device plays a level while the server cannot be reached, then starts online
+  // twice.
+  int paid = 0;
+  {
+    DeviceRun offline(b, kNoServer);
+    ASSERT_TRUE(offline.StartedUp());
+    paid = offline.WinLevel();
+    ASSERT_GT(paid, 0);
+    offline.Frames(5);
+  }
+  for (int start = 0; start < 2; ++start) {
+    DeviceRun second(b, server.Host());
+    ASSERT_TRUE(second.Synced());
+    EXPECT_EQ(LooksOf(PlayerPrefs::GetString("VehicleDataset"), car), bought) << "start " << start;
+  }
+  const Progress account = OnServer(serverFile, a);
+  EXPECT_EQ(LooksOf(ServerData(serverFile, a)["VehicleDataset"], car), bought);
+  {
+    DeviceRun first(a, server.Host());
+    ASSERT_TRUE(first.Synced());
+    EXPECT_EQ(LooksOf(PlayerPrefs::GetString("VehicleDataset"), car), bought);
+    // The level's pay (with its badges) came on top of what the first device had left.
+    EXPECT_GE(first.Held().money, money + paid);
+    EXPECT_EQ(first.Held(), account);
   }
 }
 
