@@ -196,6 +196,17 @@ engine::Routine DrivingScreen::GearActive() {
   SetChangeGear();
 }
 
+void DrivingScreen::KeepLeverPark(const VehicleController& car) {
+  // A mission's end (or a car brought in under a lever already at P) puts the car in gear
+  // behind the lever: the P shown is applied again, as on a new screen, or the car would drive
+  // off under the gas with P on the lever. A lever that moved sends its own command.
+  const ui::Scrollbar* lever = GearScrollbar.get();
+  if (!lever || !lever->isActiveAndEnabled() || PhotoModeActive()) return;
+  if (car.neutralGear || ParkGearControl::LeverPosition(lever->value()) != 1) return;
+  gearDirection = 0;
+  SetChangeGear();
+}
+
 void DrivingScreen::Update() {
   CountFrame();
   const bool tilt = VehicleControllerSettings::MobileController() == MobileControllerType::Gyro;
@@ -217,6 +228,7 @@ void DrivingScreen::Update() {
     car->steerInput = gyroInput + (joystickInput + (steeringWheelInput + (rightInput - leftInput)));
     car->handbrakeInput = handbrakeInput;
   }
+  KeepLeverPark(*car);
   Readouts(*car);
   CameraFollow();
   VehicleController* own = OwnCar();

@@ -129,6 +129,8 @@ class DrivingScreen : public engine::Component {
   static float GetInput(const engine::Ref<vehicle::MyRCC_UIController>& widget);
   void SetChangeGear();
   engine::Routine GearActive();
+  // Every frame: the car stands in P while the lever shows P.
+  void KeepLeverPark(const vehicle::VehicleController& car);
 
   void SetSafetyBeltButton();
   void SetStartEngineButton();

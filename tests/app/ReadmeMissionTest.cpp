@@ -30,4 +30,35 @@ TEST(ReadmeMissionTest, ParkingInTheSpotAheadOffersTheCargoLevelAndAcceptingShow
   EXPECT_GT(running.back(), running.front());
 }
 
+// The first mission as the README plays it, but left to run out with the gas held in park: the
+// end puts the cargo car in gear and the own car comes back, and neither may drive off while
+// the lever shows P.
+TEST(ReadmeMissionTest, AMissionThatEndsWithTheGasHeldLeavesTheCarStandingInPark) {
+  const auto start = readme::Script("first-mission.txt");
+  ASSERT_TRUE(start);
+  // Up to the offer in the spot, then the mission accepted on the driving screen.
+  const auto offer = start->find("\nuntil ");
+  ASSERT_NE(offer, std::string::npos);
+  std::string script = start->substr(0, start->find('\n', offer + 1) + 1);
+  script.append(
+      "press AcceptButton\n"
+      "wait 2\n"
+      "press SafetyBeltButton\n"
+      "press StartEngineButton\n"
+      "hold GasGradualButton 156\n"
+      "quit\n");
+  const readme::Run run = readme::Play(script);
+  ASSERT_EQ(run.status, 0) << run.printed;
+  const std::string& all = run.printed;
+  const auto last = all.rfind("ModeCurrent1Text: CURRENT TIME: 2:29");
+  ASSERT_NE(last, std::string::npos) << "the mission did not run out";
+  const std::string after = all.substr(last);
+  EXPECT_EQ(after.find("VehicleSpawnPoint:"), std::string::npos) << "still running";
+  const std::vector<double> speeds = readme::Readings(after, R"(-- car: ([0-9]+) km/h, gear P, )");
+  const std::vector<double> lines = readme::Readings(after, R"(-- car: ([0-9]+) km/h)");
+  // About five game seconds of gas after the end, printed once a second.
+  ASSERT_GE(lines.size(), 4u) << after;
+  EXPECT_EQ(speeds, std::vector<double>(lines.size(), 0.0)) << after;
+}
+
 }  // namespace
