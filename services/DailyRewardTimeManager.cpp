@@ -61,12 +61,12 @@ engine::Routine DailyRewardTimeManager::GetTime() {
   co_await answered;
   const http::HttpResponse response = **reply;
   if (!response.ok) {
-    engine::Log::Error("Error -> URLTime");
+    LogFailure("Error -> URLTime");
     StartRetryCountdown();
     co_return;
   }
   if (response.body.empty()) {
-    engine::Log::Error("Error -> URLTime -> NULL");
+    LogFailure("Error -> URLTime -> NULL");
     StartRetryCountdown();
     co_return;
   }
@@ -78,10 +78,11 @@ engine::Routine DailyRewardTimeManager::GetTime() {
   // is taken; anything else counts as a failed reading and is tried again.
   const std::string date = DateOfReply(timeData);
   if (date.empty()) {
-    engine::Log::Error("Error -> URLTime -> NULL -> no date in the reply");
+    LogFailure("Error -> URLTime -> NULL -> no date in the reply");
     StartRetryCountdown();
     co_return;
   }
+  lastFailure_.clear();
   engine::Log::Info("Success -> URLTime");
   ReadDate(date);
 }
@@ -107,6 +108,13 @@ void DailyRewardTimeManager::ReadDate(const std::string& date) {
   if (today.newDay) StartNewStoreVideoDay();
   CheckRentVehicleTime();
   CheckModeTimers();
+}
+
+void DailyRewardTimeManager::LogFailure(const std::string& line) {
+  // Retried every few seconds, for good without a time host: the same failure again says nothing new.
+  if (line == lastFailure_) return;
+  lastFailure_ = line;
+  engine::Log::Error(line);
 }
 
 void DailyRewardTimeManager::StartRetryCountdown() {

@@ -59,9 +59,13 @@ class DailyRewardTimeManager : public engine::Component, public DailyRewardGate 
   static long long DayNumber(std::string_view date);
 
  private:
+  // Logs a failed reading unless it is the one logged last; a success starts afresh.
+  void LogFailure(const std::string& line);
   void StartRetryCountdown();
   void StartNewStoreVideoDay();
   void ReadDate(const std::string& date);
+
+  std::string lastFailure_;
 };
 
 constexpr std::array<std::string_view, 2> EnumNames(DailyRewardTimeManager::DailyRewardCheck) { return {"Yes", "No"}; }

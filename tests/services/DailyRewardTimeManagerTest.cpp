@@ -140,6 +140,27 @@ TEST_F(DailyClockTest, FailedReadingsRetryEveryFiveSecondsUntilOneSucceeds) {
   EXPECT_EQ(time->RequestedUrls().size(), 5u) << "a success stops the countdown";
 }
 
+// Without a time host every retry fails the same way: the log says so once, and again only
+// when the outcome changes.
+TEST_F(DailyClockTest, ARepeatedFailureIsLoggedOnceAndAgainOnlyWhenTheOutcomeChanges) {
+  Start();
+  const auto fails = [this](HttpResponse response) {
+    Answer(std::move(response));
+    game.RunFor(5.1);
+  };
+  for (int i = 0; i < 4; ++i) fails(HttpResponse::Failure("Could not resolve host"));
+  EXPECT_EQ(game.log().Count("Error -> URLTime"), 1);
+  fails(HttpResponse::Success(""));
+  fails(HttpResponse::Success(""));
+  EXPECT_EQ(game.log().Count("Error -> URLTime -> NULL"), 1);
+  fails(HttpResponse::Failure("Could not resolve host"));
+  EXPECT_EQ(game.log().Count("Error -> URLTime"), 3);
+  Answer(HttpResponse::Success(Reply("2026-12-18T10:00:00-05:00")));
+  ReadAgain();
+  Answer(HttpResponse::Failure("Could not resolve host"));
+  EXPECT_EQ(game.log().Count("Error -> URLTime"), 4) << "a success in between: the failure is news again";
+}
+
 TEST_F(DailyClockTest, AReplyWithoutARealDateIsAFailedReadingAndNeverReachesTheStore) {
   const char* replies[] = {
       "<html>captive portal</html>",
