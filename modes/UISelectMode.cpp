@@ -1,5 +1,6 @@
 #include "modes/UISelectMode.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "frame/AppValueFlags.h"
@@ -99,11 +100,11 @@ void UISelectMode::SetLanguage() {
 }
 
 std::string UISelectMode::Countdown(long long seconds) {
-  const bool negative = seconds < 0;
-  const long long left = negative ? -seconds : seconds;
+  // The daily clock's date can differ from the device's: its midnight may be more than a day
+  // off or already past. The mode locks at the next refresh either way.
+  const long long left = std::clamp(seconds, 0LL, kDaySeconds - 1);
   char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%s%02lld:%02lld:%02lld", negative ? "-" : "", left / 3600, left / 60 % 60,
-                left % 60);
+  std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", left / 3600, left / 60 % 60, left % 60);
   return buffer;
 }
 

@@ -35,6 +35,7 @@ class UISelectMode : public engine::Component {
   void ModeFree();
   void ModeMods();
 
-  // Seconds left as "HH:mm:ss", hours not wrapped; a negative span gets a leading "-".
+  // Seconds left as "HH:mm:ss", held between 00:00:00 and 23:59:59.
   static std::string Countdown(long long seconds);
+  static constexpr long long kDaySeconds = 24 * 60 * 60;
 };

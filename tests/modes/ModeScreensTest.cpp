@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "frame/AppValueFlags.h"
 #include "frame/UIManager.h"
@@ -115,6 +116,15 @@ TEST_F(ModeScreensTest, LockedModesAskForAVideoAndOnlyAWatchedOneOpensThemForThe
   device::SetLocalClock(At(2026, 3, 4, 23, 59, 1));
   game().RunFrame();
   EXPECT_EQ(Modes().NextDayTimeDrift, "00:00:59");
+  // Until the next refresh locks it, a countdown past its midnight stays at zero, and one more
+  // than a day off (the device's clock behind the daily clock's date) shows at most a day.
+  for (const auto& [clock, shown] : {std::pair{At(2026, 3, 5, 0, 0, 30), "00:00:00"},
+                                     std::pair{At(2026, 3, 3, 20, 0, 0), "23:59:59"},
+                                     std::pair{At(2026, 3, 4, 23, 59, 1), "00:00:59"}}) {
+    device::SetLocalClock(clock);
+    game().RunFrame();
+    EXPECT_EQ(Modes().TimerDriftText->text, shown);
+  }
 
   // Free drive and the mission city share one stamp: either button asks for it.
   client->MakeRewardedVideoReady();
