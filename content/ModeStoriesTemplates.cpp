@@ -95,6 +95,8 @@ Stories::SaveLevelDatas Level(int story, int level) {
     case K::TrafficRules: m.TrafficRules = true; break;
     case K::PoliceTracking:
       m.PoliceTracking = true;
+      // Without it a police contact is never a loss: standing still would always win.
+      m.NotToCrash = true;
       m.PoliceTrackingTimer = 60.0f + static_cast<float>(level) * 2.0f;
       m.PoliceTrackingMinDistance = 10.0f;
       m.PoliceTrackingMinSpeed = 60.0f;

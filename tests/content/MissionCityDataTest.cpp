@@ -118,6 +118,19 @@ TEST_F(MissionCityDataTest, EveryFinishIsInReachAtFiftyFromWhereItsMissionIsDriv
   }
 }
 
+// A police level fails only on a police contact with NotToCrash set: without it, waiting wins.
+TEST_F(MissionCityDataTest, EveryPoliceLevelCanBeLostToThePolice) {
+  int levels = 0;
+  for (const auto& story : stories.modeStoriesCategory) {
+    for (const auto& level : story.modeRule.saveLevelDatas) {
+      if (level.modeMissions.modeMissionList != K::PoliceTracking) continue;
+      ++levels;
+      EXPECT_TRUE(level.modeMissions.NotToCrash) << story.ModeStoryName << " " << level.levelIndex;
+    }
+  }
+  EXPECT_EQ(levels, 6);
+}
+
 TEST_F(MissionCityDataTest, TheSpotsPassengerZonesAndCheckpointsStandWhereTheMissionsLookForThem) {
   const engine::Transform& spawn = city.city.spawnPoint->transform();
   EXPECT_TRUE(check.OnNavMesh(spawn.position()));

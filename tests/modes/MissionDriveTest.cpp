@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/GamePlayTemplates.h"
+#include "content/ModeStoriesTemplates.h"
 #include "driving/HudNavigationSystemController.h"
 #include "driving/UIGamePlay.h"
 #include "frame/AppValueFlags.h"
@@ -305,6 +306,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ChaseCase{"ChaserFarOff", K::RunForTheSpecifiedTime, {400, 0.3f, 0}, 270, true},
                       ChaseCase{"ChaserAhead", K::RunForTheSpecifiedTime, {30, 0.3f, -30}, 180, false}),
     [](const ::testing::TestParamInfo<ChaseCase>& info) { return std::string(info.param.name); });
+
+// The story levels of the police kind as shipped: a police car that reaches the car standing
+// still catches it, so the level is lost, not won by waiting.
+TEST_F(MissionDriveTest, AShippedPoliceLevelIsLostWhenThePoliceReachTheCarStandingStill) {
+  const auto stories = content::DefaultModeStories();
+  Level level = stories.modeStoriesCategory[static_cast<size_t>(S::Mafia)].modeRule.saveLevelDatas[0];
+  ASSERT_EQ(level.modeMissions.modeMissionList, K::PoliceTracking);
+  level.StartPosition = kSpawn;
+  // The shipped police car, placed ahead of the car and facing it.
+  ASSERT_FALSE(level.modeMissions.policeSpawner.empty());
+  level.modeMissions.policeSpawner.resize(1);
+  level.modeMissions.policeSpawner[0].startPosition = {30, 0.3f, -30};
+  level.modeMissions.policeSpawner[0].startRotation = {0, 180, 0};
+  ASSERT_TRUE(Start(S::Mafia, level));
+  ASSERT_TRUE(game.RunUntil([&] { return Result().has_value(); }, 20)) << "not caught";
+  EXPECT_FALSE(*Result());
+  EXPECT_EQ(Story(S::Mafia).CurrentModeLevelIndex, 0);
+}
 
 TEST_F(MissionDriveTest, ADeliveryIsDrivenToTheFinishInTheDeliveryCarAndTheOwnCarTakesItsPlace) {
   engine::GameObject* own = manager->currentVehicleData.VehiclePrefab.get();
