@@ -14,6 +14,11 @@ BackendUpload::Recall& HeldRecall() {
   return recall;
 }
 
+std::map<std::string, BackendUpload::Taker>& Takers() {
+  static std::map<std::string, BackendUpload::Taker> takers;
+  return takers;
+}
+
 engine::Routine Nothing() { co_return; }
 
 }  // namespace
@@ -30,4 +35,14 @@ void BackendUpload::RegisterRecall(Recall recall) { HeldRecall() = std::move(rec
 std::optional<std::string> BackendUpload::Recalled(const std::string& keyID) {
   if (!HeldRecall()) return std::nullopt;
   return HeldRecall()(keyID);
+}
+
+void BackendUpload::TakeDownloaded(const std::string& keyID, Taker taker) { Takers()[keyID] = std::move(taker); }
+
+void BackendUpload::Downloaded(const std::string& keyID, const std::string& text) {
+  const auto it = Takers().find(keyID);
+  if (it == Takers().end() || !it->second) return;
+  // A copy: the taker may register again while it runs.
+  const Taker taker = it->second;
+  taker(text);
 }

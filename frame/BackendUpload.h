@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -19,4 +20,11 @@ class BackendUpload {
   using Recall = std::function<std::optional<std::string>(const std::string& keyID)>;
   static void RegisterRecall(Recall recall);
   static std::optional<std::string> Recalled(const std::string& keyID);
+
+  // The owner of a key the backend's manager does not know by name takes its text from the
+  // login's download; a later owner of the key replaces the earlier one.
+  using Taker = std::function<void(const std::string& text)>;
+  static void TakeDownloaded(const std::string& keyID, Taker taker);
+  // Hands a downloaded text to its key's owner, if it has one.
+  static void Downloaded(const std::string& keyID, const std::string& text);
 };

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "frame/AppValueController.h"
+#include "frame/BackendUpload.h"
 #include "platform/engine/Log.h"
 #include "platform/json/Json.h"
 #include "platform/json/ReadFieldByField.h"
@@ -21,9 +23,40 @@ AchievementsID StoryBadge(ModeStoriesList story) {
   return AchievementsID::BadgeCarrier;
 }
 
+// A won level keeps the car it was won with.
+bool AnyLevelWon(const ModeStoriesController::ModeStories& stories) {
+  for (const auto& story : stories.modeStoriesCategory) {
+    for (const auto& level : story.modeRule.saveLevelDatas) {
+      if (!level.saveCarName.empty()) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
-void ModeStoriesController::Awake() { ClaimPersistentInstance(Instance, *this); }
+void ModeStoriesController::Awake() {
+  if (!ClaimPersistentInstance(Instance, *this)) return;
+  engine::Ref<ModeStoriesController> self(*this);
+  BackendUpload::TakeDownloaded(PlayfabModeStoriesDataText, [self](const std::string& text) {
+    if (ModeStoriesController* live = self.get()) live->PlayfabGetData(text);
+  });
+}
+
+void ModeStoriesController::PlayfabGetData(const std::string& dataJSON) {
+  if (AnyLevelWon(modeStories)) return;
+  ModeStories read;
+  std::string error;
+  if (!ReadModeStories(dataJSON, read, error, modeStories)) {
+    engine::Log::Warning("PlayfabGetData -> ModeStoriesController -> the account's mission record does not read: " +
+                         error);
+    return;
+  }
+  if (!AnyLevelWon(read)) return;
+  engine::Log::Info("PlayfabGetData -> ModeStoriesController -> no mission won here: the account's record is taken");
+  modeStories = std::move(read);
+  SaveModeSystem(false);
+}
 
 void ModeStoriesController::Start() {
   if (Instance.get() != this || started_) return;
@@ -100,9 +133,14 @@ void ModeStoriesController::GetModeSystem() {
   }
 }
 
-void ModeStoriesController::SaveModeSystem(bool /*IsUpdate*/) {
-  prefs::PlayerPrefs::SetString(ModeStoriesDataText, json::Write(modeStories));
+void ModeStoriesController::SaveModeSystem(bool IsUpdate) {
+  const std::string text = json::Write(modeStories);
+  prefs::PlayerPrefs::SetString(ModeStoriesDataText, text);
   GetModeSystem();
+  if (!IsUpdate) return;
+  if (AppValueController* values = AppValueController::Instance.get()) {
+    values->PlayfabSaveData(PlayfabModeStoriesDataText, text);
+  }
 }
 
 void ModeStoriesController::UpdateModeSystem(ModeStoriesList modeStoriesList, std::string vehicleName) {

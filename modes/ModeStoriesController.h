@@ -153,13 +153,19 @@ class ModeStoriesController : public engine::Component {
 
   ModeStories modeStories;
   std::string ModeStoriesDataText = "ModeStoriesData";
+  // The backend's copy of the record, so a store rebuilt from nothing gets the missions back.
+  std::string PlayfabModeStoriesDataText = "ModeStoriesData";
 
   void Awake() override;
   void Start() override;
 
   void CheckAndUpdateModeSystem();
   void GetModeSystem();
+  // With IsUpdate the record also goes to the backend.
   void SaveModeSystem(bool IsUpdate);
+  // The account's record from the login's download: taken only while no mission was ever won
+  // here (a first start, a store rebuilt from nothing), so no mission pays twice.
+  void PlayfabGetData(const std::string& dataJSON);
   // The advance after a won mission of the given story.
   void UpdateModeSystem(ModeStoriesList modeStoriesList, std::string vehicleName);
 

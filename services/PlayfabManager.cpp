@@ -380,6 +380,8 @@ void PlayfabManager::GetUserDataSuccess(backend::GetUserDataResult result) {
       AchievementManager::Instance->PlayfabGetData(*text);
     }
   }
+  // The keys whose owners stand above this floor.
+  for (const auto& [downloaded, record] : data) BackendUpload::Downloaded(downloaded, record.Value);
   AppValueController* values = AppValueController::Instance.get();
   if (!values) return;
   MergeBalance(data, true);

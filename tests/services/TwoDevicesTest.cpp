@@ -31,6 +31,7 @@
 #include "frame/VehicleDatasetManager.h"
 #include "frame/VehicleDatasetText.h"
 #include "modes/CityManager.h"
+#include "modes/ModeStoriesController.h"
 #include "modes/ParkLevelController.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/backend/BackendCore.h"
@@ -563,7 +564,13 @@ TEST_F(TwoDevicesTest, ABalanceTheStoreCannotReadNeverDropsTheAccountsBalance) {
   }
 }
 
-TEST_F(TwoDevicesTest, AStoreRebuiltFromNothingTakesTheAccountsCareerAndBadgesAndPaysNoLevelTwice) {
+// The next taxi mission of the device's record.
+int TaxiLevel() {
+  return ModeStoriesController::Instance->modeStories.modeStoriesCategory[static_cast<size_t>(ModeStoriesList::Taxi)]
+      .CurrentModeLevelIndex;
+}
+
+TEST_F(TwoDevicesTest, AStoreRebuiltFromNothingTakesTheAccountsCareerBadgesAndMissionsAndPaysNoLevelTwice) {
   std::filesystem::create_directories(serverFile.parent_path());
   testing_support::BackendProcess server(serverFile.string());
   ASSERT_TRUE(server.Running());
@@ -573,6 +580,8 @@ TEST_F(TwoDevicesTest, AStoreRebuiltFromNothingTakesTheAccountsCareerAndBadgesAn
     DeviceRun run(a, server.Host());
     ASSERT_TRUE(run.StartedUp());
     ASSERT_GT(run.WinLevel(), 0);
+    // A won mission, as the mission city records it.
+    ModeStoriesController::Instance->UpdateModeSystem(ModeStoriesList::Taxi, "ALVESSA_PICO_2012");
     ASSERT_TRUE(run.Synced());
     EXPECT_EQ(ParkLevelController::Instance->LevelIndex, 1);
     badges = Completed(PlayerPrefs::GetString("AchievementDataset"));
@@ -591,6 +600,7 @@ TEST_F(TwoDevicesTest, AStoreRebuiltFromNothingTakesTheAccountsCareerAndBadgesAn
     EXPECT_EQ(ParkLevelController::Instance->LevelIndex, 1);
     EXPECT_EQ(Completed(PlayerPrefs::GetString("AchievementDataset")), badges);
     EXPECT_EQ(Completed(ServerData(serverFile, a)["AchievementDataset"]), badges);
+    EXPECT_EQ(TaxiLevel(), 1);
 
     // The next level is the second one, and its win pays that level only: the first level's
     // badge is not paid again.
