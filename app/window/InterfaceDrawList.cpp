@@ -1,6 +1,7 @@
 #include "app/window/InterfaceDrawList.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -9,8 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/window/Theme.h"
 #include "driving/HudNavigationSystemController.h"
 #include "platform/hud/NavigationSystem.h"
+#include "platform/engine/Utf8Text.h"
 #include "platform/paint/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Caption.h"
@@ -21,6 +24,7 @@
 #include "platform/ui/ScreenReader.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/StateMark.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
@@ -50,11 +54,12 @@ Rect Inset(const Rect& r, float by) {
 }
 
 // Generated pictures: a control's parts where the design has no image of its own.
-constexpr Color kTrack{0.15f, 0.17f, 0.22f, 0.85f};
-constexpr Color kFill{0.36f, 0.72f, 0.96f, 1};
-constexpr Color kHandle{0.95f, 0.95f, 0.97f, 1};
-constexpr Color kField{0.96f, 0.96f, 0.97f, 1};
-constexpr Color kPlainButton{0.34f, 0.42f, 0.52f, 1};
+using theme::Role;
+const Color kTrack = theme::Colour(Role::Track);
+const Color kFill = theme::Colour(Role::Primary);
+const Color kHandle = theme::Colour(Role::Text);
+const Color kField = theme::Colour(Role::Field);
+const Color kPlainButton = theme::Colour(Role::Card);
 constexpr Color kPlaceholder{0.5f, 0.5f, 0.55f, 1};
 
 class Painter {
@@ -72,10 +77,49 @@ class Painter {
     return std::get<render::Quad2D>(items_.back());
   }
 
+  // A rounded box of the theme: `radius` in window pixels.
+  render::Quad2D& Shape(const InterfaceBox& b, const Rect& rect, Color colour, float radius, float topLight = 0) {
+    render::Quad2D& q = Quad(b, rect, colour);
+    q.radius = radius;
+    q.topLight = topLight;
+    return q;
+  }
+
+  // A soft shadow falling under a floating box.
+  void Shadow(const InterfaceBox& b, const Rect& rect, float radius) {
+    const theme::Metrics& m = theme::Sizes();
+    const float soft = m.shadowSoftness * b.canvasScale, drop = m.shadowDrop * b.canvasScale;
+    render::Quad2D& q = Quad(b, {rect.x - soft / 2, rect.y - soft / 2 + drop, rect.width + soft, rect.height + soft},
+                             theme::Colour(Role::Shadow));
+    q.radius = radius + soft / 2;
+    q.softness = soft;
+  }
+
+  // A ring inside the box's edge: the selected state.
+  void Ring(const InterfaceBox& b, const Rect& rect, Color colour, float radius, float width) {
+    render::Quad2D& q = Quad(b, rect, {colour.r, colour.g, colour.b, 0.001f});
+    q.radius = radius;
+    q.borderWidth = width;
+    q.border = Faded(colour, b.alpha);
+  }
+
+  void Icon(const InterfaceBox& b, const Rect& rect, std::string_view glyph, float pixels, Color colour) {
+    if (glyph.empty() || colour.a * b.alpha <= 0 || pixels < 4) return;
+    render::Text2D t;
+    t.rect = rect;
+    t.text = std::string(glyph);
+    t.fontSize = pixels;
+    t.colour = Faded(colour, b.alpha);
+    t.wrap = false;
+    t.clip = b.clip;
+    t.icon = true;
+    items_.emplace_back(std::move(t));
+  }
+
   // `runs`, when given, are the text's parts in their own styles; a run without a colour
-  // takes `colour`.
+  // takes `colour`. `backed`: over the 3D view, on a dark backing of its own.
   void Text(const InterfaceBox& b, const Rect& rect, const std::string& text, float fontSize, Color colour,
-            bool bold = false, bool wrap = true, std::vector<render::TextRun> runs = {}) {
+            bool bold = false, bool wrap = true, std::vector<render::TextRun> runs = {}, bool backed = false) {
     if (text.empty() || colour.a * b.alpha <= 0) return;
     render::Text2D t;
     t.rect = rect;
@@ -91,7 +135,20 @@ class Painter {
     t.leastFontSize = std::min(t.fontSize, kMinTextPixels);
     bool light = Luminance(colour) > 0.6f;
     for (const render::TextRun& run : t.runs) light = light || (run.colour && Luminance(*run.colour) > 0.6f);
-    if (light) {
+    if (backed) {
+      // As wide as the text's longest line, as tall as its lines, within its box.
+      const float pad = theme::Sizes().backingPad * b.canvasScale;
+      const engine::Vector2 size = MeasureText(text, t.fontSize, wrap ? rect.width : 0);
+      const float w = std::min(rect.width + pad, size.x + 2 * pad), h = std::min(rect.height + pad, size.y + pad);
+      const Rect back{rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h};
+      render::Quad2D q;
+      q.rect = back;
+      q.colour = Faded(theme::Colour(Role::Backing), b.alpha);
+      q.radius = std::min(h / 2, theme::Sizes().smallRadius * b.canvasScale);
+      q.rotationDegrees = b.rotationDegrees;
+      q.clip = b.clip;
+      items_.emplace_back(std::move(q));
+    } else if (light) {
       // A light text keeps a dark shadow, readable over light pictures and the 3D world.
       render::Text2D shadow = t;
       const float by = std::max(1.0f, t.fontSize / 14);
@@ -120,13 +177,8 @@ constexpr int kStrips = 24;
 
 void DrawDisc(Painter& p, const InterfaceBox& b, Color colour) {
   const Rect& r = b.rect;
-  const float radius = std::min(r.width, r.height) / 2, cx = r.x + r.width / 2, cy = r.y + r.height / 2;
-  for (int i = 0; i < kStrips; ++i) {
-    // Each strip as wide as the circle at its middle, a little taller so that none leaves a seam.
-    const float y0 = -radius + 2 * radius * static_cast<float>(i) / kStrips, h = 2 * radius / kStrips;
-    const float mid = y0 + h / 2, half = std::sqrt(std::max(0.0f, radius * radius - mid * mid));
-    p.Quad(b, {cx - half, cy + y0 - 0.5f, 2 * half, h + 1}, colour).rotationDegrees = 0;
-  }
+  const float side = std::min(r.width, r.height);
+  p.Shape(b, {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side}, colour, side / 2).rotationDegrees = 0;
 }
 
 void DrawWedge(Painter& p, const InterfaceBox& b, Color colour) {
@@ -157,7 +209,8 @@ void DrawPartPicture(Painter& p, const InterfaceBox& b, const std::string& name,
   const Rect& r = b.rect;
   const Rect area{r.x + r.width * 0.2f, r.y + r.height * 0.12f, r.width * 0.6f, r.height * 0.5f};
   const float cx = area.x + area.width / 2, cy = area.y + area.height / 2, side = std::min(area.width, area.height);
-  const Color dark{0.12f, 0.13f, 0.16f, 1}, metal{0.72f, 0.75f, 0.8f, 1};
+  // Light on the dark tile: the part, with its metal a step darker.
+  const Color dark{0.86f, 0.89f, 0.94f, 1}, metal{0.45f, 0.5f, 0.58f, 1};
   if (name.find("Wheel") != std::string::npos) {
     DiscAt(p, b, cx, cy, side / 2, dark);
     DiscAt(p, b, cx, cy, side * 0.32f, metal);
@@ -213,20 +266,10 @@ void DrawAvatar(Painter& p, const InterfaceBox& b, const std::string& name, floa
   DiscAt(p, b, cx, cy - side * 0.1f, side * 0.17f, figure);
 }
 
-// A padlock, for the font has no such glyph.
+// A padlock from the icon face.
 void DrawLock(Painter& p, const InterfaceBox& b, Color ink) {
-  const Rect& r = b.rect;
-  const float side = std::min(r.width, r.height) * 0.9f, cx = r.x + r.width / 2, cy = r.y + r.height / 2;
-  const float top = cy - side / 2, w = side * 0.8f, bar = std::max(1.5f, side * 0.13f);
-  auto quad = [&](const Rect& q, Color c) { p.Quad(b, q, c).rotationDegrees = 0; };
-  // The shackle: two legs and a bridge over the body.
-  const float shackle = w * 0.6f;
-  quad({cx - shackle / 2, top, bar, side * 0.5f}, ink);
-  quad({cx + shackle / 2 - bar, top, bar, side * 0.5f}, ink);
-  quad({cx - shackle / 2, top, shackle, bar}, ink);
-  quad({cx - w / 2, top + side * 0.42f, w, side * 0.58f}, ink);
-  const Color hole = Luminance(ink) > 0.5f ? Color{0.1f, 0.1f, 0.12f, 1} : Color{0.95f, 0.95f, 0.97f, 1};
-  quad({cx - bar / 2, top + side * 0.6f, bar, side * 0.22f}, Faded(hole, ink.a));
+  const float side = std::min(b.rect.width, b.rect.height);
+  p.Icon(b, b.rect, theme::Glyph(theme::icon::kLock), side * 0.85f, ink);
 }
 
 // Every text shown in or under the object is a price: nothing on it says what it sells.
@@ -253,47 +296,76 @@ void NamePricedCard(Painter& p, const InterfaceBox& b, Color under) {
   p.Text(b, {r.x + 6, r.y + 3, r.width - 12, r.height * 0.45f}, ui::ReadableName(b.object->name), 16, ink, true, false);
 }
 
-void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const ui::Button* button, bool pressed) {
-  Color colour = image.color;
+// The box covers the whole window: a popup's backdrop.
+bool CoversWindow(const Rect& r, int width, int height) {
+  return r.x <= 1 && r.y <= 1 && r.x + r.width >= static_cast<float>(width) - 1 &&
+         r.y + r.height >= static_cast<float>(height) - 1;
+}
+
+void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const ui::Button* button, bool pressed,
+               int width, int height) {
+  auto texture = PixelsOf(image);
+  const std::string spriteName = image.sprite ? image.sprite->name : std::string();
+  const bool drawnKind = spriteName == "Disc" || spriteName == "Wedge" || IsAvatar(spriteName);
+  Color colour = texture || drawnKind ? image.color : theme::Themed(*b.object, image, button != nullptr);
   if (button && !button->IsInteractable()) {
-    colour = {colour.r * 0.5f + 0.25f, colour.g * 0.5f + 0.25f, colour.b * 0.5f + 0.25f, colour.a * 0.6f};
+    colour = {colour.r * 0.5f + 0.12f, colour.g * 0.5f + 0.12f, colour.b * 0.5f + 0.15f, colour.a * 0.7f};
   } else if (pressed) {
-    colour = Times(colour, 0.7f);
+    colour = Times(colour, 0.75f);
   }
   if (colour.a * b.alpha <= 0) return;
-  auto texture = PixelsOf(image);
-  if (!texture && image.sprite && IsAvatar(image.sprite->name)) {
-    if (button) {
-      p.Quad(b, b.rect, Lighter(colour, 0.35f));
-      p.Quad(b, Inset(b.rect, std::max(2.0f, 3 * b.canvasScale)), colour);
-    }
-    return DrawAvatar(p, b, image.sprite->name, colour.a);
+  const theme::Metrics& m = theme::Sizes();
+  const float scale = b.canvasScale;
+  if (!texture && IsAvatar(spriteName)) {
+    if (button) p.Ring(b, b.rect, theme::Colour(Role::CardEdge), std::min(b.rect.width, b.rect.height) / 2, 2);
+    return DrawAvatar(p, b, spriteName, colour.a);
   }
   if (!texture && image.sprite && !button) {
-    const std::string& name = image.sprite->name;
-    if (name == "Disc") return DrawDisc(p, b, colour);
-    if (name == "MoneyCoin" || name == "GoldCoin") {
+    if (spriteName == "Disc") return DrawDisc(p, b, colour);
+    if (spriteName == "MoneyCoin" || spriteName == "GoldCoin") {
       // A coin: a darker rim, so it shows on a counter of its own colour.
-      DrawDisc(p, b, Times(colour, 0.55f));
-      InterfaceBox face = b;
-      face.rect = Inset(b.rect, std::min(b.rect.width, b.rect.height) * 0.18f);
-      return DrawDisc(p, face, colour);
+      const Color face = theme::Colour(spriteName == "MoneyCoin" ? Role::Money : Role::Gold);
+      DrawDisc(p, b, Faded(Times(face, 0.6f), colour.a));
+      InterfaceBox inner = b;
+      inner.rect = Inset(b.rect, std::min(b.rect.width, b.rect.height) * 0.16f);
+      return DrawDisc(p, inner, Faded(face, colour.a));
     }
-    if (image.sprite->name == "Wedge") return DrawWedge(p, b, colour);
+    if (spriteName == "Wedge") return DrawWedge(p, b, colour);
   }
-  // A bar filled part way shows its empty part as a track.
-  if (image.fillAmount() < 1) p.Quad(b, b.rect, {kTrack.r, kTrack.g, kTrack.b, kTrack.a * colour.a});
-  Rect rect = b.rect;
-  if (button && !texture) {
-    // A lighter frame around a plain button.
-    p.Quad(b, rect, Lighter(colour, 0.35f));
-    rect = Inset(rect, std::max(2.0f, 3 * b.canvasScale));
+  const Rect& r = b.rect;
+  // A bar filled part way shows its empty part as a track, both with round ends.
+  if (image.fillAmount() < 1) {
+    const float radius = std::min(r.height / 2, m.smallRadius * scale);
+    p.Shape(b, r, Faded(kTrack, colour.a), radius);
+    render::Quad2D& q = p.Shape(b, r, colour, radius);
+    q.texture = std::move(texture);
+    q.fillAmount = image.fillAmount();
+    return;
   }
-  const bool named = !texture && image.sprite && !image.sprite->name.empty();
-  render::Quad2D& q = p.Quad(b, rect, colour);
-  q.texture = std::move(texture);
-  q.fillAmount = image.fillAmount();
-  if (named && button) DrawPartPicture(p, b, image.sprite->name, image.color);
+  if (texture) {
+    render::Quad2D& q = p.Shape(b, r, colour, CoversWindow(r, width, height) ? 0 : std::min(r.height / 2, m.smallRadius * scale));
+    q.texture = std::move(texture);
+    return;
+  }
+  if (!button && CoversWindow(r, width, height)) {
+    // A popup lies over the screen behind it, dimmed, not hidden.
+    p.Quad(b, r, Faded(theme::Colour(Role::Dim), std::min(1.0f, colour.a + 0.2f)));
+    return;
+  }
+  if (button) {
+    const bool primary = theme::IsPrimary(b.object->name.substr(0, b.object->name.find('(')));
+    const float radius = primary ? r.height / 2 : std::min(r.height / 2, m.smallRadius * 1.2f * scale);
+    if (primary || r.width * r.height > 0.004f * static_cast<float>(width * height)) p.Shadow(b, r, radius);
+    render::Quad2D& q = p.Shape(b, r, colour, radius, 0.3f);
+    q.borderWidth = std::max(1.0f, 1.5f * scale);
+    q.border = Faded(Lighter(colour, 0.16f), b.alpha);
+  } else {
+    const float radius = std::min(r.height / 2, m.radius * scale);
+    const bool floating = colour.a > 0.8f && r.width * r.height > 0.03f * static_cast<float>(width * height);
+    if (floating) p.Shadow(b, r, radius);
+    p.Shape(b, r, colour, radius, floating ? 0.12f : 0);
+  }
+  if (button && !spriteName.empty()) DrawPartPicture(p, b, spriteName, image.color);
 }
 
 // Along the longer side; a vertical slider runs from the bottom up, a vertical scrollbar
@@ -304,32 +376,48 @@ Rect Part(const Rect& r, float from, float to, bool topDown = false) {
   return {r.x, r.y + r.height * (1 - to), r.width, r.height * (to - from)};
 }
 
+void DrawControlsPastSlider(Painter& p, const InterfaceBox& b, const engine::GameObject& o, const std::string* editing);
+
 void DrawControls(Painter& p, const InterfaceBox& b, const engine::GameObject& o, const std::string* editing) {
   const bool pictured = Enabled<ui::Image>(o) != nullptr;
+  const float thin = std::min(b.rect.width, b.rect.height);
   if (const auto* slider = Enabled<ui::Slider>(o)) {
-    if (!pictured) p.Quad(b, Inset(b.rect, std::min(b.rect.width, b.rect.height) * 0.3f), kTrack);
+    const Rect track = Inset(b.rect, thin * 0.3f);
+    const float round = std::min(track.width, track.height) / 2;
+    if (!pictured) p.Shape(b, track, kTrack, round);
     const float t = slider->normalizedValue();
-    p.Quad(b, Inset(Part(b.rect, 0, t), std::min(b.rect.width, b.rect.height) * 0.3f), kFill);
-    const float handle = std::min(b.rect.width, b.rect.height);
+    p.Shape(b, Inset(Part(b.rect, 0, t), thin * 0.3f), kFill, round);
+    // A figure shown as a bar (nothing listens to its value) has no knob to drag.
+    const bool readout = slider->onValueChanged.ListenerCount() == 0 && slider->onValueChanged.DesignBindingCount() == 0;
+    if (!slider->IsInteractable() || readout) return DrawControlsPastSlider(p, b, o, editing);
     const float along = std::max(b.rect.width, b.rect.height);
-    const float room = along > 0 ? handle / along : 0;
-    p.Quad(b, Part(b.rect, t * (1 - room), t * (1 - room) + room), kHandle);
+    const float room = along > 0 ? thin / along : 0;
+    const Rect knob = Inset(Part(b.rect, t * (1 - room), t * (1 - room) + room), thin * 0.08f);
+    p.Shape(b, knob, kHandle, std::min(knob.width, knob.height) / 2);
   }
+  DrawControlsPastSlider(p, b, o, editing);
+}
+
+void DrawControlsPastSlider(Painter& p, const InterfaceBox& b, const engine::GameObject& o, const std::string* editing) {
+  const bool pictured = Enabled<ui::Image>(o) != nullptr;
+  const float thin = std::min(b.rect.width, b.rect.height);
   if (const auto* bar = Enabled<ui::Scrollbar>(o)) {
-    if (!pictured) p.Quad(b, b.rect, kTrack);
+    if (!pictured) p.Shape(b, b.rect, kTrack, thin / 2);
     const float size = std::clamp(bar->size(), 0.05f, 1.0f);
     const float from = std::clamp(bar->value(), 0.0f, 1.0f) * (1 - size);
-    p.Quad(b, Inset(Part(b.rect, from, from + size, true), 2), kHandle);
+    p.Shape(b, Inset(Part(b.rect, from, from + size, true), 2), theme::Colour(Role::Muted), thin / 2);
   }
   if (const auto* toggle = Enabled<ui::Toggle>(o)) {
-    const float side = std::min(b.rect.width, b.rect.height) * 0.6f;
-    const Rect box{b.rect.x + std::min(b.rect.height * 0.2f, b.rect.width * 0.2f), b.rect.y + (b.rect.height - side) / 2,
-                   side, side};
-    p.Quad(b, box, kHandle);
-    if (toggle->isOn()) p.Quad(b, Inset(box, side * 0.2f), kFill);
+    // A switch: a pill that turns the primary colour, its knob at the end that is on.
+    const float h = std::min(b.rect.height * 0.6f, b.rect.width * 0.45f), w = h * 1.8f;
+    const Rect pill{b.rect.x + std::min(b.rect.height * 0.2f, b.rect.width * 0.1f), b.rect.y + (b.rect.height - h) / 2, w, h};
+    p.Shape(b, pill, toggle->isOn() ? kFill : kTrack, h / 2);
+    const float knob = h * 0.78f, gap = (h - knob) / 2;
+    p.Shape(b, {toggle->isOn() ? pill.x + w - knob - gap : pill.x + gap, pill.y + gap, knob, knob}, kHandle, knob / 2);
   }
   if (const auto* field = Enabled<ui::InputField>(o)) {
-    if (!pictured) p.Quad(b, b.rect, field->IsInteractable() ? kField : Times(kField, 0.7f));
+    const float radius = std::min(b.rect.height / 2, theme::Sizes().smallRadius * b.canvasScale);
+    if (!pictured) p.Shape(b, b.rect, field->IsInteractable() ? kField : Times(kField, 0.7f), radius);
     const ui::Text* shown = field->textComponent.get();
     const bool drawnByText = shown && shown->isActiveAndEnabled() && shown->gameObject().activeInHierarchy();
     // A field with a text of its own shows the text there, beside the design's placeholder.
@@ -341,23 +429,45 @@ void DrawControls(Painter& p, const InterfaceBox& b, const engine::GameObject& o
     }
   }
   if (const auto* dropdown = Enabled<ui::Dropdown>(o)) {
-    if (!pictured) p.Quad(b, b.rect, kField);
+    const float radius = std::min(b.rect.height / 2, theme::Sizes().smallRadius * b.canvasScale);
+    if (!pictured) p.Shape(b, b.rect, kField, radius);
     const ui::Text* caption = dropdown->captionText.get();
     const int v = dropdown->value();
     if (!(caption && caption->isActiveAndEnabled()) && v >= 0 && v < static_cast<int>(dropdown->options.size())) {
       p.Text(b, Inset(b.rect, 8), dropdown->options[static_cast<size_t>(v)].text, 16, engine::Color::Black());
     }
+    // A caret at the right end says it opens.
+    const float h = b.rect.height;
+    p.Icon(b, {b.rect.x + b.rect.width - h, b.rect.y, h, h}, theme::Glyph(0xF0D7), h * 0.45f, theme::Colour(Role::Muted));
   }
 }
 
-// A text's colour as drawn: readable against the plain colour behind it.
-Color Ink(const InterfaceBox& b, Color colour) { return b.behind ? ReadableInk(colour, *b.behind) : colour; }
+// A text's colour as drawn: readable against the plain colour behind it, the theme's light or
+// dark ink where its own does not stand out.
+Color Ink(const InterfaceBox& b, Color colour) {
+  if (!b.behind) return colour;
+  if (ContrastRatio(Color{colour.r, colour.g, colour.b, 1}, *b.behind) >= 4.5f) return colour;
+  Color want = theme::Colour(Luminance(*b.behind) < 0.5f ? Role::Text : Role::PrimaryInk);
+  want.a = colour.a;
+  return ReadableInk(want, *b.behind);
+}
+
+// Over the 3D view (nothing plain known behind it), a text sits on a backing of its own, in a
+// light ink.
+bool OverWorld(const InterfaceBox& b) { return !b.behind; }
+Color WorldInk(Color colour) {
+  const Color backing = theme::Colour(Role::Backing);
+  return ReadableInk(colour, {backing.r * backing.a, backing.g * backing.a, backing.b * backing.a, 1});
+}
 
 constexpr std::string_view kLockGlyph = "\xF0\x9F\x94\x92";
 
-void DrawText(Painter& p, const InterfaceBox& b, const ui::Text& text, const std::string* instead) {
+void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSize, const ui::Text& text,
+              const std::string* instead) {
   if (!instead && text.text == kLockGlyph) return DrawLock(p, b, Ink(b, text.color));
-  if (instead) return p.Text(b, b.rect, *instead, static_cast<float>(text.fontSize), Ink(b, text.color), false, b.wrapText);
+  const bool backed = OverWorld(b);
+  auto ink = [&](Color c) { return backed ? WorldInk(c) : Ink(b, c); };
+  if (instead) return p.Text(b, rect, *instead, fontSize, ink(text.color), false, b.wrapText, {}, backed);
   const auto spans = ui::ParseRichText(text.text);
   std::string plain;
   bool bold = !spans.empty();
@@ -365,7 +475,7 @@ void DrawText(Painter& p, const InterfaceBox& b, const ui::Text& text, const std
   for (const auto& s : spans) {
     plain += s.text;
     bold = bold && s.bold;
-    runs.push_back({s.text, s.color ? std::optional<Color>(Ink(b, *s.color)) : std::nullopt, s.bold, s.italic});
+    runs.push_back({s.text, s.color ? std::optional<Color>(ink(*s.color)) : std::nullopt, s.bold, s.italic});
   }
   Color colour = text.color;
   if (runs.size() == 1 && !runs.front().italic) {
@@ -373,11 +483,90 @@ void DrawText(Painter& p, const InterfaceBox& b, const ui::Text& text, const std
     if (const auto& own = runs.front().colour) colour = {own->r, own->g, own->b, own->a * text.color.a};
     runs.clear();
   }
-  colour = Ink(b, colour);
-  p.Text(b, b.rect, plain, static_cast<float>(text.fontSize), colour, bold, b.wrapText, std::move(runs));
+  colour = ink(colour);
+  p.Text(b, rect, plain, fontSize, colour, bold, b.wrapText, std::move(runs), backed);
+}
+
+// Texts shown in or under the object.
+int ShownTexts(const engine::GameObject& o) {
+  int n = 0;
+  if (const auto* text = Enabled<ui::Text>(o); text && !ui::StripRichText(text->text).empty()) ++n;
+  for (const engine::Transform* t : o.transform().Children()) {
+    if (t->gameObject().activeInHierarchy()) n += ShownTexts(t->gameObject());
+  }
+  return n;
+}
+
+// Where a button with an icon puts its icon and its word.
+struct IconLayout {
+  Rect icon;
+  float iconPixels = 0;
+  std::optional<Rect> label;  // none: the icon alone
+  float labelPixels = 0;      // the word's size there, in window pixels
+};
+
+// A word fits when its longest word does at the least text size: otherwise the icon stands
+// alone, never a cut word.
+bool WordsFit(const std::string& words, const Rect& area) {
+  std::size_t at = 0;
+  while (at < words.size()) {
+    const std::size_t end = std::min(words.size(), words.find(' ', at));
+    // Measured a little large: the drawn face's bold letters run wider than the estimate.
+    if (MeasureText(words.substr(at, end - at), kMinTextPixels * 1.2f, 0).x > area.width) return false;
+    at = end + 1;
+  }
+  return MeasureText(words, kMinTextPixels * 1.2f, area.width).y <= area.height + 1;
+}
+
+// `ownWord`: the button's text (not its object's name), which it keeps before its icon.
+IconLayout LayIcon(const Rect& r, const std::string& word, bool ownWord) {
+  IconLayout l;
+  if (r.width >= 2.2f * r.height) {
+    // A wide button: the icon at its left, the word beside it.
+    l.icon = {r.x + r.height * 0.2f, r.y, r.height * 0.8f, r.height};
+    l.iconPixels = r.height * 0.46f;
+    const Rect area{r.x + r.height, r.y, r.width - r.height * 1.15f, r.height};
+    if (!word.empty() && WordsFit(word, area)) {
+      l.label = area;
+      l.labelPixels = std::min(r.height * 0.4f, 30.0f);
+    } else if (ownWord && WordsFit(word, Inset(r, 4))) {
+      // The button's own word, whole, before its icon.
+      l.iconPixels = 0;
+      l.label = r;
+      l.labelPixels = std::min(r.height * 0.4f, 30.0f);
+    } else {
+      l.icon = r;
+    }
+    return l;
+  }
+  const float side = std::min(r.width, r.height);
+  const Rect area{r.x + 2, r.y + r.height * 0.62f, r.width - 4, r.height * 0.34f};
+  if (!word.empty() && side >= 44 && WordsFit(word, area)) {
+    l.icon = {r.x, r.y + r.height * 0.06f, r.width, r.height * 0.56f};
+    l.iconPixels = side * 0.34f;
+    l.label = area;
+    l.labelPixels = std::max(kMinTextPixels, std::min(r.height * 0.16f, 20.0f));
+  } else if (ownWord && !word.empty() && WordsFit(word, Inset(r, 4))) {
+    l.label = r;
+    l.labelPixels = std::min(r.height * 0.4f, 30.0f);
+  } else {
+    l.icon = r;
+    l.iconPixels = side * 0.48f;
+  }
+  return l;
 }
 
 }  // namespace
+
+bool InterfaceDrawList::DrawsPicture(const engine::GameObject& object, const std::string& spriteName) {
+  if (Enabled<ui::Button>(object) && !theme::IconFor(object.name).empty()) return true;
+  if (spriteName == "Disc" || spriteName == "Wedge" || spriteName == "MoneyCoin" || spriteName == "GoldCoin") return true;
+  if (IsAvatar(spriteName)) return true;
+  for (std::string_view kind : {"Wheel", "Spoiler", "Roof", "Neon"}) {
+    if (spriteName.find(kind) != std::string::npos) return true;
+  }
+  return !theme::IconFor(spriteName).empty();
+}
 
 std::vector<engine::GameObject*> InterfaceDrawList::Read(const RootsSource& source) {
   return source ? source() : std::vector<engine::GameObject*>{};
@@ -413,25 +602,76 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     // Where it is written: over a picture under its middle (an icon on a frame), inside that
     // picture, so that all of it lies on the colour its ink was chosen for.
     std::optional<Rect> on;
+    std::optional<IconLayout> icon;
   };
   std::vector<Caption> captions;
+  // Buttons drawn with an icon: where their one text goes.
+  std::vector<std::pair<const engine::GameObject*, IconLayout>> iconed;
+  // Selection marks: drawn as a glow round the button they mark, not over its name.
+  std::vector<std::pair<const engine::GameObject*, const InterfaceBox*>> choiceMarks;
+  // A popup lies over the screen behind it, dimmed, not hidden.
+  const std::vector<engine::GameObject*> popups = Read(popups_);
+  bool dimmed = false;
   auto isBelow = [](const engine::GameObject& o, const engine::GameObject* above) {
     for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) {
       if (&t->gameObject() == above) return true;
     }
     return false;
   };
+  auto iconedAbove = [&](const engine::GameObject& o) -> const IconLayout* {
+    for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) {
+      for (const auto& [button, l] : iconed) {
+        if (button == &t->gameObject()) return &l;
+      }
+      if (Enabled<ui::Button>(t->gameObject())) return nullptr;
+    }
+    return nullptr;
+  };
   auto caption = [&p](const Caption& c) {
     if (c.pictured) return;
-    const Color ink = Luminance(c.under) > 0.5f ? Color{0.08f, 0.1f, 0.15f, 1} : engine::Color::White();
+    const std::string name = ui::ReadableName(c.object->name);
+    if (c.icon) {
+      if (!c.icon->label) return;
+      const Color ink = Luminance(c.under) > 0.5f ? theme::Colour(Role::PrimaryInk) : theme::Colour(Role::Text);
+      p.Text(*c.box, *c.icon->label, name, c.icon->labelPixels / std::max(0.01f, c.box->scale), ink, true);
+      return;
+    }
+    const Color ink = Luminance(c.under) > 0.5f ? Color{0.08f, 0.1f, 0.15f, 1} : theme::Colour(Role::Text);
     // A name wider than its widget wraps between its words.
-    p.Text(*c.box, c.on ? Inset(*c.on, 2) : Inset(c.box->rect, 4), ui::ReadableName(c.object->name), 16, ink);
+    p.Text(*c.box, c.on ? Inset(*c.on, 2) : Inset(c.box->rect, 4), name, 16, ink);
   };
   for (const InterfaceBox& b : layout.boxes()) {
     const engine::GameObject& o = *b.object;
     while (!captions.empty() && !isBelow(o, captions.back().object)) {
       caption(captions.back());
       captions.pop_back();
+    }
+    const auto* ownImage = Enabled<ui::Image>(o);
+    // The design's flat placeholder for an icon inside a button the theme draws an icon on
+    // gives way to that icon; a small mark (a notification dot) stays, as a dot.
+    const engine::GameObject* iconedButton = nullptr;
+    for (const engine::Transform* t = o.transform().parent(); t && !iconedButton; t = t->parent()) {
+      for (const auto& [button, l] : iconed) {
+        if (button == &t->gameObject()) iconedButton = button;
+      }
+      if (Enabled<ui::Button>(t->gameObject())) break;
+    }
+    if (iconedButton && Enabled<ui::Image>(o) && !Enabled<ui::Text>(o) && !Enabled<ui::Button>(o)) {
+      const InterfaceBox* holder = layout.Find(*iconedButton);
+      const ui::Image& flat = *Enabled<ui::Image>(o);
+      if (holder && !PixelsOf(flat) && flat.color.a > 0) {
+        if (b.rect.width * b.rect.height >= 0.3f * holder->rect.width * holder->rect.height) continue;
+        DrawDisc(p, b, theme::Themed(o, flat, false));
+        continue;
+      }
+    }
+    if (!dimmed && std::find(popups.begin(), popups.end(), &o) != popups.end() && b.alpha > 0.05f &&
+        !(ownImage && ownImage->color.a > 0 && CoversWindow(b.rect, width, height))) {
+      dimmed = true;
+      render::Quad2D dim;
+      dim.rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+      dim.colour = Faded(theme::Colour(Role::Dim), b.alpha);
+      items.emplace_back(dim);
     }
     const auto* button = Enabled<ui::Button>(o);
     const auto* image = Enabled<ui::Image>(o);
@@ -440,7 +680,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       for (Caption& c : captions) {
         const float x = c.box->rect.x + c.box->rect.width / 2, y = c.box->rect.y + c.box->rect.height / 2;
         if (std::abs(cx - x) < b.rect.width / 2 && std::abs(cy - y) < b.rect.height / 2) {
-          c.under = image->color;
+          c.under = theme::Themed(o, *image, button != nullptr);
           const Rect& r = c.box->rect;
           const bool inside = b.rect.x >= r.x && b.rect.y >= r.y && b.rect.x + b.rect.width <= r.x + r.width &&
                               b.rect.y + b.rect.height <= r.y + r.height;
@@ -450,23 +690,81 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     }
     const bool picture = image && (PixelsOf(*image) || (image->sprite && IsAvatar(image->sprite->name)));
     if (picture && !captions.empty()) captions.back().pictured = true;
-    if (image && b.screenRoot) {
+    const InterfaceBox* marked = nullptr;
+    for (const auto& [mark, box] : choiceMarks) {
+      if (mark == &o) marked = box;
+    }
+    if (marked) {
+      // The chosen entry glows round its edge; its name stays readable.
+      const float radius = std::min(marked->rect.height / 2, theme::Sizes().smallRadius * 1.2f * marked->canvasScale);
+      p.Ring(*marked, Inset(marked->rect, -2), theme::Colour(Role::Glow),
+             radius + 2, std::max(2.0f, theme::Sizes().glowWidth * marked->canvasScale));
+    } else if (image && b.screenRoot) {
       // A screen lies over the 3D world (the garage, the city): its own background would
       // hide it. Popups and overlays keep theirs.
     } else if (image) {
-      DrawImage(p, b, *image, button, &o == pressed);
-      if (button && b.textBelow) NamePricedCard(p, b, image->color);
+      DrawImage(p, b, *image, button, &o == pressed, width, height);
+      if (button && b.textBelow) NamePricedCard(p, b, theme::Themed(o, *image, true));
     } else if (button) {
       // A button the design gives no picture still shows where it can be pressed.
-      const Color plain = button->IsInteractable() ? (&o == pressed ? Times(kPlainButton, 0.7f) : kPlainButton)
+      const Color plain = button->IsInteractable() ? (&o == pressed ? Times(kPlainButton, 0.75f) : kPlainButton)
                                                    : Faded(kPlainButton, 0.5f);
-      p.Quad(b, b.rect, Lighter(plain, 0.35f));
-      p.Quad(b, Inset(b.rect, std::max(2.0f, 3 * b.canvasScale)), plain);
+      const float radius = std::min(b.rect.height / 2, theme::Sizes().smallRadius * 1.2f * b.canvasScale);
+      render::Quad2D& q = p.Shape(b, b.rect, plain, radius, 0.3f);
+      q.borderWidth = std::max(1.0f, 1.5f * b.canvasScale);
+      q.border = Faded(theme::Colour(Role::CardEdge), b.alpha);
+    }
+    if (const auto* state = o.GetComponent<ui::StateMark>();
+        state && state->kind == ui::StateMark::Kind::Choice && state->mark.get()) {
+      choiceMarks.emplace_back(state->mark.get(), &b);
+    }
+    // A button the theme gives an icon shows it, with its one word beside or under it.
+    std::optional<IconLayout> icon;
+    if (button && !picture && !marked) {
+      const std::string_view glyph = theme::IconFor(o.name);
+      const int texts = ShownTexts(o);
+      if (!glyph.empty() && texts <= 1) {
+        std::string word;
+        if (texts == 0) word = ui::ReadableName(o.name);
+        for (const engine::Transform* t = &o.transform(); texts == 1 && word.empty();) {
+          // The one shown text, wherever it lies below.
+          std::vector<const engine::Transform*> todo{t};
+          while (!todo.empty() && word.empty()) {
+            const engine::Transform* at = todo.back();
+            todo.pop_back();
+            if (const auto* text = Enabled<ui::Text>(at->gameObject()); text && at->gameObject().activeInHierarchy()) {
+              word = ui::StripRichText(text->text);
+            }
+            for (const engine::Transform* c : at->Children()) todo.push_back(c);
+          }
+          break;
+        }
+        // A mark standing for the icon ("X", "<", ">") gives way to it.
+        const bool mark = engine::Utf8CharacterCount(word) == 1 && !std::isalnum(static_cast<unsigned char>(word[0])) ;
+        if (mark || word == "X" || word == "x") word.clear();
+        icon = LayIcon(b.rect, word, texts == 1);
+        const Color under = image ? theme::Themed(o, *image, true) : kPlainButton;
+        const Color ink = Luminance(under) > 0.5f ? theme::Colour(Role::PrimaryInk) : theme::Colour(Role::Text);
+        p.Icon(b, icon->icon, glyph, icon->iconPixels, button->IsInteractable() ? ink : Faded(ink, 0.5f));
+        iconed.emplace_back(&o, *icon);
+      }
     }
     DrawControls(p, b, o, &o == editing ? &editingText_ : nullptr);
-    if (const auto* text = Enabled<ui::Text>(o)) DrawText(p, b, *text, text == editingText ? &editingText_ : nullptr);
+    if (const auto* text = Enabled<ui::Text>(o)) {
+      const IconLayout* l = b.inButton ? iconedAbove(o) : nullptr;
+      if (!l) {
+        DrawText(p, b, b.rect, static_cast<float>(text->fontSize), *text, text == editingText ? &editingText_ : nullptr);
+      } else if (l->label) {
+        // Its words may take two lines there.
+        InterfaceBox wrapped = b;
+        wrapped.wrapText = true;
+        DrawText(p, wrapped, *l->label, std::min(static_cast<float>(text->fontSize), l->labelPixels / std::max(0.01f, b.scale)),
+                 *text, text == editingText ? &editingText_ : nullptr);
+      }
+    }
     if (IsWidget(o) && !b.textBelow && (image || button) && !Enabled<ui::InputField>(o) && !Enabled<ui::Dropdown>(o)) {
-      captions.push_back({&o, &b, image ? image->color : kPlainButton, picture});
+      captions.push_back({&o, &b, image ? theme::Themed(o, *image, button != nullptr) : kPlainButton, picture,
+                          std::nullopt, icon});
     }
   }
   for (auto it = captions.rbegin(); it != captions.rend(); ++it) caption(*it);
@@ -493,7 +791,8 @@ void InterfaceDrawList::Minimap(int width, int height, std::vector<render::Item2
   const float margin = box->x;
   render::Quad2D frame;
   frame.rect = *box;
-  frame.colour = {0.05f, 0.06f, 0.1f, 0.85f};
+  frame.colour = theme::Colour(theme::Role::Panel);
+  frame.radius = margin * 2;
   items.emplace_back(frame);
   render::Quad2D picture;
   picture.rect = {2 * margin, 4 * margin, box->width - 2 * margin, box->height - 2 * margin};

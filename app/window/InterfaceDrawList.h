@@ -26,6 +26,11 @@ class InterfaceDrawList {
   // Where the HUD's map is drawn at that size while it shows, under the interface.
   static std::optional<engine::Rect> MinimapBox(int width, int height);
 
+  // A picture of that name without pixels is drawn as one of its kind (a disc, a coin, an
+  // avatar, a part's drawing ...), not as a blank box.
+  // A button the theme gives an icon shows the icon instead.
+  static bool DrawsPicture(const engine::GameObject& object, const std::string& spriteName);
+
   // Screens and popups a press can reach: none under the topmost blocking popup.
   std::vector<engine::GameObject*> ReachableRoots() const;
 

@@ -1,5 +1,7 @@
 #include "app/window/InterfaceLayout.h"
 
+#include "app/window/Theme.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -567,7 +569,8 @@ void FindBehind(std::vector<InterfaceBox>& boxes) {
       const ui::Image* image = PlainPicture(boxes[j]);
       if (!image || boxes[j].alpha <= 0.05f || !Contains(boxes[j].rect, x, y)) continue;
       if (boxes[j].clip.width >= 0 && !Contains(boxes[j].clip, x, y)) continue;
-      engine::Color c = image->color;
+      // As the window draws it: the tree's colour in the theme's.
+      engine::Color c = theme::Themed(*boxes[j].object, *image, Enabled<ui::Button>(*boxes[j].object) != nullptr);
       c.a *= boxes[j].alpha;
       if (behind) {
         behind = Over(c, *behind);

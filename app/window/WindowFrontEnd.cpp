@@ -8,7 +8,12 @@
 namespace app {
 
 std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(engine::World& world, std::string& error, bool hidden) {
-  auto window = render::Window::Open("Car Park", kWidth, kHeight, error, hidden);
+  return Open(world, error, hidden, kWidth, kHeight);
+}
+
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(engine::World& world, std::string& error, bool hidden, int width,
+                                                     int height) {
+  auto window = render::Window::Open("Car Park", width, height, error, hidden);
   if (!window) return nullptr;
   auto renderer = render::Renderer::Create(error);
   if (!renderer) return nullptr;
@@ -58,23 +63,27 @@ bool WindowFrontEnd::HandleEvents() {
   return played;
 }
 
-void WindowFrontEnd::Build() {
-  frame_.width = window_->width();
-  frame_.height = window_->height();
+void WindowFrontEnd::Build(int width, int height) {
+  frame_.width = width;
+  frame_.height = height;
   sceneSource_.Fill(description_);
   scene_.Build(description_, frame_.width, frame_.height, frame_.scenes);
   interface_.Build(frame_.width, frame_.height, frame_.overlay);
 }
 
 void WindowFrontEnd::Draw() {
-  Build();
+  Build(window_->width(), window_->height());
   renderer_->Draw(frame_);
   window_->Present();
 }
 
 bool WindowFrontEnd::Screenshot(const std::string& path, std::string& error) {
+  return Screenshot(path, error, window_->width(), window_->height());
+}
+
+bool WindowFrontEnd::Screenshot(const std::string& path, std::string& error, int width, int height) {
   // The back buffer holds a picture only until it is shown, so this one is read first.
-  Build();
+  Build(width, height);
   renderer_->Draw(frame_);
   const render::Picture picture = renderer_->ReadPixels();
   window_->Present();

@@ -30,6 +30,9 @@ class WindowFrontEnd {
 
   // Null and the reason when no window opens (no display, no OpenGL 3.3).
   static std::unique_ptr<WindowFrontEnd> Open(engine::World& world, std::string& error, bool hidden = false);
+  // The same at another size (the pictures of the screens at each size the game reads at).
+  static std::unique_ptr<WindowFrontEnd> Open(engine::World& world, std::string& error, bool hidden, int width,
+                                              int height);
   ~WindowFrontEnd();
   WindowFrontEnd(const WindowFrontEnd&) = delete;
   WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
@@ -46,12 +49,14 @@ class WindowFrontEnd {
   // Draws what stands now and writes that picture as PNG; false with the reason when the file
   // cannot be written.
   bool Screenshot(const std::string& path, std::string& error);
+  // The same laid out and drawn at that size, in the lower left of a window at least as big.
+  bool Screenshot(const std::string& path, std::string& error, int width, int height);
   // What the last Draw drew.
   const render::Frame& LastFrame() const { return frame_; }
 
  private:
   WindowFrontEnd(engine::World& world, std::unique_ptr<render::Window> window, std::unique_ptr<render::Renderer> renderer);
-  void Build();
+  void Build(int width, int height);
 
   // The renderer goes before the window: its GL objects live in the window's context.
   std::unique_ptr<render::Window> window_;

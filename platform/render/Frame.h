@@ -107,6 +107,14 @@ struct Quad2D {
   engine::Vector2 pivot{0.5f, 0.5f};              // a fraction of the rect
   float fillAmount = 1;                           // filled images and bars: the left part shown
   engine::Rect clip{0, 0, -1, -1};                // scroll views; a negative width: none
+  // The shape: corners rounded by `radius` pixels, the edge blurred over `softness` pixels (a
+  // shadow), a border of `borderWidth` pixels in `border` inside the edge (a glow when soft),
+  // and a light line along the top edge at `topLight` strength. All 0: a sharp rectangle.
+  float radius = 0;
+  float softness = 0;
+  float borderWidth = 0;
+  engine::Color border{0, 0, 0, 0};
+  float topLight = 0;
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -138,6 +146,8 @@ struct Text2D {
   // Above 0: the text fits its rect. Too big, it is drawn smaller, down to this size; still too
   // big, its last line that fits ends with an ellipsis. Lines then break between words only.
   float leastFontSize = 0;
+  // Drawn with the icon face: the text is one or more of its glyphs.
+  bool icon = false;
 };
 
 using Item2D = std::variant<Quad2D, Text2D>;

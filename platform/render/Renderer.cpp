@@ -23,8 +23,12 @@ namespace render {
 
 namespace {
 
-constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The interface's face, the fallback for the glyphs it lacks, and the icon face.
+constexpr const char* kRegularFont = "/usr/share/fonts/opentype/inter/Inter-Medium.otf";
+constexpr const char* kBoldFont = "/usr/share/fonts/opentype/inter/Inter-Bold.otf";
+constexpr const char* kFallbackRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFallbackBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kIconFont = "/usr/share/fonts/truetype/fork-awesome/forkawesome-webfont.ttf";
 // How long something no frame uses stays on the GPU.
 constexpr std::uint64_t kIdleFrames = 300;
 constexpr std::uint64_t kIdleTextFrames = 120;
@@ -126,7 +130,7 @@ struct RendererState {
   StillBatches still;
   PoseGroups groups;
   TextureCache textures;
-  TextCache texts{kRegularFont, kBoldFont};
+  TextCache texts{{kRegularFont, kBoldFont, kFallbackRegularFont, kFallbackBoldFont, kIconFont}};
   struct Target {
     RenderTarget target;
     bool drawn = false;
@@ -584,7 +588,8 @@ void RendererState::DrawQuad(const Quad2D& quad) {
   float uv[4] = {0, 0, fill, 1};
   // Pictures carry no alpha: a quad of an opaque colour covers what lies under it, without
   // blending's read of it. A drawn picture may be see-through.
-  bool blending = quad.colour.a < 1;
+  const bool shaped = quad.radius > 0 || quad.softness > 0 || quad.borderWidth > 0 || quad.topLight > 0;
+  bool blending = quad.colour.a < 1 || shaped;
   if (!quad.renderTarget.empty()) {
     blending = true;
     auto it = targets.find(quad.renderTarget);
@@ -613,6 +618,11 @@ void RendererState::DrawQuad(const Quad2D& quad) {
   glUniformMatrix4fv(program.Uniform("uPlacement"), 1, GL_FALSE, placement.m.data());
   glUniform4f(program.Uniform("uUvRect"), uv[0], uv[1], uv[2], uv[3]);
   glUniform4f(program.Uniform("uColour"), quad.colour.r, quad.colour.g, quad.colour.b, quad.colour.a);
+  glUniform2f(program.Uniform("uSize"), r.width * fill, r.height);
+  glUniform4f(program.Uniform("uShape"), quad.radius, quad.softness, quad.borderWidth, quad.topLight);
+  if (quad.borderWidth > 0) {
+    glUniform4f(program.Uniform("uBorder"), quad.border.r, quad.border.g, quad.border.b, quad.border.a);
+  }
   if (pictured) glBindTexture(GL_TEXTURE_2D, texture);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }

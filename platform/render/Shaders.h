@@ -211,17 +211,25 @@ inline constexpr const char* kQuadVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
 uniform mat4 uPlacement;
 uniform vec4 uUvRect;
+uniform vec2 uSize;
 out vec2 vUv;
+out vec2 vLocal;
 void main() {
   vUv = uUvRect.xy + aCorner * uUvRect.zw;
+  vLocal = aCorner * uSize;
   gl_Position = uPlacement * vec4(aCorner, 0.0, 1.0);
 }
 )";
 
 inline constexpr const char* kQuadFragment = R"(#version 330 core
 in vec2 vUv;
+in vec2 vLocal;
 uniform vec4 uColour;
 uniform sampler2D uTexture;
+uniform vec2 uSize;
+// Radius, softness, border width, top light; all 0 for a sharp rectangle.
+uniform vec4 uShape;
+uniform vec4 uBorder;
 out vec4 oColour;
 void main() {
 #if defined(PLAIN)
@@ -231,6 +239,29 @@ void main() {
   oColour = vec4(uColour.rgb, uColour.a * texture(uTexture, vUv).r);
 #else
   oColour = uColour * texture(uTexture, vUv);
+#endif
+#if !defined(COVERAGE)
+  if (uShape != vec4(0.0)) {
+    // The distance to the rounded box's edge, negative inside.
+    vec2 halfSize = uSize * 0.5;
+    vec2 p = vLocal - halfSize;
+    float r = min(uShape.x, min(halfSize.x, halfSize.y));
+    vec2 q = abs(p) - (halfSize - vec2(r));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    float soft = max(uShape.y, 1.0);
+    float cover = uShape.y > 0.0 ? clamp(-d / soft, 0.0, 1.0) : clamp(0.5 - d, 0.0, 1.0);
+    if (uShape.z > 0.0) {
+      float inner = clamp(0.5 - (d + uShape.z), 0.0, 1.0);
+      vec4 ring = vec4(uBorder.rgb, uBorder.a);
+      oColour = mix(ring, oColour, inner);
+    }
+    if (uShape.w > 0.0) {
+      // A line of light just inside the upper edge.
+      float rim = clamp(1.0 - abs(d + 1.5) / 1.5, 0.0, 1.0) * clamp(-p.y / halfSize.y, 0.0, 1.0);
+      oColour.rgb = mix(oColour.rgb, vec3(1.0), rim * uShape.w);
+    }
+    oColour.a *= cover;
+  }
 #endif
 }
 )";

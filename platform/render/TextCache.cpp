@@ -28,40 +28,65 @@ constexpr int kMaxBlock = 4096;  // pixels a side: more than any window shows
 
 }  // namespace
 
-// The two faces, each opened once and set to the size a text asks for (one open file each,
-// however many sizes the interface animates through).
-struct FontLibrary {
-  std::string paths[2];
-  bool initialised = false;
-  Font fonts[2];
-  int sizes[2] = {0, 0};  // what each face is set to now
+// The faces, each opened once and set to the size a text asks for (one open file each,
+// however many sizes the interface animates through): the main regular and bold, their
+// fallbacks, and the icons.
+enum class Family { Main, Fallback, Icon };
 
-  FontLibrary(std::string regular, std::string bold) : paths{std::move(regular), std::move(bold)} {
+struct FontLibrary {
+  static constexpr int kFaces = 5;
+  std::string paths[kFaces];
+  bool initialised = false;
+  Font fonts[kFaces];
+  int sizes[kFaces] = {};  // what each face is set to now
+
+  explicit FontLibrary(FontFiles files)
+      : paths{std::move(files.regular), std::move(files.bold), std::move(files.fallbackRegular),
+              std::move(files.fallbackBold), std::move(files.icon)} {
     if (TTF_Init() != 0) {
       engine::Log::Warning(std::string("render: texts are not drawn: ") + TTF_GetError());
       return;
     }
     initialised = true;
-    for (int i = 0; i < 2; ++i) fonts[i].reset(TTF_OpenFont(paths[i].c_str(), 24));
+    for (int i = 0; i < kFaces; ++i) {
+      if (!paths[i].empty()) fonts[i].reset(TTF_OpenFont(paths[i].c_str(), 24));
+    }
     for (int i = 0; i < 2; ++i) {
       if (!fonts[i]) {
         engine::Log::Warning("render: texts are not drawn: no font at " + paths[i]);
-        fonts[0].reset();
-        fonts[1].reset();
-        break;
+        for (Font& f : fonts) f.reset();
+        return;
       }
+    }
+    for (int i = 2; i < kFaces; ++i) {
+      if (!paths[i].empty() && !fonts[i]) engine::Log::Warning("render: no font at " + paths[i]);
     }
   }
   ~FontLibrary() {
-    fonts[0].reset();
-    fonts[1].reset();
+    for (Font& f : fonts) f.reset();
     if (initialised) TTF_Quit();
   }
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
-  TTF_Font* Get(int size, bool bold, bool italic) {
-    const int face = bold ? 1 : 0;
+  // The family that has every glyph of the runs: the main one when it does.
+  Family For(const std::vector<TextRun>& runs, bool icon) const {
+    if (icon) return Family::Icon;
+    TTF_Font* main = fonts[0].get();
+    if (!main || !fonts[2]) return Family::Main;
+    for (const TextRun& run : runs) {
+      for (std::size_t at = 0; at < run.text.size();) {
+        const char32_t c = engine::NextCodePoint(run.text, at);
+        if (c >= 0x20 && !TTF_GlyphIsProvided32(main, static_cast<Uint32>(c))) return Family::Fallback;
+      }
+    }
+    return Family::Main;
+  }
+
+  TTF_Font* Get(int size, bool bold, bool italic, Family family = Family::Main) {
+    int face = bold ? 1 : 0;
+    if (family == Family::Fallback && fonts[2 + face]) face += 2;
+    if (family == Family::Icon) face = 4;
     TTF_Font* font = fonts[face].get();
     if (!font) return nullptr;
     // A new size empties the face's glyph cache: measuring a text's runs asks for it often.
@@ -77,7 +102,9 @@ struct FontLibrary {
 };
 
 TextCache::TextCache(std::string regularPath, std::string boldPath)
-    : fonts_(std::make_unique<FontLibrary>(std::move(regularPath), std::move(boldPath))) {}
+    : TextCache(FontFiles{std::move(regularPath), std::move(boldPath), "", "", ""}) {}
+
+TextCache::TextCache(FontFiles files) : fonts_(std::make_unique<FontLibrary>(std::move(files))) {}
 
 TextCache::~TextCache() {
   entries_.clear();
@@ -88,7 +115,7 @@ bool TextCache::Key::operator<(const Key& o) const {
   auto colour = [](const std::optional<engine::Color>& c) {
     return c ? std::tuple(1, c->r, c->g, c->b, c->a) : std::tuple(0, 0.0f, 0.0f, 0.0f, 0.0f);
   };
-  auto fields = [](const Key& k) { return std::tie(k.size, k.wrapWidth, k.align, k.least, k.width, k.height); };
+  auto fields = [](const Key& k) { return std::tie(k.size, k.wrapWidth, k.align, k.least, k.width, k.height, k.icon); };
   if (fields(*this) != fields(o)) return fields(*this) < fields(o);
   return std::lexicographical_compare(runs.begin(), runs.end(), o.runs.begin(), o.runs.end(),
                                       [&](const TextRun& a, const TextRun& b) {
@@ -120,9 +147,9 @@ struct Placed {
   std::size_t layer = 0;
 };
 
-bool Rasterise(FontLibrary& fonts, int size, const std::vector<TextRun>& runs, const std::vector<RunLine>& lines,
-               TextAlign align, TextBlock& block) {
-  TTF_Font* regular = fonts.Get(size, false, false);
+bool Rasterise(FontLibrary& fonts, Family family, int size, const std::vector<TextRun>& runs,
+               const std::vector<RunLine>& lines, TextAlign align, TextBlock& block) {
+  TTF_Font* regular = fonts.Get(size, false, false, family);
   if (!regular) return false;
   const int lineSkip = std::max(1, TTF_FontLineSkip(regular));
   const int ascent = TTF_FontAscent(regular);
@@ -141,7 +168,7 @@ bool Rasterise(FontLibrary& fonts, int size, const std::vector<TextRun>& runs, c
     int x = 0;
     for (const RunPiece& piece : lines[i]) {
       const TextRun& run = runs[piece.run];
-      TTF_Font* font = fonts.Get(size, run.bold, run.italic);
+      TTF_Font* font = fonts.Get(size, run.bold, run.italic, family);
       if (!font) return false;
       Placed p;
       p.surface = Render(font, piece.text);
@@ -225,32 +252,34 @@ const TextBlock* TextCache::Get(const Text2D& text, std::uint64_t frame) {
     key.height = static_cast<int>(std::min(text.rect.height, 8192.0f));
     key.wrapWidth = text.wrap ? key.width : 0;
   }
+  key.icon = text.icon;
   auto it = entries_.find(key);
   if (it == entries_.end()) {
-    if (!fonts_->Get(key.size, false, false)) return nullptr;
-    Entry entry;
     FontLibrary& fonts = *fonts_;
+    const Family family = fonts.For(key.runs, key.icon);
+    if (!fonts.Get(key.size, false, false, family)) return nullptr;
+    Entry entry;
     int size = key.size;
     std::vector<RunLine> lines;
     if (fit) {
-      auto measure = [&fonts](const TextRun& run, const std::string& s, int at) {
-        TTF_Font* font = fonts.Get(at, run.bold, run.italic);
+      auto measure = [&fonts, family](const TextRun& run, const std::string& s, int at) {
+        TTF_Font* font = fonts.Get(at, run.bold, run.italic, family);
         return font ? Advance(font, s) : 0;
       };
-      auto lineHeight = [&fonts](int at) {
-        TTF_Font* font = fonts.Get(at, false, false);
+      auto lineHeight = [&fonts, family](int at) {
+        TTF_Font* font = fonts.Get(at, false, false, family);
         return font ? std::max(1, TTF_FontLineSkip(font)) : 1;
       };
       std::tie(size, lines) =
           FitLines(key.runs, key.size, key.least, key.width, key.height, text.wrap, measure, lineHeight);
     } else {
-      auto measure = [&fonts, size](const TextRun& run, const std::string& s) {
-        TTF_Font* font = fonts.Get(size, run.bold, run.italic);
+      auto measure = [&fonts, size, family](const TextRun& run, const std::string& s) {
+        TTF_Font* font = fonts.Get(size, run.bold, run.italic, family);
         return font ? Advance(font, s) : 0;
       };
       lines = RunLines(key.runs, key.wrapWidth, measure);
     }
-    entry.drawable = Rasterise(fonts, size, key.runs, lines, text.align, entry.block);
+    entry.drawable = Rasterise(fonts, family, size, key.runs, lines, text.align, entry.block);
     it = entries_.emplace(std::move(key), std::move(entry)).first;
   }
   it->second.lastUsed = frame;

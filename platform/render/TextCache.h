@@ -37,10 +37,19 @@ struct RunPiece {
 };
 using RunLine = std::vector<RunPiece>;
 
+// The font files a cache draws with. A text with a glyph the main faces lack is drawn with the
+// fallback faces; an icon text with the icon face. Empty fallback or icon paths: none.
+struct FontFiles {
+  std::string regular, bold;
+  std::string fallbackRegular, fallbackBold;
+  std::string icon;
+};
+
 class TextCache {
  public:
   // The regular and bold faces; a missing file leaves texts undrawn (one log line).
   TextCache(std::string regularPath, std::string boldPath);
+  explicit TextCache(FontFiles files);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -71,6 +80,7 @@ class TextCache {
     std::vector<TextRun> runs;
     int size = 0, wrapWidth = 0, align = 0;
     int least = 0, width = 0, height = 0;  // fitting: the least size and the room
+    bool icon = false;
     bool operator<(const Key& o) const;
   };
   struct Entry {

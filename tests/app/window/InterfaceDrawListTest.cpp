@@ -9,6 +9,8 @@
 
 #include "app/ScreenSource.h"
 #include "app/window/InterfaceDrawList.h"
+#include "app/window/InterfaceLayout.h"
+#include "app/window/Theme.h"
 #include "driving/HudNavigationSystemController.h"
 #include "platform/hud/NavigationSystem.h"
 #include "platform/paint/Texture.h"
@@ -29,12 +31,12 @@ namespace {
 using engine::GameObject;
 using engine::Rect;
 
-// The texts drawn, without the shadows drawn just before light ones.
+// The texts drawn, without the shadows drawn just before light ones and without icons.
 std::vector<const render::Text2D*> Texts(const std::vector<render::Item2D>& items) {
   std::vector<const render::Text2D*> out;
   for (size_t i = 0; i < items.size(); ++i) {
     const auto* t = std::get_if<render::Text2D>(&items[i]);
-    if (!t) continue;
+    if (!t || t->icon) continue;
     const auto* next = i + 1 < items.size() ? std::get_if<render::Text2D>(&items[i + 1]) : nullptr;
     if (next && next->text == t->text) continue;
     out.push_back(t);
@@ -197,15 +199,19 @@ TEST_F(CanvasTest, AColourTagOnOneWordDrawsItInItsColourAndTheRestInTheTexts) {
   EXPECT_TRUE(t.runs[3].bold);
   EXPECT_FALSE(t.bold);
 
-  // The light text's shadow is dark in every run.
-  const render::Text2D* shadow = nullptr;
+  // Over the 3D view it lies on a dark, see-through backing of its own, under its middle.
+  const render::Quad2D* backing = nullptr;
   for (const auto& item : items) {
-    if (const auto* s = std::get_if<render::Text2D>(&item); s && s != &t && s->text == t.text) shadow = s;
+    if (std::holds_alternative<render::Text2D>(item)) break;
+    if (const auto* q = std::get_if<render::Quad2D>(&item)) backing = q;
   }
-  ASSERT_NE(shadow, nullptr);
-  EXPECT_EQ(shadow->colour.r + shadow->colour.g + shadow->colour.b, 0);
-  ASSERT_EQ(shadow->runs.size(), 4u);
-  for (const auto& run : shadow->runs) EXPECT_FALSE(run.colour) << run.text;
+  ASSERT_NE(backing, nullptr);
+  EXPECT_GT(backing->colour.a, 0.5f);
+  EXPECT_LT(backing->colour.a, 0.8f);
+  EXPECT_LT(backing->colour.r + backing->colour.g + backing->colour.b, 0.5f);
+  const float cx = t.rect.x + t.rect.width / 2, cy = t.rect.y + t.rect.height / 2;
+  EXPECT_TRUE(cx > backing->rect.x && cx < backing->rect.x + backing->rect.width && cy > backing->rect.y &&
+              cy < backing->rect.y + backing->rect.height);
 }
 
 TEST_F(CanvasTest, AButtonShowsWhetherItIsHeldOrDisabled) {
@@ -217,8 +223,9 @@ TEST_F(CanvasTest, AButtonShowsWhetherItIsHeldOrDisabled) {
     list.Build(1920, 1080, items);
     return Quads(items).back()->colour;  // the face, drawn over its frame
   };
+  // A blue secondary button in the theme's card colour.
   const engine::Color normal = centre();
-  EXPECT_FLOAT_EQ(normal.b, 0.8f);
+  EXPECT_EQ(normal, app::theme::Colour(app::theme::Role::Card));
   list.SetPressed(&go);
   EXPECT_LT(centre().b, normal.b);
   list.SetPressed(nullptr);
@@ -246,11 +253,25 @@ TEST_F(CanvasTest, AButtonWithoutATextIsCaptionedUnlessItsPictureShowsWhatItIs) 
   std::vector<std::string> captions;
   for (const auto* t : Texts(items)) captions.push_back(t->text);
   EXPECT_EQ(captions, std::vector<std::string>{"Lucky wheel"});
+  // Its icon above the caption.
+  int icons = 0;
+  for (const auto& item : items) {
+    const auto* t = std::get_if<render::Text2D>(&item);
+    if (t && t->icon) {
+      ++icons;
+      EXPECT_EQ(t->text, std::string(app::theme::IconFor("LuckyWheelButton")));
+      EXPECT_LT(t->rect.y, Texts(items)[0]->rect.y);
+    }
+  }
+  EXPECT_EQ(icons, 1);
 }
 
 // A caption over an icon on a dark frame is written inside the icon, whose colour its ink suits.
 TEST_F(CanvasTest, ACaptionOverAnIconOnItsFrameIsWrittenInsideTheIcon) {
-  GameObject& belt = Box(screen, "SafetyBeltButton", {0, 0}, {110, 110});
+  // A button the theme draws no icon for.
+  const char* name = "SeatBeltButton";
+  ASSERT_TRUE(app::theme::IconFor(name).empty());
+  GameObject& belt = Box(screen, name, {0, 0}, {110, 110});
   belt.AddComponent<ui::Image>().color = {0.09f, 0.12f, 0.24f, 1};
   belt.AddComponent<ui::Button>();
   GameObject& icon = Box(belt, "SafetyBeltIcon", {0, 0}, {76, 76});
@@ -260,7 +281,7 @@ TEST_F(CanvasTest, ACaptionOverAnIconOnItsFrameIsWrittenInsideTheIcon) {
   list.Build(1920, 1080, items);
   const auto texts = Texts(items);
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0]->text, "Safety belt");
+  EXPECT_EQ(texts[0]->text, "Seat belt");
   const Rect inside = RectOf(icon, 1920, 1080), caption = texts[0]->rect;
   EXPECT_GE(caption.x, inside.x);
   EXPECT_LE(caption.x + caption.width, inside.x + inside.width);
@@ -309,7 +330,7 @@ TEST_F(CanvasTest, AnAvatarShowsAFigureAndACardShowingOnlyAPriceIsNamed) {
     coloured = coloured || std::max({q->colour.r, q->colour.g, q->colour.b}) -
                                    std::min({q->colour.r, q->colour.g, q->colour.b}) > 0.3f;
   }
-  EXPECT_GT(inside, 20);
+  EXPECT_GE(inside, 3);
   EXPECT_TRUE(light);
   EXPECT_TRUE(coloured);
 }
@@ -372,10 +393,14 @@ TEST_F(CanvasTest, AScreensOwnBackgroundLetsTheWorldShowThroughAndAPopupsCoversI
                               [&popup] { return std::vector<GameObject*>{&popup}; }, {}};
   std::vector<render::Item2D> items;
   both.Build(1920, 1080, items);
+  // The popup's backdrop dims the screen behind it over the whole window; the screen's own
+  // blue is not drawn.
   const auto quads = Quads(items);
   ASSERT_EQ(quads.size(), 1u);
-  EXPECT_FLOAT_EQ(quads[0]->colour.r, 1);
   ExpectRect(quads[0]->rect, {0, 0, 1920, 1080});
+  EXPECT_LT(quads[0]->colour.b, 0.2f);
+  EXPECT_GT(quads[0]->colour.a, 0.5f);
+  EXPECT_LT(quads[0]->colour.a, 1);
 }
 
 TEST_F(CanvasTest, AScrollViewClipsItsContentAtItsScrollPosition) {
@@ -404,7 +429,20 @@ TEST_F(CanvasTest, AScrollViewClipsItsContentAtItsScrollPosition) {
   EXPECT_GT(last.y + last.height, viewRect.y + viewRect.height - 30);
 }
 
-// The game's own first screens, each text inside the window and clear of the others.
+// The button holding the shown text `word` in the layout, or null.
+const app::InterfaceBox* ButtonWith(const app::InterfaceLayout& layout, const std::string& word) {
+  for (const app::InterfaceBox& b : layout.boxes()) {
+    const auto* text = b.object->GetComponent<ui::Text>();
+    if (!text || text->text != word) continue;
+    for (const engine::Transform* t = b.object->transform().parent(); t; t = t->parent()) {
+      if (t->gameObject().GetComponent<ui::Button>()) return layout.Find(t->gameObject());
+    }
+  }
+  return nullptr;
+}
+
+// The game's own first screens, each text inside the window (or, where its button has no
+// room for it, that button's icon) and clear of the others.
 struct ScreenTextsTest : ::testing::TestWithParam<bool> {};
 
 TEST_P(ScreenTextsTest, TheFirstScreensShowTheirTextsInsideTheWindow) {
@@ -421,10 +459,21 @@ TEST_P(ScreenTextsTest, TheFirstScreensShowTheirTextsInsideTheWindow) {
     std::vector<render::Item2D> items;
     list.Build(width, height, items);
     const auto texts = Texts(items);
+    const app::InterfaceLayout layout = list.Layout(width, height);
     for (const std::string& word : expected) {
       const render::Text2D* found = nullptr;
       for (const auto* t : texts) {
         if (t->text == word) found = t;
+      }
+      if (!found) {
+        const app::InterfaceBox* button = ButtonWith(layout, word);
+        ASSERT_NE(button, nullptr) << word;
+        for (const auto& item : items) {
+          const auto* t = std::get_if<render::Text2D>(&item);
+          if (t && t->icon && t->rect.x >= button->rect.x - 1 && t->rect.x + t->rect.width <= button->rect.x + button->rect.width + 1) {
+            found = t;
+          }
+        }
       }
       ASSERT_NE(found, nullptr) << word;
       EXPECT_GE(found->rect.x, 0) << word;

@@ -57,8 +57,16 @@ std::vector<std::string> FaultsNow(const std::string& only = "") {
     const app::InterfaceLayout layout(app::CurrentScreens(), app::CurrentPopups(), app::CurrentOverlays(), s.width,
                                       s.height);
     const auto minimap = app::InterfaceDrawList::MinimapBox(s.width, s.height);
-    for (const std::string& f : layout_faults::Faults(layout, s.width, s.height, minimap)) {
-      if (f.find(only) == std::string::npos) continue;
+    std::vector<std::string> faults = layout_faults::Faults(layout, s.width, s.height, minimap);
+    std::vector<render::Item2D> items;
+    app::InterfaceDrawList(app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays).Build(s.width, s.height, items);
+    const std::vector<std::string> drawn = layout_faults::UnbackedTexts(items);
+    for (const std::string& f : drawn) {
+      // A drawn text names no path: it counts wherever it is.
+      if (f.find(only) != std::string::npos || f.find(" over the 3D view ") != std::string::npos) faults.push_back(f);
+    }
+    for (const std::string& f : faults) {
+      if (f.find(only) == std::string::npos && f.find(" over the 3D view ") == std::string::npos) continue;
       all.push_back(std::to_string(s.width) + "x" + std::to_string(s.height) + " " + f);
     }
   }

@@ -13,7 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/window/InterfaceDrawList.h"
 #include "app/window/InterfaceLayout.h"
+#include "app/window/Theme.h"
+#include "platform/render/Frame.h"
 #include "platform/engine/Utf8Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -228,7 +231,8 @@ inline std::vector<std::string> Faults(const app::InterfaceLayout& layout, int w
       if (!image || !shown(boxes[j])) continue;
       const Rect r = Drawn(boxes[j]);
       if (cx < r.x || cx > r.x + r.width || cy < r.y || cy > r.y + r.height) continue;
-      engine::Color c = image->color;
+      // In the colour the window draws it.
+      engine::Color c = app::theme::Themed(*boxes[j].object, *image, Enabled<ui::Button>(*boxes[j].object) != nullptr);
       c.a *= boxes[j].alpha;
       behind = any ? Over(c, behind) : engine::Color{c.r, c.g, c.b, 1};
       // A see-through first picture lies over the world, whose colour is not known.
@@ -249,6 +253,45 @@ inline std::vector<std::string> Faults(const app::InterfaceLayout& layout, int w
         say(b, s.str());
         break;
       }
+    }
+  }
+  return faults;
+}
+
+// Pictures the design names drawn as a flat box: no pixels and no drawing of their kind.
+inline std::vector<std::string> BlankPictures(const app::InterfaceLayout& layout) {
+  std::vector<std::string> faults;
+  for (const app::InterfaceBox& b : layout.boxes()) {
+    if (b.alpha <= 0.05f || b.screenRoot) continue;
+    const ui::Image* image = Enabled<ui::Image>(*b.object);
+    if (!image || !image->sprite || image->color.a <= 0.01f || image->sprite->texture) continue;
+    const std::string& name = image->sprite->name;
+    if (!name.empty() && !app::InterfaceDrawList::DrawsPicture(*b.object, name)) {
+      faults.push_back(NameOf(*b.object) + ": the picture " + name + " drawn as a blank box");
+    }
+  }
+  return faults;
+}
+
+// Texts drawn straight over the 3D view: nothing at least 55 % opaque behind their middle.
+inline std::vector<std::string> UnbackedTexts(const std::vector<render::Item2D>& items) {
+  std::vector<std::string> faults;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const auto* text = std::get_if<render::Text2D>(&items[i]);
+    if (!text || text->icon || text->rotationDegrees != 0 || text->colour.a < 0.3f) continue;
+    const float cx = text->rect.x + text->rect.width / 2, cy = text->rect.y + text->rect.height / 2;
+    float cover = 0;
+    for (size_t j = 0; j < i; ++j) {
+      const auto* quad = std::get_if<render::Quad2D>(&items[j]);
+      if (!quad || quad->softness > 0 || !quad->renderTarget.empty()) continue;
+      const Rect& r = quad->rect;
+      if (cx < r.x || cx > r.x + r.width || cy < r.y || cy > r.y + r.height) continue;
+      cover = cover + quad->colour.a * (1 - cover);
+    }
+    if (cover < 0.55f) {
+      std::ostringstream s;
+      s << "\"" << text->text << "\" over the 3D view without a backing (" << text->rect.x << ", " << text->rect.y << ")";
+      faults.push_back(s.str());
     }
   }
   return faults;

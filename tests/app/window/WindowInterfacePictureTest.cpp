@@ -12,6 +12,7 @@
 
 #include "app/ScreenSource.h"
 #include "app/window/InterfaceLayout.h"
+#include "app/window/Theme.h"
 #include "app/window/WindowFrontEnd.h"
 #include "content/TemplateBuilder.h"
 #include "frame/UIManager.h"
@@ -173,10 +174,10 @@ TEST_F(WindowInterfacePictureTest, ThePartsPanelShowsTilesWithPicturePriceAndLoc
     SCOPED_TRACE(b.object->name);
     ++tiles;
     EXPECT_LE(shown.x + shown.width, kWidth);
-    // The tile, a wheel's dark tyre in its upper part.
-    EXPECT_GT(window_run::ShareLike(picture, b.rect, {0.86f, 0.89f, 0.94f, 1}, 0.08f), 0.3f);
+    // The tile in the card colour, a wheel drawn light in its upper part.
+    EXPECT_GT(window_run::ShareLike(picture, b.rect, app::theme::Colour(app::theme::Role::Card), 0.08f), 0.3f);
     const engine::Rect upper{b.rect.x, b.rect.y, b.rect.width, b.rect.height * 0.6f};
-    EXPECT_GT(window_run::ShareWhere(picture, upper, [](const engine::Color& c) { return std::max({c.r, c.g, c.b}) < 0.2f; }),
+    EXPECT_GT(window_run::ShareWhere(picture, upper, [](const engine::Color& c) { return std::min({c.r, c.g, c.b}) > 0.5f; }),
               0.1f);
     // The lock on a part not owned: light strokes on its dark badge.
     for (engine::Transform* child : b.object->transform().Children()) {
@@ -227,7 +228,7 @@ TEST_F(WindowInterfacePictureTest, TheCarShopListScrollsInItsBoxWithMoneyAndGold
     ++cards;
   }
   EXPECT_GE(cards, 4);
-  EXPECT_GT(window_run::ShareLike(picture, list->rect, content::kMoneyColour, 0.1f), 0.002f);
+  EXPECT_GT(window_run::ShareLike(picture, list->rect, app::theme::Colour(app::theme::Role::Money), 0.1f), 0.002f);
   // Under the list, the bar's own colour, not cards.
   const engine::Rect foot{list->rect.x, bar->rect.y + bar->rect.height * 0.6f, list->rect.width, bar->rect.height * 0.3f};
   const engine::Color card = picture.At(static_cast<int>(Middle(list->rect).x), static_cast<int>(list->rect.y + 20));

@@ -53,6 +53,29 @@ TEST_F(OverlayDraw, AQuadTurnsAboutItsPivotAndBlendsByItsAlpha) {
   EXPECT_NEAR(At(picture, 10, 10).r, 128, 12) << "half over black";
 }
 
+// Rounded corners leave the corner out; a border rings the edge in its own colour; a soft edge
+// fades outwards (a shadow), its middle full.
+TEST_F(OverlayDraw, AQuadIsRoundedRingedOrSoftAsItsShapeSays) {
+  Frame frame = Empty();
+  Quad2D card = WhiteQuad({10, 10, 60, 60});
+  card.radius = 20;
+  card.borderWidth = 4;
+  card.border = {1, 0, 0, 1};
+  frame.overlay.push_back(card);
+  Quad2D shadow = WhiteQuad({90, 10, 60, 60});
+  shadow.softness = 20;
+  frame.overlay.push_back(shadow);
+  const Picture picture = DrawAndRead(frame);
+  EXPECT_EQ(At(picture, 12, 12).r, 0) << "the corner cut";
+  EXPECT_GT(At(picture, 40, 40).g, 250) << "the middle in the quad's colour";
+  EXPECT_GT(At(picture, 40, 11).r, 200) << "the border at the edge";
+  EXPECT_LT(At(picture, 40, 11).g, 60);
+  EXPECT_GT(At(picture, 120, 40).g, 250) << "the soft quad full in its middle";
+  const int edge = At(picture, 120, 12).g;
+  EXPECT_GT(edge, 5);
+  EXPECT_LT(edge, 200) << "and fading at its edge";
+}
+
 TEST_F(OverlayDraw, ATexturedQuadShowsThePictureTopRowOnTop) {
   auto texture = std::make_shared<paint::Texture>("picture", 1, 8);
   for (int y = 0; y < 8; ++y) {  // red over blue

@@ -158,6 +158,27 @@ TEST_F(TextDraw, RunsAreKeyedByTheirStylesAndDrawALayerAColour) {
   EXPECT_EQ(one->layers.size(), 1u) << "pieces of one colour share a layer";
 }
 
+// A text with a letter the main face lacks is drawn whole with the fallback face; an icon text
+// with the icon face, whose glyph the main face does not have.
+TEST_F(TextDraw, MissingLettersTakeTheFallbackFaceAndIconsTheIconFace) {
+  constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  constexpr const char* kIcons = "/usr/share/fonts/truetype/fork-awesome/forkawesome-webfont.ttf";
+  // The icon face as the main one: it has no Cyrillic letters.
+  TextCache texts(FontFiles{kIcons, kIcons, kDejaVu, kDejaVu, kIcons});
+  TextCache dejaVu(kDejaVu, kDejaVu);
+  const Text2D russian = WhiteText("\xD0\x93\xD0\xB0\xD1\x80\xD0\xB0\xD0\xB6", {0, 0, 200, 40});  // "Garage"
+  const TextBlock* fallback = texts.Get(russian, 1);
+  const TextBlock* direct = dejaVu.Get(russian, 1);
+  ASSERT_NE(fallback, nullptr);
+  ASSERT_NE(direct, nullptr);
+  EXPECT_EQ(fallback->width, direct->width) << "drawn with the fallback face";
+  Text2D gear = WhiteText("\xEF\x80\x93", {0, 0, 40, 40});  // a cog
+  gear.icon = true;
+  Frame frame = Empty();
+  frame.overlay.push_back(gear);
+  EXPECT_GT(CountInk(DrawAndRead(frame), 0, 0, 40, 40, {0, 0, 0}), 40) << "the icon face has the glyph";
+}
+
 TEST_F(TextDraw, WithoutTheFontTextsAreSkippedWithOneLogLine) {
   engine::LogCapture log;
   TextCache texts("/nonexistent/Regular.ttf", "/nonexistent/Bold.ttf");

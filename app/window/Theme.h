@@ -1,0 +1,87 @@
+#pragma once
+// The window's look in one table: colours by role, corner radii, shadows, type sizes and the
+// icon for each button or picture name. Drawing names roles, never raw colours or sizes, so
+// the look changes here alone. The interface tree keeps its own colours: the window maps them
+// onto these roles as it draws.
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Math.h"
+
+namespace engine {
+class GameObject;
+}
+namespace ui {
+class Image;
+}
+
+namespace app::theme {
+
+enum class Role {
+  Panel,      // floating panels and bars over the 3D view
+  Card,       // cards and secondary buttons on panels
+  CardEdge,   // the light edge of a card or secondary button
+  Primary,    // the one action a screen is about
+  PrimaryInk, // text on the primary colour
+  Secondary,  // a calm blue for secondary choices (chips, category chosen)
+  Money,
+  Gold,
+  Locked,     // locked, danger, not connected
+  Text,
+  Muted,      // secondary text
+  Backing,    // under texts over the 3D view
+  Dim,        // over the screen behind a popup
+  Shadow,
+  Glow,       // the selected item's border
+  Track,      // the empty part of a bar or slider
+  Field,      // input fields: the one place for pure white
+};
+
+engine::Color Colour(Role role);
+
+// Sizes in design pixels of the 1920 x 1080 layout; multiply by the canvas's scale.
+struct Metrics {
+  float radius = 14;        // cards and panels
+  float smallRadius = 10;   // chips, small tiles, bars' ends
+  float shadowSoftness = 18;
+  float shadowDrop = 6;     // how far below its panel a shadow falls
+  float glowWidth = 4;      // the selected item's border
+  float title = 44;         // type: titles bold, labels, small
+  float label = 26;
+  float small = 19;
+  float backingPad = 10;    // around a text on its backing
+};
+const Metrics& Sizes();
+
+// The colour a picture of the tree is drawn in: the tree's white boxes, greys and design colours
+// mapped onto the roles (a button's own colour tells its kind: orange the primary, red locked,
+// green money, amber gold); colours that are content (swatches, slices, paint) stay theirs.
+engine::Color Themed(const engine::GameObject& object, const engine::Color& given, bool button);
+// The same for an image of the object: pictures with pixels and the drawn kinds (discs, wheel
+// slices, avatars) keep their colour; coins take money's or gold's.
+engine::Color Themed(const engine::GameObject& object, const ui::Image& image, bool button);
+
+// The object is the one action of its screen: drawn as the primary pill.
+bool IsPrimary(std::string_view objectName);
+
+// The icon glyph (UTF-8 in the icon face) for an object's or a picture's name; empty: none,
+// the object keeps its word.
+std::string_view IconFor(std::string_view name);
+
+// Icons by what they show, for drawings the tree has no object for.
+namespace icon {
+inline constexpr char32_t kCheck = 0xF00C;
+inline constexpr char32_t kLock = 0xF023;
+inline constexpr char32_t kInfo = 0xF05A;
+inline constexpr char32_t kWarning = 0xF071;
+inline constexpr char32_t kTrophy = 0xF091;
+inline constexpr char32_t kUser = 0xF007;
+inline constexpr char32_t kStar = 0xF005;
+inline constexpr char32_t kDot = 0xF111;
+inline constexpr char32_t kPicture = 0xF03E;
+inline constexpr char32_t kCar = 0xF1B9;
+}  // namespace icon
+// A glyph as UTF-8.
+std::string Glyph(char32_t codePoint);
+
+}  // namespace app::theme

@@ -1,0 +1,351 @@
+// The tour of every screen and popup in the window: each reached as a player reaches it and
+// drawn at each window size into a folder, one picture a screen, with a contact sheet a size.
+// `bash scripts/screens` runs it at the three sizes the game reads at; in the test run it
+// draws at 1280 x 720 (CARPARK_TOUR_SIZES and CARPARK_TOUR_DIR choose others). Each game's
+// end writes the sheets again with what is there by then.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ScreenSource.h"
+#include "app/window/WindowFrontEnd.h"
+#include "content/GamePlayTemplates.h"
+#include "frame/AppValueFlags.h"
+#include "frame/AppValueSceneLoad.h"
+#include "frame/NotificationManager.h"
+#include "frame/UILoading.h"
+#include "frame/UIManager.h"
+#include "frame/UIToastMessageController.h"
+#include "modes/CityManager.h"
+#include "modes/CityModeManager.h"
+#include "modes/EnvironmentalController.h"
+#include "modes/ModeStoriesController.h"
+#include "platform/engine/EnumName.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Renderer.h"
+#include "tests/app/window/WindowRun.h"
+#include "tests/frame/MenuStartHelpers.h"
+#include "tests/platform/render/HiddenWindow.h"
+#include "tests/support/CityTestHelpers.h"
+
+namespace {
+
+struct Size {
+  int width, height;
+  std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+
+std::vector<Size> TourSizes() {
+  const char* asked = std::getenv("CARPARK_TOUR_SIZES");
+  std::vector<Size> sizes;
+  std::stringstream in(asked && *asked ? asked : "1280x720");
+  std::string one;
+  while (std::getline(in, one, ',')) {
+    Size s{};
+    if (std::sscanf(one.c_str(), "%dx%d", &s.width, &s.height) == 2 && s.width > 0 && s.height > 0) sizes.push_back(s);
+  }
+  return sizes;
+}
+
+std::filesystem::path TourFolder() {
+  const char* asked = std::getenv("CARPARK_TOUR_DIR");
+  return asked && *asked ? std::filesystem::path(asked) : std::filesystem::path(CARPARK_SCREENSHOTS) / "tour";
+}
+
+// The sheet of one size's pictures, in name order, four to a row at a quarter of their size.
+void WriteSheet(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".png" && entry.path().filename() != "contact-sheet.png") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  if (files.empty()) return;
+  constexpr int kColumns = 4, kShrink = 3, kGap = 8;
+  const window_run::Picture first = window_run::ReadPng(files.front());
+  const int cellW = first.width / kShrink, cellH = first.height / kShrink;
+  const int rows = (static_cast<int>(files.size()) + kColumns - 1) / kColumns;
+  render::Picture sheet;
+  sheet.width = kColumns * (cellW + kGap) + kGap;
+  sheet.height = rows * (cellH + kGap) + kGap;
+  sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 24);
+  for (size_t i = 0; i < files.size(); ++i) {
+    const window_run::Picture p = window_run::ReadPng(files[i]);
+    if (p.width < kShrink || p.height < kShrink) continue;
+    const int x0 = kGap + static_cast<int>(i % kColumns) * (cellW + kGap);
+    const int y0 = kGap + static_cast<int>(i / kColumns) * (cellH + kGap);
+    for (int y = 0; y < cellH && y * kShrink < p.height; ++y) {
+      for (int x = 0; x < cellW && x * kShrink < p.width; ++x) {
+        // The mean of the pixels it stands for.
+        int sum[3] = {0, 0, 0}, n = 0;
+        for (int dy = 0; dy < kShrink; ++dy) {
+          for (int dx = 0; dx < kShrink; ++dx) {
+            const int sx = std::min(p.width - 1, x * kShrink + dx), sy = std::min(p.height - 1, y * kShrink + dy);
+            const std::uint8_t* px = &p.rgba[(static_cast<size_t>(sy) * p.width + sx) * 4];
+            for (int c = 0; c < 3; ++c) sum[c] += px[c];
+            ++n;
+          }
+        }
+        std::uint8_t* out = &sheet.rgba[(static_cast<size_t>(y0 + y) * sheet.width + x0 + x) * 4];
+        for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>(sum[c] / n);
+        out[3] = 255;
+      }
+    }
+  }
+  for (size_t i = 3; i < sheet.rgba.size(); i += 4) sheet.rgba[i] = 255;
+  std::string error;
+  EXPECT_TRUE(render::WritePng((folder / "contact-sheet.png").string(), sheet, error)) << error;
+}
+
+
+// One game's window, big enough for every size, drawing what the game shows now.
+class Camera {
+ public:
+  explicit Camera(engine::World& world) : sizes_(TourSizes()) {
+    int w = 1, h = 1;
+    for (const Size& s : sizes_) {
+      w = std::max(w, s.width);
+      h = std::max(h, s.height);
+    }
+    std::string error;
+    render::test::SdlStartLeaks sdlStart;
+    window_ = app::WindowFrontEnd::Open(world, error, true, w, h);
+    EXPECT_NE(window_, nullptr) << error;
+  }
+
+  // Each size's sheet as it stands once this game's pictures are in.
+  ~Camera() {
+    window_.reset();
+    for (const Size& s : sizes_) {
+      const auto folder = TourFolder() / s.Name();
+      if (std::filesystem::exists(folder)) WriteSheet(folder);
+    }
+  }
+  Camera(const Camera&) = delete;
+  Camera& operator=(const Camera&) = delete;
+
+  // The picture of what stands now as NAME.png at each size.
+  void Shoot(const std::string& name) {
+    if (!window_) return;
+    window_->HandleEvents();
+    for (const Size& s : sizes_) {
+      const auto folder = TourFolder() / s.Name();
+      std::filesystem::create_directories(folder);
+      std::string error;
+      // Pictures and texts are uploaded on first use: the second drawing is the one kept.
+      window_->Screenshot((folder / (name + ".png")).string(), error, s.width, s.height);
+      EXPECT_TRUE(window_->Screenshot((folder / (name + ".png")).string(), error, s.width, s.height)) << error;
+    }
+  }
+
+ private:
+  std::vector<Size> sizes_;
+  std::unique_ptr<app::WindowFrontEnd> window_;
+};
+
+#define TOUR_NEEDS_DISPLAY() \
+  if (!window_run::HasDisplay()) GTEST_SKIP() << "no display (DISPLAY is not set)"
+
+bool Press(std::string_view name) {
+  return menu_start::PressIn(menu_start::Popup(), name) || menu_start::PressIn(menu_start::Screen(), name);
+}
+
+TEST(ScreensTourTest, TheMenuScreensAndPopups) {
+  TOUR_NEEDS_DISPLAY();
+  testing_support::GameFixture game;
+  Camera camera(game.world());
+  ASSERT_TRUE(menu_start::RunToFirstScreen(game));
+  game.RunFor(1);
+  camera.Shoot("privacy");
+  prefs::PlayerPrefs::SetString("PrivacyConfirm", "Accepted");
+  ASSERT_TRUE(Press("AcceptButton"));
+  game.RunFor(2);
+  camera.Shoot("main-menu");
+
+  UIManager& ui = *UIManager::Instance;
+  struct Case {
+    UIPrefabNames id;
+    bool popup;
+    const char* picture;
+  };
+  const Case cases[] = {
+      {UIPrefabNames::SelectMode, false, "mode-select"},
+      {UIPrefabNames::SelectCareerMode, false, "season-select"},
+      {UIPrefabNames::CarShop, false, "car-shop"},
+      {UIPrefabNames::Store, false, "store"},
+      {UIPrefabNames::UIAchievements, false, "badges"},
+      {UIPrefabNames::UIPlayerProfileAvatar, false, "avatars"},
+      {UIPrefabNames::UIPhotonShowRoom, false, "room-browser"},
+      {UIPrefabNames::MenuCameraFree, false, "camera-free"},
+      {UIPrefabNames::MainMenu, false, "main-menu-again"},
+      {UIPrefabNames::Settings, true, "settings"},
+      {UIPrefabNames::DailyReward, true, "daily-reward"},
+      {UIPrefabNames::LuckyWheel, true, "lucky-wheel"},
+      {UIPrefabNames::Credits, true, "credits"},
+      {UIPrefabNames::PopupDailyAdLimit, true, "popup-ad-limit"},
+      {UIPrefabNames::UIPopupAppUpdateInfo, true, "popup-update"},
+      {UIPrefabNames::UIPopupDirectStore, true, "popup-direct-store"},
+      {UIPrefabNames::PopupConfirm, true, "popup-confirm"},
+      {UIPrefabNames::UIPopupOneAccept, true, "popup-one-accept"},
+      {UIPrefabNames::UIPhotonPopupEnterPassword, true, "popup-password"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    if (c.popup) {
+      ui.UIPopupCreatePrefabs(c.id);
+    } else {
+      ui.UIPopupDestroyPrefabTransform();
+      ui.UICreatePrefabs(c.id);
+    }
+    game.RunFor(1.5f);
+    camera.Shoot(c.picture);
+  }
+  ui.UIPopupDestroyPrefabTransform();
+  ui.UICreatePrefabs(UIPrefabNames::CarShop);
+  game.RunFor(1.5f);
+  // A car not owned yet, then its price pressed.
+  EXPECT_TRUE(Press("NextVehicleButton"));
+  game.RunFor(1);
+  EXPECT_TRUE(Press("BuyButton"));
+  game.RunFor(1);
+  camera.Shoot("buy-confirm");
+
+  ui.UIPopupDestroyPrefabTransform();
+  ui.UICreatePrefabs(UIPrefabNames::MainMenu);
+  game.RunFor(1.5f);
+  ASSERT_TRUE(UIToastMessageController::Instance && NotificationManager::Instance);
+  UIToastMessageController::Instance->ShowToast(ToastType::Long, "Saved", engine::Color::Black());
+  game.RunFor(0.5f);
+  camera.Shoot("toast");
+  game.RunFor(6);
+  NotificationManager::Instance->ShowNotification(NotificationType::Badge, 1, "Congratulations", "First car", 3);
+  game.RunFor(0.5f);
+  camera.Shoot("banner");
+  game.RunFor(6);
+
+  ASSERT_TRUE(UILoading::Instance);
+  UILoading::Instance->LoadingActive();
+  game.RunFor(0.5f);
+  camera.Shoot("loading");
+}
+
+TEST(ScreensTourTest, TheGarageAndItsCustomization) {
+  TOUR_NEEDS_DISPLAY();
+  testing_support::GameFixture game;
+  Camera camera(game.world());
+  ASSERT_TRUE(menu_start::StartAccepted(game));
+  ASSERT_TRUE(Press("GarageButton"));
+  game.RunFor(3);
+  camera.Shoot("garage");
+  ASSERT_TRUE(Press("CustomizeButton"));
+  game.RunFor(2);
+  camera.Shoot("customize");
+  struct Case {
+    const char* press;
+    const char* picture;
+  };
+  for (const Case& c : {Case{"PartsButton", "parts"}, Case{"TuningButton", "tuning"}, Case{"PaintButton", "paint"},
+                        Case{"SkinsButton", "skins"}}) {
+    SCOPED_TRACE(c.picture);
+    ASSERT_TRUE(Press(c.press));
+    game.RunFor(2);
+    camera.Shoot(c.picture);
+    ASSERT_TRUE(Press("BackButton"));
+    game.RunFor(2);
+  }
+  ASSERT_TRUE(Press("WrapButton"));
+  game.RunFor(2);
+  camera.Shoot("wrap-notice");
+  for (const char* press : {"AcceptButton", "DoneButton"}) {
+    EXPECT_TRUE(Press(press)) << press;
+    game.RunFor(2);
+  }
+  camera.Shoot("wrap-editor");
+  EXPECT_TRUE(Press("OpenDecalListButton"));
+  game.RunFor(2);
+  camera.Shoot("wrap-decals");
+}
+
+TEST(ScreensTourTest, TheDrivingPauseAndEndScreens) {
+  TOUR_NEEDS_DISPLAY();
+  testing_support::GameFixture game;
+  Camera camera(game.world());
+  ASSERT_TRUE(menu_start::StartAccepted(game));
+  prefs::PlayerPrefs::SetString(content::kGamePlayTutorialSaveName, content::kGamePlayTutorialSaveName);
+  for (const char* press : {"CareerButton", "ModeCareer", "PlayButton"}) {
+    ASSERT_TRUE(Press(press)) << press;
+    game.RunFor(2);
+  }
+  ASSERT_TRUE(game.RunUntil([] { return menu_start::PressIn(menu_start::Screen(), "SafetyBeltButton"); }, 30));
+  game.RunFor(1);
+  ASSERT_TRUE(Press("StartEngineButton"));
+  game.RunFor(1);
+  camera.Shoot("driving");
+  ASSERT_TRUE(Press("PauseButton"));
+  game.RunFor(1);
+  camera.Shoot("pause");
+  ASSERT_TRUE(Press("PhotoModeButton"));
+  game.RunFor(1);
+  camera.Shoot("photo");
+
+  ASSERT_TRUE(CityManager::Instance);
+  CityManager& city = *CityManager::Instance;
+  city.RestartGame();
+  game.RunFor(3);
+  city.GameFinish(true);
+  game.RunFor(1);
+  camera.Shoot("end-win");
+  city.RestartGame();
+  game.RunFor(3);
+  city.DamageActiveFromStartEngine = true;
+  city.CarCrashCount = city.CarCrashCountMax - 1;
+  city.CarCrashCountActive = false;
+  city.GameFinish(false);
+  game.RunFor(1);
+  camera.Shoot("end-continue");
+  if (game.RunUntil([] { return menu_start::PressIn(menu_start::Popup(), "NoThanksButton"); }, 10)) {
+    game.RunFor(1);
+    camera.Shoot("end-loss");
+  }
+  for (const auto& [id, picture] : {std::pair{UIPrefabNames::GameEndSeasonUnlock, "end-season-unlock"},
+                                    std::pair{UIPrefabNames::TestDriveEnd, "end-test-drive"}}) {
+    UIManager::Instance->UICreatePrefabs(id);
+    game.RunFor(1);
+    camera.Shoot(picture);
+  }
+}
+
+TEST(ScreensTourTest, TheMissionCity) {
+  TOUR_NEEDS_DISPLAY();
+  testing_support::GameFixture game;
+  Camera camera(game.world());
+  ASSERT_TRUE(menu_start::StartAccepted(game));
+  prefs::PlayerPrefs::SetString(content::kGamePlayTutorialSaveName, content::kGamePlayTutorialSaveName);
+  AppValueFlags::Held()->DriftModeActive = false;
+  AppValueSceneLoad::Held()->LoadScene(AppValueSceneLoad::Held()->SceneModeCityIndex);
+  ASSERT_TRUE(game.RunUntil(
+      [] {
+        const CityModeManager* m = CityModeManager::Instance.get();
+        return m && m->currentVehicleData.VehiclePrefab && menu_start::Screen() &&
+               menu_start::Screen()->name == "GamePlay(Clone)";
+      },
+      30));
+  game.RunFor(1);
+  if (auto* traffic = game.world().FindObjectOfType<EnvironmentalController>()) testing_support::SwitchOffTraffic(*traffic);
+  CityModeManager& manager = *CityModeManager::Instance;
+  manager.UIModeCheck(ModeStoriesList::Cargo);
+  game.RunFor(1);
+  camera.Shoot("mission-offer");
+  ASSERT_TRUE(Press("AcceptButton"));
+  ASSERT_TRUE(game.RunUntil([&] { return manager.GameModeStartActive; }, 5));
+  game.RunFor(1);
+  camera.Shoot("mission-panel");
+}
+
+}  // namespace
