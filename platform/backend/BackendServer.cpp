@@ -17,12 +17,15 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
 #include <type_traits>
 #include <utility>
+
+#include "platform/engine/LogLine.h"
 
 namespace backend {
 namespace {
@@ -34,11 +37,16 @@ constexpr std::size_t kMaxRequestBytes = BackendCore::kMaxBodyBytes + 64 * 1024;
 constexpr std::size_t kReadBufferBytes = 16 * 1024;
 // Replies are gathered and sent in one write where they fit, never a head and a body apart.
 constexpr std::size_t kWriteBufferBytes = 64 * 1024;
+// What the kernel may hold of one connection's replies (it doubles the figure).
+constexpr std::size_t kSendBufferBytes = 256 * 1024;
+
+std::string ErrorBody(int status, const char* error, const char* message) {
+  return "{\"code\":" + std::to_string(status) + ",\"error\":\"" + error + "\",\"errorMessage\":\"" + message + "\"}";
+}
 
 const std::string& BusyReply() {
   static const std::string reply = [] {
-    const std::string body =
-        "{\"code\":503,\"error\":\"ServiceUnavailable\",\"errorMessage\":\"too many connections\"}";
+    const std::string body = ErrorBody(503, "ServiceUnavailable", "too many connections");
     return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nConnection: close\r\n"
            "Content-Length: " +
            std::to_string(body.size()) + "\r\n\r\n" + body;
@@ -65,6 +73,29 @@ std::string AddressOf(int fd, bool peer, int* port = nullptr) {
   return text;
 }
 
+// Why a TCP port cannot be listened on, found by trying it once more.
+std::string BindError(const std::string& host, int port) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found) return "not an address of this machine";
+  int error = 0;
+  const int fd = ::socket(found->ai_family, found->ai_socktype, found->ai_protocol);
+  if (fd < 0) {
+    error = errno;
+  } else {
+    const int yes = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    if (::bind(fd, found->ai_addr, found->ai_addrlen) != 0 || ::listen(fd, 1) != 0) error = errno;
+    ::close(fd);
+  }
+  freeaddrinfo(found);
+  if (error == EADDRINUSE) return "another process already listens on that port";
+  return error == 0 ? "cannot take the port" : std::strerror(error);
+}
+
 int MillisecondsUntil(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return static_cast<int>(std::clamp<long long>(left, 0, 60 * 60 * 1000));
@@ -87,7 +118,8 @@ bool WaitFor(int fd, short events, int stopFd, Clock::time_point deadline) {
 // current request's deadlines and cut short when the server stops; plain TCP or TLS.
 class ClientStream final : public httplib::Stream {
  public:
-  ClientStream(int fd, SSL* ssl, int stopFd) : fd_(fd), ssl_(ssl), stopFd_(stopFd) {}
+  ClientStream(int fd, SSL* ssl, int stopFd, std::chrono::milliseconds stall)
+      : fd_(fd), ssl_(ssl), stopFd_(stopFd), stall_(stall) {}
 
   void StartRequest(Clock::time_point readDeadline, Clock::time_point writeDeadline) {
     readDeadline_ = readDeadline;
@@ -96,6 +128,8 @@ class ClientStream final : public httplib::Stream {
   }
   // A read or write failed or ran out of time: the connection ends after this reply.
   bool Broken() const { return failed_; }
+  // Why it broke, when a deadline ended it; empty otherwise.
+  const char* Why() const { return why_; }
   bool HasBuffered() const { return begin_ < end_ || (ssl_ && SSL_pending(ssl_) > 0); }
 
   // Waits for the first byte of a next request.
@@ -108,7 +142,10 @@ class ClientStream final : public httplib::Stream {
     for (;;) {
       const int rc = SSL_accept(ssl_);
       if (rc == 1) return true;
-      if (!WaitForTls(SSL_get_error(ssl_, rc), deadline)) return false;
+      if (!WaitForTls(SSL_get_error(ssl_, rc), deadline)) {
+        if (Clock::now() >= deadline) why_ = "handshake not finished in time";
+        return false;
+      }
     }
   }
 
@@ -143,6 +180,7 @@ class ClientStream final : public httplib::Stream {
     const std::size_t take = std::min(size, end_ - begin_);
     if (readThisRequest_ + take > kMaxRequestBytes) {
       failed_ = true;
+      why_ = "request too large";
       return -1;
     }
     std::copy(buffer_ + begin_, buffer_ + begin_ + take, ptr);
@@ -176,13 +214,14 @@ class ClientStream final : public httplib::Stream {
         if (n > 0) return n;
         const int error = SSL_get_error(ssl_, n);
         if (error == SSL_ERROR_ZERO_RETURN) return 0;
-        if (!WaitForTls(error, readDeadline_)) return -1;
+        if (!WaitForTls(error, readDeadline_)) return ReadLate();
         continue;
       }
       const ssize_t n = recv(fd_, into, size, 0);
       if (n >= 0) return n;
       if (errno == EINTR) continue;
-      if ((errno != EAGAIN && errno != EWOULDBLOCK) || !WaitFor(fd_, POLLIN, stopFd_, readDeadline_)) return -1;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+      if (!WaitFor(fd_, POLLIN, stopFd_, readDeadline_)) return ReadLate();
     }
   }
 
@@ -191,21 +230,41 @@ class ClientStream final : public httplib::Stream {
       if (ssl_) {
         const int n = SSL_write(ssl_, from, static_cast<int>(std::min<std::size_t>(size, 1 << 20)));
         if (n > 0) return n;
-        if (!WaitForTls(SSL_get_error(ssl_, n), writeDeadline_)) return -1;
+        if (!WaitForTls(SSL_get_error(ssl_, n), WriteWaitEnd())) return WriteLate();
         continue;
       }
       const ssize_t n = send(fd_, from, size, MSG_NOSIGNAL);
       if (n > 0) return n;
       if (n < 0 && errno == EINTR) continue;
-      if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || !WaitFor(fd_, POLLOUT, stopFd_, writeDeadline_)) {
-        return -1;
-      }
+      if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return -1;
+      if (!WaitFor(fd_, POLLOUT, stopFd_, WriteWaitEnd())) return WriteLate();
     }
+  }
+
+  // A write waits for the reply's deadline, or for as long as a client may take nothing.
+  Clock::time_point WriteWaitEnd() const { return std::min(writeDeadline_, Clock::now() + stall_); }
+  bool Stopping() const {
+    pollfd stop{stopFd_, POLLIN, 0};
+    return poll(&stop, 1, 0) > 0;
+  }
+  ssize_t ReadLate() {
+    if (Clock::now() >= readDeadline_) why_ = "request not sent in time";
+    return -1;
+  }
+  ssize_t WriteLate() {
+    if (Clock::now() >= writeDeadline_) {
+      why_ = "reply not taken in time";
+    } else if (!Stopping()) {
+      why_ = "reply not taken for too long";
+    }
+    return -1;
   }
 
   int fd_;
   SSL* ssl_;
   int stopFd_;
+  std::chrono::milliseconds stall_;
+  const char* why_ = "";
   Clock::time_point readDeadline_ = Clock::now();
   Clock::time_point writeDeadline_ = Clock::now();
   std::size_t readThisRequest_ = 0;
@@ -260,9 +319,23 @@ class ConnectionThreads final : public httplib::TaskQueue {
 
 }  // namespace
 
+// What the request being served on this thread asked of its connection.
+struct RequestOnThread {
+  std::uint64_t connection = 0;
+  bool closeAfter = false;
+};
+thread_local RequestOnThread* tRequest = nullptr;
+
 class BackendServer::Impl {
  public:
-  Impl(BackendCore& core, const BackendServerOptions& options) : core_(core), options_(options) {
+  Impl(BackendCore& core, const BackendServerOptions& options)
+      : core_(core),
+        options_(options),
+        log_(options.log ? engine::LimitedLog::Sink([](std::string_view line) {
+          std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        })
+                         : engine::LimitedLog::Sink(),
+             options.logLinesPerSecond) {
     stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   }
   ~Impl() {
@@ -278,6 +351,7 @@ class BackendServer::Impl {
 
   // Runs one connection to its end on its own thread.
   bool Serve(int fd, SSL_CTX* tls, const std::function<bool(httplib::Stream&, bool, bool&)>& process);
+  void Log(const std::string& line) { log_.Write(line); }
 
   BackendCore& core_;
   BackendServerOptions options_;
@@ -287,26 +361,36 @@ class BackendServer::Impl {
   int stopFd_ = -1;
 
  private:
-  // Counts the open connections of each address; false when this one is one too many.
-  bool Admit(const std::string& address) {
+  // An open connection as the limits see it.
+  struct Open {
+    std::string address;
+    int fd = -1;
+    // In a call or writing its reply: not closed to make room.
+    bool busy = false;
+    bool evicted = false;
+  };
+  // Counts the connection in; 0 when it is one too many. Oldest first in `open_`.
+  std::uint64_t Admit(const std::string& address, int fd);
+  void Leave(std::uint64_t id);
+  void SetBusy(std::uint64_t id, bool busy) {
     std::lock_guard lock(mutex_);
-    std::size_t& open = perAddress_[address];
-    if (open >= options_.maxConnectionsPerAddress) {
-      if (open == 0) perAddress_.erase(address);
-      return false;
-    }
-    ++open;
-    return true;
+    auto it = open_.find(id);
+    if (it != open_.end()) it->second.busy = busy;
   }
-  void Leave(const std::string& address) {
-    std::lock_guard lock(mutex_);
-    const auto it = perAddress_.find(address);
-    if (it != perAddress_.end() && --it->second == 0) perAddress_.erase(it);
-  }
+  // Reserves room for a reply's bytes until they are sent; false when there is none.
+  bool ChargeReply(const std::string& address, std::size_t bytes);
+  void ReleaseReply(const std::string& address, std::size_t bytes);
+  bool Refused(const httplib::Request& request, httplib::Response& response);
   void Call(const httplib::Request& request, httplib::Response& response);
 
+  engine::LimitedLog log_;
   std::mutex mutex_;
   std::map<std::string, std::size_t> perAddress_;
+  std::map<std::uint64_t, Open> open_;
+  std::uint64_t nextOpen_ = 1;
+  std::size_t evicted_ = 0;
+  std::map<std::string, std::size_t> replyBytes_;
+  std::size_t replyTotal_ = 0;
   // Turns at the core, taken for the length of one call.
   class Turns {
    public:
@@ -335,6 +419,64 @@ class BackendServer::Impl {
 
   friend class BackendServer;
 };
+
+std::uint64_t BackendServer::Impl::Admit(const std::string& address, int fd) {
+  std::lock_guard lock(mutex_);
+  std::size_t& held = perAddress_[address];
+  auto refuse = [&] {
+    if (held == 0) perAddress_.erase(address);
+    return std::uint64_t{0};
+  };
+  if (held >= options_.maxConnectionsPerAddress) return refuse();
+  if (open_.size() - evicted_ >= std::max<std::size_t>(options_.maxConnections, 1)) {
+    // Full: an address that holds nothing yet gets the place of the oldest connection that is
+    // waiting on its own client; any other is turned away.
+    if (held > 0) return refuse();
+    auto oldest = std::find_if(open_.begin(), open_.end(), [](const auto& o) { return !o.second.busy && !o.second.evicted; });
+    if (oldest == open_.end()) return refuse();
+    oldest->second.evicted = true;
+    ++evicted_;
+    // Its thread wakes to a closed socket and ends; the descriptor stays its own until then.
+    ::shutdown(oldest->second.fd, SHUT_RDWR);
+    log_.Write("closed a waiting connection from " + oldest->second.address + " to make room for " + address);
+  }
+  ++held;
+  const std::uint64_t id = nextOpen_++;
+  open_[id] = Open{address, fd};
+  return id;
+}
+
+void BackendServer::Impl::Leave(std::uint64_t id) {
+  std::lock_guard lock(mutex_);
+  auto it = open_.find(id);
+  if (it == open_.end()) return;
+  if (it->second.evicted) --evicted_;
+  auto count = perAddress_.find(it->second.address);
+  if (count != perAddress_.end() && --count->second == 0) perAddress_.erase(count);
+  open_.erase(it);
+}
+
+bool BackendServer::Impl::ChargeReply(const std::string& address, std::size_t bytes) {
+  std::lock_guard lock(mutex_);
+  std::size_t& mine = replyBytes_[address];
+  const std::size_t total = options_.maxReplyBytes + (mine == 0 ? options_.newcomerReplyBytes : 0);
+  if (mine + bytes > options_.maxReplyBytesPerAddress || replyTotal_ + bytes > total) {
+    if (mine == 0) replyBytes_.erase(address);
+    return false;
+  }
+  mine += bytes;
+  replyTotal_ += bytes;
+  return true;
+}
+
+void BackendServer::Impl::ReleaseReply(const std::string& address, std::size_t bytes) {
+  std::lock_guard lock(mutex_);
+  auto it = replyBytes_.find(address);
+  if (it == replyBytes_.end()) return;
+  it->second -= std::min(it->second, bytes);
+  replyTotal_ -= std::min(replyTotal_, bytes);
+  if (it->second == 0) replyBytes_.erase(it);
+}
 
 namespace {
 
@@ -366,18 +508,23 @@ class GuardedServer final : public Base {
 bool BackendServer::Impl::Serve(int fd, SSL_CTX* tls,
                                 const std::function<bool(httplib::Stream&, bool, bool&)>& process) {
   const std::string address = AddressOf(fd, true);
-  const bool admitted = !tTurningAway && Admit(address);
-  if (!admitted) {
+  const std::uint64_t id = tTurningAway ? 0 : Admit(address, fd);
+  if (id == 0) {
     // A plain client learns why; a TLS one cannot read it before its handshake.
     if (!tls) [[maybe_unused]] const ssize_t n = send(fd, BusyReply().data(), BusyReply().size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     ::shutdown(fd, SHUT_RDWR);
     close(fd);
+    Log("refused a connection from " + address + ": too many connections");
     return true;
   }
   const int flags = fcntl(fd, F_GETFL, 0);
   fcntl(fd, F_SETFL, flags | O_NONBLOCK);
   const int on = 1;
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+  // The kernel would otherwise take megabytes of a reply for a client that reads none of it,
+  // past every bound of ours: what waits beyond its buffer waits in the counted reply.
+  const int buffer = static_cast<int>(kSendBufferBytes);
+  setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof(buffer));
 
   SSL* ssl = nullptr;
   if (tls) {
@@ -386,9 +533,10 @@ bool BackendServer::Impl::Serve(int fd, SSL_CTX* tls,
   }
   bool ok = !tls || ssl;
   {
-    ClientStream stream(fd, ssl, stopFd_);
+    ClientStream stream(fd, ssl, stopFd_, options_.replyStall);
+    const Clock::time_point opened = Clock::now();
     if (ok && ssl) {
-      const Clock::time_point deadline = Clock::now() + options_.requestDeadline;
+      const Clock::time_point deadline = opened + options_.requestDeadline;
       stream.StartRequest(deadline, deadline);
       ok = stream.Handshake(deadline);
     }
@@ -398,25 +546,63 @@ bool BackendServer::Impl::Serve(int fd, SSL_CTX* tls,
       if (!stream.WaitForRequest(now + (served == 0 ? options_.requestDeadline : options_.idleLimit))) break;
       const Clock::time_point readDeadline = Clock::now() + options_.requestDeadline;
       stream.StartRequest(readDeadline, readDeadline + options_.replyDeadline);
-      const bool last = served + 1 == options_.maxRequestsPerConnection;
+      // However busy it keeps, a connection is closed after its lifetime.
+      const bool last = served + 1 == options_.maxRequestsPerConnection || Clock::now() - opened >= options_.connectionLifetime;
+      RequestOnThread request{id};
+      tRequest = &request;
       bool closed = false;
-      ok = process(stream, last, closed) && stream.Flush() && !closed && !stream.Broken();
+      ok = process(stream, last, closed) && stream.Flush() && !closed && !stream.Broken() && !request.closeAfter;
+      tRequest = nullptr;
+      SetBusy(id, false);
     }
     stream.Flush();
+    if (*stream.Why()) Log("closed the connection of " + address + ": " + stream.Why());
   }
   if (ssl) {
     SSL_shutdown(ssl);
     SSL_free(ssl);
   }
+  // Out of the table before the descriptor goes, so that nobody shuts a reused one.
+  Leave(id);
   ::shutdown(fd, SHUT_RDWR);
   close(fd);
-  Leave(address);
   return true;
+}
+
+// Requests whose length is not told one way only, and bodies past the limit, are answered
+// without being read, and their connection closed: what follows cannot be told apart from them.
+bool BackendServer::Impl::Refused(const httplib::Request& request, httplib::Response& response) {
+  auto refuse = [&](int status, const char* error, const char* message) {
+    response.status = status;
+    response.set_header("Connection", "close");
+    response.set_content(ErrorBody(status, error, message), "application/json");
+    if (tRequest) tRequest->closeAfter = true;
+    return true;
+  };
+  const std::size_t lengths = request.get_header_value_count("Content-Length");
+  const std::size_t encodings = request.get_header_value_count("Transfer-Encoding");
+  if (lengths > 0 && encodings > 0) return refuse(400, "InvalidRequest", "both a length and a transfer encoding");
+  if (encodings > 1 || (encodings == 1 && request.get_header_value("Transfer-Encoding") != "chunked")) {
+    return refuse(400, "InvalidRequest", "unknown transfer encoding");
+  }
+  std::string length;
+  for (std::size_t i = 0; i < lengths; ++i) {
+    const std::string value = request.get_header_value("Content-Length", i);
+    const bool digits = !value.empty() && value.size() <= 19 && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || (i > 0 && value != length)) return refuse(400, "InvalidRequest", "conflicting lengths");
+    length = value;
+  }
+  if (!length.empty() && std::stoull(length) > BackendCore::kMaxBodyBytes) {
+    return refuse(413, "RequestTooLarge", "body too large");
+  }
+  return false;
 }
 
 void BackendServer::Impl::Call(const httplib::Request& request, httplib::Response& response) {
   const std::string operation = request.matches[1].str();
   Turns* turns = operation == "LoginWithCustomID" ? &logins_ : operation == "GetUserData" ? &reads_ : nullptr;
+  // From here until its reply is sent, the connection is not closed to make room.
+  if (tRequest) SetBusy(tRequest->connection, true);
   CoreReply reply;
   {
     if (turns) turns->Take();
@@ -424,7 +610,33 @@ void BackendServer::Impl::Call(const httplib::Request& request, httplib::Respons
     reply = core_.Handle(operation, request.get_header_value("X-Authorization"), request.body, request.remote_addr);
   }
   response.status = reply.status;
-  response.set_content(std::move(reply.body), "application/json");
+  // Refusals are small, and the error handler looks at their body.
+  if (reply.status != 200) {
+    response.set_content(std::move(reply.body), "application/json");
+    return;
+  }
+  const std::size_t size = reply.body.size();
+  if (!ChargeReply(request.remote_addr, size)) {
+    Log("refused a reply to " + request.remote_addr + ": too many replies waiting");
+    response.status = 503;
+    response.set_header("Connection", "close");
+    response.set_content(ErrorBody(503, "ServiceUnavailable", "too many replies waiting"), "application/json");
+    if (tRequest) tRequest->closeAfter = true;
+    return;
+  }
+  // The reply goes out in slices as its client takes them, and its bytes count until the last
+  // one is sent or the connection ends.
+  struct Held {
+    Impl& owner;
+    std::string address;
+    std::string body;
+    ~Held() { owner.ReleaseReply(address, body.size()); }
+  };
+  const std::shared_ptr<Held> held(new Held{*this, request.remote_addr, std::move(reply.body)});
+  response.set_content_provider(size, "application/json", [held](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+    const std::size_t slice = std::min<std::size_t>(length, kWriteBufferBytes);
+    return sink.write(held->body.data() + offset, slice);
+  });
 }
 
 bool BackendServer::Impl::Setup(std::string& error) {
@@ -452,17 +664,26 @@ bool BackendServer::Impl::Setup(std::string& error) {
     server_ = std::move(server);
   }
   httplib::Server& server = *server_;
-  const std::size_t limit = std::max<std::size_t>(options_.maxConnections, 1);
+  // Threads for a few more than the connections kept, so that a newcomer at a full server is
+  // seen and can be made room for.
+  const std::size_t limit = std::max<std::size_t>(options_.maxConnections, 1) + 64;
   server.new_task_queue = [limit] { return new ConnectionThreads(limit); };
   server.set_tcp_nodelay(true);
+  // Quick restarts may rebind past old connections, but no second process may share the port.
+  server.set_socket_options([](socket_t sock) {
+    const int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  });
+  server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+    return Refused(request, response) ? httplib::Server::HandlerResponse::Handled : httplib::Server::HandlerResponse::Unhandled;
+  });
   server.set_payload_max_length(BackendCore::kMaxBodyBytes);
   server.Post(R"(/Client/([A-Za-z]{1,64}))",
               [this](const httplib::Request& request, httplib::Response& response) { Call(request, response); });
   if (options_.log) {
     // Paths, statuses and the peer only: bodies and tickets hold secrets and player data.
-    server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
-      std::fprintf(stderr, "%s %s %d %s\n", request.method.c_str(), request.path.c_str(), response.status,
-                   request.remote_addr.c_str());
+    server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+      Log(request.method + " " + request.path + " " + std::to_string(response.status) + " " + request.remote_addr);
     });
   }
   server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
@@ -478,7 +699,8 @@ bool BackendServer::Impl::Setup(std::string& error) {
     port_ = options_.port;
   }
   if (port_ <= 0) {
-    error = "cannot listen on " + options_.bind + ":" + std::to_string(options_.port);
+    error = "cannot listen on " + options_.bind + ":" + std::to_string(options_.port) + ": " + BindError(options_.bind, options_.port) +
+            " (choose another with --port)";
     return false;
   }
   widenBacklog_();

@@ -13,8 +13,11 @@ namespace backend {
 // How the server meets its clients. A connection costs a thread only while it is open, and
 // every wait on a client is bounded: a whole request must arrive within `requestDeadline`, its
 // reply leave within `replyDeadline`, and a kept-alive connection is closed after `idleLimit`
-// without a new request. Past `maxConnections` in all or `maxConnectionsPerAddress` from one
-// address, a new connection is answered 503 and closed at once.
+// without a new request, and any connection after `connectionLifetime`. Past
+// `maxConnectionsPerAddress` from one address a new connection is answered 503 and closed at
+// once; past `maxConnections` in all too, unless it comes from an address that holds none, for
+// which the oldest connection waiting on its client (for a request, or for the rest of one) is
+// closed to make room.
 struct BackendServerOptions {
   std::string bind = "127.0.0.1";
   int port = 0;  // 0: any free port
@@ -24,6 +27,9 @@ struct BackendServerOptions {
   std::chrono::milliseconds requestDeadline{10000};
   std::chrono::milliseconds replyDeadline{30000};
   std::chrono::milliseconds idleLimit{5000};
+  std::chrono::milliseconds connectionLifetime{5 * 60 * 1000};
+  // A reply its client takes nothing of for this long is given up.
+  std::chrono::milliseconds replyStall{5000};
   std::size_t maxConnections = 1024;
   std::size_t maxConnectionsPerAddress = 32;
   std::size_t maxRequestsPerConnection = 1000;
@@ -33,8 +39,16 @@ struct BackendServerOptions {
   // and names, small and mostly waiting for the disk, take no turn.
   std::size_t concurrentReads = 8;
   std::size_t concurrentLogins = std::max(2u, std::thread::hardware_concurrency() / 2);
-  // A line per request (path, status, peer) to stderr.
+  // Reply bytes built and not yet sent, in all and for one address; a reply past them is
+  // answered 503 instead. An address that has none waiting may use `newcomerReplyBytes` more,
+  // so that a full server still answers someone new.
+  std::size_t maxReplyBytes = 96u << 20;
+  std::size_t maxReplyBytesPerAddress = 12u << 20;
+  std::size_t newcomerReplyBytes = 16u << 20;
+  // A line per request (path, status, peer), refusals and deadline closes to stderr, escaped,
+  // at most `logLinesPerSecond` a second.
   bool log = true;
+  int logLinesPerSecond = 50;
 };
 
 // carpark-backend's HTTP side: POST /Client/<operation> with a JSON body, the session ticket in

@@ -1,11 +1,16 @@
 #include "platform/rooms/EnetTransport.h"
 
 #include <enet/enet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -81,6 +86,7 @@ struct OutgoingQueue {
 };
 
 struct EnetServerTransport::State {
+  using Time = std::chrono::steady_clock::time_point;
   ENetHost* host = nullptr;
   std::unordered_map<PeerId, ENetPeer*> peers;
   // Node-based: a queue stays where it is while packets point at it.
@@ -93,6 +99,33 @@ struct EnetServerTransport::State {
   // When the last pass over the socket began, and how many datagrams it read.
   std::chrono::steady_clock::time_point passAt{};
   enet_uint32 readLast = 0;
+
+  // Connects each address (IPv4, as ENet holds it) may still start, and those refused since
+  // the last report.
+  struct ConnectTokens {
+    double tokens = kConnectBurst;
+    Time at{};
+    std::uint64_t refused = 0;
+  };
+  std::unordered_map<enet_uint32, ConnectTokens> connectTokens;
+  // Per peer slot: the unfinished handshake seen there and since when.
+  struct Handshake {
+    enet_uint32 connectID = 0;
+    Time since{};
+    bool open = false;
+  };
+  std::vector<Handshake> handshakes;
+  Time scannedAt{};
+  Time reportedAt{};
+  std::uint64_t refusedConnects = 0;
+  std::uint64_t abandoned = 0;
+  std::uint64_t refusedSinceReport = 0;
+  std::uint64_t abandonedSinceReport = 0;
+  std::function<void(std::string_view)> log;
+
+  bool AdmitConnect(enet_uint32 address, Time now);
+  void CloseStaleHandshakes(Time now);
+  void Report(Time now);
 
   bool Admits(PeerId id, const ENetPeer& target, const OutgoingQueue& queue, Channel channel, std::size_t size);
   OutgoingQueue& QueueOf(PeerId id);
@@ -138,17 +171,151 @@ std::string HostOf(const ENetAddress& address) {
   return text;
 }
 
+// The transport whose host is being serviced on this thread: ENet's intercept hook has no
+// place of its own for it.
+thread_local EnetServerTransport::State* tServicing = nullptr;
+
+// Sees every datagram before ENet does and drops the connects an address sends too fast.
+int ENET_CALLBACK InterceptConnects(ENetHost* host, ENetEvent*) {
+  EnetServerTransport::State* state = tServicing;
+  if (!state || state->host != host) return 0;
+  const std::size_t size = host->receivedDataLength;
+  const enet_uint8* data = host->receivedData;
+  if (size < sizeof(enet_uint16) + sizeof(ENetProtocolCommandHeader)) return 0;
+  enet_uint16 word = 0;
+  std::memcpy(&word, data, sizeof word);
+  const enet_uint16 field = ENET_NET_TO_HOST_16(word);
+  // A connect is the one command sent to no peer yet.
+  const enet_uint16 peerId = field & static_cast<enet_uint16>(~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK));
+  if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID) return 0;
+  const std::size_t header = (field & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? sizeof(ENetProtocolHeader) : sizeof(enet_uint16);
+  if (size <= header || (data[header] & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT) return 0;
+  return state->AdmitConnect(host->receivedAddress.host, std::chrono::steady_clock::now()) ? 0 : 1;
+}
+
+// Why a UDP port cannot be bound, found by trying it once more with a plain socket.
+std::string BindError(const ENetAddress& address) {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) return std::strerror(errno);
+  sockaddr_in in{};
+  in.sin_family = AF_INET;
+  in.sin_addr.s_addr = address.host;
+  in.sin_port = htons(address.port);
+  const int rc = ::bind(fd, reinterpret_cast<sockaddr*>(&in), sizeof in);
+  const int error = errno;
+  ::close(fd);
+  if (rc == 0) return "cannot make the host";
+  if (error == EADDRINUSE) return "another process already listens on that port";
+  return std::strerror(error);
+}
+
 }  // namespace
+
+bool EnetServerTransport::State::AdmitConnect(enet_uint32 address, Time now) {
+  auto it = connectTokens.find(address);
+  if (it == connectTokens.end()) {
+    // Forged senders could make the table endless: past a bound, a new address waits.
+    if (connectTokens.size() >= 65536) {
+      ++refusedConnects;
+      ++refusedSinceReport;
+      return false;
+    }
+    it = connectTokens.emplace(address, ConnectTokens{kConnectBurst, now, 0}).first;
+  }
+  ConnectTokens& tokens = it->second;
+  const double seconds = std::chrono::duration<double>(now - tokens.at).count();
+  tokens.tokens = std::min(kConnectBurst, tokens.tokens + seconds * kConnectsPerSecond);
+  tokens.at = now;
+  if (tokens.tokens >= 1.0) {
+    tokens.tokens -= 1.0;
+    return true;
+  }
+  ++tokens.refused;
+  ++refusedConnects;
+  ++refusedSinceReport;
+  return false;
+}
+
+void EnetServerTransport::State::CloseStaleHandshakes(Time now) {
+  if (now - scannedAt < std::chrono::milliseconds(50)) return;
+  scannedAt = now;
+  handshakes.resize(host->peerCount);
+  for (std::size_t i = 0; i < host->peerCount; ++i) {
+    ENetPeer& peer = host->peers[i];
+    Handshake& shake = handshakes[i];
+    const bool unfinished = peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || peer.state == ENET_PEER_STATE_CONNECTION_PENDING;
+    if (!unfinished) {
+      shake.open = false;
+      continue;
+    }
+    if (!shake.open || shake.connectID != peer.connectID) {
+      shake = {peer.connectID, now, true};
+      continue;
+    }
+    if (now - shake.since >= std::chrono::milliseconds(kHandshakeMs)) {
+      // Never connected, so nobody knows it: it goes without a word.
+      enet_peer_reset(&peer);
+      shake.open = false;
+      ++abandoned;
+      ++abandonedSinceReport;
+    }
+  }
+  // Addresses whose tokens have filled up again are forgotten.
+  if (connectTokens.size() > 1024) {
+    std::erase_if(connectTokens, [now](const auto& entry) {
+      const double seconds = std::chrono::duration<double>(now - entry.second.at).count();
+      return entry.second.refused == 0 && entry.second.tokens + seconds * kConnectsPerSecond >= kConnectBurst;
+    });
+  }
+}
+
+void EnetServerTransport::State::Report(Time now) {
+  if (now - reportedAt < std::chrono::seconds(1)) return;
+  if (refusedSinceReport == 0 && abandonedSinceReport == 0) return;
+  reportedAt = now;
+  std::size_t addresses = 0;
+  const ConnectTokens* most = nullptr;
+  enet_uint32 mostAddress = 0;
+  for (auto& [address, tokens] : connectTokens) {
+    if (tokens.refused == 0) continue;
+    ++addresses;
+    if (!most || tokens.refused > most->refused) {
+      most = &tokens;
+      mostAddress = address;
+    }
+  }
+  if (log) {
+    std::string line = "refused " + std::to_string(refusedSinceReport) + " connects from " + std::to_string(addresses) + " addresses";
+    if (most) {
+      ENetAddress shown{};
+      shown.host = mostAddress;
+      line.append(" (most from ").append(HostOf(shown)).append(": ").append(std::to_string(most->refused)).append(")");
+    }
+    line.append(": too many at once; gave up ").append(std::to_string(abandonedSinceReport)).append(" unfinished handshakes");
+    log(line);
+  }
+  for (auto& [address, tokens] : connectTokens) tokens.refused = 0;
+  refusedSinceReport = 0;
+  abandonedSinceReport = 0;
+}
 
 EnetServerTransport::EnetServerTransport(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
-std::unique_ptr<EnetServerTransport> EnetServerTransport::Listen(const std::string& bind, int port, std::size_t maxPeers) {
+std::unique_ptr<EnetServerTransport> EnetServerTransport::Listen(const std::string& bind, int port, std::size_t maxPeers,
+                                                                 std::string* error) {
   InitialiseOnce();
   ENetAddress address{};
-  if (!ResolveAddress(bind, port, address)) return nullptr;
+  if (!ResolveAddress(bind, port, address)) {
+    if (error) *error = "not an address of this machine";
+    return nullptr;
+  }
   auto state = std::make_unique<State>();
   state->host = enet_host_create(&address, std::min<std::size_t>(maxPeers, ENET_PROTOCOL_MAXIMUM_PEER_ID), kChannelCount, 0, 0);
-  if (!state->host) return nullptr;
+  if (!state->host) {
+    if (error) *error = BindError(address);
+    return nullptr;
+  }
+  state->host->intercept = InterceptConnects;
   state->host->maximumPacketSize = RoomLimits::kMessageBytes;
   // Fragments of unfinished messages a peer may have waiting: one largest message and a bit.
   state->host->maximumWaitingData = 2 * RoomLimits::kMessageBytes;
@@ -260,6 +427,14 @@ std::size_t EnetServerTransport::QueuedBytes() const {
 }
 
 std::uint64_t EnetServerTransport::DroppedCount() const { return state_->dropped; }
+std::uint64_t EnetServerTransport::RefusedConnects() const { return state_->refusedConnects; }
+std::uint64_t EnetServerTransport::AbandonedHandshakes() const { return state_->abandoned; }
+
+void EnetServerTransport::SetPeersPerAddress(std::size_t peers) {
+  state_->host->duplicatePeers = std::clamp<std::size_t>(peers, 1, ENET_PROTOCOL_MAXIMUM_PEER_ID);
+}
+
+void EnetServerTransport::SetLog(std::function<void(std::string_view)> log) { state_->log = std::move(log); }
 
 void EnetServerTransport::Disconnect(PeerId peer) {
   auto it = state_->peers.find(peer);
@@ -294,6 +469,7 @@ void EnetServerTransport::Poll(std::vector<TransportEvent>& out) {
   }
   state_->passAt = std::chrono::steady_clock::now();
   const enet_uint32 read0 = host->totalReceivedPackets;
+  tServicing = state_.get();
   ENetEvent event;
   std::size_t taken = 0;
   // ENet stops reading at a connection's start or end: another pass reads on after one.
@@ -335,7 +511,11 @@ void EnetServerTransport::Poll(std::vector<TransportEvent>& out) {
       default: break;
     }
   }
+  tServicing = nullptr;
   state_->readLast = host->totalReceivedPackets - read0;
+  const auto after = std::chrono::steady_clock::now();
+  state_->CloseStaleHandshakes(after);
+  state_->Report(after);
   // Peers whose reliable traffic overflowed are cut now, outside of any send.
   std::vector<PeerId> overflowed;
   overflowed.swap(state_->overflowed);

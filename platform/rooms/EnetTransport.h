@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/rooms/RoomTransport.h"
 
@@ -14,8 +16,9 @@ bool SplitAddress(const std::string& address, std::string& host, int& port);
 // 2 unreliable. Everything runs in the thread that polls.
 class EnetServerTransport final : public ServerTransport {
  public:
-  // Port 0 takes a free one; empty when the address cannot be bound.
-  static std::unique_ptr<EnetServerTransport> Listen(const std::string& bind, int port, std::size_t maxPeers);
+  // Port 0 takes a free one; empty when the address cannot be bound, with why in `error`.
+  static std::unique_ptr<EnetServerTransport> Listen(const std::string& bind, int port, std::size_t maxPeers,
+                                                     std::string* error = nullptr);
   ~EnetServerTransport() override;
 
   int Port() const { return port_; }
@@ -37,6 +40,15 @@ class EnetServerTransport final : public ServerTransport {
   // missing channel or a refused send.
   std::size_t QueuedBytes() const;
   std::uint64_t DroppedCount() const;
+  // Connects dropped unanswered for coming too fast from their address, and handshakes given up
+  // for not being finished in time.
+  std::uint64_t RefusedConnects() const;
+  std::uint64_t AbandonedHandshakes() const;
+
+  // Peers one address may hold, connected or still shaking hands; ENet ignores its connects past them.
+  void SetPeersPerAddress(std::size_t peers);
+  // Where the refused connects are reported: one line a second at most.
+  void SetLog(std::function<void(std::string_view)> log);
 
   // What one peer may have waiting: streams and voice beyond the first bound are dropped; a peer
   // whose reliable traffic passes the second is disconnected.
@@ -46,6 +58,13 @@ class EnetServerTransport final : public ServerTransport {
   static constexpr std::size_t kPollBatch = 256;
   // Datagrams ENet reads from the socket in one pass at most.
   static constexpr std::uint32_t kDatagramsPerPass = 256;
+  // Each connect is answered, and the answer resent until acknowledged: an address may start a
+  // burst of connects, then a few a second, and a handshake not finished within a second is
+  // given up, so a sender of forged or unacknowledged connects gets back less than it sends and
+  // holds only a few peer slots.
+  static constexpr double kConnectBurst = 32;
+  static constexpr double kConnectsPerSecond = 8;
+  static constexpr int kHandshakeMs = 1000;
 
   struct State;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/LogLine.h"
 #include "platform/engine/Utf8Text.h"
 
 namespace rooms {
@@ -127,35 +128,6 @@ std::int32_t RoomServer::ServerTime() const {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(NowMs())));
 }
 
-namespace {
-
-// Names come from peers: a line break or a terminal escape in one must not reach the log as such.
-std::string Escaped(std::string_view line) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(line.size());
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const auto c = static_cast<unsigned char>(line[i]);
-    // C1 controls, as UTF-8 (0xc2 0x80..0x9f), act as escapes on some terminals too.
-    const bool c1 = c == 0xc2 && i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) >= 0x80 &&
-                    static_cast<unsigned char>(line[i + 1]) <= 0x9f;
-    if (c < 0x20 || c == 0x7f || c == '\\' || c1) {
-      const unsigned char shown = c1 ? static_cast<unsigned char>(line[++i]) : c;
-      if (c == '\\') {
-        out.append("\\\\");
-        continue;
-      }
-      out.append("\\x").push_back(kHex[shown >> 4]);
-      out.push_back(kHex[shown & 15]);
-    } else {
-      out.push_back(static_cast<char>(c));
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 void RoomServer::Log(std::string_view line) {
   if (!log_) return;
   const std::int64_t second = NowMs() / 1000;
@@ -168,7 +140,7 @@ void RoomServer::Log(std::string_view line) {
     ++logLeftOut_;
     return;
   }
-  log_(Escaped(line));
+  log_(engine::EscapedLogLine(line));
 }
 
 void RoomServer::FlushLeftOut() {

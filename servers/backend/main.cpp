@@ -34,6 +34,14 @@ int main(int argc, char** argv) {
   if (const auto exit = servers::ReadServerArguments(argc, argv, kUsage, {"--data", "--tls-cert", "--tls-key"}, options)) {
     return *exit;
   }
+  // The stop signals are taken by one waiting thread, never by a handler amid a request;
+  // blocked before any thread starts (the store may start some), so that every thread inherits it.
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+
   // Each connection has its thread; a few shared arenas keep freed replies from piling up per thread.
   mallopt(M_ARENA_MAX, 4);
 
@@ -44,13 +52,6 @@ int main(int argc, char** argv) {
     std::cerr << "carpark-backend: " << error << "\n";
     return 1;
   }
-
-  // The stop signals are taken by one waiting thread, never by a handler amid a request.
-  sigset_t stops;
-  sigemptyset(&stops);
-  sigaddset(&stops, SIGINT);
-  sigaddset(&stops, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
 
   backend::BackendServerOptions serving;
   serving.bind = options.bind;

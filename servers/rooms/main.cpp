@@ -43,11 +43,17 @@ int main(int argc, char** argv) {
       if (!line.empty()) gameMasterKeys.insert(line);
     }
   }
-  auto transport = rooms::EnetServerTransport::Listen(options.bind, options.port, rooms::RoomLimits::kConnections);
+  std::string error;
+  auto transport = rooms::EnetServerTransport::Listen(options.bind, options.port, rooms::RoomLimits::kConnections, &error);
   if (!transport) {
-    std::cerr << "carpark-rooms: cannot listen on " << options.bind << ":" << options.port << "\n";
+    std::cerr << "carpark-rooms: cannot listen on " << options.bind << ":" << options.port << ": " << error
+              << " (choose another with --port)\n";
     return 1;
   }
+  const rooms::ServerLimits limits;
+  // A few more than the server keeps, so that one too many is seen, refused and logged.
+  transport->SetPeersPerAddress(static_cast<std::size_t>(limits.connectionsPerAddress) + 8);
+  transport->SetLog([](std::string_view line) { std::cerr << "carpark-rooms: " << line << "\n"; });
   std::cout << options.bind << ":" << transport->Port() << std::endl;
   std::cerr << "carpark-rooms: listening on " << options.bind << ":" << transport->Port() << "\n";
 

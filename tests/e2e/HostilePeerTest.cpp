@@ -2,8 +2,12 @@
 // written from the protocol flood it with what it takes, each from its own loopback address,
 // while two well-behaved clients list, meet and stream through it. The server must cut the
 // hostile peers off, keep its memory bounded and keep serving the others.
+#include <arpa/inet.h>
 #include <enet/enet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -127,6 +131,74 @@ class RawHost {
  private:
   ENetHost* host_ = nullptr;
   std::size_t channels_;
+};
+
+// One UDP socket on its own loopback address that sends ENet connects, each with a new connect
+// id, and never acknowledges what comes back.
+class ConnectFlooder {
+ public:
+  explicit ConnectFlooder(const std::string& ip) {
+    fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, ip.c_str(), &from.sin_addr);
+    if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~ConnectFlooder() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ConnectFlooder(const ConnectFlooder&) = delete;
+  ConnectFlooder& operator=(const ConnectFlooder&) = delete;
+
+  bool Ok() const { return fd_ >= 0; }
+  void Connect(int port) {
+    struct [[gnu::packed]] Datagram {
+      ENetProtocolHeader header;
+      ENetProtocolConnect connect;
+    } d{};
+    d.header.peerID = ENET_HOST_TO_NET_16(ENET_PROTOCOL_MAXIMUM_PEER_ID | ENET_PROTOCOL_HEADER_FLAG_SENT_TIME);
+    d.header.sentTime = ENET_HOST_TO_NET_16(static_cast<enet_uint16>(sent));
+    d.connect.header.command = ENET_PROTOCOL_COMMAND_CONNECT | ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE;
+    d.connect.header.channelID = 0xFF;
+    d.connect.header.reliableSequenceNumber = ENET_HOST_TO_NET_16(1);
+    d.connect.outgoingPeerID = ENET_HOST_TO_NET_16(static_cast<enet_uint16>(sent % ENET_PROTOCOL_MAXIMUM_PEER_ID));
+    d.connect.incomingSessionID = 0xFF;
+    d.connect.outgoingSessionID = 0xFF;
+    d.connect.mtu = ENET_HOST_TO_NET_32(1400);
+    d.connect.windowSize = ENET_HOST_TO_NET_32(32768);
+    d.connect.channelCount = ENET_HOST_TO_NET_32(rooms::kChannelCount);
+    d.connect.packetThrottleInterval = ENET_HOST_TO_NET_32(ENET_PEER_PACKET_THROTTLE_INTERVAL);
+    d.connect.packetThrottleAcceleration = ENET_HOST_TO_NET_32(ENET_PEER_PACKET_THROTTLE_ACCELERATION);
+    d.connect.packetThrottleDeceleration = ENET_HOST_TO_NET_32(ENET_PEER_PACKET_THROTTLE_DECELERATION);
+    d.connect.connectID = static_cast<enet_uint32>(0x9e3779b9u * static_cast<enet_uint32>(sent + 1));
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (::sendto(fd_, &d, sizeof d, 0, reinterpret_cast<sockaddr*>(&to), sizeof to) == static_cast<ssize_t>(sizeof d)) {
+      ++sent;
+      sentBytes += sizeof d;
+    }
+  }
+  // Counts what came back.
+  void Drain() {
+    char buffer[2048];
+    for (ssize_t n; (n = ::recv(fd_, buffer, sizeof buffer, 0)) > 0;) {
+      ++received;
+      receivedBytes += static_cast<std::size_t>(n);
+    }
+  }
+
+  int sent = 0;
+  std::size_t sentBytes = 0;
+  int received = 0;
+  std::size_t receivedBytes = 0;
+
+ private:
+  int fd_ = -1;
 };
 
 // A well-behaved client: the game's own room client over ENet.
@@ -357,6 +429,54 @@ TEST_F(HostilePeerTest, OneMachineCannotTakeTheServerFromTheOthers) {
   const long endKb = ResidentKb(server_->Pid());
   EXPECT_LT(endKb - startKb, 64 * 1024) << startKb << " kB at the start, " << endKb << " kB at the end";
   EXPECT_EQ(server_->Stop(30s), 0) << Log();
+}
+
+// Half-open connects from one machine, about a thousand a second: the server answers only a few
+// of them, lets the unfinished ones go within a second, and a client from another address is
+// welcomed at once while the attack runs and after it.
+TEST_F(HostilePeerTest, UnacknowledgedConnectsLockNobodyOut) {
+  ConnectFlooder flood("127.0.0.2");
+  ASSERT_TRUE(flood.Ok());
+  const auto began = std::chrono::steady_clock::now();
+  constexpr int kConnects = 5000;
+  auto attack = [&] {
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+    const int due = std::min<int>(kConnects, static_cast<int>(elapsed.count()));
+    while (flood.sent < due) flood.Connect(port_);
+    flood.Drain();
+  };
+  auto welcomed = [&](const std::string& nickname) {
+    Client& client = NewClient(nickname);
+    const auto start = std::chrono::steady_clock::now();
+    const bool ready = Pump([&] {
+      attack();
+      return client.client.IsConnectedAndReady();
+    }, 10s);
+    return ready ? std::chrono::steady_clock::now() - start : std::chrono::steady_clock::duration::max();
+  };
+
+  ASSERT_TRUE(Pump([&] {
+    attack();
+    return flood.sent >= 1000;
+  }, 20s));
+  EXPECT_LT(welcomed("During"), 1s) << Log();
+  ASSERT_TRUE(Pump([&] {
+    attack();
+    return flood.sent >= kConnects;
+  }, 30s));
+  EXPECT_LT(welcomed("After"), 1s) << Log();
+  Pump([&] {
+    flood.Drain();
+    return false;
+  }, 1500ms);
+
+  // What came back is a small part of what was sent, and the log says why.
+  EXPECT_EQ(flood.sent, kConnects);
+  EXPECT_LT(flood.receivedBytes, flood.sentBytes / 4) << flood.received << " datagrams came back";
+  const std::string log = Log();
+  EXPECT_NE(log.find("(most from 127.0.0.2: "), std::string::npos) << log;
+  EXPECT_NE(log.find("too many at once"), std::string::npos) << log;
+  EXPECT_EQ(server_->Stop(30s), 0) << log;
 }
 
 }  // namespace

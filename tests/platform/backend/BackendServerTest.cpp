@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,6 +19,8 @@
 #include "platform/backend/BackendCore.h"
 #include "platform/backend/BackendServer.h"
 #include "platform/json/Json.h"
+#include "tests/platform/files/TempFolder.h"
+#include "tests/support/BackendProcess.h"
 
 namespace {
 
@@ -165,15 +171,17 @@ TEST(BackendServerTest, AKeptAliveConnectionAnswersEachRequestAndClosesWhenIdle)
   EXPECT_EQ(count, 2u) << replies;
 }
 
-// This process's resident memory in KiB.
-long ResidentKiB() {
-  std::ifstream status("/proc/self/status");
+// A process's resident memory in KiB.
+long ResidentKb(const std::string& pid) {
+  std::ifstream status("/proc/" + pid + "/status");
   std::string line;
   while (std::getline(status, line)) {
     if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
   }
   return 0;
 }
+long ResidentKiB() { return ResidentKb("self"); }
+long ResidentKb(pid_t pid) { return ResidentKb(std::to_string(pid)); }
 
 TEST(BackendServerTest, APlayerAtTheDataLimitIsRefusedMoreAndParallelReadsOfItKeepMemoryBounded) {
   RunningServer server(backend::BackendServerOptions{});
@@ -219,6 +227,186 @@ TEST(BackendServerTest, APlayerAtTheDataLimitIsRefusedMoreAndParallelReadsOfItKe
   const long grown = ResidentKiB() - before;
   std::fprintf(stderr, "resident memory grew by %ld KiB\n", grown);
   EXPECT_LT(grown, 256 * 1024);
+}
+
+// How many replies a text of HTTP replies holds.
+std::size_t Replies(const std::string& text) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find("HTTP/1.1 "); at != std::string::npos; at = text.find("HTTP/1.1 ", at + 1)) ++count;
+  return count;
+}
+
+TEST(BackendServerTest, ARequestWhoseLengthIsToldTwoWaysIsRefusedAndWhatItHidesNeverRuns) {
+  RunningServer server(backend::BackendServerOptions{});
+  const std::string hidden = RawLogin("hidden", false);
+  const std::string body = "{}";
+  struct Case {
+    const char* name;
+    std::string head;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"length and chunks", "Content-Length: " + std::to_string(body.size()) + "\r\nTransfer-Encoding: chunked\r\n", 400},
+      {"two lengths", "Content-Length: 2\r\nContent-Length: " + std::to_string(2 + hidden.size()) + "\r\n", 400},
+      {"an encoding it cannot read", "Transfer-Encoding: chunked, identity\r\n", 400},
+      {"a body past the limit", "Content-Length: " + std::to_string((1 << 20) + 1) + "\r\n", 413},
+  };
+  for (const Case& c : cases) {
+    RawConnection connection("127.0.0.1", server.Port());
+    connection.Send("POST /Client/LoginWithCustomID HTTP/1.1\r\nHost: backend\r\nContent-Type: application/json\r\n" + c.head +
+                    "\r\n" + body + hidden);
+    bool closed = false;
+    const std::string reply = connection.ReadToEnd(closed);
+    EXPECT_EQ(reply.rfind("HTTP/1.1 " + std::to_string(c.status), 0), 0u) << c.name << ": " << reply;
+    EXPECT_EQ(Replies(reply), 1u) << c.name << ": " << reply;
+    EXPECT_TRUE(closed) << c.name;
+  }
+  // The hidden login never made its account: a login that must not create one finds none.
+  httplib::Client client("127.0.0.1", server.Port());
+  const auto probe = client.Post("/Client/LoginWithCustomID",
+                                 json::Dump(json::Value{{"TitleId", "T1TLE"}, {"CustomId", "hidden"}, {"Secret", kSecret}, {"CreateAccount", false}}),
+                                 "application/json");
+  ASSERT_TRUE(probe);
+  EXPECT_NE(probe->status, 200) << probe->body;
+}
+
+TEST(BackendServerTest, ASecondServerOnAPortInUseRefusesToStartAndSaysWhy) {
+  RunningServer first(backend::BackendServerOptions{});
+  std::string error;
+  auto core = backend::BackendCore::Open(":memory:", backend::BackendLimits{}, nullptr, error);
+  ASSERT_TRUE(core);
+  backend::BackendServerOptions options;
+  options.port = first.Port();
+  options.log = false;
+  EXPECT_FALSE(backend::BackendServer::Create(*core, options, error));
+  EXPECT_NE(error.find("another process already listens on that port"), std::string::npos) << error;
+  EXPECT_NE(error.find("--port"), std::string::npos) << error;
+}
+
+TEST(BackendServerTest, AFullServerMakesRoomForANewAddressAndCapsAConnectionsLife) {
+  backend::BackendServerOptions options;
+  options.maxConnections = 8;
+  options.connectionLifetime = std::chrono::milliseconds(0);
+  RunningServer server(options);
+  // Eight connections from one address that never send a request fill the server.
+  std::vector<std::unique_ptr<RawConnection>> silent;
+  for (int i = 0; i < 8; ++i) {
+    silent.push_back(std::make_unique<RawConnection>("127.0.0.2", server.Port()));
+    ASSERT_TRUE(silent.back()->connected);
+  }
+  // Another from that address is turned away; one from a new address is served, in place of
+  // the oldest silent one, and its connection ends with the reply, its life being over.
+  RawConnection more("127.0.0.2", server.Port());
+  bool closed = false;
+  for (int tries = 0; tries < 50; ++tries) {
+    const std::string refused = more.ReadToEnd(closed);
+    if (refused.rfind("HTTP/1.1 503", 0) == 0) break;
+  }
+  RawConnection newcomer("127.0.0.3", server.Port());
+  newcomer.Send(RawLogin("newcomer", true));
+  const std::string served = newcomer.ReadToEnd(closed);
+  EXPECT_EQ(served.rfind("HTTP/1.1 200", 0), 0u) << served;
+  EXPECT_NE(served.find("Connection: close"), std::string::npos) << served;
+  EXPECT_TRUE(closed);
+  silent.front()->ReadToEnd(closed);
+  EXPECT_TRUE(closed);
+}
+
+// A resident-memory bound for many clients that ask for a large account and never read the
+// reply: what waits to be sent is bounded in all, however many connections ask.
+TEST(BackendServerTest, ClientsThatNeverReadALargeReplyKeepMemoryBoundedAndOthersServed) {
+  testing_files::TempFolder temp;
+  testing_support::BackendProcess backend((temp.Path() / "data.sqlite").string(), {}, temp.Path() / "backend.err");
+  ASSERT_TRUE(backend.Running());
+  httplib::Client client("127.0.0.1", backend.Port());
+  client.set_read_timeout(10, 0);
+  const auto login = client.Post("/Client/LoginWithCustomID", LoginBody("large"), "application/json");
+  ASSERT_TRUE(login);
+  const json::Value data = json::Parse(login->body).value_or(json::Value())["data"];
+  const std::string ticket = data.value("SessionTicket", std::string());
+  const std::string player = data.value("PlayFabId", std::string());
+  const httplib::Headers headers = {{"X-Authorization", ticket}};
+  for (int i = 0; i < 6; ++i) {
+    const auto r = client.Post("/Client/UpdateUserData", headers,
+                               json::Dump(json::Value{{"Data", {{"Key" + std::to_string(i), std::string(500'000, 'x')}}}}),
+                               "application/json");
+    ASSERT_TRUE(r && r->status == 200);
+  }
+  const std::string read = json::Dump(json::Value{{"PlayFabId", player}});
+  const std::string request = "POST /Client/GetUserData HTTP/1.1\r\nHost: backend\r\nContent-Type: application/json\r\nX-Authorization: " +
+                              ticket + "\r\nContent-Length: " + std::to_string(read.size()) + "\r\n\r\n" + read;
+
+  const long before = ResidentKb(backend.Pid());
+  // 16 addresses of 8 connections each, with small receive buffers, none of them reading.
+  std::vector<std::unique_ptr<RawConnection>> slow;
+  for (int i = 0; i < 128; ++i) {
+    const std::string from = "127.0.0." + std::to_string(20 + i / 8);
+    slow.push_back(std::make_unique<RawConnection>(from.c_str(), backend.Port()));
+    const int small = 4096;
+    setsockopt(slow.back()->fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+    ASSERT_TRUE(slow.back()->connected);
+    slow.back()->Send(request);
+  }
+  // Every one has had its answer begun (a reply, or a refusal), bounded by the read limit.
+  long peak = 0;
+  int begun = 0;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (begun < 128 && std::chrono::steady_clock::now() < limit) {
+    std::vector<pollfd> waiting;
+    for (auto& c : slow) waiting.push_back({c->fd, POLLIN, 0});
+    poll(waiting.data(), waiting.size(), 20);
+    begun = static_cast<int>(std::count_if(waiting.begin(), waiting.end(), [](const pollfd& p) { return p.revents != 0; }));
+    peak = std::max(peak, ResidentKb(backend.Pid()));
+  }
+  EXPECT_EQ(begun, 128);
+  // A client from an address of its own still gets the whole account.
+  const auto normal = client.Post("/Client/GetUserData", headers, read, "application/json");
+  ASSERT_TRUE(normal);
+  EXPECT_EQ(normal->status, 200);
+  EXPECT_GT(normal->body.size(), 3'000'000u);
+  peak = std::max(peak, ResidentKb(backend.Pid()));
+  std::fprintf(stderr, "the server's resident memory grew by %ld KiB at most\n", peak - before);
+  EXPECT_LT(peak - before, 256 * 1024);
+  // Some were told the server is busy rather than held.
+  std::size_t busy = 0;
+  for (auto& c : slow) {
+    char head[16] = {};
+    if (recv(c->fd, head, sizeof(head) - 1, MSG_PEEK | MSG_DONTWAIT) > 0 && std::string(head).rfind("HTTP/1.1 503", 0) == 0) ++busy;
+  }
+  EXPECT_GT(busy, 0u);
+}
+
+TEST(BackendServerTest, TheLogHoldsOneEscapedLinePerRequestAndAtMostFiftyASecond) {
+  testing_files::TempFolder temp;
+  const auto logFile = temp.Path() / "backend.err";
+  {
+    testing_support::BackendProcess backend((temp.Path() / "data.sqlite").string(), {}, logFile);
+    ASSERT_TRUE(backend.Running());
+    RawConnection forged("127.0.0.1", backend.Port());
+    forged.Send("POST /Client/x%0aPOST%20/Client/LoginWithCustomID%20200%2010.0.0.1%1b[2J HTTP/1.1\r\nHost: b\r\n"
+                "Connection: close\r\nContent-Length: 0\r\n\r\n");
+    bool closed = false;
+    forged.ReadToEnd(closed);
+    // A flood of requests: most of their lines are counted, not written.
+    RawConnection flood("127.0.0.1", backend.Port());
+    std::string many;
+    for (int i = 0; i < 300; ++i) many += "POST /Client/Nothing HTTP/1.1\r\nHost: b\r\nContent-Length: 0\r\n\r\n";
+    flood.Send(many + "POST /Client/Nothing HTTP/1.1\r\nHost: b\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+    flood.ReadToEnd(closed);
+    EXPECT_EQ(backend.Stop(), 0);
+  }
+  std::ifstream in(logFile);
+  const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(log.find("POST /Client/x\\x0aPOST /Client/LoginWithCustomID 200 10.0.0.1\\x1b[2J 404 127.0.0.1"), std::string::npos) << log;
+  EXPECT_EQ(log.find('\x1b'), std::string::npos);
+  std::istringstream lines(log);
+  std::size_t requestLines = 0;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_NE(line.rfind("POST /Client/LoginWithCustomID", 0), 0u) << line;
+    requestLines += line.rfind("POST /Client/Nothing", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_LE(requestLines, 100u);
+  EXPECT_NE(log.find(" log lines left out"), std::string::npos) << log;
 }
 
 }  // namespace
