@@ -58,6 +58,16 @@ struct RoomPolicy {
   // any other value RoomLimits::kTextValueBytes.
   std::vector<std::string> largeValueKeys;
   std::vector<CallRule> calls;
+  // The folders a networked object's path may name a thing of (any, when empty).
+  std::vector<std::string> spawnFolders;
+
+  bool Spawns(std::string_view path) const {
+    if (spawnFolders.empty()) return true;
+    return std::any_of(spawnFolders.begin(), spawnFolders.end(), [path](const std::string& folder) {
+      return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+             path.find('/', folder.size()) == std::string_view::npos;
+    });
+  }
 
   // The rule for a call of that name on that view, if there is one.
   const CallRule* Rule(std::string_view name, std::int32_t view) const {
@@ -73,6 +83,9 @@ struct RoomPolicy {
 
 // What one machine, or one connection, may take of the server.
 struct ServerLimits {
+  // Connections at a time in all: fewer than the transport has places for, so that a newcomer's
+  // connection gets through to be let in while the server is full.
+  int connections = 4000;
   // Connections and rooms at a time from one address.
   int connectionsPerAddress = 32;
   int roomsPerAddress = 16;

@@ -98,7 +98,9 @@ struct RoomLimits {
   static constexpr std::size_t kBufferedBytesPerRoom = 8 * 1024 * 1024;
   static constexpr std::size_t kMessageBytes = kLargeCallBytes + 4096;
   static constexpr int kBadMessagesBeforeCut = 20;
-  static constexpr std::size_t kRooms = 2000;
+  // Rooms in all: well past what the connections can fill, so that one machine's share of
+  // them is a small part.
+  static constexpr std::size_t kRooms = 8192;
   static constexpr std::size_t kConnections = 4096;
   static constexpr int kMinPlayers = 1;
   static constexpr int kMaxPlayers = 6;

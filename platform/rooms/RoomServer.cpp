@@ -89,6 +89,23 @@ WireWriter Writer(ServerOp op) {
 
 }  // namespace
 
+namespace {
+
+// Texts players write for others to see (keys, values, chat) are held to what a nickname is:
+// well-formed UTF-8 without control characters.
+constexpr const char* kUncleanText = "not valid UTF-8 or holds control characters";
+
+bool CleanText(const std::string& text) { return engine::CleanTextLength(text).has_value(); }
+
+bool CleanTable(const PropertyTable& table) {
+  return std::all_of(table.begin(), table.end(), [](const auto& kv) {
+    const std::string* text = ValueAs<std::string>(kv.second);
+    return CleanText(kv.first) && (!text || CleanText(*text));
+  });
+}
+
+}  // namespace
+
 bool RoomServer::ValueFits(const std::string& key, const RoomValue& value) const {
   const std::size_t limit = policy_.LargeValue(key) ? RoomLimits::kLargeValueBytes : RoomLimits::kTextValueBytes;
   return ValueBytes(value) <= limit;
@@ -174,8 +191,8 @@ void RoomServer::Update() {
   for (auto& e : events_) {
     switch (e.kind) {
       case TransportEvent::Kind::Connected: {
-        if (peers_.size() >= RoomLimits::kConnections) {
-          Log("refused connection: server full");
+        if (static_cast<int>(peers_.size()) >= limits_.connections && !MakeRoomFor(e.address)) {
+          Log("refused connection from " + e.address + ": server full");
           transport_.Disconnect(e.peer);
           break;
         }
@@ -213,6 +230,36 @@ void RoomServer::Update() {
   }
   if (listDirty_) SendRoomLists();
   if (NowMs() / 1000 != logSecond_) FlushLeftOut();
+}
+
+bool RoomServer::MakeRoomFor(const std::string& address) {
+  // Only someone new gets in at a full server: an address that holds connections has its share.
+  auto known = addresses_.find(address);
+  if (known != addresses_.end() && known->second.connections > 0) return false;
+  // The oldest connection yet to say hello goes first, else the oldest of the address that
+  // holds the most.
+  PeerId victim = unintroduced_.empty() ? 0 : *unintroduced_.begin();
+  if (victim == 0) {
+    const std::string* most = nullptr;
+    int held = 1;
+    for (const auto& [where, from] : addresses_) {
+      if (from.connections > held) {
+        held = from.connections;
+        most = &where;
+      }
+    }
+    if (!most) return false;
+    for (const auto& [id, peer] : peers_) {
+      if (peer.address == *most) {
+        victim = id;
+        break;
+      }
+    }
+  }
+  if (victim == 0) return false;
+  const std::string from = peers_.at(victim).address;
+  CutOff(victim, "making room for " + address + " (from " + from + ")");
+  return true;
 }
 
 void RoomServer::Forget(PeerId id) {
@@ -375,6 +422,14 @@ bool RoomServer::HandleCreate(PeerId id, Peer& peer, WireReader& in) {
   if (keyCount > RoomLimits::kKeysPerTable) in.Fail();
   for (std::uint32_t i = 0; in.Ok() && i < keyCount; ++i) lobbyKeys.push_back(in.Text(RoomLimits::kKeyBytes));
   if (!in.Done() || !TableFits(properties)) return false;
+  if (!CleanTable(properties) || !std::all_of(lobbyKeys.begin(), lobbyKeys.end(), CleanText)) {
+    Refusal(peer, "refused a room from " + peer.nickname + ": " + kUncleanText);
+    WireWriter w = Writer(ServerOp::JoinFailed);
+    w.I32(static_cast<std::int32_t>(RoomError::Refused));
+    w.Text(kUncleanText);
+    Send(id, Channel::Reliable, w.Data());
+    return true;
+  }
   auto fail = [&](RoomError code, std::string_view reason) {
     WireWriter w = Writer(ServerOp::JoinFailed);
     w.I32(static_cast<std::int32_t>(code));
@@ -584,6 +639,7 @@ bool RoomServer::HandleRoomProperties(Peer& peer, WireReader& in) {
   };
   if (!room) return refuse("not in a room");
   if (!Allow(peer.writes, RoomLimits::kWritesPerSecond)) return refuse("too many writes");
+  if (!CleanTable(changes)) return refuse(kUncleanText);
   for (const auto& [k, v] : changes) {
     if (ServerOwnedKey(k)) return refuse("server key");
   }
@@ -626,6 +682,7 @@ bool RoomServer::HandlePlayerProperties(Peer& peer, WireReader& in) {
   if (!room) return refuse("not in a room");
   if (target != peer.actor) return refuse("not its own player");
   if (!Allow(peer.writes, RoomLimits::kWritesPerSecond)) return refuse("too many writes");
+  if (!CleanTable(changes)) return refuse(kUncleanText);
   for (const std::string* key : {&policy_.passwordKey, &policy_.gameMasterKey}) {
     if (!key->empty() && changes.count(*key)) return refuse("server key");
   }
@@ -711,6 +768,7 @@ bool RoomServer::HandleCall(Peer& peer, WireReader& in, std::size_t size) {
   if (rule && rule->kind == CallRule::Kind::Chat) {
     if (args.size() != 3 || !ValueAs<std::string>(args[1]) || !ValueAs<std::string>(args[2])) return false;
     if (ValueAs<std::string>(args[1])->size() > RoomLimits::kChatBytes) return refuse("chat line too long");
+    if (!CleanText(*ValueAs<std::string>(args[1])) || !CleanText(*ValueAs<std::string>(args[2]))) return refuse(kUncleanText);
     const bool system = std::holds_alternative<std::monostate>(args[0]);
     const std::int32_t* who = ValueAs<std::int32_t>(args[0]);
     if (system ? room->master != peer.actor : (!who || *who != peer.actor)) return refuse("forged chat sender");
@@ -771,6 +829,7 @@ bool RoomServer::HandleInstantiate(Peer& peer, WireReader& in) {
   if (!in.Done() || path.empty()) return false;
   Room* room = RoomOf(peer);
   if (!room) return true;
+  if (!CleanText(path) || !policy_.Spawns(path)) return Refusal(peer, "refused an object from " + peer.nickname + ": not a thing the game spawns");
   Actor& actor = room->actors[peer.actor];
   if (actor.nextObject >= kViewsPerActor || LiveObjects(*room, peer.actor) >= policy_.objectsPerActor ||
       !Allow(peer.calls, RoomLimits::kCallsPerSecond)) {
@@ -820,8 +879,10 @@ bool RoomServer::HandleStream(Peer& peer, WireReader& in) {
     Strike(peer);
     return true;
   }
+  // A flood counts against its sender as a refusal does.
   if (!Allow(peer.streams[view], RoomLimits::kStreamsPerSecondPerView)) {
     ++dropped_;
+    Strike(peer);
     return true;
   }
   WireWriter w;
@@ -842,6 +903,7 @@ bool RoomServer::HandleVoice(Peer& peer, WireReader& in) {
   if (!room) return true;
   if (!Allow(peer.voice, RoomLimits::kVoiceFramesPerSecond)) {
     ++dropped_;
+    Strike(peer);
     return true;
   }
   WireWriter w = Writer(ServerOp::Voice);
@@ -872,6 +934,7 @@ bool RoomServer::HandleLobbyKeys(Peer& peer, WireReader& in) {
   if (!in.Done()) return false;
   Room* room = RoomOf(peer);
   if (!room || room->master != peer.actor) return Refusal(peer, "refused lobby keys from " + peer.nickname + ": not the master");
+  if (!std::all_of(keys.begin(), keys.end(), CleanText)) return Refusal(peer, "refused lobby keys from " + peer.nickname + ": " + kUncleanText);
   room->lobbyKeys = std::move(keys);
   listDirty_ = true;
   return true;

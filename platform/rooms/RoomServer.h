@@ -80,6 +80,8 @@ class RoomServer {
   void Strike(Peer& peer);
   void CutOff(PeerId id, std::string_view why);
   void Forget(PeerId id);
+  // At a full server, lets a connection go for one from a new address; false when none may go.
+  bool MakeRoomFor(const std::string& address);
   void SendRoomList(PeerId id, const std::string& version);
   std::vector<Bytes> RoomListMessages(const std::string& version, const std::vector<std::string>& removed) const;
   int LiveObjects(const Room& room, int actor) const;

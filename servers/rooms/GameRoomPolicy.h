@@ -32,8 +32,9 @@ inline rooms::RoomPolicy GameRoomPolicy() {
   policy.startedKey = "GameStarted";
   policy.startCall = "RPC_LoadGameOthers";
   policy.loadedCall = "RPC_LoadedGameScene";
-  // One car a player, and the next while the old one goes.
+  // One car a player, and the next while the old one goes; the game spawns only its network cars.
   policy.objectsPerActor = 2;
+  policy.spawnFolders = {"VehiclesPhoton/"};
   AddGameRules(policy);
   return policy;
 }

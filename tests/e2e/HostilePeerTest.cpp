@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -159,9 +160,9 @@ class ConnectFlooder {
       ENetProtocolHeader header;
       ENetProtocolConnect connect;
     } d{};
-    d.header.peerID = ENET_HOST_TO_NET_16(ENET_PROTOCOL_MAXIMUM_PEER_ID | ENET_PROTOCOL_HEADER_FLAG_SENT_TIME);
+    d.header.peerID = ENET_HOST_TO_NET_16(static_cast<int>(ENET_PROTOCOL_MAXIMUM_PEER_ID) | static_cast<int>(ENET_PROTOCOL_HEADER_FLAG_SENT_TIME));
     d.header.sentTime = ENET_HOST_TO_NET_16(static_cast<enet_uint16>(sent));
-    d.connect.header.command = ENET_PROTOCOL_COMMAND_CONNECT | ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE;
+    d.connect.header.command = static_cast<int>(ENET_PROTOCOL_COMMAND_CONNECT) | static_cast<int>(ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE);
     d.connect.header.channelID = 0xFF;
     d.connect.header.reliableSequenceNumber = ENET_HOST_TO_NET_16(1);
     d.connect.outgoingPeerID = ENET_HOST_TO_NET_16(static_cast<enet_uint16>(sent % ENET_PROTOCOL_MAXIMUM_PEER_ID));
@@ -472,6 +473,8 @@ TEST_F(HostilePeerTest, UnacknowledgedConnectsLockNobodyOut) {
 
   // What came back is a small part of what was sent, and the log says why.
   EXPECT_EQ(flood.sent, kConnects);
+  std::fprintf(stderr, "%d connects (%zu bytes) sent, %d datagrams (%zu bytes) came back\n", flood.sent, flood.sentBytes,
+               flood.received, flood.receivedBytes);
   EXPECT_LT(flood.receivedBytes, flood.sentBytes / 4) << flood.received << " datagrams came back";
   const std::string log = Log();
   EXPECT_NE(log.find("(most from 127.0.0.2: "), std::string::npos) << log;

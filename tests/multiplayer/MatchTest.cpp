@@ -524,7 +524,8 @@ TEST_F(StartedMatchTest, OnlyRegisteredNetworkCarsAtFinitePosesAreMade) {
     ann->client().Destroy(ann->LastObjectView());
     m.For(0.1);
   }
-  EXPECT_EQ(objects.Refused(), refused + 4);
+  // The server lets nothing outside the game's network cars through; the game refuses the rest.
+  EXPECT_EQ(objects.Refused(), refused + 3);
 }
 
 TEST_F(MatchTest, ANicknameReachesItsTagNeutralised) {

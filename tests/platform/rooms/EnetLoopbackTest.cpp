@@ -242,6 +242,14 @@ TEST(EnetServerTransportTest, PacedPollsTakeABurstInBatchesAndLoseNone) {
   }
 }
 
+TEST(EnetServerTransportTest, APortInUseIsNotSharedAndTheReasonIsGiven) {
+  auto first = EnetServerTransport::Listen("127.0.0.1", 0, 4);
+  ASSERT_TRUE(first);
+  std::string error;
+  EXPECT_FALSE(EnetServerTransport::Listen("127.0.0.1", first->Port(), 4, &error));
+  EXPECT_EQ(error, "another process already listens on that port");
+}
+
 TEST(EnetAddress, SplitsHostAndPort) {
   std::string host;
   int port = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -251,6 +252,122 @@ TEST_F(RoomServerLimitsTest, APlayerHasOnlyAFewObjectsAtATime) {
   host.client->Instantiate("Cars/Car", {});
   Run(0.3);
   EXPECT_TRUE(host.events.Has("object 1003 Cars/Car of 1"));
+}
+
+TEST_F(RoomServerLimitsTest, TextsThatAreNotCleanUtf8AreRefusedAndNeverRelayed) {
+  RoomPolicy policy;
+  policy.calls = {{"SendChat", CallRule::Kind::Chat, 998}};
+  server_->SetPolicy(policy);
+  Peer& host = AddPeer("Host");
+  Peer& guest = AddPeer("Guest", "10.0.0.7");
+  Run(0.3);
+  host.client->CreateRoom({4, "", {}, {}});
+  Run(0.3);
+  guest.client->JoinRoom(host.client->Room().name, "");
+  Run(0.3);
+  ASSERT_TRUE(guest.client->InRoom());
+
+  const std::string cut = "caf\xc3";       // a character cut short
+  const std::string overlong = "\xc0\xaf";  // '/' written the long way
+  struct Case {
+    const char* name;
+    std::function<void()> send;
+    std::string relayed;
+  };
+  const std::vector<Case> cases = {
+      {"room value cut short", [&] { host.client->SetRoomProperties({{"rm", cut}}); }, "room rm='" + cut + "'"},
+      {"room key with an escape", [&] { host.client->SetRoomProperties({{"r\x1bm", std::string("x")}}); }, "room r\x1bm='x'"},
+      {"player value with a line break", [&] { host.client->SetLocalPlayerProperties({{"pd", std::string("a\nb")}}); },
+       "player 1 pd='a\nb'"},
+      {"player value overlong", [&] { host.client->SetLocalPlayerProperties({{"pd", overlong}}); }, "player 1 pd='" + overlong + "'"},
+      {"chat line with a bell", [&] { host.client->Call(998, "SendChat", CallTarget::All, {1, std::string("hi\a"), std::string("w")}); },
+       "call 998 SendChat from 1"},
+  };
+  for (const Case& c : cases) {
+    log_.clear();
+    c.send();
+    Run(0.2);
+    EXPECT_FALSE(guest.events.Has(c.relayed)) << c.name;
+    EXPECT_TRUE(Logged("not valid UTF-8 or holds control characters")) << c.name;
+  }
+  log_.clear();
+  host.client->SetLobbyKeys({"rm\xff"});
+  Run(0.2);
+  EXPECT_TRUE(Logged("refused lobby keys from Host: not valid UTF-8")) << log_.size();
+
+  // Clean texts of any script still pass, and a room made with an unclean one is refused.
+  host.client->SetRoomProperties({{"rm", std::string("Café 東京")}});
+  host.client->Call(998, "SendChat", CallTarget::All, {1, std::string("héllo"), std::string("w")});
+  Run(0.2);
+  EXPECT_TRUE(guest.events.Has("room rm='Café 東京'"));
+  EXPECT_TRUE(guest.events.Has("call 998 SendChat from 1"));
+  Peer& other = AddPeer("Other", "10.0.0.8");
+  Run(0.3);
+  other.client->CreateRoom({4, "", {{"rm", cut}}, {"rm"}});
+  Run(0.3);
+  EXPECT_FALSE(other.client->InRoom());
+  EXPECT_TRUE(Logged("refused a room from Other: not valid UTF-8"));
+}
+
+TEST_F(RoomServerLimitsTest, AStreamFloodCountsTowardTheCutOffAndOnlyKnownThingsAreSpawned) {
+  RoomPolicy policy;
+  policy.spawnFolders = {"Cars/"};
+  server_->SetPolicy(policy);
+  Peer& host = AddPeer("Host");
+  Peer& guest = AddPeer("Guest", "10.0.0.7");
+  Run(0.3);
+  host.client->CreateRoom({4, "", {}, {}});
+  Run(0.3);
+  guest.client->JoinRoom(host.client->Room().name, "");
+  Run(0.3);
+  for (const char* path : {"UI/MainMenu", "Cars/../UI/MainMenu", "Cars/"}) host.client->Instantiate(path, {});
+  host.client->Instantiate("Cars/Car", {});
+  Run(0.3);
+  EXPECT_TRUE(guest.events.Has("object 1001 Cars/Car of 1"));
+  EXPECT_TRUE(Logged("refused an object from Host: not a thing the game spawns"));
+
+  // At the allowed rate streams pass and nobody is cut; a flood past it is cut off.
+  for (int i = 0; i < 10; ++i) {
+    host.client->SendStream(1001, Bytes(8, 1));
+    Run(0.1);
+  }
+  EXPECT_TRUE(host.client->InRoom());
+  for (int i = 0; i < 200; ++i) host.client->SendStream(1001, Bytes(8, 2));
+  Run(0.5);
+  EXPECT_FALSE(host.client->IsConnectedAndReady());
+  EXPECT_TRUE(Logged("cut off Host: too many refusals"));
+  EXPECT_TRUE(guest.client->InRoom());
+}
+
+TEST_F(RoomServerLimitsTest, AFullServerMakesRoomForANewAddress) {
+  limits_.connections = 4;
+  server_->SetLimits(limits_);
+  // Three silent connections and a player from two addresses fill it.
+  std::vector<std::unique_ptr<ClientTransport>> silent;
+  for (int i = 0; i < 3; ++i) {
+    silent.push_back(net_->NewClient("10.0.0.9"));
+    silent.back()->Connect("eu");
+    Run(0.1);
+  }
+  Peer& first = AddPeer("First", "10.0.0.7");
+  Run(0.3);
+  ASSERT_EQ(server_->ConnectionCount(), 4);
+  // One more from a held address is turned away; a newcomer takes a silent one's place.
+  Peer& more = AddPeer("More", "10.0.0.7");
+  Peer& newcomer = AddPeer("Newcomer", "10.0.0.5");
+  Run(0.3);
+  EXPECT_FALSE(more.client->IsConnectedAndReady());
+  EXPECT_TRUE(newcomer.client->IsConnectedAndReady());
+  EXPECT_TRUE(first.client->IsConnectedAndReady());
+  EXPECT_TRUE(Logged("refused connection from 10.0.0.7: server full"));
+  EXPECT_TRUE(Logged("making room for 10.0.0.5 (from 10.0.0.9)"));
+  EXPECT_EQ(server_->ConnectionCount(), 4);
+  // With none silent left, the address that holds the most gives one up.
+  Peer& late = AddPeer("Late", "10.0.0.6");
+  Run(0.3);
+  EXPECT_TRUE(late.client->IsConnectedAndReady());
+  EXPECT_TRUE(first.client->IsConnectedAndReady());
+  EXPECT_TRUE(newcomer.client->IsConnectedAndReady());
 }
 
 }  // namespace
