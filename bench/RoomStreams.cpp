@@ -78,7 +78,9 @@ struct ServerThread {
     if (!transport) return false;
     server = std::make_unique<rooms::RoomServer>(*transport, clock);
     // Every player of the rig comes from one address.
+    transport->SetConnectRate(players, players);
     rooms::ServerLimits limits;
+    limits.connections = players;
     limits.connectionsPerAddress = players;
     limits.roomsPerAddress = rooms;
     limits.lobbyJoinsPerSecond = players;

@@ -114,6 +114,16 @@ bool WaitFor(int fd, short events, int stopFd, Clock::time_point deadline) {
   }
 }
 
+// What the request being served on this thread asked of its connection.
+struct RequestOnThread {
+  std::uint64_t connection = 0;
+  int fd = -1;
+  bool closeAfter = false;
+  // It read past what a request may be; it is answered, and the connection closed.
+  bool tooLarge = false;
+};
+thread_local RequestOnThread* tRequest = nullptr;
+
 // A client's connection as the HTTP library reads and writes it: every wait bounded by the
 // current request's deadlines and cut short when the server stops; plain TCP or TLS.
 class ClientStream final : public httplib::Stream {
@@ -179,8 +189,12 @@ class ClientStream final : public httplib::Stream {
     }
     const std::size_t take = std::min(size, end_ - begin_);
     if (readThisRequest_ + take > kMaxRequestBytes) {
-      failed_ = true;
-      why_ = "request too large";
+      // Answered 413 when the library asks for its error reply; nothing more is read.
+      if (tRequest) {
+        tRequest->tooLarge = true;
+      } else {
+        failed_ = true;
+      }
       return -1;
     }
     std::copy(buffer_ + begin_, buffer_ + begin_ + take, ptr);
@@ -320,11 +334,6 @@ class ConnectionThreads final : public httplib::TaskQueue {
 }  // namespace
 
 // What the request being served on this thread asked of its connection.
-struct RequestOnThread {
-  std::uint64_t connection = 0;
-  bool closeAfter = false;
-};
-thread_local RequestOnThread* tRequest = nullptr;
 
 class BackendServer::Impl {
  public:
@@ -378,8 +387,22 @@ class BackendServer::Impl {
     if (it != open_.end()) it->second.busy = busy;
   }
   // Reserves room for a reply's bytes until they are sent; false when there is none.
-  bool ChargeReply(const std::string& address, std::size_t bytes);
-  void ReleaseReply(const std::string& address, std::size_t bytes);
+  // A reply's bytes until they are sent, and when its client last took some.
+  struct Waiting {
+    std::string address;
+    int fd = -1;
+    std::size_t bytes = 0;
+    Clock::time_point progressAt;
+    bool evicted = false;
+  };
+  // Reserves room for a reply's bytes until they are sent; 0 when there is none.
+  std::uint64_t ChargeReply(const std::string& address, int fd, std::size_t bytes);
+  void ReplyProgressed(std::uint64_t id) {
+    std::lock_guard lock(mutex_);
+    auto it = replies_.find(id);
+    if (it != replies_.end()) it->second.progressAt = Clock::now();
+  }
+  void ReleaseReply(std::uint64_t id);
   bool Refused(const httplib::Request& request, httplib::Response& response);
   void Call(const httplib::Request& request, httplib::Response& response);
 
@@ -390,7 +413,11 @@ class BackendServer::Impl {
   std::uint64_t nextOpen_ = 1;
   std::size_t evicted_ = 0;
   std::map<std::string, std::size_t> replyBytes_;
+  std::map<std::uint64_t, Waiting> replies_;
+  std::uint64_t nextReply_ = 1;
   std::size_t replyTotal_ = 0;
+  // Of the total, what belongs to replies let go and not yet freed.
+  std::size_t evictedReplyBytes_ = 0;
   // Turns at the core, taken for the length of one call.
   class Turns {
    public:
@@ -456,26 +483,55 @@ void BackendServer::Impl::Leave(std::uint64_t id) {
   open_.erase(it);
 }
 
-bool BackendServer::Impl::ChargeReply(const std::string& address, std::size_t bytes) {
+std::uint64_t BackendServer::Impl::ChargeReply(const std::string& address, int fd, std::size_t bytes) {
   std::lock_guard lock(mutex_);
-  std::size_t& mine = replyBytes_[address];
-  const std::size_t total = options_.maxReplyBytes + (mine == 0 ? options_.newcomerReplyBytes : 0);
-  if (mine + bytes > options_.maxReplyBytesPerAddress || replyTotal_ + bytes > total) {
-    if (mine == 0) replyBytes_.erase(address);
-    return false;
+  const auto held = replyBytes_.find(address);
+  const std::size_t mine = held == replyBytes_.end() ? 0 : held->second;
+  if (mine + bytes > options_.maxReplyBytesPerAddress) return 0;
+  if (replyTotal_ - evictedReplyBytes_ + bytes > options_.maxReplyBytes) {
+    // Full: only an address with nothing waiting is made room for, by the stalled replies.
+    if (mine > 0) return 0;
+    const Clock::time_point now = Clock::now();
+    std::vector<std::map<std::uint64_t, Waiting>::iterator> stalled;
+    for (auto it = replies_.begin(); it != replies_.end(); ++it) {
+      if (!it->second.evicted && now - it->second.progressAt >= options_.stalledReply) stalled.push_back(it);
+    }
+    std::sort(stalled.begin(), stalled.end(), [](auto a, auto b) { return a->second.progressAt < b->second.progressAt; });
+    std::size_t freeing = 0;
+    std::size_t taken = 0;
+    while (replyTotal_ - evictedReplyBytes_ - freeing + bytes > options_.maxReplyBytes && taken < stalled.size()) {
+      freeing += stalled[taken++]->second.bytes;
+    }
+    if (replyTotal_ - evictedReplyBytes_ - freeing + bytes > options_.maxReplyBytes) return 0;
+    for (std::size_t i = 0; i < taken; ++i) {
+      Waiting& victim = stalled[i]->second;
+      victim.evicted = true;
+      evictedReplyBytes_ += victim.bytes;
+      // Its thread's write fails, and the reply is freed there; the descriptor is its own until then.
+      ::shutdown(victim.fd, SHUT_RDWR);
+      log_.Write("closed a stalled reply to " + victim.address + " to make room for " + address);
+    }
   }
-  mine += bytes;
+  replyBytes_[address] += bytes;
   replyTotal_ += bytes;
-  return true;
+  const std::uint64_t id = nextReply_++;
+  replies_[id] = Waiting{address, fd, bytes, Clock::now()};
+  return id;
 }
 
-void BackendServer::Impl::ReleaseReply(const std::string& address, std::size_t bytes) {
+void BackendServer::Impl::ReleaseReply(std::uint64_t id) {
   std::lock_guard lock(mutex_);
-  auto it = replyBytes_.find(address);
-  if (it == replyBytes_.end()) return;
-  it->second -= std::min(it->second, bytes);
-  replyTotal_ -= std::min(replyTotal_, bytes);
-  if (it->second == 0) replyBytes_.erase(it);
+  auto it = replies_.find(id);
+  if (it == replies_.end()) return;
+  const Waiting& reply = it->second;
+  if (reply.evicted) evictedReplyBytes_ -= std::min(evictedReplyBytes_, reply.bytes);
+  replyTotal_ -= std::min(replyTotal_, reply.bytes);
+  auto held = replyBytes_.find(reply.address);
+  if (held != replyBytes_.end()) {
+    held->second -= std::min(held->second, reply.bytes);
+    if (held->second == 0) replyBytes_.erase(held);
+  }
+  replies_.erase(it);
 }
 
 namespace {
@@ -548,7 +604,7 @@ bool BackendServer::Impl::Serve(int fd, SSL_CTX* tls,
       stream.StartRequest(readDeadline, readDeadline + options_.replyDeadline);
       // However busy it keeps, a connection is closed after its lifetime.
       const bool last = served + 1 == options_.maxRequestsPerConnection || Clock::now() - opened >= options_.connectionLifetime;
-      RequestOnThread request{id};
+      RequestOnThread request{id, fd};
       tRequest = &request;
       bool closed = false;
       ok = process(stream, last, closed) && stream.Flush() && !closed && !stream.Broken() && !request.closeAfter;
@@ -616,7 +672,8 @@ void BackendServer::Impl::Call(const httplib::Request& request, httplib::Respons
     return;
   }
   const std::size_t size = reply.body.size();
-  if (!ChargeReply(request.remote_addr, size)) {
+  const std::uint64_t charge = tRequest ? ChargeReply(request.remote_addr, tRequest->fd, size) : 0;
+  if (charge == 0) {
     Log("refused a reply to " + request.remote_addr + ": too many replies waiting");
     response.status = 503;
     response.set_header("Connection", "close");
@@ -628,14 +685,16 @@ void BackendServer::Impl::Call(const httplib::Request& request, httplib::Respons
   // one is sent or the connection ends.
   struct Held {
     Impl& owner;
-    std::string address;
+    std::uint64_t charge;
     std::string body;
-    ~Held() { owner.ReleaseReply(address, body.size()); }
+    ~Held() { owner.ReleaseReply(charge); }
   };
-  const std::shared_ptr<Held> held(new Held{*this, request.remote_addr, std::move(reply.body)});
+  const std::shared_ptr<Held> held(new Held{*this, charge, std::move(reply.body)});
   response.set_content_provider(size, "application/json", [held](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
     const std::size_t slice = std::min<std::size_t>(length, kWriteBufferBytes);
-    return sink.write(held->body.data() + offset, slice);
+    const bool written = sink.write(held->body.data() + offset, slice);
+    held->owner.ReplyProgressed(held->charge);
+    return written;
   });
 }
 
@@ -687,6 +746,14 @@ bool BackendServer::Impl::Setup(std::string& error) {
     });
   }
   server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+    // A body that ran past the limit without telling its length first (in chunks).
+    if (tRequest && tRequest->tooLarge) {
+      response.status = 413;
+      response.set_header("Connection", "close");
+      response.set_content(ErrorBody(413, "RequestTooLarge", "body too large"), "application/json");
+      tRequest->closeAfter = true;
+      return;
+    }
     if (response.body.empty()) {
       response.set_content(
           "{\"code\":" + std::to_string(response.status) + ",\"error\":\"InvalidRequest\",\"errorMessage\":\"refused\"}",

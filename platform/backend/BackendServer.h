@@ -40,11 +40,12 @@ struct BackendServerOptions {
   std::size_t concurrentReads = 8;
   std::size_t concurrentLogins = std::max(2u, std::thread::hardware_concurrency() / 2);
   // Reply bytes built and not yet sent, in all and for one address; a reply past them is
-  // answered 503 instead. An address that has none waiting may use `newcomerReplyBytes` more,
-  // so that a full server still answers someone new.
-  std::size_t maxReplyBytes = 96u << 20;
+  // answered 503 instead. When all is taken, an address that has none waiting is made room
+  // for: the replies whose clients have taken nothing for `stalledReply` go, the longest
+  // stalled first.
+  std::size_t maxReplyBytes = 64u << 20;
   std::size_t maxReplyBytesPerAddress = 12u << 20;
-  std::size_t newcomerReplyBytes = 16u << 20;
+  std::chrono::milliseconds stalledReply{1000};
   // A line per request (path, status, peer), refusals and deadline closes to stderr, escaped,
   // at most `logLinesPerSecond` a second.
   bool log = true;

@@ -102,6 +102,8 @@ struct EnetServerTransport::State {
 
   // Connects each address (IPv4, as ENet holds it) may still start, and those refused since
   // the last report.
+  double connectBurst = kConnectBurst;
+  double connectsPerSecond = kConnectsPerSecond;
   struct ConnectTokens {
     double tokens = kConnectBurst;
     Time at{};
@@ -220,11 +222,11 @@ bool EnetServerTransport::State::AdmitConnect(enet_uint32 address, Time now) {
       ++refusedSinceReport;
       return false;
     }
-    it = connectTokens.emplace(address, ConnectTokens{kConnectBurst, now, 0}).first;
+    it = connectTokens.emplace(address, ConnectTokens{connectBurst, now, 0}).first;
   }
   ConnectTokens& tokens = it->second;
   const double seconds = std::chrono::duration<double>(now - tokens.at).count();
-  tokens.tokens = std::min(kConnectBurst, tokens.tokens + seconds * kConnectsPerSecond);
+  tokens.tokens = std::min(connectBurst, tokens.tokens + seconds * connectsPerSecond);
   tokens.at = now;
   if (tokens.tokens >= 1.0) {
     tokens.tokens -= 1.0;
@@ -240,11 +242,18 @@ void EnetServerTransport::State::CloseStaleHandshakes(Time now) {
   if (now - scannedAt < std::chrono::milliseconds(50)) return;
   scannedAt = now;
   handshakes.resize(host->peerCount);
+  auto unfinished = [](const ENetPeer& peer) {
+    return peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || peer.state == ENET_PEER_STATE_CONNECTION_PENDING;
+  };
+  // Handshakes under way per address.
+  std::unordered_map<enet_uint32, int> underWay;
+  for (std::size_t i = 0; i < host->peerCount; ++i) {
+    if (unfinished(host->peers[i])) ++underWay[host->peers[i].address.host];
+  }
   for (std::size_t i = 0; i < host->peerCount; ++i) {
     ENetPeer& peer = host->peers[i];
     Handshake& shake = handshakes[i];
-    const bool unfinished = peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || peer.state == ENET_PEER_STATE_CONNECTION_PENDING;
-    if (!unfinished) {
+    if (!unfinished(peer)) {
       shake.open = false;
       continue;
     }
@@ -252,7 +261,8 @@ void EnetServerTransport::State::CloseStaleHandshakes(Time now) {
       shake = {peer.connectID, now, true};
       continue;
     }
-    if (now - shake.since >= std::chrono::milliseconds(kHandshakeMs)) {
+    const int limit = underWay[peer.address.host] > 1 ? kHandshakeMs : kLoneHandshakeMs;
+    if (now - shake.since >= std::chrono::milliseconds(limit)) {
       // Never connected, so nobody knows it: it goes without a word.
       enet_peer_reset(&peer);
       shake.open = false;
@@ -262,9 +272,9 @@ void EnetServerTransport::State::CloseStaleHandshakes(Time now) {
   }
   // Addresses whose tokens have filled up again are forgotten.
   if (connectTokens.size() > 1024) {
-    std::erase_if(connectTokens, [now](const auto& entry) {
+    std::erase_if(connectTokens, [this, now](const auto& entry) {
       const double seconds = std::chrono::duration<double>(now - entry.second.at).count();
-      return entry.second.refused == 0 && entry.second.tokens + seconds * kConnectsPerSecond >= kConnectBurst;
+      return entry.second.refused == 0 && entry.second.tokens + seconds * connectsPerSecond >= connectBurst;
     });
   }
 }
@@ -432,6 +442,12 @@ std::uint64_t EnetServerTransport::AbandonedHandshakes() const { return state_->
 
 void EnetServerTransport::SetPeersPerAddress(std::size_t peers) {
   state_->host->duplicatePeers = std::clamp<std::size_t>(peers, 1, ENET_PROTOCOL_MAXIMUM_PEER_ID);
+}
+
+void EnetServerTransport::SetConnectRate(double burst, double perSecond) {
+  state_->connectBurst = std::max(1.0, burst);
+  state_->connectsPerSecond = std::max(0.0, perSecond);
+  state_->connectTokens.clear();
 }
 
 void EnetServerTransport::SetLog(std::function<void(std::string_view)> log) { state_->log = std::move(log); }

@@ -47,6 +47,9 @@ class EnetServerTransport final : public ServerTransport {
 
   // Peers one address may hold, connected or still shaking hands; ENet ignores its connects past them.
   void SetPeersPerAddress(std::size_t peers);
+  // The burst of connects one address may start and how many a second after it (by default
+  // kConnectBurst and kConnectsPerSecond); a test rig of many players on one address takes more.
+  void SetConnectRate(double burst, double perSecond);
   // Where the refused connects are reported: one line a second at most.
   void SetLog(std::function<void(std::string_view)> log);
 
@@ -60,11 +63,13 @@ class EnetServerTransport final : public ServerTransport {
   static constexpr std::uint32_t kDatagramsPerPass = 256;
   // Each connect is answered, and the answer resent until acknowledged: an address may start a
   // burst of connects, then a few a second, and a handshake not finished within a second is
-  // given up, so a sender of forged or unacknowledged connects gets back less than it sends and
-  // holds only a few peer slots.
+  // given up while its address has others under way, so a sender of forged or unacknowledged
+  // connects gets back less than it sends and holds only a few peer slots. A lone handshake
+  // (one player on a lossy link, whose answers may need resending) has the longer time.
   static constexpr double kConnectBurst = 32;
   static constexpr double kConnectsPerSecond = 8;
   static constexpr int kHandshakeMs = 1000;
+  static constexpr int kLoneHandshakeMs = 5000;
 
   struct State;
 

@@ -305,13 +305,13 @@ void RoomServer::Drop(PeerId, Peer& peer, std::string_view why) {
   Log(line);
 }
 
-void RoomServer::Strike(Peer& peer) {
+void RoomServer::Strike(Peer& peer, double weight) {
   const std::int64_t now = NowMs();
   if (limits_.strikeDecayMs > 0) {
     peer.strikes = std::max(0.0, peer.strikes - static_cast<double>(now - peer.lastStrike) / static_cast<double>(limits_.strikeDecayMs));
   }
   peer.lastStrike = now;
-  peer.strikes += 1.0;
+  peer.strikes += weight;
   if (peer.strikes >= limits_.strikesBeforeCut) peer.cut = true;
 }
 
@@ -882,7 +882,7 @@ bool RoomServer::HandleStream(Peer& peer, WireReader& in) {
   // A flood counts against its sender as a refusal does.
   if (!Allow(peer.streams[view], RoomLimits::kStreamsPerSecondPerView)) {
     ++dropped_;
-    Strike(peer);
+    Strike(peer, kFloodStrike);
     return true;
   }
   WireWriter w;
@@ -903,7 +903,7 @@ bool RoomServer::HandleVoice(Peer& peer, WireReader& in) {
   if (!room) return true;
   if (!Allow(peer.voice, RoomLimits::kVoiceFramesPerSecond)) {
     ++dropped_;
-    Strike(peer);
+    Strike(peer, kFloodStrike);
     return true;
   }
   WireWriter w = Writer(ServerOp::Voice);

@@ -77,7 +77,10 @@ class RoomServer {
   void Drop(PeerId id, Peer& peer, std::string_view why);
   // Counts a refusal against the peer, logs it and answers true (the message was understood).
   bool Refusal(Peer& peer, std::string_view line);
-  void Strike(Peer& peer);
+  // Counts `weight` of a refusal against the peer.
+  void Strike(Peer& peer, double weight = 1.0);
+  // A stream or voice message past its rate: a burst now and then costs little, a flood cuts off.
+  static constexpr double kFloodStrike = 0.25;
   void CutOff(PeerId id, std::string_view why);
   void Forget(PeerId id);
   // At a full server, lets a connection go for one from a new address; false when none may go.

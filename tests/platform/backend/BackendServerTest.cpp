@@ -366,6 +366,7 @@ TEST(BackendServerTest, ClientsThatNeverReadALargeReplyKeepMemoryBoundedAndOther
   EXPECT_GT(normal->body.size(), 3'000'000u);
   peak = std::max(peak, ResidentKb(backend.Pid()));
   std::fprintf(stderr, "the server's resident memory grew by %ld KiB at most\n", peak - before);
+  // Held whole and unbounded, the replies took more than this.
   EXPECT_LT(peak - before, 256 * 1024);
   // Some were told the server is busy rather than held.
   std::size_t busy = 0;
