@@ -28,10 +28,13 @@ DataFolderFacts LookAtDataFolder(const std::filesystem::path& folder) {
 
 std::string WriteCheck(const std::filesystem::path& folder) {
   const std::filesystem::path probe = folder / (".write-check-" + std::to_string(::getpid()));
-  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  auto make = [&] { return ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600); };
+  int fd = make();
+  // Left by a start killed at this very step under the same process id.
+  if (fd < 0 && errno == EEXIST && ::unlink(probe.c_str()) == 0) fd = make();
   if (fd < 0) return std::strerror(errno);
   std::string error;
-  if (::write(fd, "x", 1) != 1 || ::fsync(fd) != 0) error = std::strerror(errno);
+  if (::write(fd, "x", 1) != 1) error = std::strerror(errno);
   ::close(fd);
   ::unlink(probe.c_str());
   return error;

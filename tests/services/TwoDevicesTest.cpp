@@ -685,13 +685,15 @@ TEST_F(TwoDevicesTest, PartsTuningAndADecalBoughtOnOneDeviceReachTheServerAndThe
 
   // The second device plays a level while the server cannot be reached, then starts online
   // twice.
-  int paid = 0;
+  int earned = 0;
   {
     DeviceRun offline(b, kNoServer);
     ASSERT_TRUE(offline.StartedUp());
-    paid = offline.WinLevel();
-    ASSERT_GT(paid, 0);
+    const int before = offline.Held().money;
+    ASSERT_GT(offline.WinLevel(), 0);
     offline.Frames(5);
+    // The level's pay and its badges' rewards.
+    earned = offline.Held().money - before;
   }
   for (int start = 0; start < 2; ++start) {
     DeviceRun second(b, server.Host());
@@ -704,8 +706,8 @@ TEST_F(TwoDevicesTest, PartsTuningAndADecalBoughtOnOneDeviceReachTheServerAndThe
     DeviceRun first(a, server.Host());
     ASSERT_TRUE(first.Synced());
     EXPECT_EQ(LooksOf(PlayerPrefs::GetString("VehicleDataset"), car), bought);
-    // The level's pay (with its badges) came on top of what the first device had left.
-    EXPECT_GE(first.Held().money, money + paid);
+    // What the second device earned came on top of what the first one had left.
+    EXPECT_EQ(first.Held().money, money + earned);
     EXPECT_EQ(first.Held(), account);
   }
 }
