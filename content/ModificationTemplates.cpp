@@ -138,12 +138,17 @@ void BuildModificationParts(engine::GameObject& root) {
   std::vector<engine::Ref<ui::Image>> categoryImages;
   float y = 0;
   for (const Category& c : categories) {
-    engine::GameObject& element = AddObject(content, c.name, 0, y);
-    element.AddComponent<ui::RectTransform>().sizeDelta = {300, kCategoryHeight};
-    element.AddComponent<ui::CanvasGroup>();
-    categoryImages.push_back(&element.AddComponent<ui::Image>());
-    panel.*c.label = &AddText(element, c.labelName, 0, 0);
-    panel._arrayOfElements.push_back(&element);
+    // Each category's name is a button that brings it to the centre; the element's group,
+    // which only the centred category has interactable, lies under the button so that it
+    // holds no name back.
+    ButtonParts element = AddButton(content, c.name, 0, y);
+    element.object.AddComponent<ui::RectTransform>().sizeDelta = {300, kCategoryHeight};
+    categoryImages.push_back(&element.image);
+    engine::GameObject& group = AddObject(element.object, std::string(c.name) + "Group", 0, 0);
+    SizeAt(group, {300, kCategoryHeight});
+    group.AddComponent<ui::CanvasGroup>();
+    panel.*c.label = &AddText(group, c.labelName, 0, 0);
+    panel._arrayOfElements.push_back(&element.object);
     y -= kCategoryHeight;
   }
   // Dragging the scroller moves the content over the range of the categories; the easing
@@ -161,7 +166,8 @@ void BuildModificationParts(engine::GameObject& root) {
 
   // The part list of the current category.
   // The part list of the current category: one row of tiles along the foot, under the car.
-  engine::GameObject& list = AddObject(root, "PartsListScrollView", 40, -270);
+  // Right of the category scroller, so that no tile lies over a category's name.
+  engine::GameObject& list = AddObject(root, "PartsListScrollView", 140, -270);
   SizeAt(list, {1300, 230});
   auto& listScroll = list.AddComponent<ui::ScrollRect>();
   listScroll.vertical = false;

@@ -1,8 +1,10 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "frame/MenuGarage.h"
+#include "frame/ModificationDecalID.h"
 #include "frame/VehicleData.h"
 #include "garage/CameraPositionsID.h"
 #include "platform/engine/Component.h"
@@ -45,6 +47,9 @@ class GarageManager : public engine::Component, public MenuGarage {
   std::vector<CameraPositions> cameraPositions;
   bool CameraFreeUIActive = false;
   bool ShowOnlyMyOwnVehicles = false;
+  // The decal last chosen in the wrap panel, so that its reloads (after a save, a reset or the
+  // colour step) keep it: a choice made while a save was on its way is not lost.
+  std::optional<ModificationDecalID> WrapDecalChoice;
 
   void Awake() override;
   void Update() override;

@@ -78,9 +78,24 @@ void UIModificationParts::StartFisheyeAnimation() {
   if (engine::GameObject* down = ScrollDownButton.get()) {
     if (auto* button = down->GetComponent<ui::Button>()) button->onClick.AddListener(*this, [this] { ScrollDown(); });
   }
+  // A category's name brings it to the centre, where the next frame switches to it.
+  for (int i = 0; i < count; ++i) {
+    engine::GameObject* element = _arrayOfElements[static_cast<std::size_t>(i)].get();
+    ui::Button* button = element ? element->GetComponent<ui::Button>() : nullptr;
+    if (button) button->onClick.AddListener(*this, [this, i] { ScrollToCategory(i); });
+  }
   if (ui::RectTransform* panel = _scrollingPanel.get()) {
     panel->SetAnchoredPosition({panel->anchoredPosition().x, kStartContentY});
   }
+}
+
+void UIModificationParts::ScrollToCategory(int index) {
+  ui::RectTransform* panel = _scrollingPanel.get();
+  if (!panel || index < 0 || index >= static_cast<int>(_arrayOfElements.size())) return;
+  engine::GameObject* element = _arrayOfElements[static_cast<std::size_t>(index)].get();
+  const ui::RectTransform* rect = element ? element->GetComponent<ui::RectTransform>() : nullptr;
+  if (!rect) return;
+  panel->SetAnchoredPosition({panel->anchoredPosition().x, -rect->anchoredPosition().y});
 }
 
 void UIModificationParts::UIUpdate() {
@@ -126,7 +141,8 @@ void UIModificationParts::Update() {
   const float nearest = *std::min_element(distance.begin(), distance.begin() + static_cast<std::ptrdiff_t>(count));
   for (std::size_t i = 0; i < count; ++i) {
     engine::GameObject* element = _arrayOfElements[i].get();
-    ui::CanvasGroup* group = element ? element->GetComponent<ui::CanvasGroup>() : nullptr;
+    // The group may sit under the element's own button, so that every name stays pressable.
+    ui::CanvasGroup* group = element ? element->GetComponentInChildren<ui::CanvasGroup>(true) : nullptr;
     if (group) group->interactable = false;
     if (distance[i] != nearest) continue;
     const int index = static_cast<int>(i);

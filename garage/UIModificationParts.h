@@ -66,6 +66,8 @@ class UIModificationParts : public engine::Component {
 
   void ScrollUp();
   void ScrollDown();
+  // Bound to each category element's button: puts that category at the centre.
+  void ScrollToCategory(int index);
 
   void AwakeFisheyeAnimation();
   void StartFisheyeAnimation();

@@ -129,7 +129,9 @@ void UIModificationSkin::CreateSkinList(ModificationSkinCategory category) {
         sprite->name = colors.SpriteColorUIShow;
         entry->SkinBGButtonBG->sprite = sprite;
       }
-      if (!colors.AdColorActive) entry->SetBuyWithGold(true);
+      // Every skin listed here has a gold price, and this panel offers no video unlock: a skin
+      // also marked for a video is sold for its gold like the others.
+      entry->SetBuyWithGold(true);
       if (entry->SkinBGButton) {
         engine::Ref<UIModificationSkinPrefab> ref(entry);
         const bool owned = entry->isBuyed;
@@ -180,7 +182,7 @@ void UIModificationSkin::SetSelectButton(bool checkBuy, Colors colors, UIModific
     return;
   }
   if (SelectButton) SelectButton->SetActive(false);
-  if (colors.GoldColorActive && !colors.AdColorActive) {
+  if (colors.GoldColorActive) {
     const ModificationColorID colorID = colors.modificationColorID;
     const int price = colors.PriceGold;
     SetButtonAction(BuyButton, *this, [this, colorID, price] { BuyGoldColor(colorID, price); });

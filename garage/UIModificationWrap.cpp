@@ -95,10 +95,16 @@ void UIModificationWrap::UIUpdate() {
 
   const std::vector<Decals> decals = CatalogueDecals();
   std::shared_ptr<const engine::Sprite> picture;
-  if (decals.size() > kDefaultDecalPosition) {
-    const Decals& first = decals[kDefaultDecalPosition];
-    picture = DecalSprite(first);
-    SetSelectButton(first, nullptr, picture, false);
+  // The default decal, unless one was chosen before the panel reloaded.
+  const Decals* first = decals.size() > kDefaultDecalPosition ? &decals[kDefaultDecalPosition] : nullptr;
+  if (GarageManager* garage = GarageManager::Instance.get(); garage && garage->WrapDecalChoice) {
+    for (const Decals& d : decals) {
+      if (d.modificationDecalID == *garage->WrapDecalChoice) first = &d;
+    }
+  }
+  if (first) {
+    picture = DecalSprite(*first);
+    SetSelectButton(*first, nullptr, picture, false);
   }
   if (DecalController* controller = decalController.get()) {
     controller->SetPrepare();
@@ -128,6 +134,10 @@ void UIModificationWrap::UIUpdate() {
   if (ColorShaderProperties* working = Working(); working && MainColorPicker) {
     MainColorPicker->AssignColor(working->ShaderMainColor);
     MainColorPicker->onValueChanged.AddListener(*this, [this](engine::Color c) { MainColorPickerOnValueChanged(c); });
+  }
+  // The slider starts where the car's reflection is; a move from there is the change.
+  if (ColorShaderProperties* working = Working(); working && ReflectionSlider) {
+    ReflectionSlider->SetValueWithoutNotify(working->ShaderReflectionValue);
   }
 }
 
@@ -258,6 +268,7 @@ void UIModificationWrap::CreateDecalList(ModificationDecalCategory category) {
 void UIModificationWrap::SetSelectButton(Decals decal, std::shared_ptr<const paint::Texture>,
                                          std::shared_ptr<const engine::Sprite> sprite, bool firstDeactive) {
   currentDecalData = decal;
+  if (GarageManager* garage = GarageManager::Instance.get()) garage->WrapDecalChoice = decal.modificationDecalID;
   if (AddDecalBG) AddDecalBG->sprite = sprite;
   if (DecalController* controller = decalController.get()) controller->SetSelectedSprite(sprite, decal.modificationDecalID);
   SetDecalUIActive();

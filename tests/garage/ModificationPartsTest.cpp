@@ -85,6 +85,35 @@ TEST_F(PartsPanelTest, OpeningBuildsTheNearestCategoryAndHoldsTheDetailBiasLowUn
   EXPECT_FLOAT_EQ(device::Device::LodBias(), 0.7f);
 }
 
+TEST_F(PartsPanelTest, ACategorysNameBringsItToTheCentreAndBuildsItsList) {
+  StartGarage();
+  OpenPanel();
+  ASSERT_EQ(panel->SelectedPartIndex, 3);
+  const LanguageManager& texts = *LanguageManager::Instance;
+  struct Case {
+    std::string label;
+    int index;
+    std::string first;
+  };
+  const Case cases[] = {
+      {texts.WheelsText, 1, "Wheel_"},
+      {texts.NeonText, 0, "Neon_"},
+      {texts.SpoilersText, 3, "Spoiler_"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_TRUE(Press(c.label));
+    game.RunFrames(3);
+    EXPECT_EQ(panel->SelectedPartIndex, c.index);
+    ASSERT_FALSE(ListNames().empty());
+    EXPECT_EQ(ListNames().front().rfind(c.first, 0), 0u) << ListNames().front();
+    EXPECT_EQ(panel->WheelColorSelectParent->activeSelf(), c.index == 1);
+  }
+  // The arrows still step.
+  StepUp();
+  EXPECT_EQ(panel->SelectedPartIndex, 2);
+}
+
 TEST_F(PartsPanelTest, OwnershipIsByWholeIdAndABoughtPartIsNotChargedAgain) {
   StoreShownCar([](Modification& m) {
     m.BuyedSpoilerList = {"Spoiler_10"};

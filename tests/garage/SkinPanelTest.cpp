@@ -125,6 +125,26 @@ TEST_F(SkinPanelTest, AnOwnedSkinIsSelectedForFreeAndOwnershipIsPerCar) {
   }
 }
 
+TEST_F(SkinPanelTest, ASkinPricedInGoldAndMarkedForAVideoIsSoldForItsGold) {
+  StartGarage();
+  const Colors skin = Skins().at(0);
+  for (Colors& c : VehicleDatasetManager::Instance->defaultModifications.colorSystem.colors) {
+    if (c.modificationColorID == skin.modificationColorID) c.AdColorActive = true;
+  }
+  SetGold(skin.PriceGold);
+  Open(UIPrefabNames::UIModificationSkin);
+  OpenTabOf(skin);
+  UIModificationSkinPrefab* entry = EntryOf(skin);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->RozoZiruParent->activeSelf());
+  Tap(skin);
+  ASSERT_TRUE(BuyShown());
+  ASSERT_TRUE(Press("BuyButton"));
+  EXPECT_EQ(Gold(), 0);
+  EXPECT_TRUE(Stored().ColorSkinActive);
+  EXPECT_EQ(Stored().CurrentColorName, Name(skin));
+}
+
 TEST_F(SkinPanelTest, ShortGoldBuysNothingAndTabsStopAtTheEnds) {
   StartGarage();
   const Colors skin = Skins().at(0);
