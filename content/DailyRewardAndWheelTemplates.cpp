@@ -77,7 +77,8 @@ void BuildDailyReward(engine::GameObject& root) {
     day.DayLockCheckBG = &AddMark(button.object, "DayLockCheckBG", "-");
     day.DayPriceText = &AddText(button.object, "DayPriceText", 0, 30, 20);
     day.DayPriceText->color = slot.gold ? kGoldColour : kMoneyColour;
-    if (!slot.car) NamePrice(*day.DayPriceText, slot.gold ? kGoldUnit : kMoneyUnit);
+    // A car day's number is money too: what the day pays when the car is owned already.
+    NamePrice(*day.DayPriceText, slot.gold ? kGoldUnit : kMoneyUnit);
     AddText(button.object, "DayCurrency", 0, 0, kBodySize, slot.car ? "CAR" : slot.gold ? "ROZOZIRU" : "ZIRODEZA");
     day.RewardCarActive = slot.car != nullptr;
     day.RewardCarName = slot.car ? slot.car : "";

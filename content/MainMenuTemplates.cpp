@@ -116,9 +116,15 @@ void BuildMainMenu(engine::GameObject& root) {
   AddMenuButton(view, "ServerSelectCloseButton", menu, [viewRef] {
     if (engine::GameObject* shown = viewRef.get()) shown->SetActive(false);
   });
-  // The region button opens the list view, then fills it.
+  // The region button opens the list view, then fills it; pressed again while the list is
+  // open (the entry of the region it shows has its label too) it closes the list.
   region.button->onClick.AddListener(menu, [self, viewRef] {
-    if (engine::GameObject* shown = viewRef.get()) shown->SetActive(true);
+    engine::GameObject* shown = viewRef.get();
+    if (shown && shown->activeSelf()) {
+      shown->SetActive(false);
+      return;
+    }
+    if (shown) shown->SetActive(true);
     if (UIPhotonMainMenu* m = self.get()) m->CreateServerSelectPrefabs();
   });
   view.SetActive(false);

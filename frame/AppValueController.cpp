@@ -159,13 +159,9 @@ void AppValueController::PlayerDataGet() {
     engine::Log::Warning("PlayerDataGet -> AppValueController -> stored player record ignored: " + r.error);
     return;
   }
-  // Texts the held record has and the store lacks are kept: the name generated after a
-  // failed sign-in lives in memory until the next save.
-  for (auto [held, stored] : {std::pair{&playerData.ID, &read.ID}, std::pair{&playerData.name, &read.name},
-                              std::pair{&playerData.DeviceID, &read.DeviceID},
-                              std::pair{&playerData.AvatarIndex, &read.AvatarIndex}}) {
-    if (stored->empty()) *stored = *held;
-  }
+  // The stored record replaces the held one, but for a name the store lacks: the name
+  // generated after a failed sign-in lives in memory until the next save.
+  if (read.name.empty()) read.name = playerData.name;
   playerData = std::move(read);
   if (!playerData.AvatarIndex.empty()) return;
   PlayerData corrected = playerData;

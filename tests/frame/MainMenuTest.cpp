@@ -212,7 +212,15 @@ TEST_F(MainMenuTest, RegionPickerListsTheServiceRegionsThenAutomaticAndChoosesOn
   EXPECT_TRUE(Menu()->ServerSelectScrollView->activeSelf());
   EXPECT_EQ(RegionEntries(), (Strings{"USA", "Europe", "Automatic"}));
 
+  // The shown region's own label closes the list: it is the region already chosen.
+  ASSERT_TRUE(Press("USA"));
+  EXPECT_FALSE(Menu()->ServerSelectScrollView->activeSelf());
+  EXPECT_EQ(photon().SelectedRegionName, "USA");
+  ASSERT_TRUE(Press("ServerSelectButton"));
+  ASSERT_TRUE(Menu()->ServerSelectScrollView->activeSelf());
+
   ASSERT_TRUE(Press("Automatic"));
+  EXPECT_FALSE(Menu()->ServerSelectScrollView->activeSelf());  // closed by the choice itself
   game.RunFrame();
   EXPECT_EQ(photon().RequestedRegionCode, "eu");
   EXPECT_TRUE(photon().RequestedBestRegion);
@@ -225,6 +233,7 @@ TEST_F(MainMenuTest, RegionPickerListsTheServiceRegionsThenAutomaticAndChoosesOn
   game.RunFrame();
   EXPECT_EQ(RegionEntries(), (Strings{"USA", "Europe", "Automatic"}));
   ASSERT_TRUE(Press("Europe"));
+  EXPECT_FALSE(Menu()->ServerSelectScrollView->activeSelf());
   game.RunFrame();
   EXPECT_EQ(photon().RequestedRegionCode, "eu");
   EXPECT_FALSE(photon().RequestedBestRegion);

@@ -84,6 +84,14 @@ TEST_F(PlayerRecordTest, ARecordWithoutAvatarComesBackWithZeroStoredAndUploaded)
   ASSERT_TRUE(json::Read(uploads[0], corrected));
   EXPECT_EQ(corrected.AvatarIndex, "0");
   EXPECT_EQ(uploads[0], PlayerPrefs::GetString("PlayerData"));
+
+  // A held avatar does not stand in for a stored record that lacks one: the repair is written.
+  AppValueController::Instance->playerData.AvatarIndex = "4";
+  PlayerPrefs::SetString("PlayerData", R"({"ID":"g-7","name":"Ayla","DeviceID":"old","LoginActive":true,"AvatarIndex":""})");
+  AppValueController::Instance->PlayerDataGet();
+  EXPECT_EQ(AppValuePlayerRecord::Held()->playerData.AvatarIndex, "0");
+  EXPECT_EQ(Stored().AvatarIndex, "0");
+  EXPECT_EQ(Stored().DeviceID, "old");  // stamped at the next save, not by a read
 }
 
 TEST_F(PlayerRecordTest, AStoredRecordThatDoesNotParseKeepsTheHeldRecordAndIsLogged) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frame/AppValueEconomy.h"
 #include "frame/UIManager.h"
@@ -10,6 +12,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/http/LocalHttpClient.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/ScreenReader.h"
 #include "services/DailyRewardTimeManager.h"
 #include "services/UIDailyReward.h"
 #include "tests/support/GameFixture.h"
@@ -106,6 +109,33 @@ TEST_F(CalendarTest, TheNextSlotIsClaimableOnceAndTheVideoPaysItAgain) {
   time->Answer(HttpResponse::Success(R"({"datetime":"2026-12-18T23:00:00-05:00"})"));
   game.RunFrames(2);
   EXPECT_FALSE(clock.DailyRewardActive);
+}
+
+TEST_F(CalendarTest, EveryDaySaysItsAmountWithSeparatorsAndCurrency) {
+  ReadNewDay(0);
+  UIDailyReward& popup = Open();
+  const ui::ScreenView view = ui::ReadScreen({&popup.gameObject()});
+  struct Case {
+    const char* day;
+    std::vector<std::string> details;
+  };
+  // A car day pays its amount in money once the car is owned.
+  const Case cases[] = {
+      {"Day1", {"1,000 money", "ZIRODEZA"}},
+      {"Day2", {"5 gold", "ROZOZIRU"}},
+      {"Day7", {"25,000 money", "CAR"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.day);
+    const auto button = std::find_if(view.buttons.begin(), view.buttons.end(),
+                                     [&c](const ui::ButtonView& b) { return b.name == c.day; });
+    ASSERT_NE(button, view.buttons.end());
+    std::vector<std::string> shown;
+    for (const std::string& d : button->details) {
+      if (std::find(c.details.begin(), c.details.end(), d) != c.details.end()) shown.push_back(d);
+    }
+    EXPECT_EQ(shown, c.details) << testing::PrintToString(button->details);
+  }
 }
 
 TEST_F(CalendarTest, TheCloseButtonShowsAfterTenSecondsOrAtOnceFromTheMenu) {
