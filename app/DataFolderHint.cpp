@@ -20,7 +20,9 @@ DataFolderFacts LookAtDataFolder(const std::filesystem::path& folder) {
   struct statvfs disk {};
   if (!at.empty() && ::statvfs(at.c_str(), &disk) == 0) {
     facts.readOnlyDisk = (disk.f_flag & ST_RDONLY) != 0;
-    facts.freeBytes = static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;
+    // A file system of no blocks is the kernel's (/proc, /sys): no disk, so none is full.
+    facts.systemFolder = disk.f_blocks == 0;
+    if (!facts.systemFolder) facts.freeBytes = static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;
   }
   facts.writable = !at.empty() && ::access(at.c_str(), W_OK) == 0;
   return facts;
@@ -42,6 +44,7 @@ std::string WriteCheck(const std::filesystem::path& folder) {
 
 std::string DataFolderHint(const DataFolderFacts& facts) {
   constexpr const char* kElsewhere = "choose another folder with --data-dir DIR";
+  if (facts.systemFolder) return std::string("it is a system folder, not on a disk: ") + kElsewhere;
   if (facts.readOnlyDisk) return std::string("the disk it is on is read-only: ") + kElsewhere;
   if (facts.freeBytes && *facts.freeBytes < kFullDiskBytes) {
     return std::string("the disk is full: free some space, or ") + kElsewhere;

@@ -11,6 +11,7 @@ struct DataFolderFacts {
   bool readOnlyDisk = false;
   std::optional<std::uint64_t> freeBytes;  // none when it could not be told
   bool writable = true;                     // by this user
+  bool systemFolder = false;                // on a file system without a disk (/proc, /sys)
 };
 
 // Below this much free space the disk counts as full.

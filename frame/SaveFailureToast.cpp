@@ -1,6 +1,7 @@
 #include "frame/SaveFailureToast.h"
 
 #include "frame/AppValueNames.h"
+#include "frame/StorageFailure.h"
 #include "frame/UIToastMessageController.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
@@ -26,11 +27,15 @@ std::string Text(LanguageList language) {
   return "PROGRESS CANNOT BE SAVED";
 }
 
+std::string Text(LanguageList language, prefs::WriteStatus status) {
+  return storage_failure::WithReason(Text(language), storage_failure::FromWrite(status), language);
+}
+
 void Install() {
   auto store = prefs::PlayerPrefs::Current();
   if (!store) return;
-  store->SetSaveFailureNotice([](prefs::WriteStatus) {
-    const std::string text = Text(ShownLanguage());
+  store->SetSaveFailureNotice([](prefs::WriteStatus status) {
+    const std::string text = Text(ShownLanguage(), status);
     if (UIToastMessageController* toasts = UIToastMessageController::Instance.get()) {
       toasts->ShowToast(ToastType::Long, text, engine::Color::Black());
     } else {

@@ -5,6 +5,7 @@
 #include "frame/AppValueFlags.h"
 #include "frame/AppValueNames.h"
 #include "frame/SaveFailureToast.h"
+#include "frame/StorageFailure.h"
 #include "frame/UIManager.h"
 #include "frame/UIToastMessageController.h"
 #include "frame/VehicleDatasetManager.h"
@@ -284,22 +285,26 @@ void DecalController::SetAddDecalStates(VehicleManager&, engine::Vector3 positio
 
 std::string DecalController::SaveFailedHint(LanguageList language) {
   switch (language) {
-    case LanguageList::TR: return "ÇIKARTMA KAYDEDİLEMEDİ: DİSKTE YER AÇIP TEKRAR UYGULA";
-    case LanguageList::EN: return "THE DECAL WAS NOT SAVED: FREE SOME DISK SPACE AND APPLY IT AGAIN";
-    case LanguageList::PT: return "O ADESIVO NÃO FOI SALVO: LIBERE ESPAÇO NO DISCO E APLIQUE DE NOVO";
-    case LanguageList::ES: return "LA CALCOMANÍA NO SE GUARDÓ: LIBERA ESPACIO EN EL DISCO Y APLÍCALA DE NUEVO";
-    case LanguageList::DE: return "DER AUFKLEBER WURDE NICHT GESPEICHERT: MACH PLATZ AUF DER FESTPLATTE UND BRING IHN ERNEUT AN";
-    case LanguageList::RU: return "НАКЛЕЙКА НЕ СОХРАНЕНА: ОСВОБОДИТЕ МЕСТО НА ДИСКЕ И НАНЕСИТЕ ЕЁ СНОВА";
-    case LanguageList::FR: return "LE STICKER N'A PAS ÉTÉ ENREGISTRÉ\u00a0: LIBÉREZ DE L'ESPACE DISQUE ET APPLIQUEZ-LE À NOUVEAU";
+    case LanguageList::TR: return "ÇIKARTMA KAYDEDİLEMEDİ";
+    case LanguageList::EN: return "THE DECAL WAS NOT SAVED";
+    case LanguageList::PT: return "O ADESIVO NÃO FOI SALVO";
+    case LanguageList::ES: return "LA CALCOMANÍA NO SE GUARDÓ";
+    case LanguageList::DE: return "DER AUFKLEBER WURDE NICHT GESPEICHERT";
+    case LanguageList::RU: return "НАКЛЕЙКА НЕ СОХРАНЕНА";
+    case LanguageList::FR: return "LE STICKER N'A PAS ÉTÉ ENREGISTRÉ";
   }
   return SaveFailedHint(LanguageList::EN);
+}
+
+std::string DecalController::SaveFailedHint(LanguageList language, StorageFailure failure) {
+  return storage_failure::WithReason(SaveFailedHint(language), failure, language);
 }
 
 void DecalController::ShowSaveFailed() {
   UIToastMessageController* toasts = UIToastMessageController::Instance.get();
   const LanguageManager* texts = LanguageManager::Instance.get();
-  // What failed and what to do, under the short word the design shows.
-  const std::string hint = SaveFailedHint(SaveFailureToast::ShownLanguage());
+  // What failed and why, under the short word the design shows.
+  const std::string hint = SaveFailedHint(SaveFailureToast::ShownLanguage(), saveFailure_);
   if (toasts && texts) toasts->ShowToast(ToastType::Short, texts->FailText + "\n" + hint, engine::Color::Black());
 }
 
@@ -317,10 +322,13 @@ std::optional<std::vector<std::uint8_t>> DecalController::SaveTexture(const pain
   const auto encoded = files::EncodeJpeg(image);
   const std::string folder = paint_panels::DecalFolderText();
   engine::Log::Info("PATHFILE->" + folder);
-  if (!files::FolderExists("DecalSavedOutput")) (void)files::CreateFolder("DecalSavedOutput");
+  int error = 0;
+  if (!files::FolderExists("DecalSavedOutput")) (void)files::CreateFolder("DecalSavedOutput", error);
   const std::string name(engine::EnumName(vehicleData.vehicleID));
-  if (!files::FolderExists("DecalSavedOutput") || !encoded ||
-      files::WriteFileAtomic(paint_panels::DecalFileRelative(name), *encoded) != files::Status::Ok) {
+  bool written = files::FolderExists("DecalSavedOutput") && encoded;
+  if (written) written = files::WriteFileAtomic(paint_panels::DecalFileRelative(name), *encoded, error) == files::Status::Ok;
+  if (!written) {
+    saveFailure_ = storage_failure::FromError(error);
     engine::Log::Info("DECAL KAYIR YAPILAMADI");
     return std::nullopt;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/ModificationDecalID.h"
+#include "frame/StorageFailure.h"
 #include "frame/VehicleData.h"
 #include "garage/DecalStates.h"
 #include "texts/LanguageList.h"
@@ -30,8 +31,9 @@ class VehicleManager;
 // placement to the car's decal states.
 class DecalController : public engine::Component {
  public:
-  // What the toast of a decal that could not be saved says to do, in that language.
+  // What the toast of a decal that could not be saved says, in that language, and with why.
   static std::string SaveFailedHint(LanguageList language);
+  static std::string SaveFailedHint(LanguageList language, StorageFailure failure);
   static inline engine::Ref<DecalController> Instance;
 
   std::shared_ptr<const engine::Sprite> SelectedSprite;
@@ -80,8 +82,10 @@ class DecalController : public engine::Component {
                             std::function<bool()> commit, bool* saved);
 
  private:
-  // The player's word that the decal was not saved.
-  static void ShowSaveFailed();
+  // The player's word that the decal was not saved, and why.
+  void ShowSaveFailed();
   // True in a frame of a two-finger gesture.
   bool EditStep();
+
+  StorageFailure saveFailure_ = StorageFailure::Other;
 };

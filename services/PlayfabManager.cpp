@@ -10,6 +10,7 @@
 #include "frame/GameSettings.h"
 #include "frame/MenuCareer.h"
 #include "frame/MenuOnline.h"
+#include "frame/UIToastMessageController.h"
 #include "frame/VehicleDatasetManager.h"
 #include "platform/backend/BackendCore.h"
 #include "platform/engine/Log.h"
@@ -18,6 +19,7 @@
 #include "platform/gameservice/GameService.h"
 #include "services/AchievementManager.h"
 #include "services/BalanceMerge.h"
+#include "texts/LanguageManager.h"
 
 engine::Ref<PlayfabManager> PlayfabManager::Instance;
 
@@ -163,6 +165,14 @@ void PlayfabManager::OnLoginFailure(backend::BackendError error) {
   }
   engine::Log::Warning("PlayfabManager->OnLoginFailure->" + error.GenerateErrorReport());
   if (AppValueController::Instance) AppValueController::Instance->playerData.LoginActive = false;
+  // The player sees that the account is not reached, and why, not only the log.
+  const LanguageManager* texts = LanguageManager::Instance.get();
+  UIToastMessageController* toasts = UIToastMessageController::Instance.get();
+  if (texts && toasts) {
+    const std::string why = error.ErrorMessage.empty() ? error.Error : error.ErrorMessage;
+    toasts->ShowToast(ToastType::Long, why.empty() ? texts->ToastLoginFailed : texts->ToastLoginFailed + ": " + why,
+                      engine::Color::Black());
+  }
 }
 
 void PlayfabManager::OnLoginFailure(std::string errorReport) {

@@ -1,5 +1,7 @@
 #include "platform/backend/ServiceBackendClient.h"
 
+#include <unistd.h>
+
 #include <httplib.h>
 
 #include <utility>
@@ -102,7 +104,11 @@ std::shared_ptr<ServiceBackendClient> ServiceBackendClient::OverHttp(std::string
     if (secure) {
       // The secret and the tickets go only to the server the certificate names.
       client.enable_server_certificate_verification(true);
-      if (!caFile.empty()) client.set_ca_cert_path(caFile);
+      if (!caFile.empty()) {
+        // Said as itself: a CA file that is not there would read as an untrusted server.
+        if (::access(caFile.c_str(), R_OK) != 0) return Unavailable("the CA file " + caFile + " cannot be read");
+        client.set_ca_cert_path(caFile);
+      }
     }
     const auto seconds = static_cast<time_t>(timeout.count() / 1000);
     const auto micros = static_cast<time_t>((timeout.count() % 1000) * 1000);

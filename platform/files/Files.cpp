@@ -212,21 +212,25 @@ std::optional<std::filesystem::path> ResolveDataPath(std::string_view relativePa
   return PersistentDataPath() / std::filesystem::path(std::string(relativePath));
 }
 
-Status WriteFileAtomic(std::string_view relativePath, std::string_view bytes) {
+Status WriteFileAtomic(std::string_view relativePath, std::string_view bytes, int& failure) {
+  failure = 0;
   if (!ResolveDataPath(relativePath)) {
     LogFailure("writing", relativePath, "path refused");
+    failure = EINVAL;
     return Status::BadPath;
   }
   Place place = Reach(relativePath, /*create=*/true);
   if (!place.folder.ok()) {
     LogFailure("writing", relativePath, Why(place.error));
+    failure = place.error;
     return Status::Failed;
   }
   const int dir = place.folder.fd();
   const std::string temp = TempName(place.name);
   const int fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
-    LogFailure("writing", relativePath, Why(errno));
+    failure = errno;
+    LogFailure("writing", relativePath, Why(failure));
     return Status::Failed;
   }
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
@@ -244,14 +248,21 @@ Status WriteFileAtomic(std::string_view relativePath, std::string_view bytes) {
   if (!ok) {
     ::unlinkat(dir, temp.c_str(), 0);
     LogFailure("writing", relativePath, Why(error));
+    failure = error;
     return Status::Failed;
   }
   // Until the folder is synced the rename may be lost in a power cut: that is no success.
   if (::fsync(dir) != 0) {
-    LogFailure("writing", relativePath, std::string("the folder could not be synced: ") + std::strerror(errno));
+    failure = errno;
+    LogFailure("writing", relativePath, std::string("the folder could not be synced: ") + std::strerror(failure));
     return Status::Failed;
   }
   return Status::Ok;
+}
+
+Status WriteFileAtomic(std::string_view relativePath, std::string_view bytes) {
+  int failure = 0;
+  return WriteFileAtomic(relativePath, bytes, failure);
 }
 
 std::optional<std::string> ReadFile(std::string_view relativePath) {

@@ -32,6 +32,8 @@ std::optional<std::filesystem::path> ResolveDataPath(std::string_view relativePa
 // the old file is left as it was, except that a folder that cannot be synced after the
 // rename is a failure too: the new file is in place but may not survive a power cut.
 [[nodiscard]] Status WriteFileAtomic(std::string_view relativePath, std::string_view bytes);
+// The same, telling errno's value of a failure in `failure` (0 on success).
+[[nodiscard]] Status WriteFileAtomic(std::string_view relativePath, std::string_view bytes, int& failure);
 // The whole file, or nothing when it is missing, unreadable or the path is refused.
 std::optional<std::string> ReadFile(std::string_view relativePath);
 [[nodiscard]] Status DeleteFile(std::string_view relativePath);

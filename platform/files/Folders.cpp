@@ -1,5 +1,6 @@
 #include "platform/files/Folders.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -8,9 +9,19 @@
 namespace files {
 
 Status CreateFolder(std::string_view relativePath) {
-  if (!ResolveDataPath(relativePath)) return Status::BadPath;
+  int failure = 0;
+  return CreateFolder(relativePath, failure);
+}
+
+Status CreateFolder(std::string_view relativePath, int& failure) {
+  failure = 0;
+  if (!ResolveDataPath(relativePath)) {
+    failure = EINVAL;
+    return Status::BadPath;
+  }
   int error = 0;
   if (ReachFolder(relativePath, /*create=*/true, error)) return Status::Ok;
+  failure = error;
   std::string line = "Files: creating folder \"";
   line.append(relativePath).append("\" failed: ");
   line.append(error == ENOTDIR ? "a file of that name is in the way"

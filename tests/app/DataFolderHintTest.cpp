@@ -24,6 +24,7 @@ TEST(DataFolderHintTest, EachCauseSaysWhatToDo) {
        "the folder is read-only for you: make it writable, or choose another folder with --data-dir DIR"},
       {"free space unknown", {false, std::nullopt, true}, "choose another folder with --data-dir DIR"},
       {"nothing found wrong", {false, 1ull << 30, true}, "choose another folder with --data-dir DIR"},
+      {"system folder", {false, std::nullopt, false, true}, "it is a system folder, not on a disk: choose another"},
   };
   for (const Case& c : cases) EXPECT_EQ(app::DataFolderHint(c.facts).rfind(c.hint, 0), 0u) << c.name;
 }
@@ -35,6 +36,13 @@ TEST(DataFolderHintTest, AFolderNotMadeYetIsJudgedByTheFolderItWouldGoIn) {
   EXPECT_TRUE(facts.writable);
   ASSERT_TRUE(facts.freeBytes.has_value());
   EXPECT_GT(*facts.freeBytes, 0u);
+}
+
+// /proc has no blocks and so no free ones: that is no full disk.
+TEST(DataFolderHintTest, AFolderUnderProcIsASystemFolderNotAFullDisk) {
+  const app::DataFolderFacts facts = app::LookAtDataFolder("/proc/carpark");
+  EXPECT_TRUE(facts.systemFolder);
+  EXPECT_EQ(app::DataFolderHint(facts).find("full"), std::string::npos) << app::DataFolderHint(facts);
 }
 
 }  // namespace

@@ -295,9 +295,10 @@ TEST_F(CommitFailureTest, AnIoErrorAtAnyCommitKeepsTheFileAndTheNextCommitWrites
 }
 
 TEST_F(CommitFailureTest, AnUnwritableStoreTellsThePlayerOnceAndKeepsEverything) {
-  auto toasts = [this] {
+  // The words of the text table's toast, then why.
+  auto toasts = [this](const std::string& shown = "PROGRESS CANNOT BE SAVED: THE DISK OR FOLDER IS READ-ONLY") {
     int n = 0;
-    for (const std::string& text : game.harness().VisibleTexts()) n += text == "PROGRESS CANNOT BE SAVED";
+    for (const std::string& text : game.harness().VisibleTexts()) n += text == shown;
     return n;
   };
   FailAt(1, SQLITE_READONLY, /*lasting=*/true);
@@ -314,6 +315,12 @@ TEST_F(CommitFailureTest, AnUnwritableStoreTellsThePlayerOnceAndKeepsEverything)
   game.RunFrame();
   ASSERT_EQ(store_->Flush(true), prefs::WriteStatus::Ok);
   EXPECT_EQ(OnFile(), held);
+
+  game.RunFor(10);  // the toast goes
+  FailAt(1, SQLITE_FULL, /*lasting=*/true);
+  PlayerPrefs::SetInt("SoundIndex", 1);
+  game.RunFrame();
+  EXPECT_EQ(toasts("PROGRESS CANNOT BE SAVED: THE DISK IS FULL"), 1);
 }
 
 }  // namespace

@@ -89,11 +89,14 @@ TEST_F(WrapPanelTest, APaintedCarPicksItsBaseColourThenEachDecalSaveWritesTheIma
     m.ColorPaintActive = true;
     m.currentColorMainColor = kPaint;
     m.currentColorOuterColor = {1, 0, 0, 1};
+    m.currentColorReflectionValue = 0.76f;
   });
   StartGarage();
   SetMoney(2500);
   OpenWrap();
   EXPECT_TRUE(Panel()->ColorSelectParent->activeSelf());
+  EXPECT_FLOAT_EQ(Panel()->ReflectionSlider->value(), 0.76f);  // the car's reflection, not the slider's floor
+  EXPECT_FLOAT_EQ(Working().ShaderReflectionValue, 0.76f);
   EXPECT_FALSE(Panel()->DecalMainParent->activeSelf());
   ASSERT_TRUE(Popup());
   EXPECT_TRUE(game.harness().VisibleTexts().size() > 0);
@@ -109,7 +112,16 @@ TEST_F(WrapPanelTest, APaintedCarPicksItsBaseColourThenEachDecalSaveWritesTheIma
   EXPECT_TRUE(Controller().isEdit);
   EXPECT_EQ(Panel()->PriceMoneyColorText->text, "1000");
 
-  BuyDecal();
+  // A decal chosen while the save is on its way, before the panel reloads, is the one the
+  // next save stamps.
+  ASSERT_TRUE(Panel()->BuyButton->activeSelf());
+  Panel()->SetBuyButton();
+  ASSERT_TRUE(Press("OpenDecalListButton"));
+  ASSERT_TRUE(Press("DecalCategory_Flag"));
+  ASSERT_TRUE(Press("Decal_Flags_3"));
+  game.RunFor(1.2);
+  ASSERT_NE(Panel(), nullptr);
+  EXPECT_EQ(Controller().SelectedDecalID, ModificationDecalID::Flags_3);
   EXPECT_EQ(Money(), 1500);
   EXPECT_TRUE(Stored().ColorDecalActive);
   EXPECT_FALSE(Stored().ColorPaintActive);
@@ -140,6 +152,7 @@ TEST_F(WrapPanelTest, APaintedCarPicksItsBaseColourThenEachDecalSaveWritesTheIma
   EXPECT_EQ(Money(), 500);
   states = States();
   ASSERT_EQ(states.decalState.size(), 2u);
+  EXPECT_EQ(states.decalState[1].modificationDecalID, "Flags_3");
   const auto second = files::ReadFile(DecalFile());
   ASSERT_TRUE(second.has_value());
   EXPECT_EQ(states.decalState[1].DecalTexture, std::vector<std::uint8_t>(second->begin(), second->end()));
@@ -167,18 +180,21 @@ TEST_F(WrapPanelTest, AnUnwritableDecalImageChargesNothingAndKeepsTheCarsLook) {
   struct Blocker {
     const char* name;
     void (*block)(const fs::path& data, const std::string& image);
+    const char* toast;  // under the short word
   };
   const Blocker blockers[] = {
       {"a file where the folder goes",
        [](const fs::path& data, const std::string&) {
          fs::remove_all(data / "DecalSavedOutput");
          ASSERT_EQ(files::WriteFileAtomic("DecalSavedOutput", "x"), files::Status::Ok);
-       }},
+       },
+       "THE DECAL WAS NOT SAVED: A FILE STANDS WHERE ITS FOLDER SHOULD BE"},
       {"a folder where the image goes",
        [](const fs::path& data, const std::string& image) {
          fs::remove_all(data / "DecalSavedOutput");
          fs::create_directories(data / image / "inside");
-       }},
+       },
+       "THE DECAL WAS NOT SAVED: A FOLDER STANDS WHERE THE FILE SHOULD BE"},
   };
   for (const Blocker& b : blockers) {
     SCOPED_TRACE(b.name);
@@ -197,8 +213,8 @@ TEST_F(WrapPanelTest, AnUnwritableDecalImageChargesNothingAndKeepsTheCarsLook) {
     EXPECT_TRUE(game.log().Contains("DECAL KAYIR YAPILAMADI"));
     EXPECT_FALSE(game.log().Contains("Kb was saved as: "));
     const auto texts = game.harness().VisibleTexts();
-    // The toast says what failed and what to do.
-    const std::string toast = LanguageManager::Instance->FailText + "\n" + DecalController::SaveFailedHint(LanguageList::EN);
+    // The toast says what failed and why.
+    const std::string toast = LanguageManager::Instance->FailText + "\n" + b.toast;
     EXPECT_NE(std::find(texts.begin(), texts.end(), toast), texts.end()) << "no toast";
     game.RunFor(3);  // the toast goes
   }

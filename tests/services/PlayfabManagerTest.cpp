@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -93,6 +94,9 @@ TEST_F(PlayfabManagerTest, ALoginFailureStopsTheChainAndUploadsWaitForALaterSign
   for (const char* money : {"100", "200"}) values().PlayfabSaveData("PelkMoney", money);
   game.RunFrames(3);
   EXPECT_TRUE(game.log().Contains("PlayfabManager->OnLoginFailure->AccountBanned: not today"));
+  // The screen says so too, with the reason.
+  const auto texts = game.harness().VisibleTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "LOGIN FAILED: not today"), texts.end());
   EXPECT_FALSE(values().playerData.LoginActive);
   EXPECT_TRUE(manager().MyPlayfabID.empty());
   EXPECT_EQ(Count(Call::UpdateDisplayName), 0u);

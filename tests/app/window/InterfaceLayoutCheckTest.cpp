@@ -16,6 +16,7 @@
 #include "frame/AppValueSceneLoad.h"
 #include "frame/NotificationManager.h"
 #include "frame/SaveFailureToast.h"
+#include "frame/StorageFailure.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
 #include "frame/UIPhotonMainMenu.h"
@@ -430,10 +431,19 @@ TEST(InterfaceLayoutCheckTest, TheToastsAndBannersReadInEveryLanguageAtEachWindo
     NotificationManager::Instance->ShowNotification(NotificationType::Badge, 1,
                                                     texts.CongratulationsText + " " + names[longest],
                                                     descriptions[longest], 3);
-    UIToastMessageController::Instance->ShowToast(ToastType::Long, SaveFailureToast::Text(language),
+    // Each failure toast with its longest reason.
+    std::string saveToast, decalToast;
+    for (const StorageFailure reason : {StorageFailure::DiskFull, StorageFailure::ReadOnly, StorageFailure::NoPermission,
+                                        StorageFailure::FileInTheWay, StorageFailure::FolderInTheWay,
+                                        StorageFailure::Busy, StorageFailure::Other}) {
+      const std::string save = storage_failure::WithReason(SaveFailureToast::Text(language), reason, language);
+      const std::string decal = DecalController::SaveFailedHint(language, reason);
+      if (save.size() > saveToast.size()) saveToast = save;
+      if (decal.size() > decalToast.size()) decalToast = decal;
+    }
+    UIToastMessageController::Instance->ShowToast(ToastType::Long, saveToast, engine::Color::Black());
+    UIToastMessageController::Instance->ShowToast(ToastType::Long, texts.FailText + "\n" + decalToast,
                                                   engine::Color::Black());
-    UIToastMessageController::Instance->ShowToast(
-        ToastType::Long, texts.FailText + "\n" + DecalController::SaveFailedHint(language), engine::Color::Black());
     // Once they have come in; all gone again before the next language.
     game.RunFor(0.5);
     EXPECT_EQ(Joined(FaultsNow("Toast")), "");

@@ -105,6 +105,10 @@ TEST(BackendTlsTest, TheGameLogsInOverHttpsOnlyWithTheServersOwnCertificate) {
   EXPECT_TRUE(wrong.answered);
   EXPECT_FALSE(wrong.ok);
   EXPECT_EQ(wrong.message, "the server's certificate is not trusted");
+  const std::string missing = (folder.Path() / "no-such-ca.pem").string();
+  const Outcome noFile = LoginOver(host, missing);
+  EXPECT_FALSE(noFile.ok);
+  EXPECT_EQ(noFile.message, "the CA file " + missing + " cannot be read");
   // Plain HTTP to the HTTPS port gets nothing.
   const Outcome plain = LoginOver("http://127.0.0.1:" + std::to_string(server->Port()), "");
   EXPECT_FALSE(plain.ok);
