@@ -2,6 +2,8 @@
 
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
+#include "garage/UICarShop.h"
+#include "garage/UICarShopV2.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Overlay.h"
 #include "platform/ui/Text.h"
@@ -58,6 +60,10 @@ bool ScreensSwitching() {
   for (const auto& roots : {CurrentScreens(), CurrentPopups()}) {
     for (engine::GameObject* o : roots) {
       if (auto* anim = o->GetComponent<ui::UIAnimation>(); anim && anim->isPlaying()) return true;
+      // The car shop between two cars: the tapped card is marked, the panel still tells of
+      // the car before.
+      if (auto* shop = o->GetComponent<UICarShopV2>(); shop && shop->LowDeviceChangingVehicleActive) return true;
+      if (auto* shop = o->GetComponent<UICarShop>(); shop && shop->LowDeviceChangingVehicleActive) return true;
     }
   }
   return false;

@@ -6,6 +6,8 @@
 #include "app/ScreenSource.h"
 #include "app/TerminalFrontEnd.h"
 #include "frame/UIManager.h"
+#include "garage/UICarShopV2.h"
+#include "garage/UICarShopVehiclePrefab.h"
 #include "tests/frame/MenuStartHelpers.h"
 #include "tests/garage/GarageMenuFixture.h"
 
@@ -74,6 +76,42 @@ TEST_F(FrontEndTuningTest, SlideMovesATuningSliderAndThePanelShowsItsPrice) {
   EXPECT_NE(shown.find("<CamberFrontSlider> 4 (-10 to 10)"), std::string::npos) << shown;
   EXPECT_NE(shown.find("BUY | 10,000 money (BuyButton)"), std::string::npos) << shown;
   EXPECT_EQ(out.str(), "");
+}
+
+}  // namespace
+
+namespace {
+
+struct FrontEndCarShopTest : garage_menu_test::GarageMenuFixture {
+  std::ostringstream out;
+  app::TerminalFrontEnd ui{out, app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays};
+  void Frames(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      game.RunFrame();
+      ui.AfterFrame();
+    }
+  }
+};
+
+// Between a card tap and the new car's panel nothing is printed: no frame shows the tapped
+// card with the buttons of the car before.
+TEST_F(FrontEndCarShopTest, ACardTapPrintsTheNewCarsPanelOnly) {
+  StartGarage();
+  ui.SetBusySource(app::ScreensSwitching);
+  Open(UIPrefabNames::CarShop);
+  Frames(4);
+  UICarShopV2* shop = ScreenComponent<UICarShopV2>();
+  ASSERT_NE(shop, nullptr);
+  ASSERT_NE(out.str().find("(PlayButton)"), std::string::npos) << out.str();  // the owned first car
+  out.str("");
+  engine::GameObject& card = shop->VehicleListsParent->transform().Children()[2]->gameObject();
+  ASSERT_FALSE(card.GetComponent<UICarShopVehiclePrefab>()->isBuyed);
+  shop->SetUICarShopVehiclePrefabButton(2, &card);
+  ui.CommandDone();  // as after a press
+  Frames(6);
+  const std::string printed = out.str();
+  EXPECT_EQ(printed.find("(PlayButton)"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("(BuyButton)"), std::string::npos) << printed;
 }
 
 }  // namespace
