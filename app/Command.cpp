@@ -163,6 +163,7 @@ constexpr Verb kVerbs[] = {
     {"until", Until, "until <seconds> <text>      run until the text is shown"},
     {"cars", [](std::string_view) { return Of(CommandKind::Cars); }, "cars                        list the cars"},
     {"screen", [](std::string_view) { return Of(CommandKind::Screen); }, "screen                      print the screen again"},
+    {"help", [](std::string_view) { return Of(CommandKind::Help); }, "help                        list the commands"},
     {"quit", [](std::string_view) { return Of(CommandKind::Quit); }, "quit                        end the game"},
     {"exit", [](std::string_view) { return Of(CommandKind::Quit); }, "exit                        the same as quit"},
 };
@@ -177,7 +178,7 @@ Command ParseCommand(std::string_view line) {
     if (v.name == verb) return v.parse(rest);
   }
   std::string error = "unknown command: ";
-  error.append(verb);
+  error.append(verb).append("; help lists the commands");
   return Invalid(std::move(error));
 }
 

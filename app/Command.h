@@ -5,7 +5,7 @@
 
 namespace app {
 
-enum class CommandKind { Press, Type, Slide, Pick, Wait, Hold, Set, Release, Tilt, Until, Cars, Screen, Quit, Empty, Invalid };
+enum class CommandKind { Press, Type, Slide, Pick, Wait, Hold, Set, Release, Tilt, Until, Cars, Screen, Help, Quit, Empty, Invalid };
 
 struct Command {
   CommandKind kind = CommandKind::Empty;

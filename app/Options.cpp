@@ -20,6 +20,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
         o.error = a + " needs a value";
         return;
       }
+      // "--script --data-dir X": the script's path was left out, not X unknown.
+      if (const std::string& next = args[i + 1]; next.rfind("--", 0) == 0 && next.size() > 2) {
+        o.error = a + " needs a value before " + next;
+        return;
+      }
       into = args[++i];
       if (into->empty()) o.error = a + " needs a value";
     };
@@ -72,17 +77,37 @@ std::uint32_t WorldSeed(const Options& options) {
 
 std::string ReadScript(const std::string& path, std::vector<std::string>& lines) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return "cannot read " + path + ": it is a folder";
+  // A relative path names the folder it was looked for in.
+  std::string named = path;
+  if (std::filesystem::path(path).is_relative()) {
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    if (!ec) named += " (in " + here.string() + ")";
+  }
+  if (std::filesystem::is_directory(path, ec)) return "cannot read " + named + ": it is a folder";
   std::ifstream in(path);
-  if (!in) return "cannot read " + path + ": " + std::strerror(errno);
+  if (!in) return "cannot read " + named + ": " + std::strerror(errno);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  if (in.bad()) return "cannot read " + path + ": " + std::strerror(errno);
+  if (in.bad()) return "cannot read " + named + ": " + std::strerror(errno);
   return {};
 }
 
 std::string Usage() {
-  return "usage: carpark [--script FILE] [--fast] [--seed N] [--data-dir DIR] [--verbose]\n"
-         "               [--window | --terminal] [--screenshot FILE.png]\n"
+  return "usage: carpark [OPTION]...\n"
+         "  --script FILE          read the commands from FILE instead of the keyboard; a script that\n"
+         "                         waits in vain (until) or presses a button that is not there ends\n"
+         "                         with status 1\n"
+         "  --fast                 run the frames without waiting for the clock: minutes of game time\n"
+         "                         pass in moments\n"
+         "  --seed N               seed the world's random numbers (0 to 4294967295); a script runs\n"
+         "                         on seed 1 unless given another\n"
+         "  --data-dir DIR         keep the game's data in DIR (default $XDG_DATA_HOME/carpark, else\n"
+         "                         ~/.local/share/carpark)\n"
+         "  --verbose              write the log lines to standard error too\n"
+         "  --window               open the game's window beside the terminal\n"
+         "  --terminal             play in the terminal alone\n"
+         "  --screenshot FILE.png  write the window's last picture as PNG when the game ends (opens\n"
+         "                         the window)\n"
+         "  -h, --help             print this text\n"
          "commands, one a line, typed or in the script:\n" +
          CommandList();
 }

@@ -365,13 +365,17 @@ void TerminalFrontEnd::Message(const std::string& line) {
 }
 
 void TerminalFrontEnd::Press(const std::string& key) {
+  missedPress_ = false;
   const auto roots = ReachableRoots();
   const auto buttons = ui::ReadScreen(roots).buttons;
   const ui::ButtonView* found = nullptr;
   int n = 0;
   const auto [p, ec] = std::from_chars(key.data(), key.data() + key.size(), n);
   if (ec == std::errc() && p == key.data() + key.size()) {
-    if (n < 1 || n > static_cast<int>(buttons.size())) return Message(Joined({"(no button ", key, ")"}));
+    if (n < 1 || n > static_cast<int>(buttons.size())) {
+      missedPress_ = true;
+      return Message(Joined({"(no button ", key, ")"}));
+    }
     found = &buttons[static_cast<size_t>(n - 1)];
   } else if (ui::Button* b = ui::FindButton(roots, key)) {
     for (const auto& v : buttons) {
@@ -386,9 +390,13 @@ void TerminalFrontEnd::Press(const std::string& key) {
   }
   const std::string quoted = n > 0 ? key : Joined({"\"", EscapeControls(key), "\""});
   if (!found && TouchControls::IsHeldPedal(roots, key)) {
+    missedPress_ = true;
     return Message(Joined({"(", quoted, " is held, not pressed: hold ", EscapeControls(key), " <seconds>)"}));
   }
-  if (!found) return Message(Joined({"(no button ", quoted, ")"}));
+  if (!found) {
+    missedPress_ = true;
+    return Message(Joined({"(no button ", quoted, ")"}));
+  }
   ui::Button* b = found->button.get();
   if (!b || !b->Press()) Message(Joined({"(button ", quoted, " is disabled)"}));
 }

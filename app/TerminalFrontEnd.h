@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Command.h"
@@ -61,6 +62,8 @@ class TerminalFrontEnd {
   void PrintIfChanged(bool force = false);
   // Press, type or slide; prints a line when the target is not there.
   void Apply(const Command& command);
+  // True once after a press that found no such button (a script ends there as failed).
+  bool TakeMissedPress() { return std::exchange(missedPress_, false); }
   // A line of its own, e.g. an answer to a command.
   void Message(const std::string& line);
 
@@ -108,6 +111,7 @@ class TerminalFrontEnd {
   std::string frameKey_;
   int stableFrames_ = 0;
   bool pending_ = false;
+  bool missedPress_ = false;
   bool progressOpen_ = false;  // the live percentage line is the last, unfinished line
   std::string progressShown_;
   TouchControls controls_;

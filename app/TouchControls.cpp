@@ -206,7 +206,8 @@ std::vector<std::string> TouchControls::Listed(engine::GameObject& root) {
     if (ui::CoveredInTree(o)) return true;
     const std::string name = Joined({"<", EscapeControls(o.name), ">"});
     if (auto* pedal = o.GetComponent<vehicle::MyRCC_UIController>(); pedal && pedal->isActiveAndEnabled()) {
-      out.push_back(Joined({name, " [held]"}));
+      // Worked with `hold`; marked held only while a finger is on it.
+      out.push_back(Joined({name, pedal->pressing ? " [held]" : " (hold)"}));
       driving = true;
     } else if (auto* lever = o.GetComponent<ui::Scrollbar>(); lever && lever->isActiveAndEnabled()) {
       std::string value = std::to_string(std::lround(lever->value() * 100) / 100.0);

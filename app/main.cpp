@@ -111,7 +111,7 @@ class Loop {
         script_(script),
         next_(std::chrono::steady_clock::now()) {}
 
-  // A script whose `until` text never came.
+  // A script whose `until` text never came, or that pressed a button that is not there.
   bool Failed() const { return failed_; }
   // False once the game asked to quit, a termination signal came or the window was closed.
   bool Running() const {
@@ -182,6 +182,12 @@ class Loop {
       case app::CommandKind::Invalid: ui_.Message(app::Joined({"(", c.error, ")"})); return true;
       case app::CommandKind::Screen: ui_.PrintIfChanged(true); return true;
       case app::CommandKind::Cars: ui_.Message(app::CarList()); return true;
+      case app::CommandKind::Help: {
+        std::string list = app::CommandList();
+        if (!list.empty() && list.back() == '\n') list.pop_back();
+        ui_.Message(list);
+        return true;
+      }
       case app::CommandKind::Until: {
         const bool shown = ui_.RunUntil(c, kFrame, [this] { return TimedFrame(); });
         Done();
@@ -199,6 +205,16 @@ class Loop {
         ui_.PrintStatus();
         return true;
       case app::CommandKind::Press:
+        ui_.Apply(c);
+        Frame();
+        Done();
+        ui_.PrintStatus();
+        // A script that presses what is not there has lost its way, as an `until` in vain.
+        if (script_ && ui_.TakeMissedPress()) {
+          failed_ = true;
+          return false;
+        }
+        return true;
       case app::CommandKind::Type:
       case app::CommandKind::Slide:
       case app::CommandKind::Pick:

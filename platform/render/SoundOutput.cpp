@@ -1,12 +1,38 @@
 #include "platform/render/SoundOutput.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace render {
+namespace {
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes its own lines to standard error for every device SDL tries; the one line the
+// game says of a missing device is enough. The library SDL loads is the one found here, so
+// its error handler is silenced before SDL reaches it.
+void SilenceAlsaErrors() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  void* symbol = ::dlsym(alsa, "snd_lib_error_set_handler");
+  if (!symbol) return;
+  SetHandler set = nullptr;
+  std::memcpy(&set, &symbol, sizeof set);
+  set(IgnoreAlsaError);
+}
+
+}  // namespace
 
 std::unique_ptr<SoundOutput> SoundOutput::Open(std::string& error) {
+  SilenceAlsaErrors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;

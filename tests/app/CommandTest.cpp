@@ -67,6 +67,7 @@ TEST(CommandTest, ParsesEachCommand) {
       {"until -1 IN ROOM", CommandKind::Invalid, "", "", 0},
       {"until", CommandKind::Invalid, "", "", 0},
       {"cars", CommandKind::Cars, "", "", 0},
+      {"help", CommandKind::Help, "", "", 0},
   };
   for (const auto& c : cases) {
     const auto cmd = app::ParseCommand(c.line);
@@ -102,6 +103,8 @@ TEST(OptionsTest, ReadsTheFlags) {
            {"--script"}, {"--bogus"}, {"--data-dir", ""}, {"--script", ""}}) {
     EXPECT_FALSE(app::ParseOptions(bad).error.empty()) << bad.front();
   }
+  // A value left out before the next option is said so.
+  EXPECT_EQ(app::ParseOptions({"--script", "--data-dir", "/d"}).error, "--script needs a value before --data-dir");
 }
 
 TEST(OptionsTest, TheSeedIsGivenOrFixedForAScript) {

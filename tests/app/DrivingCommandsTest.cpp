@@ -284,8 +284,8 @@ TEST_F(DrivingCommandsTest, AControlUnderABackdropDrawnOverItCannotBeHeldOrSet) 
 
 namespace {
 
-// Every control of the driving screen is listed, the held ones marked; a press on a held
-// pedal says how to work it and moves nothing.
+// Every control of the driving screen is listed, those worked by holding marked held only while
+// a finger is on them; a press on a held pedal says how to work it and moves nothing.
 TEST_F(DrivingCommandsTest, TheScreenListsEveryControlAndAPressOnAHeldPedalSaysHold) {
   auto& brakeObject = world().CreateObject("BrakeButton", &screen->transform());
   auto& brake = brakeObject.AddComponent<vehicle::MyRCC_UIController>();
@@ -294,9 +294,12 @@ TEST_F(DrivingCommandsTest, TheScreenListsEveryControlAndAPressOnAHeldPedalSaysH
   Frames(1);
   const std::string shown = ui.Render();
   for (const char* line : {"  <GasPedal> 0 (0 to 1)\n", "  <Steer> (-1 to 1)\n", "  <SteeringWheel> (-1 to 1)\n",
-                           "  <BrakeButton> [held]\n", "  <RightButton> [held]\n"}) {
+                           "  <BrakeButton> (hold)\n", "  <RightButton> (hold)\n"}) {
     EXPECT_NE(shown.find(line), std::string::npos) << line << shown;
   }
+  brake.OnPointerDown();
+  EXPECT_NE(ui.Render().find("  <BrakeButton> [held]\n"), std::string::npos);
+  brake.OnPointerUp();
   right.SetActive(false);
   EXPECT_EQ(ui.Render().find("RightButton"), std::string::npos);
 

@@ -38,6 +38,18 @@ TEST(ReadmeDriveTest, BeltEngineLeverGasAndBrakeParkTheFirstLevelAndWinIt) {
   EXPECT_NE(screen.find("NEXT 3 (NextButton)"), std::string::npos) << screen;
 }
 
+// The script names objects, not labels, so it plays the same in every language.
+TEST(ReadmeDriveTest, TheFirstDriveWinsInGermanToo) {
+  const auto script = readme::Script("first-drive.txt");
+  ASSERT_TRUE(script);
+  const readme::Run run = readme::Play(*script, "LANG=de_DE.UTF-8 LC_ALL= LC_MESSAGES=");
+  ASSERT_EQ(run.status, 0) << run.printed;
+  const auto won = run.printed.find("== Screen: GameEnd(Clone) ==");
+  ASSERT_NE(won, std::string::npos) << run.printed;
+  EXPECT_NE(run.printed.find("  ERFOLG\n", won), std::string::npos) << run.printed.substr(won);
+  EXPECT_NE(run.printed.find("Total credits count: 1,300", won), std::string::npos) << run.printed.substr(won);
+}
+
 // The same drive with the window open under a display: the window draws beside the terminal and
 // the drive parks and wins as it does in the terminal.
 TEST(ReadmeDriveTest, TheFirstDriveWinsInTheWindowToo) {

@@ -31,14 +31,16 @@ struct Run {
   std::string printed;
 };
 
-// Plays the script with --fast on a fresh data folder.
-inline Run Play(const std::string& script) {
+// Plays the script with --fast on a fresh data folder; `environment` (such as
+// "LANG=de_DE.UTF-8") is set for the game.
+inline Run Play(const std::string& script, const std::string& environment = "") {
   testing_files::TempFolder folder;
   const auto file = folder.Path() / "script.txt";
   const auto data = folder.Path() / "data";
   const auto out = folder.Path() / "out.txt";
   std::ofstream(file) << script;
-  std::string command = CARPARK_BINARY;
+  std::string command = environment.empty() ? std::string() : "env " + environment + " ";
+  command.append(CARPARK_BINARY);
   command.append(" --fast --script '").append(file.string()).append("' --data-dir '").append(data.string());
   command.append("' >'").append(out.string()).append("' 2>/dev/null");
   Run run;

@@ -1,4 +1,5 @@
-// `until` in a script: it waits for a text, and a text that never comes fails the script.
+// `until` in a script: it waits for a text, and a text that never comes fails the script; so
+// does a press of a button that is not there.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -42,6 +43,12 @@ TEST(ScriptedUntilTest, WaitsForTheTextAndFailsTheScriptWhenItNeverComes) {
   EXPECT_NE(failed.printed.find("(\"NOTHING SHOWS THIS\" not shown in time)"), std::string::npos) << failed.printed;
   // The script ended there: the next command did not run.
   EXPECT_EQ(failed.printed.find("(no cars)"), std::string::npos);
+
+  // A data folder whose consent is given already: the main menu has no such button.
+  const Outcome lost = Play(folder, "wait 25\npress NoSuchButton\ncars\n");
+  EXPECT_EQ(lost.status, 1);
+  EXPECT_NE(lost.printed.find("(no button \"NoSuchButton\")"), std::string::npos) << lost.printed;
+  EXPECT_EQ(lost.printed.find("(no cars)"), std::string::npos);
 }
 
 }  // namespace
