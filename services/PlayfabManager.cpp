@@ -10,6 +10,7 @@
 #include "frame/GameSettings.h"
 #include "frame/MenuCareer.h"
 #include "frame/MenuOnline.h"
+#include "frame/UILoading.h"
 #include "frame/UIToastMessageController.h"
 #include "frame/VehicleDatasetManager.h"
 #include "platform/backend/BackendCore.h"
@@ -166,13 +167,21 @@ void PlayfabManager::OnLoginFailure(backend::BackendError error) {
   engine::Log::Warning("PlayfabManager->OnLoginFailure->" + error.GenerateErrorReport());
   if (AppValueController::Instance) AppValueController::Instance->playerData.LoginActive = false;
   // The player sees that the account is not reached, and why, not only the log.
+  StartCoroutine(ShowLoginFailure(error.ErrorMessage.empty() ? error.Error : error.ErrorMessage));
+}
+
+engine::Routine PlayfabManager::ShowLoginFailure(std::string why) {
+  // Not under the loading screen, where nobody would read it.
+  co_await engine::WaitUntil{[] {
+    const UILoading* loading = UILoading::Instance.get();
+    const engine::GameObject* shown = loading ? loading->UILoadingContainer.get() : nullptr;
+    return !shown || !shown->activeInHierarchy();
+  }};
   const LanguageManager* texts = LanguageManager::Instance.get();
   UIToastMessageController* toasts = UIToastMessageController::Instance.get();
-  if (texts && toasts) {
-    const std::string why = error.ErrorMessage.empty() ? error.Error : error.ErrorMessage;
-    toasts->ShowToast(ToastType::Long, why.empty() ? texts->ToastLoginFailed : texts->ToastLoginFailed + ": " + why,
-                      engine::Color::Black());
-  }
+  if (!texts || !toasts) co_return;
+  const std::string text = why.empty() ? texts->ToastLoginFailed : texts->ToastLoginFailed + ": " + why;
+  toasts->ShowToast(ToastType::Long, text, engine::Color::Black());
 }
 
 void PlayfabManager::OnLoginFailure(std::string errorReport) {

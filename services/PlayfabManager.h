@@ -78,6 +78,8 @@ class PlayfabManager : public engine::Component {
   void OnUploadFailed(backend::BackendError error);
   void Backoff();
   void RequestUserData();
+  // The failed login's toast with its reason, once the loading screen has gone.
+  engine::Routine ShowLoginFailure(std::string why);
   void OnDownloadFailed(backend::BackendError error);
   bool KeepsLocal(const std::string& keyID) const;
   static bool IsBalance(const std::string& keyID);

@@ -11,6 +11,7 @@
 
 #include "frame/AppValueController.h"
 #include "frame/AppValuePlayerRecord.h"
+#include "frame/UILoading.h"
 #include "frame/VehicleDatasetManager.h"
 #include "multiplayer/PhotonMultiplayerManager.h"
 #include "platform/engine/World.h"
@@ -94,9 +95,14 @@ TEST_F(PlayfabManagerTest, ALoginFailureStopsTheChainAndUploadsWaitForALaterSign
   for (const char* money : {"100", "200"}) values().PlayfabSaveData("PelkMoney", money);
   game.RunFrames(3);
   EXPECT_TRUE(game.log().Contains("PlayfabManager->OnLoginFailure->AccountBanned: not today"));
-  // The screen says so too, with the reason.
-  const auto texts = game.harness().VisibleTexts();
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "LOGIN FAILED: not today"), texts.end());
+  // The screen says so too, with the reason, once the loading screen has gone.
+  EXPECT_TRUE(game.RunUntil(
+      [this] {
+        const auto texts = game.harness().VisibleTexts();
+        return std::find(texts.begin(), texts.end(), "LOGIN FAILED: not today") != texts.end();
+      },
+      30));
+  EXPECT_FALSE(UILoading::Instance->UILoadingContainer->activeInHierarchy());
   EXPECT_FALSE(values().playerData.LoginActive);
   EXPECT_TRUE(manager().MyPlayfabID.empty());
   EXPECT_EQ(Count(Call::UpdateDisplayName), 0u);
