@@ -64,6 +64,8 @@ void BuildShowRoom(engine::GameObject& root) {
   ImageLists buttons{ColorPalette::Orange, {}};
 
   screen.RoomListText = &AddLabel(root, "RoomListText", kTitleSize);
+  engine::GameObject& back = AddBoundButton(root, "BackButton", screen, [&screen] { screen.BackButton(); }, &buttons);
+  AddText(back, "BackLabel", 0, 0, kBodySize, "<");
   screen.NetworkInfoText = &AddLabel(root, "NetworkInfoText");
   screen.RoomSearchInputField = &AddInput(root, "RoomSearchInputField", &screen.RoomSearchInputFieldPlaceholder);
   screen.RoomSearchInputField->onValueChanged.AddListener(screen, [&screen](const std::string&) { screen.SearchRoom(); });

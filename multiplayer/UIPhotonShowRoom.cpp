@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "frame/MenuGarage.h"
+#include "frame/SoundManager.h"
 #include "frame/ToastType.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
@@ -395,4 +397,12 @@ engine::Routine UIPhotonShowRoom::CheckPhotonSceneLoadStart() {
     photon->SetLeftRoomInMenu();
     if (const LanguageManager* texts = LanguageManager::Instance.get()) photon->ToastWhenMenuIsUp(ToastType::Short, texts->ToastFailInRoom);
   }
+}
+
+void UIPhotonShowRoom::BackButton() {
+  if (SoundManager* sound = SoundManager::Instance.get()) sound->CreateSoundPrefab(SoundID::Click);
+  if (MenuGarage* garage = MenuGarage::Live()) {
+    if (engine::GameObject* model = garage->VehicleModel(garage->GetSelectVehicle())) model->SetActive(true);
+  }
+  if (UIManager* manager = UIManager::Instance.get()) manager->UICreatePrefabs(UIPrefabNames::MainMenu);
 }

@@ -57,6 +57,8 @@ class UIPhotonShowRoom : public engine::Component, private rooms::RoomListener {
   void SetClearAllFilter();
   void RoomButtonsAddListener(const std::string& roomId, bool locked, engine::Ref<engine::GameObject> highlight);
   void PasswordRoomPopup(const std::string& roomId, engine::Ref<engine::GameObject> popup);
+  // Back to the main menu, with the garage's car shown again; the room service stays connected.
+  void BackButton();
 
   engine::Routine CreateAndUpdateRoomsLists();
   engine::Routine CheckInRoom();

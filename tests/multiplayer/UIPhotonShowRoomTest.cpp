@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/UILoading.h"
+#include "frame/UIPhotonMainMenu.h"
 #include "frame/UIManager.h"
 #include "multiplayer/FilterRoomPrefab.h"
 #include "multiplayer/PhotonOnJoined.h"
@@ -198,6 +199,20 @@ TEST_F(UIPhotonShowRoomTest, AStartedRoomGoesToTheLoadingScreenAndOneWithoutAMap
   // No "map": the player leaves again and the loading screen closes.
   EXPECT_FALSE(Client().InRoom());
   EXPECT_FALSE(UILoading::Instance->UILoadingContainer->activeSelf());
+}
+
+TEST_F(UIPhotonShowRoomTest, TheBackButtonReturnsToTheMainMenu) {
+  UIManager::Instance->UICreatePrefabs(UIPrefabNames::MainMenu);
+  Seconds(1);
+  ASSERT_TRUE(game.harness().Press("MultiplayerButton"));
+  Seconds(1);
+  ASSERT_NE(game.world().FindObjectOfType<UIPhotonShowRoom>(), nullptr);
+
+  ASSERT_TRUE(game.harness().Press("BackButton"));
+  Seconds(1);
+  EXPECT_EQ(game.world().FindObjectOfType<UIPhotonShowRoom>(), nullptr);
+  EXPECT_NE(game.world().FindObjectOfType<UIPhotonMainMenu>(), nullptr);
+  EXPECT_TRUE(Client().InLobby());  // still connected: MULTIPLAYER opens the browser again at once
 }
 
 class LongNicknameTest : public UIPhotonShowRoomTest {
