@@ -44,8 +44,8 @@ std::string DrivingStatus(const std::vector<std::pair<std::string, std::string>>
     << GearLetter(car->neutralGear, car->currentGear, car->direction) << ", " << std::lround(car->engineRPM)
     << " rpm, engine " << (car->engineRunning ? "on" : "off") << " --\n";
   const engine::Transform& body = car->transform();
-  for (const hud::NavigationElement* marker : car->world().FindObjectsOfType<hud::NavigationElement>()) {
-    if (!marker->isActiveAndEnabled() || marker->transform().IsChildOf(body)) continue;  // the car's own
+  for (const hud::NavigationElement* marker : hud::NavigationElement::Shown(car->world())) {
+    if (marker->transform().IsChildOf(body)) continue;  // the car's own
     const engine::Vector3 at = marker->transform().position();
     s << "  " << EscapeControls(marker->gameObject().name) << ": " << std::lround(engine::Vector3::Distance(at, body.position()))
       << " m, " << BearingText(Bearing(body, at)) << "\n";

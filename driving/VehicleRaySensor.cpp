@@ -1,7 +1,29 @@
 #include "driving/VehicleRaySensor.h"
 
+#include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/physics/PoseMath.h"
+#include "platform/vehicle/VehicleController.h"
+
+void VehicleRaySensor::Start() {
+  car_ = transform().root().gameObject().GetComponent<vehicle::VehicleController>();
+  hasCar_ = car_.get() != nullptr;
+}
+
+void VehicleRaySensor::FixedUpdate() {
+  // A ray costs a scene query; faster than this the beeper is off whatever the rays see, so the
+  // ray reads clear. A sensor without a car is always cast.
+  const vehicle::VehicleController* car = car_.get();
+  if (hasCar_ && (!car || car->speed > kCastAtOrBelowKmh)) {
+    obstructionRayHit = {};
+    if (isObstructed) {
+      isObstructed = false;
+      OnClear.Invoke();
+    }
+    return;
+  }
+  CheckRay();
+}
 
 void VehicleRaySensor::CheckRay() {
   obstructionRayHit = {};

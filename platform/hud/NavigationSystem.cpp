@@ -14,12 +14,6 @@ engine::GameObject* NavigationSystem::FollowedObject() const {
   return nullptr;
 }
 
-std::vector<NavigationElement*> NavigationSystem::Markers() const {
-  std::vector<NavigationElement*> out;
-  for (NavigationElement* element : world().FindObjectsOfType<NavigationElement>()) {
-    if (element->isActiveAndEnabled()) out.push_back(element);
-  }
-  return out;
-}
+std::vector<NavigationElement*> NavigationSystem::Markers() const { return NavigationElement::Shown(world()); }
 
 }  // namespace hud
