@@ -20,6 +20,7 @@
 #include "platform/paint/MeshRenderer.h"
 #include "platform/paint/SpriteRenderer.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
@@ -30,6 +31,8 @@ namespace {
 
 constexpr const char* kMainCameraTag = "MainCamera";
 constexpr float kRouteLift = 0.06f;
+// How far above a route point its road may be: a navigation cell's height, with room.
+constexpr float kRouteGroundSearch = 0.25f;
 constexpr float kDefaultWidth = 1.8f;
 constexpr engine::Color kCarbon{0.08f, 0.08f, 0.09f, 1};
 
@@ -301,16 +304,31 @@ void SceneSource::DescribeRoute(engine::GameObject& o, SceneDescription& scene) 
   const auto& line = *o.GetComponent<PathLineCreator>();
   RouteLine route;
   route.layer = o.layer;
+  std::vector<engine::Vector3> arrows;
   for (const auto& arrow : line.PathCreatedObjectList) {
     engine::GameObject* a = arrow.get();
     if (!a || !a->activeInHierarchy()) continue;
-    // On the road, under the arrows' float.
-    engine::Vector3 p = a->transform().position() - line.pathOffset;
-    p.y += kRouteLift;
-    route.points.push_back(p);
+    arrows.push_back(a->transform().position() - line.pathOffset);
     route.colour = ColourOf(a->GetComponent<paint::MeshRenderer>(), 0, route.colour);
     route.layer = a->layer;
   }
+  if (arrows != routeArrows_) {
+    // The path's corners lie up to a navigation cell below the road they stand for, so each
+    // point is laid on the ground found just above it; the rays are cast only when the line
+    // moved.
+    routeArrows_ = arrows;
+    routeGround_.clear();
+    for (engine::Vector3 p : arrows) {
+      physics::RaycastHit hit;
+      if (physics::Raycast(world_, p + engine::Vector3{0, kRouteGroundSearch, 0}, {0, -1, 0}, 2 * kRouteGroundSearch,
+                           &hit)) {
+        p.y = hit.point.y;
+      }
+      p.y += kRouteLift;
+      routeGround_.push_back(p);
+    }
+  }
+  route.points = routeGround_;
   if (route.points.size() >= 2) scene.route = std::move(route);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "app/SceneDescription.h"
+#include "platform/engine/Math.h"
 
 namespace engine {
 class GameObject;
@@ -31,6 +34,9 @@ class SceneSource {
   // Found during the walk: what the view may stand on when no camera component is tagged.
   engine::GameObject* taggedCamera_ = nullptr;
   hud::NavigationSystem* map_ = nullptr;
+  // The route's arrows under their float, and the line laid on the road through them.
+  std::vector<engine::Vector3> routeArrows_;
+  std::vector<engine::Vector3> routeGround_;
 };
 
 }  // namespace app
