@@ -112,7 +112,9 @@ void VehicleManager::Update() {
 
 void VehicleManager::DriverActivite(bool active) {
   if (driverInVehicleController) driverInVehicleController->gameObject().SetActive(active);
-  StartCoroutine(HideDriverBodyInGarage());
+  // A car switched off while it is set up runs no routine, and the body is hidden only in the
+  // garage anyway: nothing to start then.
+  if (gameObject().activeInHierarchy()) StartCoroutine(HideDriverBodyInGarage());
 }
 
 engine::Routine VehicleManager::HideDriverBodyInGarage() {

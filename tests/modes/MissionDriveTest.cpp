@@ -395,4 +395,43 @@ TEST_F(MissionDriveTest, ATouchedPedestrianCriesAndVanishes) {
   EXPECT_FALSE(Result().has_value());
 }
 
+// With the city's traffic on: the Cargo start parks the own car and puts the cargo car at the
+// level's start; the traffic round it keeps driving, and nothing is started on the parked car or
+// on a pooled traffic car.
+TEST(MissionTrafficTest, TrafficDrivesRoundTheCargoCarAfterTheSwap) {
+  testing_support::GameFixture game;
+  ASSERT_TRUE(menu_start::StartAccepted(game));
+  ASSERT_TRUE(testing_support::EnterMissionCity(game));
+  CityModeManager& manager = *CityModeManager::Instance;
+  auto* traffic = game.world().FindObjectOfType<EnvironmentalController>();
+  ASSERT_NE(traffic, nullptr);
+  auto& cargo = ModeStoriesController::Instance->modeStories.modeStoriesCategory[static_cast<size_t>(S::Cargo)];
+  // Started in the lot south of the centre crossing, among the city's traffic paths.
+  Level level = At(K::Duration, {20, 0, 20});
+  level.StartPosition = {20, 0.3f, -20};
+  level.modeMissions.MaxTime = 60;
+  cargo.CurrentModeLevelIndex = 0;
+  cargo.modeRule.saveLevelDatas[0] = level;
+  manager.UIModeCheck(S::Cargo);
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "AcceptButton"));
+  ASSERT_TRUE(game.RunUntil([&] { return manager.GameModeStartActive; }, 5));
+  const engine::GameObject* car = manager.currentVehicleData.VehiclePrefab.get();
+  ASSERT_NE(car, nullptr);
+  game.RunFor(10);
+  // Traffic near the cargo car, and moving.
+  std::vector<std::pair<engine::GameObject*, Vector3>> near;
+  for (const auto& other : traffic->prefabLists) {
+    if (!other || !other->activeInHierarchy()) continue;
+    if (Vector3::Distance(other->transform().position(), car->transform().position()) < traffic->RangeIgnoreMyCarPositionDistance * 2) {
+      near.emplace_back(other.get(), other->transform().position());
+    }
+  }
+  ASSERT_FALSE(near.empty());
+  game.RunFor(2);
+  int moved = 0;
+  for (const auto& [other, at] : near) moved += Vector3::Distance(other->transform().position(), at) > 3 ? 1 : 0;
+  EXPECT_GT(moved, 0);
+  EXPECT_EQ(game.log().Count("couldn't be started"), 0) << game.log().Lines().size();
+}
+
 }  // namespace

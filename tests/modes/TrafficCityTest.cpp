@@ -77,6 +77,27 @@ TEST_F(TrafficCityTest, ACarBehindTheStandingPlayerCarStopsShortAndDrivesOnOnceI
   EXPECT_FLOAT_EQ(traffic.movementSpeed, cruise);
 }
 
+// A mission parks the player's car (switched off) and puts its own car elsewhere: the car held
+// up behind it drives on, and nothing is started on a switched-off object on the way.
+TEST_F(TrafficCityTest, ACarHeldUpByTheParkedPlayerCarDrivesOnWhenAMissionSwitchesItOff) {
+  const VehicleData& record = content::BuiltInVehicleCatalogue().saveVehicleDataset.VehicleData.front();
+  const engine::Vector3 a = Waypoint(0), b = Waypoint(1);
+  engine::GameObject* player = world().Instantiate(world().resources().LoadTemplate("Vehicles/" + record.VehicleResourcesName),
+                                                   a + (b - a) * 0.6f, *physics::LookRotation(b - a));
+  game.RunFor(1);
+  TrafficWaypointController& traffic = TrafficCar(0);
+  const float cruise = traffic.movementSpeed;
+  game.RunFor(8);
+  ASSERT_FLOAT_EQ(traffic.movementSpeed, 0);
+  player->SetActive(false);
+  game.RunFor(1);
+  EXPECT_FLOAT_EQ(traffic.movementSpeed, cruise);
+  const engine::Vector3 held = traffic.transform().position();
+  game.RunFor(1);
+  EXPECT_GT(engine::Vector3::Distance(traffic.transform().position(), held), 2);
+  EXPECT_EQ(game.log().Count("couldn't be started"), 0);
+}
+
 TEST_F(TrafficCityTest, ARedLampHoldsATrafficCarUntilItGoesOut) {
   TrafficLightsController* light = Light();
   ASSERT_NE(light, nullptr);
