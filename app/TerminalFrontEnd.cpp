@@ -155,6 +155,7 @@ std::string TerminalFrontEnd::RenderWith(bool ansi, bool hideLive) const {
             const ui::SliderView& sl = view.sliders[item.index];
             s << "  <" << EscapeControls(sl.name) << "> " << Number(sl.value, sl.wholeNumbers) << " ("
               << Number(sl.minValue, sl.wholeNumbers) << " to " << Number(sl.maxValue, sl.wholeNumbers) << ")";
+            for (const auto& d : sl.details) s << " | " << draw(d);
             if (!sl.interactable) s << " [disabled]";
             s << "\n";
             break;

@@ -6,6 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Caption.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
@@ -71,6 +72,18 @@ float HalfWidth(engine::GameObject& o) {
 void Send(engine::GameObject& o, ui::EventTriggerType type, engine::Vector2 point) {
   ui::PointerEventData data{point};
   ui::SendPointerEvent(o, type, data);
+}
+
+// The notes shown on objects inside `o`, in hierarchy order.
+std::vector<std::string> NotesIn(engine::GameObject& o) {
+  std::vector<std::string> out;
+  o.Walk(false, [&](engine::GameObject& inside) {
+    if (const auto* c = inside.GetComponent<ui::Caption>(); c && !c->note.empty() && inside.activeInHierarchy()) {
+      out.push_back(c->note);
+    }
+    return true;
+  });
+  return out;
 }
 
 std::string Quoted(const std::string& name) { return Joined({"\"", EscapeControls(name), "\""}); }
@@ -213,7 +226,14 @@ std::vector<std::string> TouchControls::Listed(engine::GameObject& root) {
       std::string value = std::to_string(std::lround(lever->value() * 100) / 100.0);
       while (value.back() == '0') value.pop_back();
       if (value.back() == '.') value.pop_back();
-      out.push_back(Joined({name, " ", value, " (0 to 1)"}));
+      std::string line = Joined({name, " ", value, " (0 to 1)"});
+      // A note inside the lever (the tutorial's arrow) is said beside it; a lever that carries
+      // one is the control to use, listed even when the rest is covered.
+      for (const std::string& note : NotesIn(o)) {
+        line.append(" | ").append(note);
+        driving = true;
+      }
+      out.push_back(std::move(line));
     } else if (DragTargetOf(o) || HasPointerHandler(o)) {
       out.push_back(Joined({name, " (-1 to 1)"}));
       driving = true;

@@ -7,6 +7,7 @@
 #include "platform/ui/Caption.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/Scrollbar.h"
 #include "platform/ui/StateMark.h"
 
 #include "platform/ui/Blocker.h"
@@ -257,10 +258,12 @@ struct Reader {
   ScreenView view;
   std::vector<bool> labelTaken;
 
-  // `owner` is the view index + 1 of the nearest button around, 0 for none.
+  // `owner` is the view index + 1 of the nearest button around, 0 for none; `slider` the same
+  // for the nearest slider, and `lever` is set inside a scrollbar, whose notes its own listing
+  // says.
   // `covered`: a backdrop drawn over it within its tree; its texts still read, but a button,
   // field or slider there is not listed, nor anything in it.
-  void Visit(engine::GameObject& o, size_t owner, bool quiet, bool covered = false) {
+  void Visit(engine::GameObject& o, size_t owner, bool quiet, bool covered = false, size_t slider = 0, bool lever = false) {
     if (!Visible(o)) return;
     if (covered && (o.GetComponent<Button>() || o.GetComponent<InputField>() || o.GetComponent<Slider>())) return;
     std::vector<engine::GameObject*> marks;
@@ -290,7 +293,9 @@ struct Reader {
       view.sliders.push_back({o.name, sl->value(), sl->minValue(), sl->maxValue(), sl->wholeNumbers(),
                               sl->IsInteractable(), engine::Ref<Slider>(sl)});
       view.items.push_back({ScreenItem::Kind::Slider, {}, {}, view.sliders.size() - 1});
+      slider = view.sliders.size();
     }
+    if (o.GetComponent<Scrollbar>()) lever = true;
     if (!quiet) {
       for (Text* t : o.GetComponents<Text>()) {
         if (!Shown(*t)) continue;
@@ -313,7 +318,9 @@ struct Reader {
       if (const Caption* c = o.GetComponent<Caption>(); c && !c->note.empty()) {
         if (owner > 0) {
           view.buttons[owner - 1].details.push_back(c->note);
-        } else {
+        } else if (slider > 0) {
+          view.sliders[slider - 1].details.push_back(c->note);
+        } else if (!lever) {
           view.items.push_back({ScreenItem::Kind::Text, c->note, {}, 0, nullptr});
         }
       }
@@ -323,7 +330,7 @@ struct Reader {
     for (size_t i = 0; i < children.size(); ++i) {
       engine::GameObject& c = children[i]->gameObject();
       const bool isMark = std::find(marks.begin(), marks.end(), &c) != marks.end();
-      Visit(c, owner, quiet || isMark, covered || i < first);
+      Visit(c, owner, quiet || isMark, covered || i < first, slider, lever);
     }
   }
 };

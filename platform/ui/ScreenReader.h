@@ -47,6 +47,8 @@ struct SliderView {
   bool wholeNumbers = false;
   bool interactable = false;
   engine::Ref<Slider> slider;
+  // Notes on objects inside it, said beside it.
+  std::vector<std::string> details;
 };
 
 struct DropdownView {

@@ -11,6 +11,23 @@
 
 namespace {
 
+// The first level's tutorial, step by step: its arrow is said beside the control of each step,
+// the lever and the pedal as well as the buttons, never on a line of its own.
+TEST(ReadmeDriveTest, EachTutorialStepNamesItsControl) {
+  const auto script = readme::Script("first-drive.txt");
+  ASSERT_TRUE(script);
+  const readme::Run run = readme::Play(*script);
+  ASSERT_EQ(run.status, 0);
+  const std::string& all = run.printed;
+  for (const char* step : {"Safety belt | <- tutorial: use this next (SafetyBeltButton)",
+                           "Start engine | <- tutorial: use this next (StartEngineButton)",
+                           "<GearScrollbar> 0.41 (0 to 1) | <- tutorial: use this next",
+                           "<GasGradualButton> 0 (0 to 1) | <- tutorial: use this next"}) {
+    EXPECT_NE(all.find(step), std::string::npos) << step << "\n" << all;
+  }
+  EXPECT_EQ(all.find("\n  <- tutorial: use this next\n"), std::string::npos) << all;
+}
+
 TEST(ReadmeDriveTest, BeltEngineLeverGasAndBrakeParkTheFirstLevelAndWinIt) {
   const auto script = readme::Script("first-drive.txt");
   ASSERT_TRUE(script);
