@@ -5,11 +5,14 @@
 #include "driving/HudNavigationSystemController.h"
 #include "frame/AppValueNames.h"
 #include "frame/SoundManager.h"
+#include "frame/ToastType.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
+#include "frame/UIToastMessageController.h"
 #include "frame/VehicleDatasetManager.h"
 #include "multiplayer/PhotonMultiplayerManager.h"
 #include "multiplayer/PhotonMyVoiceManager.h"
+#include "multiplayer/PhotonPlayerNetwork.h"
 #include "multiplayer/PhotonVehicleManager.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
@@ -85,6 +88,33 @@ void PhotonOnJoined::OnSceneLoaded(int buildIndex) {
   StopCoroutine(fallback_);
   fallbackDue_ = false;
   fallback_ = StartCoroutine(PlayerNumberFallback());
+  const bool* started = rooms::Find<bool>(room->Room().properties, PhotonMultiplayerManager::GAME_STARTED);
+  if (room->IsMaster() && !(started && *started)) {
+    StopCoroutine(loadWait_);
+    loadWait_ = StartCoroutine(RemoveUnloadedPlayers());
+  }
+}
+
+engine::Routine PhotonOnJoined::RemoveUnloadedPlayers() {
+  co_await engine::WaitForSeconds(PlayerLoadWaitTime);
+  rooms::RoomClient* room = Room();
+  if (!room || !room->InRoom() || !room->IsMaster() || GameStartActive ||
+      room->Room().properties.count(rooms::kStartTimeKey)) {
+    co_return;
+  }
+  PhotonPlayerNetwork* network = PhotonPlayerNetwork::Instance.get();
+  for (const auto& [actor, player] : room->Room().players) {
+    const bool* loaded = rooms::Find<bool>(player.properties, PhotonMultiplayerManager::PLAYER_LOADED_LEVEL);
+    if (loaded && *loaded) continue;
+    // The kick is obeyed by a game that still runs; the server removes one that does not.
+    std::string line = player.nickname;
+    line.append(" DID NOT LOAD IN ").append(std::to_string(static_cast<int>(PlayerLoadWaitTime))).append(" S");
+    engine::Log::Info("Match start -> " + line + " and is removed");
+    if (network) network->SendKickPlayer(actor);
+    if (UIToastMessageController* toasts = UIToastMessageController::Instance.get()) {
+      toasts->ShowToast(ToastType::Medium, line, engine::Color::Black());
+    }
+  }
 }
 
 engine::Routine PhotonOnJoined::PlayerNumberFallback() {
@@ -136,6 +166,7 @@ void PhotonOnJoined::OnPlayerPropertiesChanged(const rooms::RoomPlayer& player, 
 
 void PhotonOnJoined::OnLeftRoom() {
   GameStartActive = false;
+  StopCoroutine(loadWait_);
   fallbackDue_ = false;
   StopCoroutine(fallback_);
 }

@@ -31,6 +31,9 @@ class PhotonOnJoined : public engine::Component, private rooms::RoomListener {
   std::vector<int> MuteVoicePlayers;
   std::vector<int> MuteChatPlayers;
   float GameStartCheckTime = 5;
+  // How long the owner waits, once it has loaded the map, for the others to load: a member
+  // still loading then is removed so that the rest can start.
+  float PlayerLoadWaitTime = 30;
   std::shared_ptr<const hud::MinimapProfile> mapProfileCity2;
   std::shared_ptr<const hud::MinimapProfile> mapProfileCity3;
   std::shared_ptr<const hud::MinimapProfile> mapProfile;
@@ -58,6 +61,7 @@ class PhotonOnJoined : public engine::Component, private rooms::RoomListener {
  private:
   void OnSceneLoaded(int buildIndex);
   engine::Routine PlayerNumberFallback();
+  engine::Routine RemoveUnloadedPlayers();
   // The master writes the common start once every player has loaded.
   void CheckStart();
   void EndSetupWithoutCar(const char* why);
@@ -69,5 +73,6 @@ class PhotonOnJoined : public engine::Component, private rooms::RoomListener {
   rooms::RoomListening listening_;
   int sceneHook_ = 0;
   engine::RoutineHandle fallback_{};
+  engine::RoutineHandle loadWait_{};
   bool fallbackDue_ = false;
 };

@@ -313,6 +313,28 @@ TEST_F(MatchTest, APeerLeavingWhileLoadingDoesNotStopTheStart) {
   EXPECT_NE(OwnCar(), nullptr);
 }
 
+TEST_F(MatchTest, AMemberThatNeverLoadsIsRemovedAfterThirtySecondsAndTheRestStart) {
+  Host("RACE");
+  ScriptedRoomPeer& ann = Join("Ann");
+  ScriptedRoomPeer& ben = Join("Ben");  // never loads, nor obeys the kick
+  StartMatch();
+  ASSERT_TRUE(m.Until([&] { return Scene() == 2; }, 3.0));
+  Loaded(ann, 1);
+  m.For(28.0);
+  EXPECT_FALSE(m.client().Room().properties.count("StartTime"));
+  EXPECT_EQ(m.client().Room().players.size(), 3u);
+  ASSERT_TRUE(m.Until([&] { return m.game.log().Contains("Ben DID NOT LOAD IN 30 S"); }, 3.0));
+  const auto texts = m.game.harness().VisibleTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Ben DID NOT LOAD IN 30 S"), texts.end());
+  EXPECT_FALSE(m.game.log().Contains("Ann DID NOT LOAD"));
+  // The server removes the member that stays, and the start goes on without it.
+  ASSERT_TRUE(m.Until([&] { return m.client().Room().properties.count("StartTime") > 0; }, 7.0));
+  EXPECT_EQ(m.client().Room().players.size(), 2u);
+  EXPECT_FALSE(ben.client().InRoom());
+  ASSERT_TRUE(m.Until([&] { return joined().GameStartActive; }, 10.0));
+  EXPECT_NE(OwnCar(), nullptr);
+}
+
 TEST_F(MatchTest, ALateJoinerLoadsReportsWithoutTheCallAndSpawnsOnceAtItsNumber) {
   // Ann hosts a match that runs already.
   ScriptedRoomPeer& ann = m.AddPeer("Ann");
