@@ -88,8 +88,12 @@ void PlayerOverviewPanelCanvas::SetPlayerData() {
         Show(PlayerGMSpriteColorContent, false);
         const std::string shown = ui::NeutralizeRichText(player->nickname);
         if (ui::Text* t = PlayerNameText.get()) t->text = shown;
-        const bool listed = std::find(GMNameList.begin(), GMNameList.end(), player->nickname) != GMNameList.end();
+        // The server marks a player who gave a game-master key: that nickname joins the list.
         const bool* marked = rooms::Find<bool>(player->properties, PhotonMultiplayerManager::kGameMasterKey);
+        if (marked && *marked && std::find(GMNameList.begin(), GMNameList.end(), player->nickname) == GMNameList.end()) {
+          GMNameList.push_back(player->nickname);
+        }
+        const bool listed = std::find(GMNameList.begin(), GMNameList.end(), player->nickname) != GMNameList.end();
         if (listed && marked && *marked) {
           engine::Log::Info("NickName 1 ->" + player->nickname);
           Show(PlayerGMSpriteColorContent, true);

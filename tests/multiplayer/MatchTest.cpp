@@ -58,8 +58,8 @@ class MatchTest : public ::testing::Test {
     return room_;
   }
 
-  ScriptedRoomPeer& Join(const std::string& name) {
-    ScriptedRoomPeer& peer = m.AddPeer(name);
+  ScriptedRoomPeer& Join(const std::string& name, const std::string& gameMasterKey = {}) {
+    ScriptedRoomPeer& peer = m.AddPeer(name, gameMasterKey);
     m.For(0.2);
     peer.Join(room_);
     m.For(0.3);
@@ -140,7 +140,8 @@ class StartedMatchTest : public MatchTest {
  protected:
   void SetUp() override {
     Host("RACE");
-    ann = &Join("Ann");
+    m.server().SetGameMasterKeys({"gm-key"});
+    ann = &Join("Ann", annKey);
     StartMatch();
     ASSERT_TRUE(m.Until([&] { return Scene() == 2; }, 3.0));
     Loaded(*ann, 1);
@@ -161,6 +162,7 @@ class StartedMatchTest : public MatchTest {
   }
 
   ScriptedRoomPeer* ann = nullptr;
+  std::string annKey;
 };
 
 TEST_F(StartedMatchTest, RaceKeepsTheSpringsAndTheLeaverGoesToTheMenuWithItsCarGoneEverywhere) {
@@ -244,6 +246,24 @@ TEST_F(StartedMatchTest, NameTagsShowEachOwnersNumberAndName) {
   EXPECT_EQ(anns->PlayerNameText->text, "Ann");
   EXPECT_EQ(AnnCar()->GetComponents<hud::NavigationElement>().size(), 1u);
   EXPECT_EQ(OwnCar()->GetComponents<hud::NavigationPlayer>().size(), 1u);
+}
+
+class GameMasterMatchTest : public StartedMatchTest {
+ protected:
+  GameMasterMatchTest() { annKey = "gm-key"; }
+};
+
+TEST_F(GameMasterMatchTest, ThePlayerTheServerMarksWearsTheGameMasterBadge) {
+  m.For(0.3);
+  auto* anns = AnnCar()->GetComponentInChildren<PlayerOverviewPanelCanvas>();
+  ASSERT_NE(anns, nullptr);
+  EXPECT_TRUE(anns->PlayerGMSpriteColorContent->activeSelf());
+  EXPECT_FALSE(anns->PlayerSpriteColorContent->activeSelf());
+  EXPECT_EQ(anns->PlayerGMNameText->text, "Ann");
+  EXPECT_TRUE(m.game.log().Contains("NickName 1 ->Ann"));
+  auto* mine = OwnCar()->GetComponentInChildren<PlayerOverviewPanelCanvas>();
+  ASSERT_NE(mine, nullptr);
+  EXPECT_FALSE(mine->PlayerGMSpriteColorContent->activeSelf());
 }
 
 TEST_F(StartedMatchTest, PushToTalkSendsOnlyWhileHeldAndAMutedPeerStaysSilent) {

@@ -52,8 +52,9 @@ class MatchFixture {
     if (gameTransport_) net_->Cut(*gameTransport_);
   }
 
-  testing_rooms::ScriptedRoomPeer& AddPeer(const std::string& nickname) {
-    peers_.push_back(std::make_unique<testing_rooms::ScriptedRoomPeer>(*net_, game.harness().clock(), kAddress, nickname));
+  testing_rooms::ScriptedRoomPeer& AddPeer(const std::string& nickname, const std::string& gameMasterKey = {}) {
+    peers_.push_back(
+        std::make_unique<testing_rooms::ScriptedRoomPeer>(*net_, game.harness().clock(), kAddress, nickname, gameMasterKey));
     return *peers_.back();
   }
 

@@ -15,12 +15,12 @@ class ScriptedRoomPeer::Objects final : public rooms::RoomListener {
 };
 
 ScriptedRoomPeer::ScriptedRoomPeer(rooms::InProcessNetwork& net, const engine::Clock& clock, const std::string& address,
-                                   const std::string& nickname)
+                                   const std::string& nickname, const std::string& gameMasterKey)
     : transport_(net.NewClient()), client_(std::make_unique<rooms::RoomClient>(*transport_, clock)) {
   objects_ = std::make_unique<Objects>(*this);
   client_->AddListener(&events_);
   client_->AddListener(objects_.get());
-  client_->Connect(address, nickname, "id-" + nickname, "3.00");
+  client_->Connect(address, nickname, "id-" + nickname, "3.00", gameMasterKey);
 }
 
 ScriptedRoomPeer::~ScriptedRoomPeer() {

@@ -13,7 +13,7 @@ namespace testing_rooms {
 class ScriptedRoomPeer {
  public:
   ScriptedRoomPeer(rooms::InProcessNetwork& net, const engine::Clock& clock, const std::string& address,
-                   const std::string& nickname);
+                   const std::string& nickname, const std::string& gameMasterKey = {});
   ~ScriptedRoomPeer();
 
   rooms::RoomClient& client() { return *client_; }
