@@ -326,9 +326,9 @@ std::unique_ptr<EnetServerTransport> EnetServerTransport::Listen(const std::stri
     return nullptr;
   }
   state->host->intercept = InterceptConnects;
-  state->host->maximumPacketSize = RoomLimits::kMessageBytes;
+  state->host->maximumPacketSize = RoomLimits::kWireBytes;
   // Fragments of unfinished messages a peer may have waiting: one largest message and a bit.
-  state->host->maximumWaitingData = 2 * RoomLimits::kMessageBytes;
+  state->host->maximumWaitingData = 2 * RoomLimits::kWireBytes;
   SizeBuffers(state->host, maxPeers);
   ENetAddress bound{};
   enet_socket_get_address(state->host->socket, &bound);
@@ -559,7 +559,7 @@ struct EnetClientTransport::State {
 EnetClientTransport::EnetClientTransport() : state_(std::make_unique<State>()) {
   InitialiseOnce();
   state_->host = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
-  if (state_->host) state_->host->maximumPacketSize = RoomLimits::kMessageBytes;
+  if (state_->host) state_->host->maximumPacketSize = RoomLimits::kWireBytes;
 }
 
 EnetClientTransport::~EnetClientTransport() {
@@ -702,7 +702,7 @@ std::shared_ptr<EnetClientHost> EnetClientHost::Create(std::size_t maxPeers) {
   auto state = std::make_shared<State>();
   state->host = enet_host_create(nullptr, std::min<std::size_t>(maxPeers, ENET_PROTOCOL_MAXIMUM_PEER_ID), kChannelCount, 0, 0);
   if (!state->host) return nullptr;
-  state->host->maximumPacketSize = RoomLimits::kMessageBytes;
+  state->host->maximumPacketSize = RoomLimits::kWireBytes;
   SizeBuffers(state->host, maxPeers);
   return std::shared_ptr<EnetClientHost>(new EnetClientHost(std::move(state)));
 }

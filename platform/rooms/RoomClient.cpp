@@ -37,8 +37,9 @@ const RoomPlayer* RoomClient::Player(int actor) const {
 }
 
 void RoomClient::Connect(const std::string& address, const std::string& nickname, const std::string& userId,
-                         const std::string& gameVersion, const std::string& gameMasterKey) {
+                         const std::string& gameVersion, const std::string& gameMasterKey, const std::string& ticket) {
   if (state_ != ClientState::Disconnected) return;
+  ticket_ = ticket;
   nickname_ = nickname;
   userId_ = userId;
   version_ = gameVersion;
@@ -104,7 +105,8 @@ void RoomClient::Pump() {
       w.Text(nickname_);
       w.Text(userId_);
       w.Text(version_);
-      if (!gameMasterKey_.empty()) w.Text(gameMasterKey_);
+      if (!gameMasterKey_.empty() || !ticket_.empty()) w.Text(gameMasterKey_);
+      if (!ticket_.empty()) w.Text(ticket_);
       Send(ClientOp::Hello, w);
     } else if (e.kind == TransportEvent::Kind::Disconnected) {
       if (state_ == ClientState::Disconnected) continue;

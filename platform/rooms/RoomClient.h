@@ -22,7 +22,7 @@ enum class ClientState { Disconnected, Connecting, ConnectedToMaster, Joining, I
 struct RoomPlayer {
   int actor = 0;
   std::string nickname;
-  std::string userId;  // a label only
+  std::string userId;  // the ticket's player id where the server checks tickets, else a label
   PropertyTable properties;
   bool isLocal = false;
 };
@@ -101,9 +101,10 @@ class RoomClient {
   void RemoveListener(RoomListener* listener);
 
   // A repeated connect while connecting or connected does nothing.
-  // A game-master key, when given, travels with the connect only.
+  // A game-master key, when given, travels with the connect only; so does a room ticket, with
+  // which a server that checks tickets takes the player's id and nickname from the ticket.
   void Connect(const std::string& address, const std::string& nickname, const std::string& userId,
-               const std::string& gameVersion, const std::string& gameMasterKey = {});
+               const std::string& gameVersion, const std::string& gameMasterKey = {}, const std::string& ticket = {});
   void Disconnect();
   void Pump();
 
@@ -174,7 +175,7 @@ class RoomClient {
   ClientState state_ = ClientState::Disconnected;
   DisconnectCause cause_ = DisconnectCause::None;
   std::string refusal_;
-  std::string nickname_, userId_, version_, gameMasterKey_;
+  std::string nickname_, userId_, version_, gameMasterKey_, ticket_;
   bool inLobby_ = false;
   bool loadingLevel_ = false;
   bool creating_ = false;  // the room request in flight is a create

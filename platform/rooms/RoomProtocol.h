@@ -97,6 +97,8 @@ struct RoomLimits {
   static constexpr int kVoiceFramesPerSecond = 60;
   static constexpr std::size_t kBufferedBytesPerRoom = 8 * 1024 * 1024;
   static constexpr std::size_t kMessageBytes = kLargeCallBytes + 4096;
+  // A message as it crosses the network, sealed with its counter and tag.
+  static constexpr std::size_t kWireBytes = kMessageBytes + 64;
   static constexpr int kBadMessagesBeforeCut = 20;
   // Rooms in all: well past what the connections can fill, so that one machine's share of
   // them is a small part.

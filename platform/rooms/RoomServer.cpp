@@ -5,6 +5,7 @@
 
 #include "platform/engine/LogLine.h"
 #include "platform/engine/Utf8Text.h"
+#include "platform/rooms/RoomTicket.h"
 
 namespace rooms {
 
@@ -392,14 +393,32 @@ bool RoomServer::HandleHello(PeerId id, Peer& peer, WireReader& in) {
   std::string version = in.Text(RoomLimits::kVersionBytes);
   std::string key;
   if (in.Ok() && !in.Done()) key = in.Text(RoomLimits::kPasswordBytes);
+  std::string ticket;
+  if (in.Ok() && !in.Done()) ticket = in.Text(kRoomTicketBytes);
   if (!in.Done()) return false;
-  const auto length = engine::CleanTextLength(nickname);
-  if (!length || *length == 0 || *length > RoomLimits::kNicknameCodePoints || version.empty()) {
-    Log("refused a connection: invalid nickname");
-    Refuse(id, "invalid nickname: 1 to 30 characters, no control characters");
+  auto refuse = [&](std::string_view line, std::string_view reason) {
+    Log(std::string("refused a connection: ").append(line));
+    Refuse(id, reason);
     transport_.Disconnect(id);
     Forget(id);
     return true;
+  };
+  if (ticketKey_) {
+    // Who the player is comes from the backend's signature, never from what the client says.
+    if (ticket.empty()) return refuse("no room ticket", "a room ticket is required: sign in to the backend");
+    RoomTicketClaims claims;
+    const TicketCheck check = CheckRoomTicket(ticket, *ticketKey_, unixSeconds_ ? unixSeconds_() : 0, claims);
+    if (check != TicketCheck::Valid) return refuse(TicketCheckText(check), TicketCheckText(check));
+    if (!userId.empty() && userId != claims.playerId) {
+      return refuse("a user id that is not the ticket's", "the user id is not the room ticket's");
+    }
+    if (claims.playerId.size() > RoomLimits::kUserIdBytes) return refuse("invalid ticket id", "invalid room ticket id");
+    nickname = std::move(claims.name);
+    userId = std::move(claims.playerId);
+  }
+  const auto length = engine::CleanTextLength(nickname);
+  if (!length || *length == 0 || *length > RoomLimits::kNicknameCodePoints || version.empty()) {
+    return refuse("invalid nickname", "invalid nickname: 1 to 30 characters, no control characters");
   }
   peer.hello = true;
   unintroduced_.erase(id);

@@ -4,12 +4,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/Clock.h"
+#include "platform/rooms/RoomKeys.h"
 #include "platform/rooms/RoomPolicy.h"
 #include "platform/rooms/RoomTransport.h"
 
@@ -32,6 +34,12 @@ class RoomServer {
   void SetGameMasterKeys(std::set<std::string> keys) { gameMasterKeys_ = std::move(keys); }
   void SetPolicy(RoomPolicy policy) { policy_ = std::move(policy); }
   void SetLimits(ServerLimits limits) { limits_ = limits; }
+  // From now on a connect needs a room ticket signed by this key and valid at `unixSeconds`;
+  // the player's id and nickname are the ticket's. Without it, anyone is who it says it is.
+  void RequireTickets(PublicKey key, std::function<std::int64_t()> unixSeconds) {
+    ticketKey_ = key;
+    unixSeconds_ = std::move(unixSeconds);
+  }
 
   int ConnectionCount() const { return static_cast<int>(peers_.size()); }
   int RoomCount() const { return static_cast<int>(rooms_.size()); }
@@ -122,6 +130,8 @@ class RoomServer {
   std::set<std::string> gameMasterKeys_;
   RoomPolicy policy_;
   ServerLimits limits_;
+  std::optional<PublicKey> ticketKey_;
+  std::function<std::int64_t()> unixSeconds_;
   std::map<std::string, Address> addresses_;
   // Connections yet to say hello, and rooms with a timer running; the timers look at these only.
   std::set<PeerId> unintroduced_;

@@ -1,0 +1,42 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rooms {
+
+// An Ed25519 public key (libsodium's crypto_sign): what a game pins for its room server and
+// what a room server holds to check the backend's room tickets.
+using PublicKey = std::array<std::uint8_t, 32>;
+
+// A key pair; the secret half never leaves the process and is never logged.
+struct SigningKey {
+  PublicKey publicKey{};
+  std::array<std::uint8_t, 64> secretKey{};
+  ~SigningKey();
+  SigningKey() = default;
+  SigningKey(const SigningKey&) = default;
+  SigningKey& operator=(const SigningKey&) = default;
+};
+
+// libsodium is set up (once per process); false when it cannot be.
+bool SodiumReady();
+
+// A fresh key pair from the system's generator.
+std::optional<SigningKey> NewSigningKey();
+
+// A public key as text (URL-safe base64 without padding, 43 characters), and back.
+std::string KeyText(const PublicKey& key);
+std::optional<PublicKey> ParseKeyText(std::string_view text);
+
+// The key pair kept in the file: read when it is there, else made and written (readable by its
+// owner only). Empty with `error` set when the file cannot be read or written, or holds no key.
+std::optional<SigningKey> LoadOrCreateKeyFile(const std::filesystem::path& path, std::string& error);
+
+// A public key given as its text or as a file that holds it.
+std::optional<PublicKey> ReadPublicKey(std::string_view textOrFile, std::string& error);
+
+}  // namespace rooms
