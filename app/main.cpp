@@ -43,6 +43,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/rooms/EnetTransport.h"
 #include "platform/rooms/RoomService.h"
+#include "platform/rooms/SecureTransport.h"
 
 namespace {
 
@@ -351,7 +352,9 @@ int main(int argc, char** argv) {
   // The room service only when servers are configured: without them the game opens no port.
   if (auto regions = rooms::ParseRoomServers(GameSettings::Get("RoomServers")); !regions.empty()) {
     rooms::RoomService::Install(std::make_shared<rooms::RoomService>(
-        [] { return std::make_unique<rooms::EnetClientTransport>(); }, clock, std::move(regions)));
+        // An address with "#KEY" pins the server's key and seals the traffic.
+        [] { return std::make_unique<rooms::SecureClientTransport>(std::make_unique<rooms::EnetClientTransport>()); }, clock,
+        std::move(regions)));
   }
   auto world = std::make_unique<engine::World>(clock, app::WorldSeed(options));
   prefs::CommitAtFrameEnd(*world);

@@ -18,6 +18,7 @@
 #include "platform/rooms/CountdownTimer.h"
 #include "platform/rooms/PlayerNumbering.h"
 #include "platform/rooms/RoomService.h"
+#include "services/PlayfabManager.h"
 #include "texts/LanguageManager.h"
 
 engine::Ref<PhotonMultiplayerManager> PhotonMultiplayerManager::Instance;
@@ -136,8 +137,10 @@ void PhotonMultiplayerManager::ConnectTo(const std::string& regionCode) {
     return;
   }
   CurrentRegionCode = regionCode;
-  // A game-master key goes with the connect only; it is never logged.
-  service->Client().Connect(address, nickName_, userId_, gameVersion, GameSettings::Get("RoomGameMasterKey"));
+  // A game-master key and the room ticket go with the connect only; neither is ever logged.
+  const PlayfabManager* backend = PlayfabManager::Instance.get();
+  service->Client().Connect(address, nickName_, userId_, gameVersion, GameSettings::Get("RoomGameMasterKey"),
+                            backend ? backend->RoomTicket() : std::string());
 }
 
 void PhotonMultiplayerManager::ConnectToRegionMaster(std::string userID, std::string nickName) {
@@ -152,7 +155,8 @@ void PhotonMultiplayerManager::ConnectToRegionMaster(std::string userID, std::st
     ConnectTo(fixed.empty() ? bestRegionCode_ : fixed);
   } else {
     connectPending_ = true;
-    service->PingRegions();
+    const PlayfabManager* backend = PlayfabManager::Instance.get();
+    service->PingRegions(backend ? backend->RoomTicket() : std::string());
   }
 }
 

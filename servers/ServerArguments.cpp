@@ -8,6 +8,12 @@ namespace servers {
 
 std::optional<int> ReadServerArguments(int argc, char** argv, const char* usage,
                                        const std::vector<std::string>& furtherOptions, ServerArguments& out) {
+  return ReadServerArguments(argc, argv, usage, furtherOptions, {}, out);
+}
+
+std::optional<int> ReadServerArguments(int argc, char** argv, const char* usage,
+                                       const std::vector<std::string>& furtherOptions,
+                                       const std::vector<std::string>& flagOptions, ServerArguments& out) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   auto fail = [usage](const std::string& error) {
     std::cerr << error << "\n" << usage;
@@ -18,6 +24,10 @@ std::optional<int> ReadServerArguments(int argc, char** argv, const char* usage,
     if (a == "--help" || a == "-h") {
       std::cout << usage;
       return 0;
+    }
+    if (std::find(flagOptions.begin(), flagOptions.end(), a) != flagOptions.end()) {
+      out.flags.insert(a);
+      continue;
     }
     const bool further = std::find(furtherOptions.begin(), furtherOptions.end(), a) != furtherOptions.end();
     if (a != "--bind" && a != "--port" && !further) return fail(std::string("unknown argument ").append(a));

@@ -190,7 +190,46 @@ void PlayfabManager::OnLoginFailure(std::string errorReport) {
 
 void PlayfabManager::OnDisplayName(backend::UpdateUserTitleDisplayNameResult result) {
   engine::Log::Info("PlayfabManager->OnDisplayName->" + result.DisplayName);
-  StartPhotonManager(result.DisplayName);
+  // The ticket names the display name just set; the room connection waits for it.
+  connectAs_ = result.DisplayName;
+  RequestRoomTicket();
+}
+
+void PlayfabManager::RequestRoomTicket() {
+  backend::BackendClient::Get().GetRoomTicket(To<backend::GetRoomTicketResult>(*this, &PlayfabManager::OnRoomTicket),
+                                              ToError(*this, &PlayfabManager::OnRoomTicketFailed));
+}
+
+void PlayfabManager::OnRoomTicket(backend::GetRoomTicketResult result) {
+  // The ticket is a credential: it stays out of the log.
+  roomTicket_ = std::move(result.Ticket);
+  // Renewed a minute before it runs out, so a later connect (a region switch) has a valid one.
+  const double renewIn = std::max(30.0, static_cast<double>(result.ExpiresInSeconds) - 60.0);
+  if (!renewing_) {
+    renewing_ = true;
+    StartCoroutine(RenewRoomTicket(renewIn));
+  }
+  if (auto name = std::exchange(connectAs_, std::nullopt)) StartPhotonManager(std::move(*name));
+}
+
+void PlayfabManager::OnRoomTicketFailed(backend::BackendError error) {
+  if (error.Error == "NotAvailable") {
+    engine::Log::Info("PlayfabManager->RoomTicket->none from this backend: only open room servers take the player");
+  } else {
+    engine::Log::Warning("PlayfabManager->RoomTicket->" + error.GenerateErrorReport());
+    if (!renewing_) {
+      renewing_ = true;
+      StartCoroutine(RenewRoomTicket(kTicketRetrySeconds));
+    }
+  }
+  // Without a ticket the connection still starts: an open room server takes it, another says why not.
+  if (auto name = std::exchange(connectAs_, std::nullopt)) StartPhotonManager(std::move(*name));
+}
+
+engine::Routine PlayfabManager::RenewRoomTicket(double seconds) {
+  co_await engine::WaitForSecondsRealtime{seconds};
+  renewing_ = false;
+  RequestRoomTicket();
 }
 
 void PlayfabManager::StartPhotonManager(std::string nicname) {

@@ -72,6 +72,15 @@ class PlayfabManager : public engine::Component {
   // Connects to the room service under the backend id and raises the online badge.
   void StartPhotonManager(std::string nicname);
 
+  // The room ticket of this sign-in, which a room server checks to know who the player is: ""
+  // while there is none (a backend that issues none, or not yet signed in). Asked for after the
+  // display name is set, before the room connection starts, and renewed before it runs out.
+  const std::string& RoomTicket() const { return roomTicket_; }
+  void OnRoomTicket(backend::GetRoomTicketResult result);
+  void OnRoomTicketFailed(backend::BackendError error);
+  // A failed renewal is tried again after this many seconds.
+  static constexpr double kTicketRetrySeconds = 30;
+
  private:
   void Send(std::vector<UploadOutbox::Entry> entries);
   void OnUploaded(backend::UpdateUserDataResult result);
@@ -86,6 +95,8 @@ class PlayfabManager : public engine::Component {
   // A record merged field by field against what both sides last agreed on.
   static bool KeepsTextBase(const std::string& keyID);
   void MergeBalance(const std::map<std::string, backend::UserDataRecord>& data, bool Gold);
+  void RequestRoomTicket();
+  engine::Routine RenewRoomTicket(double seconds);
 
   std::optional<std::vector<UploadOutbox::Entry>> inFlight_;
   // Per balance key, the text this device last knew the server to hold (nullopt: none there):
@@ -101,4 +112,8 @@ class PlayfabManager : public engine::Component {
   bool loginNeeded_ = false;
   double backoffSeconds_ = 0;
   double nextAttempt_ = 0;
+  std::string roomTicket_;
+  // The display name whose room connection waits for the first ticket.
+  std::optional<std::string> connectAs_;
+  bool renewing_ = false;
 };

@@ -39,6 +39,12 @@ struct UpdateUserDataResult {
   std::uint32_t DataVersion = 0;
 };
 
+// A room ticket: the player's id and display name signed by the backend, for a room server.
+struct GetRoomTicketResult {
+  std::string Ticket;
+  std::int64_t ExpiresInSeconds = 0;
+};
+
 template <class Result>
 using Success = std::function<void(const Result&)>;
 using Failure = std::function<void(const BackendError&)>;
@@ -70,6 +76,10 @@ class BackendClient {
                       Failure onError) {
     UpdateUserData(std::move(data), {}, std::move(onSuccess), std::move(onError));
   }
+
+  // A fresh room ticket of the logged-in player, naming its current display name. A backend
+  // that issues none fails with "NotAvailable".
+  virtual void GetRoomTicket(Success<GetRoomTicketResult> onSuccess, Failure onError) = 0;
 
   // The installed client; a local one until another is installed.
   static BackendClient& Get();

@@ -13,6 +13,7 @@
 #include "platform/engine/HexText.h"
 #include "platform/engine/SecureRandom.h"
 #include "platform/engine/Utf8Text.h"
+#include "platform/rooms/RoomTicket.h"
 
 namespace backend {
 namespace {
@@ -120,7 +121,7 @@ CoreReply BackendCore::NotAuthenticated() { return Error(401, "NotAuthenticated"
 
 CoreReply BackendCore::Handle(std::string_view operation, std::string_view ticket, std::string_view body,
                               std::string_view peer) {
-  enum class Op { Login, DisplayName, GetData, UpdateData };
+  enum class Op { Login, DisplayName, GetData, UpdateData, RoomTicket };
   Op op;
   if (operation == "LoginWithCustomID") {
     op = Op::Login;
@@ -130,6 +131,8 @@ CoreReply BackendCore::Handle(std::string_view operation, std::string_view ticke
     op = Op::GetData;
   } else if (operation == "UpdateUserData") {
     op = Op::UpdateData;
+  } else if (operation == "GetRoomTicket") {
+    op = Op::RoomTicket;
   } else {
     return Error(404, "UnknownOperation", "no such operation");
   }
@@ -145,6 +148,7 @@ CoreReply BackendCore::Handle(std::string_view operation, std::string_view ticke
   switch (op) {
     case Op::DisplayName: return DisplayName(session, *parsed);
     case Op::UpdateData: return UpdateData(session, *parsed);
+    case Op::RoomTicket: return RoomTicket(session);
     case Op::GetData:
     case Op::Login: break;
   }
@@ -296,6 +300,25 @@ CoreReply BackendCore::DisplayName(const Session& session, const json::Value& bo
   if (!store_->Sync(mark)) return Failed("the store cannot be written");
   json::Value data = json::Value::object();
   data["DisplayName"] = *name;
+  return Ok(std::move(data));
+}
+
+CoreReply BackendCore::RoomTicket(const Session& session) {
+  if (!roomKey_) return Error(501, "NotAvailable", "this backend issues no room tickets");
+  StoreRows rows;
+  {
+    BackendStore::Lease db = store_->Acquire();
+    if (!db->Run("SELECT display_name FROM accounts WHERE title = ?1 AND player_id = ?2", {session.titleId, session.playerId},
+                 &rows)) {
+      return Failed("the store cannot be read");
+    }
+  }
+  if (rows.empty() || rows[0].empty() || rows[0][0].empty()) return Invalid("the player has no display name yet");
+  const std::int64_t lifetime = limits_.roomTicketLifetimeMs / 1000;
+  rooms::RoomTicketClaims claims{session.playerId, rows[0][0], clock_() / 1000 + lifetime};
+  json::Value data = json::Value::object();
+  data["Ticket"] = rooms::IssueRoomTicket(*roomKey_, claims);
+  data["ExpiresInSeconds"] = lifetime;
   return Ok(std::move(data));
 }
 

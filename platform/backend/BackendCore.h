@@ -5,12 +5,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/backend/AddressRateLimit.h"
 #include "platform/backend/BackendStore.h"
 #include "platform/json/Json.h"
+#include "platform/rooms/RoomKeys.h"
 
 namespace backend {
 
@@ -37,6 +39,8 @@ struct BackendLimits {
   std::int64_t loginRefillMs = 2000;
   std::size_t createBurst = 5;
   std::int64_t createRefillMs = 60 * 1000;
+  // How long a room ticket admits its player to a room server.
+  std::int64_t roomTicketLifetimeMs = 10LL * 60 * 1000;
 };
 
 // Milliseconds on the wall clock; tests hand in their own.
@@ -56,6 +60,9 @@ using BackendClock = std::function<std::int64_t()>;
 //   UpdateUserData {Data: {key: text}, IfUnchanged: {key: text or null}} -> {DataVersion}
 //     (IfUnchanged is optional; when a key no longer holds that text, or null's key exists,
 //     nothing is written and the answer is a 409 "Conflict")
+//   GetRoomTicket {} -> {Ticket, ExpiresInSeconds}
+//     (a room ticket naming the player's id and display name, signed by the key handed to
+//     IssueRoomTickets; without one the answer is a 501 "NotAvailable")
 class BackendCore {
  public:
   static constexpr std::size_t kMaxBodyBytes = 1 << 20;
@@ -84,6 +91,9 @@ class BackendCore {
   CoreReply Handle(std::string_view operation, std::string_view ticket, std::string_view body,
                    std::string_view peer = {});
 
+  // Room tickets are signed with this key from now on; set before serving.
+  void IssueRoomTickets(const rooms::SigningKey& key) { roomKey_ = key; }
+
  private:
   BackendCore(std::unique_ptr<BackendStore> store, const BackendLimits& limits, BackendClock clock);
   struct Session {
@@ -94,6 +104,7 @@ class BackendCore {
   CoreReply DisplayName(const Session& session, const json::Value& body);
   CoreReply GetData(std::string_view ticket, const json::Value& body);
   CoreReply UpdateData(const Session& session, const json::Value& body);
+  CoreReply RoomTicket(const Session& session);
   // The update's transaction on a lent connection; false with the refusal in `refused`.
   bool WriteData(StoreConnection& connection, const Session& session, const json::Value& entries,
                  const json::Value& expected, std::map<std::string, std::size_t>& costs, std::int64_t& version, CoreReply& refused);
@@ -106,6 +117,7 @@ class BackendCore {
   BackendClock clock_;
   AddressRateLimit logins_;
   AddressRateLimit creations_;
+  std::optional<rooms::SigningKey> roomKey_;
 };
 
 }  // namespace backend

@@ -101,6 +101,15 @@ void LocalBackendClient::GetUserData(std::string playFabId, Success<GetUserDataR
   Answer(onSuccess, std::move(result));
 }
 
+void LocalBackendClient::GetRoomTicket(Success<GetRoomTicketResult> onSuccess, Failure onError) {
+  requests_.push_back({.call = Call::GetRoomTicket, .titleId = titleId_});
+  if (const BackendError* error = FailureOf(Call::GetRoomTicket)) return Reject(onError, *error);
+  const Account* account = LoggedInAccount();
+  if (!account) return Reject(onError, kNotLoggedIn);
+  if (!issuesRoomTickets) return Reject(onError, {"NotAvailable", "this backend issues no room tickets"});
+  Answer(onSuccess, GetRoomTicketResult{"ticket-" + std::to_string(++roomTicketsIssued) + "-" + account->DisplayName, roomTicketSeconds});
+}
+
 void LocalBackendClient::UpdateUserData(std::map<std::string, std::string> data, ExpectedValues ifUnchanged,
                                         Success<UpdateUserDataResult> onSuccess, Failure onError) {
   requests_.push_back({.call = Call::UpdateUserData, .titleId = titleId_, .data = data, .ifUnchanged = ifUnchanged});

@@ -15,7 +15,7 @@ namespace backend {
 // calls fail and read every request in order.
 class LocalBackendClient : public BackendClient {
  public:
-  enum class Call { Login, UpdateDisplayName, GetUserData, UpdateUserData };
+  enum class Call { Login, UpdateDisplayName, GetUserData, UpdateUserData, GetRoomTicket };
 
   struct Request {
     Call call = Call::Login;
@@ -45,6 +45,11 @@ class LocalBackendClient : public BackendClient {
   void UpdateUserTitleDisplayName(std::string displayName, Success<UpdateUserTitleDisplayNameResult> onSuccess,
                                   Failure onError) override;
   void GetUserData(std::string playFabId, Success<GetUserDataResult> onSuccess, Failure onError) override;
+  // Tickets "ticket-<n>-<name>" that no room server takes; none while `issuesRoomTickets` is false.
+  void GetRoomTicket(Success<GetRoomTicketResult> onSuccess, Failure onError) override;
+  bool issuesRoomTickets = false;
+  std::int64_t roomTicketSeconds = 600;
+  int roomTicketsIssued = 0;
   using BackendClient::UpdateUserData;
   void UpdateUserData(std::map<std::string, std::string> data, ExpectedValues ifUnchanged,
                       Success<UpdateUserDataResult> onSuccess, Failure onError) override;

@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/json/Json.h"
+#include "platform/rooms/RoomTicket.h"
 
 namespace backend {
 namespace {
@@ -232,6 +233,21 @@ void ServiceBackendClient::UpdateUserTitleDisplayName(std::string displayName,
          if (!name) return Refuse(onError, InvalidReply("a display-name reply without the name"));
          Answer(onSuccess, UpdateUserTitleDisplayNameResult{*name});
        });
+}
+
+void ServiceBackendClient::GetRoomTicket(Success<GetRoomTicketResult> onSuccess, Failure onError) {
+  Send("GetRoomTicket", "{}", [onSuccess = std::move(onSuccess), onError = std::move(onError)](const CoreReply& reply) {
+    BackendError error;
+    const std::optional<json::Value> data = DataOf(reply, error);
+    if (!data) return Refuse(onError, error);
+    const std::string* ticket = TextIn(*data, "Ticket");
+    const auto expires = data->find("ExpiresInSeconds");
+    if (!ticket || ticket->empty() || ticket->size() > rooms::kRoomTicketBytes || expires == data->end() ||
+        !expires->is_number_integer() || expires->get<std::int64_t>() <= 0) {
+      return Refuse(onError, InvalidReply("a room-ticket reply without a ticket and its lifetime"));
+    }
+    Answer(onSuccess, GetRoomTicketResult{*ticket, expires->get<std::int64_t>()});
+  });
 }
 
 void ServiceBackendClient::GetUserData(std::string playFabId, Success<GetUserDataResult> onSuccess, Failure onError) {

@@ -53,6 +53,7 @@ class ServiceBackendClient : public BackendClient {
                          Failure onError) override;
   void UpdateUserTitleDisplayName(std::string displayName, Success<UpdateUserTitleDisplayNameResult> onSuccess,
                                   Failure onError) override;
+  void GetRoomTicket(Success<GetRoomTicketResult> onSuccess, Failure onError) override;
   void GetUserData(std::string playFabId, Success<GetUserDataResult> onSuccess, Failure onError) override;
   using BackendClient::UpdateUserData;
   void UpdateUserData(std::map<std::string, std::string> data, ExpectedValues ifUnchanged,

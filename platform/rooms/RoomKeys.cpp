@@ -72,6 +72,7 @@ std::optional<SigningKey> LoadOrCreateKeyFile(const std::filesystem::path& path,
   }
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     std::optional<SigningKey> key = NewSigningKey();
     std::array<std::uint8_t, crypto_sign_SEEDBYTES> seed{};
     if (!key || crypto_sign_ed25519_sk_to_seed(seed.data(), key->secretKey.data()) != 0) {

@@ -71,7 +71,7 @@ std::string RoomService::AddressOf(std::string_view code) const {
   return {};
 }
 
-void RoomService::PingRegions() {
+void RoomService::PingRegions(const std::string& ticket) {
   if (pinging_ || regionData_) return;
   pinging_ = true;
   pingStarted_ = clock_->Now();
@@ -80,7 +80,7 @@ void RoomService::PingRegions() {
     probe->code = r.code;
     probe->transport = factory_();
     probe->client = std::make_unique<RoomClient>(*probe->transport, *clock_);
-    probe->client->Connect(r.address, "ping", "", "ping");
+    probe->client->Connect(r.address, "ping", "", "ping", {}, ticket);
     probes_.push_back(std::move(probe));
   }
 }

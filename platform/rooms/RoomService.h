@@ -47,7 +47,8 @@ class RoomService {
   std::string AddressOf(std::string_view code) const;
 
   // Starts pinging every region once; a second call while it runs or after it ended does nothing.
-  void PingRegions();
+  // A server that checks tickets answers only a connection that brings one.
+  void PingRegions(const std::string& ticket = {});
   // Nothing until every region answered or its time ran out.
   const std::optional<RegionData>& Data() const { return regionData_; }
 

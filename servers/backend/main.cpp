@@ -7,23 +7,30 @@
 #include <atomic>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/backend/BackendCore.h"
 #include "platform/backend/BackendServer.h"
 #include "platform/backend/BackendStore.h"
+#include "platform/rooms/RoomKeys.h"
 #include "servers/ServerArguments.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: carpark-backend [--bind ADDRESS] [--port N] [--data FILE|postgresql://...]\n"
-    "                       [--tls-cert FILE --tls-key FILE]\n"
+    "                       [--tls-cert FILE --tls-key FILE] [--room-key FILE] [--print-room-key]\n"
     "  --data       the SQLite file (default carpark-backend.sqlite), or a PostgreSQL database\n"
     "               that several carpark-backend processes may share\n"
     "  --tls-cert   serve HTTPS with this PEM certificate (chain) and --tls-key's key;\n"
-    "               without them plain HTTP, for a trusted network only\n";
+    "               without them plain HTTP, for a trusted network only\n"
+    "  --room-key   the key that signs room tickets, made when missing (default: the SQLite\n"
+    "               file's name with .room-key, or carpark-backend.room-key for PostgreSQL);\n"
+    "               processes sharing a database share it\n"
+    "  --print-room-key  print the room-ticket key's public half (for carpark-rooms --ticket-key)\n"
+    "               and exit\n";
 
 }  // namespace
 
@@ -31,8 +38,25 @@ int main(int argc, char** argv) {
   servers::ServerArguments options;
   options.port = 7430;
   options.values["--data"] = "carpark-backend.sqlite";
-  if (const auto exit = servers::ReadServerArguments(argc, argv, kUsage, {"--data", "--tls-cert", "--tls-key"}, options)) {
+  if (const auto exit = servers::ReadServerArguments(argc, argv, kUsage, {"--data", "--tls-cert", "--tls-key", "--room-key"},
+                                                     {"--print-room-key"}, options)) {
     return *exit;
+  }
+  const std::string& data = options.values["--data"];
+  // The room-ticket key stays in its file: only its public half is ever printed.
+  std::string roomKeyFile = options.values["--room-key"];
+  if (roomKeyFile.empty()) {
+    roomKeyFile = backend::BackendStore::IsPostgres(data) ? std::string("carpark-backend.room-key") : data + ".room-key";
+  }
+  std::string error;
+  const std::optional<rooms::SigningKey> roomKey = rooms::LoadOrCreateKeyFile(roomKeyFile, error);
+  if (!roomKey) {
+    std::cerr << "carpark-backend: " << error << "\n";
+    return 1;
+  }
+  if (options.flags.count("--print-room-key")) {
+    std::cout << rooms::KeyText(roomKey->publicKey) << std::endl;
+    return 0;
   }
   // The stop signals are taken by one waiting thread, never by a handler amid a request;
   // blocked before any thread starts (the store may start some), so that every thread inherits it.
@@ -45,13 +69,12 @@ int main(int argc, char** argv) {
   // Each connection has its thread; a few shared arenas keep freed replies from piling up per thread.
   mallopt(M_ARENA_MAX, 4);
 
-  const std::string& data = options.values["--data"];
-  std::string error;
   std::unique_ptr<backend::BackendCore> core = backend::BackendCore::Open(data, backend::BackendLimits{}, nullptr, error);
   if (!core) {
     std::cerr << "carpark-backend: " << error << "\n";
     return 1;
   }
+  core->IssueRoomTickets(*roomKey);
 
   backend::BackendServerOptions serving;
   serving.bind = options.bind;
@@ -67,7 +90,8 @@ int main(int argc, char** argv) {
   // A PostgreSQL address may hold a password: it is never written out.
   const std::string where = backend::BackendStore::IsPostgres(data) ? std::string("PostgreSQL") : data;
   std::cerr << "carpark-backend: listening on " << (serving.tlsCertFile.empty() ? "http://" : "https://") << options.bind
-            << ":" << server->Port() << ", data in " << where << "\n";
+            << ":" << server->Port() << ", data in " << where << ", room tickets signed by "
+            << rooms::KeyText(roomKey->publicKey) << "\n";
 
   std::atomic<bool> ended = false;
   std::thread stopper([&server, &ended, stops] {

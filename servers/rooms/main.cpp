@@ -2,23 +2,36 @@
 // refusals to standard error and stops cleanly on SIGINT or SIGTERM.
 #include <signal.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Clock.h"
 #include "platform/rooms/EnetTransport.h"
+#include "platform/rooms/RoomKeys.h"
 #include "platform/rooms/RoomServer.h"
+#include "platform/rooms/SecureTransport.h"
 #include "servers/ServerArguments.h"
 #include "servers/rooms/GameRoomPolicy.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: carpark-rooms [--bind ADDRESS] [--port N] [--game-masters FILE]\n";
+constexpr const char* kUsage =
+    "usage: carpark-rooms [--bind ADDRESS] [--port N] [--game-masters FILE]\n"
+    "                     (--ticket-key KEY|FILE [--key-file FILE] | --open) [--print-key]\n"
+    "  --ticket-key  the backend's room-ticket key (carpark-backend --print-room-key), or a file\n"
+    "                holding it: a player is let in only with a ticket it signed\n"
+    "  --key-file    this server's own key, which games pin, made when missing (default\n"
+    "                carpark-rooms.key); the traffic is sealed with it\n"
+    "  --print-key   print the public half of the --key-file key and exit\n"
+    "  --open        no tickets and no sealing: a player is who it says it is and the traffic\n"
+    "                is readable; only for a trusted network without a backend\n";
 
 volatile std::sig_atomic_t stopRequested = 0;
 
@@ -29,7 +42,38 @@ void OnStop(int) { stopRequested = 1; }
 int main(int argc, char** argv) {
   servers::ServerArguments options;
   options.port = 7420;
-  if (const auto exit = servers::ReadServerArguments(argc, argv, kUsage, {"--game-masters"}, options)) return *exit;
+  if (const auto exit = servers::ReadServerArguments(argc, argv, kUsage, {"--game-masters", "--ticket-key", "--key-file"},
+                                                     {"--open", "--print-key"}, options)) {
+    return *exit;
+  }
+  const bool open = options.flags.count("--open") > 0;
+  std::optional<rooms::SigningKey> serverKey;
+  std::optional<rooms::PublicKey> ticketKey;
+  if (!open || options.flags.count("--print-key")) {
+    std::string error;
+    const auto file = options.values.find("--key-file");
+    serverKey = rooms::LoadOrCreateKeyFile(file == options.values.end() ? std::string("carpark-rooms.key") : file->second, error);
+    if (!serverKey) {
+      std::cerr << "carpark-rooms: " << error << "\n";
+      return 1;
+    }
+    if (options.flags.count("--print-key")) {
+      std::cout << rooms::KeyText(serverKey->publicKey) << std::endl;
+      return 0;
+    }
+    const auto given = options.values.find("--ticket-key");
+    if (given == options.values.end()) {
+      std::cerr << "carpark-rooms: --ticket-key names the backend's room-ticket key (carpark-backend --print-room-key);"
+                   " --open serves a trusted network without one\n"
+                << kUsage;
+      return 2;
+    }
+    ticketKey = rooms::ReadPublicKey(given->second, error);
+    if (!ticketKey) {
+      std::cerr << "carpark-rooms: --ticket-key: " << error << "\n";
+      return 2;
+    }
+  }
   // One game-master key a line; the keys are never printed.
   std::set<std::string> gameMasterKeys;
   if (auto it = options.values.find("--game-masters"); it != options.values.end()) {
@@ -56,6 +100,17 @@ int main(int argc, char** argv) {
   transport->SetLog([](std::string_view line) { std::cerr << "carpark-rooms: " << line << "\n"; });
   std::cout << options.bind << ":" << transport->Port() << std::endl;
   std::cerr << "carpark-rooms: listening on " << options.bind << ":" << transport->Port() << "\n";
+  if (open) {
+    std::cerr << "carpark-rooms: open mode: no tickets checked and nothing sealed; a player is who it says it is"
+                 " and the traffic is readable\n";
+  } else {
+    std::cerr << "carpark-rooms: sealed with the server key " << rooms::KeyText(serverKey->publicKey)
+              << " (games pin it: RoomServers region=host:port#KEY); tickets checked\n";
+  }
+  // Sealing sits between the room server and the socket; the socket's own controls stay its own.
+  std::unique_ptr<rooms::SecureServerTransport> sealed;
+  if (!open) sealed = std::make_unique<rooms::SecureServerTransport>(*transport, *serverKey);
+  rooms::ServerTransport& traffic = sealed ? static_cast<rooms::ServerTransport&>(*sealed) : *transport;
 
   struct sigaction action {};
   action.sa_handler = OnStop;
@@ -64,7 +119,12 @@ int main(int argc, char** argv) {
   sigaction(SIGTERM, &action, nullptr);
 
   engine::SystemClock clock;
-  rooms::RoomServer server(*transport, clock, [](std::string_view line) { std::cerr << "carpark-rooms: " << line << "\n"; });
+  rooms::RoomServer server(traffic, clock, [](std::string_view line) { std::cerr << "carpark-rooms: " << line << "\n"; });
+  if (ticketKey) {
+    server.RequireTickets(*ticketKey, [] {
+      return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    });
+  }
   server.SetGameMasterKeys(std::move(gameMasterKeys));
   server.SetPolicy(servers::GameRoomPolicy());
   // The wait of each poll paces the loop; traffic wakes it at once, and under load the socket

@@ -215,7 +215,8 @@ class HostilePeerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(enet_initialize(), 0);
-    server_ = std::make_unique<ChildProcess>(std::vector<std::string>{CARPARK_ROOMS_PROGRAM, "--port", "0"},
+    // Open: the hostile peers speak the room protocol itself, as a client past the sealing would.
+    server_ = std::make_unique<ChildProcess>(std::vector<std::string>{CARPARK_ROOMS_PROGRAM, "--port", "0", "--open"},
                                              fs::path{}, temp_.Path() / "rooms.err");
     ASSERT_TRUE(server_->Started());
     const auto address = server_->ReadLine(30s);

@@ -1,7 +1,7 @@
 // Room clients, then two games, meet on the room server program through a poor network: a UDP
 // relay in the test between them and the server drops a tenth of the datagrams each way and
 // delays the rest by 100 +- 20 ms. They still find the room, meet, chat and see each other's
-// car move.
+// car move; and what the relay carries is sealed: no password, chat line or record in it.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -28,6 +28,8 @@
 #include "platform/engine/Clock.h"
 #include "platform/rooms/EnetTransport.h"
 #include "platform/rooms/RoomClient.h"
+#include "platform/rooms/RoomKeys.h"
+#include "platform/rooms/SecureTransport.h"
 #include "tests/platform/files/TempFolder.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RoomGames.h"
@@ -79,6 +81,11 @@ class LossyRelay {
   int Port() const { return PortOf(front_); }
   long long dropped = 0;
   long long passed = 0;
+  // Every datagram that came through, either way.
+  std::vector<std::uint8_t> carried;
+  bool Carried(const std::string& text) const {
+    return std::search(carried.begin(), carried.end(), text.begin(), text.end()) != carried.end();
+  }
 
   void Service() {
     std::uint8_t buffer[65536];
@@ -127,6 +134,7 @@ class LossyRelay {
     return link;
   }
   void Schedule(int fd, const sockaddr_in& to, const std::uint8_t* data, std::size_t size) {
+    carried.insert(carried.end(), data, data + size);
     if (std::uniform_real_distribution<double>(0, 1)(rng_) < loss_) {
       ++dropped;
       return;
@@ -148,7 +156,7 @@ class LossyRelay {
 
 struct Client {
   engine::SystemClock clock;
-  rooms::EnetClientTransport transport;
+  rooms::SecureClientTransport transport{std::make_unique<rooms::EnetClientTransport>()};
   rooms::RoomClient client{transport, clock};
   testing_rooms::RecordingListener events;
   // The x of every car state received, by sender.
@@ -168,35 +176,36 @@ struct Client {
 
 TEST(LossyRelayTest, TwoClientsMeetChatAndSeeEachOthersCarsMoveThroughAPoorNetwork) {
   testing_files::TempFolder temp;
-  ChildProcess server({CARPARK_ROOMS_PROGRAM, "--port", "0"}, {}, temp.Path() / "rooms.err");
-  ASSERT_TRUE(server.Started());
-  const auto address = server.ReadLine(30s);
-  ASSERT_TRUE(address);
-  LossyRelay relay(std::stoi(address->substr(address->rfind(':') + 1)), 0.10, 100ms, 20ms);
+  testing_support::RoomGames games(temp.Path(), CARPARK_BINARY, CARPARK_ROOMS_PROGRAM);
+  ASSERT_TRUE(games.StartServer()) << games.Tail();
+  ChildProcess& server = games.Server();
+  LossyRelay relay(std::stoi(games.ServerPort()), 0.10, 100ms, 20ms);
   ASSERT_TRUE(relay.Ok());
-  const std::string through = "127.0.0.1:" + std::to_string(relay.Port());
-  const auto log = [&] {
-    std::ifstream in(temp.Path() / "rooms.err");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
+  const std::string through = "127.0.0.1:" + std::to_string(relay.Port()) + "#" + games.ServerKey();
+  const auto log = [&] { return games.Tail(); };
 
-  Client ada, bo;
-  ada.client.Connect(through, "Ada", "id-Ada", "3.00");
-  bo.client.Connect(through, "Bo", "id-Bo", "3.00");
+  Client ada, bo, eve;
+  ada.client.Connect(through, "Ada", "id-Ada", "3.00", {}, games.Ticket("id-Ada", "Ada"));
+  bo.client.Connect(through, "Bo", "id-Bo", "3.00", {}, games.Ticket("id-Bo", "Bo"));
+  // One that pins another key takes the relay for the server it meant: it never gets in.
+  eve.client.Connect("127.0.0.1:" + std::to_string(relay.Port()) + "#" + rooms::KeyText(rooms::NewSigningKey()->publicKey), "Eve",
+                     "id-Eve", "3.00", {}, games.Ticket("id-Eve", "Eve"));
   const auto pump = [&](const std::function<bool()>& done, std::chrono::milliseconds limit) {
     const auto end = Clock::now() + limit;
     while (Clock::now() < end) {
       relay.Service();
       ada.client.Pump();
       bo.client.Pump();
+      eve.client.Pump();
       if (done()) return true;
       ::poll(nullptr, 0, 1);
     }
     return false;
   };
   ASSERT_TRUE(pump([&] { return ada.client.IsConnectedAndReady() && bo.client.IsConnectedAndReady(); }, 20s)) << log();
+  ASSERT_TRUE(pump([&] { return eve.events.Has("disconnected ExceptionOnConnect"); }, 20s)) << log();
 
-  ada.client.CreateRoom({4, "", {{"rm", std::string("Ada Room")}}, {"rm", "pw"}});
+  ada.client.CreateRoom({4, "sesame-open-42", {{"rm", std::string("Ada Room")}}, {"rm", "pw"}});
   bo.client.JoinLobby();
   ASSERT_TRUE(pump([&] {
     if (!ada.client.InRoom()) return false;
@@ -205,11 +214,12 @@ TEST(LossyRelayTest, TwoClientsMeetChatAndSeeEachOthersCarsMoveThroughAPoorNetwo
     }
     return false;
   }, 20s)) << log();
-  bo.client.JoinRoom(ada.client.Room().name, "");
+  bo.client.JoinRoom(ada.client.Room().name, "sesame-open-42");
   ASSERT_TRUE(pump([&] { return bo.client.InRoom() && ada.events.Has("entered 2"); }, 20s)) << log();
 
-  // Chat as the game sends it: sender, line, colour, to everyone.
-  bo.client.Call(998, "SendChat", rooms::CallTarget::All, {std::int32_t{2}, std::string("hello"), std::string("0")});
+  // Chat as the game sends it: sender, line, colour, to everyone; and a published car record.
+  bo.client.Call(998, "SendChat", rooms::CallTarget::All, {std::int32_t{2}, std::string("hello through the relay"), std::string("0")});
+  bo.client.SetLocalPlayerProperties({{"pd", std::string(R"({"PlayerName":"Bo","VehicleName":"ALVESSA_PICO_2012"})")}});
   ASSERT_TRUE(pump([&] { return ada.events.Has("call 998 SendChat from 2"); }, 20s)) << log();
 
   // Both cars drive along x; each game sees the other's go forward.
@@ -237,6 +247,10 @@ TEST(LossyRelayTest, TwoClientsMeetChatAndSeeEachOthersCarsMoveThroughAPoorNetwo
   }
   EXPECT_GT(relay.dropped, 0);
   EXPECT_TRUE(ada.client.IsConnectedAndReady() && bo.client.IsConnectedAndReady());
+  // Nothing that crossed the network reads as what the players said or did.
+  for (const char* text : {"sesame-open-42", "hello through the relay", "PlayerName", "ALVESSA_PICO_2012", "Ada Room", "VehiclesPhoton"}) {
+    EXPECT_FALSE(relay.Carried(text)) << text;
+  }
   EXPECT_EQ(server.Stop(30s), 0) << log();
 }
 

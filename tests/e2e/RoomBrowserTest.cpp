@@ -11,6 +11,7 @@
 
 #include "platform/engine/Clock.h"
 #include "platform/rooms/EnetTransport.h"
+#include "platform/rooms/SecureTransport.h"
 #include "platform/rooms/RoomClient.h"
 #include "tests/platform/files/TempFolder.h"
 #include "tests/support/ChildProcess.h"
@@ -73,13 +74,13 @@ TEST(RoomBrowserTest, AfterItsFirstRoomABrowserDropsClosedRoomsAndFindsNewOnes) 
   const auto tail = [&] { return games.Tail(); };
   ASSERT_TRUE(games.StartServer()) << tail();
   ChildProcess& rooms = games.Server();
-  const std::string address = games.ServerAddress();
+  const std::string address = games.PinnedAddress();
 
   // The started room whose match never comes: its master marks it started and loads nothing.
   engine::SystemClock clock;
-  rooms::EnetClientTransport transport;
+  rooms::SecureClientTransport transport(std::make_unique<rooms::EnetClientTransport>());
   rooms::RoomClient ghost(transport, clock);
-  ghost.Connect(address, "Ghost", "id-Ghost", "3.00");
+  ghost.Connect(address, "Ghost", "id-Ghost", "3.00", {}, games.Ticket("id-Ghost", "Ghost"));
   const auto pumpFor = [&](std::chrono::milliseconds span) {
     const auto end = std::chrono::steady_clock::now() + span;
     while (std::chrono::steady_clock::now() < end) {

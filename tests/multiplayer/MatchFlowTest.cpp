@@ -46,7 +46,8 @@ class MatchFlowTest : public ::testing::Test {
       if (!m.game.world().resources().Exists(path)) m.game.world().resources().RegisterTemplate(path, [](engine::GameObject&) {});
     }
     ASSERT_TRUE(m.Until([this] { return On<UIPhotonMainMenu>(); }, 60)) << "the main menu never showed";
-    // As the sign-in does once it has the player.
+    // As the sign-in does once it has the player and its room ticket.
+    m.GiveTicket("player-1", "Deniz");
     PhotonMultiplayerManager::Instance->ConnectToRegionMaster("player-1", "Deniz");
     ASSERT_TRUE(m.Until([this] { return PhotonMultiplayerManager::Instance->PhotonNetworkActive && m.client().InLobby(); }, 10));
   }

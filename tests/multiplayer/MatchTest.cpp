@@ -154,6 +154,8 @@ class StartedMatchTest : public MatchTest {
     ann->Instantiate("VehiclesPhoton/" + joined().currentVehicleData.vehicleData.VehiclePhotonResourcesName,
                      {p.StartPosition.x, p.StartPosition.y, p.StartPosition.z, q.x, q.y, q.z, q.w});
     ASSERT_TRUE(m.Until([&] { return AnnCar() != nullptr; }, 1.0));
+    // And dressed in her record's look, whatever order the network brought the two in.
+    m.For(0.5);
   }
 
   engine::GameObject* AnnCar() {

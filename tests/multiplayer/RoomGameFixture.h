@@ -13,8 +13,10 @@
 #include "platform/rooms/RoomServer.h"
 #include "servers/rooms/GameRoomPolicy.h"
 #include "platform/rooms/RoomService.h"
+#include "services/PlayfabManager.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/RoomTestPeer.h"
+#include "tests/support/SealedRooms.h"
 #include "texts/LanguageManager.h"
 
 namespace testing_rooms {
@@ -31,15 +33,19 @@ class RoomGameTest : public ::testing::Test {
     engine::FakeClock& clock = game.harness().clock();
     net_ = rooms::InProcessNetwork::Create(clock, {0.02, 0.03, 0, 3});
     serverTransport_ = net_->Listen("eu-host:7420");
-    server_ = std::make_unique<rooms::RoomServer>(*serverTransport_, clock);
-    // The rules the game's own room server runs with.
+    server_ = std::make_unique<rooms::RoomServer>(sealed_.Seal(*serverTransport_), clock);
+    // The rules the game's own room server runs with, sealed and checking tickets as it does.
     server_->SetPolicy(servers::GameRoomPolicy());
+    sealed_.CheckTickets(*server_);
     auto sharedClock = std::shared_ptr<const engine::Clock>(&clock, [](const engine::Clock*) {});
     auto net = net_;
     rooms::RoomService::Install(std::make_shared<rooms::RoomService>(
-        [net] { return net->NewClient(); }, sharedClock, rooms::ParseRoomServers("eu=eu-host:7420")));
+        [net] { return SealedRooms::Client(net->NewClient()); }, sharedClock,
+        rooms::ParseRoomServers("eu=" + sealed_.Pinned("eu-host:7420"))));
     game.LoadMenu();
     Frames(5);
+    // The ticket the sign-in got from the backend.
+    PlayfabManager::Instance->OnRoomTicket({sealed_.Ticket("player-1", nickname), 600});
     photon().ConnectToRegionMaster("player-1", nickname);
     game.RunUntil([this] {
       server_->Update();
@@ -63,10 +69,11 @@ class RoomGameTest : public ::testing::Test {
 
   BarePeer& Peer(const std::string& nickname) {
     auto p = std::make_unique<BarePeer>();
-    p->transport = net_->NewClient();
+    p->transport = SealedRooms::Client(net_->NewClient());
     p->client = std::make_unique<rooms::RoomClient>(*p->transport, game.harness().clock());
     p->client->AddListener(&p->events);
-    p->client->Connect("eu-host:7420", nickname, std::string("id-").append(nickname), "3.00");
+    p->client->Connect(sealed_.Pinned("eu-host:7420"), nickname, std::string("id-").append(nickname), "3.00", {},
+                       sealed_.Ticket(std::string("id-").append(nickname), nickname));
     peers_.push_back(std::move(p));
     Seconds(0.3);
     peers_.back()->client->JoinLobby();
@@ -106,6 +113,7 @@ class RoomGameTest : public ::testing::Test {
   testing_support::GameFixture game;
   std::shared_ptr<rooms::InProcessNetwork> net_;
   std::unique_ptr<rooms::ServerTransport> serverTransport_;
+  SealedRooms sealed_;
   std::unique_ptr<rooms::RoomServer> server_;
   std::vector<std::unique_ptr<BarePeer>> peers_;
 };

@@ -2,6 +2,7 @@
 // service, embedded in the game or as the carpark-backend program over loopback.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -18,6 +19,8 @@
 #include "platform/gameservice/DesktopGameService.h"
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/rooms/RoomKeys.h"
+#include "platform/rooms/RoomTicket.h"
 #include "services/PlayfabManager.h"
 #include "tests/platform/files/TempFolder.h"
 #include "tests/support/BackendProcess.h"
@@ -100,7 +103,9 @@ TEST(OnlineChainTest, AFirstStartRunsTheWholeChainOnTheEmbeddedBackendAndEachSav
   EXPECT_EQ(log.Count("PlayfabManager->OnDisplayName->"), 1);
   EXPECT_FALSE(log.Contains("OnLoginFailure"));
   EXPECT_FALSE(log.Contains("ErrorPlayfab"));
+  // The embedded backend issues no room tickets: the connection starts without one.
   EXPECT_EQ(log.Count("ConnectToRegionMaster -> En iyi bölge seçimi"), 1);
+  EXPECT_EQ(PlayfabManager::Instance->RoomTicket(), "");
   const std::string identity = online.Identity();
   const auto file = online.game.harness().dataFolder() / "backend.sqlite";
   EXPECT_EQ(BackendData(file, identity)["PlayerData"]["Value"], prefs::PlayerPrefs::GetString("PlayerData"));
@@ -155,6 +160,27 @@ TEST(OnlineChainTest, ASecondDeviceWithTheSameIdentityDownloadsTheBalancesAndCar
   const auto& mine = VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData;
   EXPECT_TRUE(mine.back().isBuy);
   EXPECT_EQ(AppValuePlayerRecord::Held()->playerData.ID, json::Parse(identity)->at("PlayerId").get<std::string>());
+}
+
+TEST(OnlineChainTest, OverTheBackendProgramTheRoomConnectionWaitsForATicketNamingThePlayer) {
+  testing_files::TempFolder serverFolder;
+  std::string error;
+  const auto key = rooms::LoadOrCreateKeyFile(serverFolder.Path() / "room.key", error);
+  ASSERT_TRUE(key) << error;
+  testing_support::BackendProcess server(serverFolder.Path() / "backend.sqlite",
+                                         {"--room-key", (serverFolder.Path() / "room.key").string()});
+  ASSERT_TRUE(server.Running());
+  OnlineGame online(server.Host());
+  online.Start();
+  ASSERT_TRUE(online.RunUntil([] { return PlayfabManager::Instance && !PlayfabManager::Instance->RoomTicket().empty(); }));
+  online.Settle(10);
+  EXPECT_EQ(online.game.log().Count("ConnectToRegionMaster -> En iyi bölge seçimi"), 1);
+  rooms::RoomTicketClaims claims;
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  ASSERT_EQ(rooms::CheckRoomTicket(PlayfabManager::Instance->RoomTicket(), key->publicKey, now, claims), rooms::TicketCheck::Valid);
+  EXPECT_EQ(claims.playerId, PlayfabManager::Instance->MyPlayfabID);
+  EXPECT_EQ(claims.name, AppValuePlayerRecord::Held()->playerData.name);
+  EXPECT_FALSE(online.game.log().Contains(PlayfabManager::Instance->RoomTicket()));
 }
 
 }  // namespace

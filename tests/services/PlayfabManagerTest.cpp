@@ -78,6 +78,29 @@ TEST_F(PlayfabManagerTest, ASignInLogsInNamesDownloadsConnectsAndRaisesTheOnline
   }
 }
 
+TEST_F(PlayfabManagerTest, TheRoomTicketComesBeforeTheConnectionAndIsRenewedBeforeItRunsOut) {
+  backend->issuesRoomTickets = true;
+  backend->roomTicketSeconds = 100;
+  SignedInStart("g-1", "Deniz");
+  // Asked for once the display name is set; the connection starts with it.
+  ASSERT_EQ(backend->RequestsOf(Call::GetRoomTicket).size(), 1u);
+  EXPECT_EQ(manager().RoomTicket(), "ticket-1-Deniz");
+  EXPECT_EQ(game.log().Count("ConnectToRegionMaster -> En iyi bölge seçimi"), 1);
+  // A minute before it runs out a new one is asked for; a failed renewal is tried again.
+  backend->Fail(Call::GetRoomTicket);
+  game.RunFor(41);
+  EXPECT_EQ(backend->RequestsOf(Call::GetRoomTicket).size(), 2u);
+  EXPECT_EQ(manager().RoomTicket(), "ticket-1-Deniz");
+  EXPECT_TRUE(game.log().Contains("PlayfabManager->RoomTicket->"));
+  backend->Succeed(Call::GetRoomTicket);
+  game.RunFor(PlayfabManager::kTicketRetrySeconds + 1);
+  EXPECT_EQ(backend->RequestsOf(Call::GetRoomTicket).size(), 3u);
+  EXPECT_EQ(manager().RoomTicket(), "ticket-2-Deniz");
+  // Renewals connect nothing of their own, and no ticket reaches the log.
+  EXPECT_EQ(game.log().Count("ConnectToRegionMaster -> En iyi bölge seçimi"), 1);
+  EXPECT_FALSE(game.log().Contains("ticket-"));
+}
+
 TEST_F(PlayfabManagerTest, TheTitleIdIsAppliedOnlyWhenTheClientHasNone) {
   Start();
   manager().PlayfabTitleID = "AB12C";

@@ -13,8 +13,10 @@
 #include "platform/rooms/RoomServer.h"
 #include "servers/rooms/GameRoomPolicy.h"
 #include "platform/rooms/RoomService.h"
+#include "services/PlayfabManager.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/ScriptedRoomPeer.h"
+#include "tests/support/SealedRooms.h"
 
 namespace testing_support {
 
@@ -26,9 +28,10 @@ class MatchFixture {
     engine::FakeClock& clock = game.harness().clock();
     net_ = rooms::InProcessNetwork::Create(clock, {0.01, 0.02, 0, 5});
     serverTransport_ = net_->Listen(kAddress);
-    server_ = std::make_unique<rooms::RoomServer>(*serverTransport_, clock);
-    // The rules the game's own room server runs with.
+    server_ = std::make_unique<rooms::RoomServer>(sealed_.Seal(*serverTransport_), clock);
+    // The rules the game's own room server runs with, sealed and checking tickets as it does.
     server_->SetPolicy(servers::GameRoomPolicy());
+    sealed_.CheckTickets(*server_);
     auto sharedClock = std::shared_ptr<const engine::Clock>(&clock, [](const engine::Clock*) {});
     auto net = net_;
     auto* gameTransport = &gameTransport_;
@@ -36,9 +39,9 @@ class MatchFixture {
         [net, gameTransport] {
           auto transport = net->NewClient();
           *gameTransport = transport.get();
-          return transport;
+          return testing_rooms::SealedRooms::Client(std::move(transport));
         },
-        sharedClock, rooms::ParseRoomServers(std::string("eu=") + kAddress)));
+        sharedClock, rooms::ParseRoomServers("eu=" + sealed_.Pinned(kAddress))));
   }
   ~MatchFixture() {
     peers_.clear();
@@ -53,8 +56,9 @@ class MatchFixture {
   }
 
   testing_rooms::ScriptedRoomPeer& AddPeer(const std::string& nickname, const std::string& gameMasterKey = {}) {
-    peers_.push_back(
-        std::make_unique<testing_rooms::ScriptedRoomPeer>(*net_, game.harness().clock(), kAddress, nickname, gameMasterKey));
+    peers_.push_back(std::make_unique<testing_rooms::ScriptedRoomPeer>(*net_, game.harness().clock(), sealed_.Pinned(kAddress),
+                                                                       nickname, gameMasterKey,
+                                                                       sealed_.Ticket("id-" + nickname, nickname)));
     return *peers_.back();
   }
 
@@ -78,9 +82,13 @@ class MatchFixture {
     return condition();
   }
 
+  // The room ticket the sign-in gets from the backend for that player.
+  void GiveTicket(const std::string& id, const std::string& name) {
+    PlayfabManager::Instance->OnRoomTicket({sealed_.Ticket(id, name), 600});
+  }
   // The game connects under that nickname (as the sign-in would have it).
   void ConnectGame(const std::string& nickname = "Me") {
-    client().Connect(kAddress, nickname, "id-" + nickname, "3.00");
+    client().Connect(sealed_.Pinned(kAddress), nickname, "id-" + nickname, "3.00", {}, sealed_.Ticket("id-" + nickname, nickname));
     For(0.2);
   }
   // The game makes a room; the room's server name.
@@ -133,6 +141,7 @@ class MatchFixture {
  private:
   std::shared_ptr<rooms::InProcessNetwork> net_;
   std::unique_ptr<rooms::ServerTransport> serverTransport_;
+  testing_rooms::SealedRooms sealed_;
   std::unique_ptr<rooms::RoomServer> server_;
   std::vector<std::unique_ptr<testing_rooms::ScriptedRoomPeer>> peers_;
   rooms::ClientTransport* gameTransport_ = nullptr;

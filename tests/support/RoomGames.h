@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rooms/RoomKeys.h"
+#include "platform/rooms/RoomTicket.h"
+#include "tests/support/BackendProcess.h"
 #include "tests/support/ChildProcess.h"
 
 namespace testing_support {
@@ -16,20 +19,41 @@ namespace testing_support {
 // The room server program and scripted games beside it in one folder, in real time: the server
 // keeps the wall clock, which a game on --fast would outrun. Each game has a data folder of its
 // own, and its script, output and errors beside it as <name>.txt, <name>.out and <name>.err.
+// As players meet online: a backend program gives each game its room ticket, the room server
+// checks them with the backend's key and seals the traffic with its own, which the games pin.
 class RoomGames {
  public:
   RoomGames(std::filesystem::path dir, std::string gameProgram, std::string roomsProgram)
       : dir_(std::move(dir)), game_(std::move(gameProgram)), rooms_(std::move(roomsProgram)) {}
 
-  // Starts the server on a free port; false when it printed no address in time.
+  // Starts the backend and the room server on free ports; false when either did not start.
   bool StartServer() {
-    server_ = std::make_unique<ChildProcess>(std::vector<std::string>{rooms_, "--port", "0"}, std::filesystem::path{},
-                                             dir_ / "rooms.err");
+    std::string error;
+    ticketKey_ = rooms::LoadOrCreateKeyFile(dir_ / "backend.room-key", error);
+    const auto serverKey = rooms::LoadOrCreateKeyFile(dir_ / "rooms.key", error);
+    if (!ticketKey_ || !serverKey) return false;
+    serverKey_ = rooms::KeyText(serverKey->publicKey);
+    backend_ = std::make_unique<BackendProcess>((dir_ / "backend.sqlite").string(),
+                                                std::vector<std::string>{"--room-key", (dir_ / "backend.room-key").string()},
+                                                dir_ / "backend.err");
+    if (!backend_->Running()) return false;
+    server_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{rooms_, "--port", "0", "--ticket-key", rooms::KeyText(ticketKey_->publicKey), "--key-file",
+                                 (dir_ / "rooms.key").string()},
+        std::filesystem::path{}, dir_ / "rooms.err");
     if (!server_->Started()) return false;
     const auto line = server_->ReadLine(std::chrono::seconds(30));
     if (!line || line->rfind(':') == std::string::npos) return false;
     address_ = *line;
     return true;
+  }
+  // The server's key as games pin it, and a ticket the backend's key signed, for a client a
+  // test drives itself.
+  const std::string& ServerKey() const { return serverKey_; }
+  std::string PinnedAddress() const { return address_ + "#" + serverKey_; }
+  std::string Ticket(const std::string& id, const std::string& name) const {
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return rooms::IssueRoomTicket(*ticketKey_, {id, name, now + 600});
   }
   ChildProcess& Server() { return *server_; }
   // "host:port" as the server printed it, and its port.
@@ -40,7 +64,8 @@ class RoomGames {
   // own when empty) and the player, and its script.
   void AddGame(const std::string& name, const std::string& player, const std::string& script, const std::string& port = {}) {
     std::filesystem::create_directories(dir_ / name);
-    std::ofstream(dir_ / name / "settings.json") << R"({"RoomServers": "eu=127.0.0.1:)" << (port.empty() ? ServerPort() : port)
+    std::ofstream(dir_ / name / "settings.json") << R"({"BackendHost": ")" << backend_->Host() << R"(", "RoomServers": "eu=127.0.0.1:)"
+                                                 << (port.empty() ? ServerPort() : port) << "#" << serverKey_
                                                  << R"(", "PlayerName": ")" << player << "\"}";
     std::ofstream(dir_ / (name + ".txt")) << script;
     games_.push_back(name);
@@ -58,7 +83,7 @@ class RoomGames {
   }
   // The end of the server's log and of each game's output, for a failure message.
   std::string Tail() const {
-    std::vector<std::string> files{"rooms.err"};
+    std::vector<std::string> files{"backend.err", "rooms.err"};
     for (const std::string& g : games_) files.push_back(g + ".out");
     std::string out;
     for (const std::string& f : files) {
@@ -73,8 +98,11 @@ class RoomGames {
   std::filesystem::path dir_;
   std::string game_;
   std::string rooms_;
+  std::unique_ptr<BackendProcess> backend_;
   std::unique_ptr<ChildProcess> server_;
   std::string address_;
+  std::optional<rooms::SigningKey> ticketKey_;
+  std::string serverKey_;
   std::vector<std::string> games_;
 };
 

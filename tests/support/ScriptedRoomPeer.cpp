@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedRoomPeer.h"
 
+#include "platform/rooms/SecureTransport.h"
+
 namespace testing_rooms {
 
 class ScriptedRoomPeer::Objects final : public rooms::RoomListener {
@@ -15,12 +17,13 @@ class ScriptedRoomPeer::Objects final : public rooms::RoomListener {
 };
 
 ScriptedRoomPeer::ScriptedRoomPeer(rooms::InProcessNetwork& net, const engine::Clock& clock, const std::string& address,
-                                   const std::string& nickname, const std::string& gameMasterKey)
-    : transport_(net.NewClient()), client_(std::make_unique<rooms::RoomClient>(*transport_, clock)) {
+                                   const std::string& nickname, const std::string& gameMasterKey, const std::string& ticket)
+    : transport_(std::make_unique<rooms::SecureClientTransport>(net.NewClient())),
+      client_(std::make_unique<rooms::RoomClient>(*transport_, clock)) {
   objects_ = std::make_unique<Objects>(*this);
   client_->AddListener(&events_);
   client_->AddListener(objects_.get());
-  client_->Connect(address, nickname, "id-" + nickname, "3.00", gameMasterKey);
+  client_->Connect(address, nickname, "id-" + nickname, "3.00", gameMasterKey, ticket);
 }
 
 ScriptedRoomPeer::~ScriptedRoomPeer() {

@@ -12,8 +12,9 @@ namespace testing_rooms {
 // record, makes objects, streams, calls and talks as a script says. Pump it once a frame.
 class ScriptedRoomPeer {
  public:
+  // An address with "#KEY" seals the connection; the ticket, when given, says who the peer is.
   ScriptedRoomPeer(rooms::InProcessNetwork& net, const engine::Clock& clock, const std::string& address,
-                   const std::string& nickname, const std::string& gameMasterKey = {});
+                   const std::string& nickname, const std::string& gameMasterKey = {}, const std::string& ticket = {});
   ~ScriptedRoomPeer();
 
   rooms::RoomClient& client() { return *client_; }

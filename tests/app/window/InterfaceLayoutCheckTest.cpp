@@ -351,6 +351,7 @@ TEST(InterfaceLayoutCheckTest, TheMultiplayerLobbyMatchAndPauseReadAtEachWindowS
     if (!m.game.world().resources().Exists(path)) m.game.world().resources().RegisterTemplate(path, [](engine::GameObject&) {});
   }
   ASSERT_TRUE(m.Until([] { return On<UIPhotonMainMenu>(); }, 60));
+  m.GiveTicket("player-1", "Deniz");
   PhotonMultiplayerManager::Instance->ConnectToRegionMaster("player-1", "Deniz");
   ASSERT_TRUE(m.Until([&] { return PhotonMultiplayerManager::Instance->PhotonNetworkActive && m.client().InLobby(); }, 10));
   testing_rooms::ScriptedRoomPeer& ann = m.AddPeer("Ann");

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 
 #include "platform/backend/BackendCore.h"
 #include "platform/json/Json.h"
+#include "platform/rooms/RoomTicket.h"
 #include "platform/prefs/SqliteDatabase.h"
 #include "tests/platform/files/TempFolder.h"
 #include "tests/support/BackendProcess.h"
@@ -39,6 +41,9 @@ class BackendServiceTest : public ::testing::TestWithParam<Where> {
  protected:
   void SetUp() override {
     const auto file = folder_.Path() / "backend.sqlite";
+    std::string keyError;
+    roomKey_ = rooms::LoadOrCreateKeyFile(folder_.Path() / "room.key", keyError);
+    ASSERT_TRUE(roomKey_) << keyError;
     if (GetParam() == Where::OnPostgres) {
       testing_support::PostgresCluster& cluster = testing_support::PostgresCluster::Shared();
       if (!cluster.Running()) GTEST_SKIP() << cluster.Why();
@@ -49,7 +54,8 @@ class BackendServiceTest : public ::testing::TestWithParam<Where> {
         return core_->Handle(op, ticket, body);
       };
     } else if (GetParam() == Where::OverHttp) {
-      process_ = std::make_unique<testing_support::BackendProcess>(file);
+      process_ = std::make_unique<testing_support::BackendProcess>(
+          file, std::vector<std::string>{"--room-key", (folder_.Path() / "room.key").string()});
       ASSERT_TRUE(process_->Running());
       http_ = std::make_unique<httplib::Client>("127.0.0.1", process_->Port());
       http_->set_read_timeout(5, 0);
@@ -68,6 +74,10 @@ class BackendServiceTest : public ::testing::TestWithParam<Where> {
         return core_->Handle(op, ticket, body);
       };
     }
+  }
+
+  void IssueRoomTickets() {
+    if (core_) core_->IssueRoomTickets(*roomKey_);
   }
 
   Answer Call(const std::string& op, const std::string& ticket, const std::string& body) {
@@ -89,6 +99,7 @@ class BackendServiceTest : public ::testing::TestWithParam<Where> {
   std::unique_ptr<testing_support::BackendProcess> process_;
   std::unique_ptr<httplib::Client> http_;
   Transport transport_;
+  std::optional<rooms::SigningKey> roomKey_;
 };
 
 const std::string kSecret = "0123456789abcdef0123456789abcdef";
@@ -139,6 +150,30 @@ TEST_P(BackendServiceTest, DataVersionRisesByOnePerUpdateAndTheDataReadsBack) {
   EXPECT_EQ(read.data()["Data"]["PelkMoney"]["Value"], "250");
   EXPECT_EQ(read.data()["Data"]["RozoZiru"]["Value"], "7");
   EXPECT_EQ(read.data()["DataVersion"], 2);
+}
+
+TEST_P(BackendServiceTest, ARoomTicketNamesTheSessionsPlayerAndDisplayNameUnderTheBackendsKey) {
+  const Answer login = Login("device-1", kSecret);
+  const std::string session = TicketOf(login);
+  const std::string player = login.data()["PlayFabId"].get<std::string>();
+  if (core_) {
+    EXPECT_EQ(Call("GetRoomTicket", session, json::Value::object()).error(), "NotAvailable");
+  }
+  IssueRoomTickets();
+  EXPECT_EQ(Call("GetRoomTicket", session, json::Value::object()).status, 400);  // no display name yet
+  EXPECT_EQ(Call("GetRoomTicket", "", json::Value::object()).status, 401);
+  ASSERT_EQ(Call("UpdateUserTitleDisplayName", session, json::Value{{"DisplayName", "Ada"}}).status, 200);
+  const Answer issued = Call("GetRoomTicket", session, json::Value::object());
+  ASSERT_EQ(issued.status, 200) << issued.body;
+  EXPECT_EQ(issued.data()["ExpiresInSeconds"], 600);
+  rooms::RoomTicketClaims claims;
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  ASSERT_EQ(rooms::CheckRoomTicket(issued.data()["Ticket"].get<std::string>(), roomKey_->publicKey, now, claims),
+            rooms::TicketCheck::Valid);
+  EXPECT_EQ(claims.playerId, player);
+  EXPECT_EQ(claims.name, "Ada");
+  EXPECT_GE(claims.expires, now + 590);
+  EXPECT_LE(claims.expires, now + 610);
 }
 
 TEST_P(BackendServiceTest, AnUpdateIfUnchangedWritesOnlyWhileEveryValueIsAsRead) {
