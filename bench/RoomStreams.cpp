@@ -4,7 +4,8 @@
 // on a thread of its own while they stream. Each state carries the time it was sent, so every
 // one that arrives gives the relay's latency. One benchmark run is a few seconds of that traffic; the counters
 // give the share of states delivered, the latency's median and 99th percentile and the bytes
-// each player costs.
+// each player costs. A sealed run is the server as it runs by default: every player let in with
+// a room ticket and every message sealed, so each receiver gets a copy of its own.
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 
@@ -22,7 +23,10 @@
 #include "platform/engine/Clock.h"
 #include "platform/rooms/EnetTransport.h"
 #include "platform/rooms/RoomClient.h"
+#include "platform/rooms/RoomKeys.h"
 #include "platform/rooms/RoomServer.h"
+#include "platform/rooms/RoomTicket.h"
+#include "platform/rooms/SecureTransport.h"
 
 namespace {
 
@@ -60,7 +64,10 @@ struct ObjectCount final : rooms::RoomListener {
 struct ServerThread {
   engine::SystemClock clock;
   std::unique_ptr<rooms::EnetServerTransport> transport;
+  std::unique_ptr<rooms::SecureServerTransport> sealed;
   std::unique_ptr<rooms::RoomServer> server;
+  rooms::SigningKey serverKey = *rooms::NewSigningKey();
+  rooms::SigningKey ticketKey = *rooms::NewSigningKey();
   std::atomic<bool> stop{false};
   std::thread thread;
 
@@ -73,10 +80,12 @@ struct ServerThread {
     return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
   }
 
-  bool Start(int players, int rooms) {
+  bool Start(int players, int rooms, bool seal) {
     transport = rooms::EnetServerTransport::Listen("127.0.0.1", 0, static_cast<std::size_t>(players) + 16);
     if (!transport) return false;
-    server = std::make_unique<rooms::RoomServer>(*transport, clock);
+    if (seal) sealed = std::make_unique<rooms::SecureServerTransport>(*transport, serverKey);
+    server = std::make_unique<rooms::RoomServer>(sealed ? static_cast<rooms::ServerTransport&>(*sealed) : *transport, clock);
+    if (seal) server->RequireTickets(ticketKey.publicKey, [] { return std::int64_t{1}; });
     // Every player of the rig comes from one address.
     transport->SetConnectRate(players, players);
     rooms::ServerLimits limits;
@@ -146,10 +155,10 @@ struct Rig {
     return n;
   }
 
-  bool SetUp(int roomCount) {
+  bool SetUp(int roomCount, bool seal) {
     rooms = roomCount;
     players = rooms * kPlayersPerRoom;
-    if (!server.Start(players, rooms)) return false;
+    if (!server.Start(players, rooms, seal)) return false;
     // Whole rooms to a host.
     const int perHost = (rooms + kHosts - 1) / kHosts * kPlayersPerRoom;
     for (int h = 0; h * perHost < players; ++h) {
@@ -157,7 +166,8 @@ struct Rig {
       groups.back()->host = rooms::EnetClientHost::Create(static_cast<std::size_t>(perHost));
       if (!groups.back()->host) return false;
     }
-    const std::string address = std::string("127.0.0.1:").append(std::to_string(server.transport->Port()));
+    std::string address = std::string("127.0.0.1:").append(std::to_string(server.transport->Port()));
+    if (seal) address.append("#").append(rooms::KeyText(server.serverKey.publicKey));
     // Connections in batches spread over a second, as a crowd arrives over time: the handshakes
     // do not all time out at once, and the players' pings, once a second each, do not all fall
     // on one moment of the second, a burst that no real crowd sends.
@@ -165,12 +175,15 @@ struct Rig {
     const int batch = std::max(1, players / kConnectBatches);
     for (int i = 0; i < players; ++i) {
       Group& group = *groups[static_cast<std::size_t>(i / perHost)];
-      transports.push_back(group.host->NewClient());
+      transports.push_back(seal ? std::make_unique<rooms::SecureClientTransport>(group.host->NewClient()) : group.host->NewClient());
       clients.push_back(std::make_unique<rooms::RoomClient>(*transports.back(), clock));
       group.clients.push_back(clients.back().get());
       clients.back()->AddListener(&group.latency);
       clients.back()->AddListener(&cars);
-      clients.back()->Connect(address, std::string("P").append(std::to_string(i)), std::string("u").append(std::to_string(i)), "3.00");
+      const std::string nickname = std::string("P").append(std::to_string(i));
+      const std::string id = std::string("u").append(std::to_string(i));
+      clients.back()->Connect(address, nickname, id, "3.00", {},
+                              seal ? rooms::IssueRoomTicket(server.ticketKey, {id, nickname, 2}) : std::string());
       if (i % batch == batch - 1) RunUntil([] { return false; }, std::chrono::milliseconds(1000 / kConnectBatches));
     }
     if (!RunUntil([&] { return All([](const rooms::RoomClient& c) { return c.IsConnectedAndReady(); }); }, std::chrono::seconds(60))) return false;
@@ -244,11 +257,11 @@ double Percentile(std::vector<double>& v, double p) {
   return v[at];
 }
 
-// Rooms of 4 streaming at 10 Hz; the arguments are the number of rooms and whether every
-// player sends at the same moment of the tick.
+// Rooms of 4 streaming at 10 Hz; the arguments are the number of rooms, whether every player
+// sends at the same moment of the tick, and whether the traffic is sealed.
 void BM_RoomStreams(benchmark::State& state) {
   Rig rig;
-  if (!rig.SetUp(static_cast<int>(state.range(0)))) {
+  if (!rig.SetUp(static_cast<int>(state.range(0)), state.range(2) != 0)) {
     state.SkipWithError("the rooms could not be set up on loopback");
     return;
   }
@@ -284,11 +297,15 @@ void BM_RoomStreams(benchmark::State& state) {
   state.counters["players"] = rig.players;
 }
 BENCHMARK(BM_RoomStreams)
-    ->ArgNames({"rooms", "aligned"})
-    ->Args({100, 0})
-    ->Args({500, 0})
-    ->Args({1000, 0})
-    ->Args({1000, 1})
+    ->ArgNames({"rooms", "aligned", "sealed"})
+    ->Args({100, 0, 0})
+    ->Args({500, 0, 0})
+    ->Args({1000, 0, 0})
+    ->Args({1000, 1, 0})
+    ->Args({100, 0, 1})
+    ->Args({500, 0, 1})
+    ->Args({1000, 0, 1})
+    ->Args({1000, 1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

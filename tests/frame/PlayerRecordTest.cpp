@@ -124,7 +124,9 @@ TEST_F(PlayerRecordTest, TheBackendCopyReplacesTheLocalRecordIsStampedStoredAndU
   EXPECT_EQ(held.AvatarIndex, "5");
   EXPECT_EQ(held.DeviceID, "device-under-test");
   EXPECT_EQ(Stored(), held);
-  game.RunFrames(2);  // committed at the end of the next frame, sent after it
+  // Committed at the end of the next frame and sent after it, with the online badge that the
+  // room ticket's answer raised meanwhile.
+  game.RunFrames(3);
   ASSERT_EQ(UploadsOf("PlayerData").size(), before + 1);
   EXPECT_EQ(UploadsOf("PlayerData").back(), PlayerPrefs::GetString("PlayerData"));
 

@@ -199,7 +199,7 @@ TEST_F(PlayfabManagerTest, AnOlderCollectionOnTheBackendIsOverwrittenWithANewVer
   older["VehicleDatasetVersion"] = version - 1;
   backend->AccountOf("g-1").UserData["VehicleDataset"] = older.dump();
   manager().StartPlayfabManager("g-1");
-  game.RunFrames(3);
+  game.RunFrames(4);
   const auto uploads = Uploaded("VehicleDataset");
   ASSERT_EQ(uploads.size(), 1u);
   EXPECT_EQ(nlohmann::json::parse(uploads[0])["VehicleDatasetVersion"].get<int>(), version + 1);
@@ -271,7 +271,8 @@ TEST_F(PlayfabManagerTest, FailuresAfterTheLoginAreLoggedAndTriedAgainWithABacko
 TEST_F(PlayfabManagerTest, ASecondSignInRunsTheWholeChainAgain) {
   SignedInStart();
   LoginGameCenterManager::Instance->AuthenticateGooglePlay();
-  game.RunFrames(3);
+  // The login, the display name, the room ticket, then the connection.
+  game.RunFrames(4);
   EXPECT_EQ(Count(Call::Login), 2u);
   EXPECT_EQ(Count(Call::UpdateDisplayName), 2u);
   EXPECT_EQ(Count(Call::GetUserData), 2u);
