@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <cstring>
+
 #include "platform/rooms/RoomValue.h"
 
 namespace rooms {
@@ -15,9 +17,11 @@ constexpr int kVariant = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
 constexpr std::string_view kContext = "room-ticket\n";
 constexpr std::size_t kFieldBytes = 256;
 
+// Sized once and filled in place: GCC 12 takes growing a small vector for an overflow.
 Bytes Signed(const Bytes& payload) {
-  Bytes message(kContext.begin(), kContext.end());
-  message.insert(message.end(), payload.begin(), payload.end());
+  Bytes message(kContext.size() + payload.size());
+  std::memcpy(message.data(), kContext.data(), kContext.size());
+  if (!payload.empty()) std::memcpy(message.data() + kContext.size(), payload.data(), payload.size());
   return message;
 }
 
@@ -32,11 +36,11 @@ std::string IssueRoomTicket(const SigningKey& key, const RoomTicketClaims& claim
   const auto expires = static_cast<std::uint64_t>(claims.expires);
   w.U32(static_cast<std::uint32_t>(expires >> 32));
   w.U32(static_cast<std::uint32_t>(expires));
-  Bytes ticket = w.Data();
-  const Bytes message = Signed(ticket);
-  std::uint8_t signature[crypto_sign_BYTES];
-  crypto_sign_detached(signature, nullptr, message.data(), message.size(), key.secretKey.data());
-  ticket.insert(ticket.end(), signature, signature + sizeof signature);
+  const Bytes& payload = w.Data();
+  const Bytes message = Signed(payload);
+  Bytes ticket(payload.size() + crypto_sign_BYTES);
+  std::memcpy(ticket.data(), payload.data(), payload.size());
+  crypto_sign_detached(ticket.data() + payload.size(), nullptr, message.data(), message.size(), key.secretKey.data());
   std::string out(sodium_base64_encoded_len(ticket.size(), kVariant), '\0');
   sodium_bin2base64(out.data(), out.size(), ticket.data(), ticket.size(), kVariant);
   out.resize(out.find('\0'));

@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <cstring>
+
 #include <string_view>
 
 #include "platform/engine/Log.h"
@@ -17,10 +19,21 @@ constexpr std::size_t kAnswerBytes = 2 + crypto_kx_PUBLICKEYBYTES + crypto_sign_
 // What the server's signature covers starts with this, so it can be nothing else.
 constexpr std::string_view kContext = "room-handshake\n";
 
+// Messages are sized once and filled in place: GCC 12 takes growing a small vector for an overflow.
 Bytes HandshakeSigned(const std::uint8_t* clientKey, const std::uint8_t* serverKey) {
-  Bytes message(kContext.begin(), kContext.end());
-  message.insert(message.end(), clientKey, clientKey + crypto_kx_PUBLICKEYBYTES);
-  message.insert(message.end(), serverKey, serverKey + crypto_kx_PUBLICKEYBYTES);
+  Bytes message(kContext.size() + 2 * crypto_kx_PUBLICKEYBYTES);
+  std::memcpy(message.data(), kContext.data(), kContext.size());
+  std::memcpy(message.data() + kContext.size(), clientKey, crypto_kx_PUBLICKEYBYTES);
+  std::memcpy(message.data() + kContext.size() + crypto_kx_PUBLICKEYBYTES, serverKey, crypto_kx_PUBLICKEYBYTES);
+  return message;
+}
+
+// The handshake's mark and version, then a key-exchange key; `size` leaves room for more.
+Bytes HandshakeMessage(const std::uint8_t* key, std::size_t size) {
+  Bytes message(size);
+  message[0] = kHandshakeMark;
+  message[1] = kHandshakeVersion;
+  std::memcpy(message.data() + 2, key, crypto_kx_PUBLICKEYBYTES);
   return message;
 }
 
@@ -172,9 +185,7 @@ void SecureServerTransport::Poll(std::vector<TransportEvent>& out) {
       continue;
     }
     const Bytes message = HandshakeSigned(clientKey, ownPublic);
-    Bytes answer{kHandshakeMark, kHandshakeVersion};
-    answer.insert(answer.end(), ownPublic, ownPublic + sizeof ownPublic);
-    answer.resize(kAnswerBytes);
+    Bytes answer = HandshakeMessage(ownPublic, kAnswerBytes);
     crypto_sign_detached(answer.data() + 2 + crypto_kx_PUBLICKEYBYTES, nullptr, message.data(), message.size(), key_.secretKey.data());
     inner_.Send(e.peer, Channel::Reliable, answer);
     peer.session = std::move(session);
@@ -232,9 +243,7 @@ void SecureClientTransport::Poll(std::vector<TransportEvent>& out) {
   for (TransportEvent& e : events_) {
     if (e.kind == TransportEvent::Kind::Connected) {
       crypto_kx_keypair(ownPublic_.data(), ownSecret_.data());
-      Bytes hello{kHandshakeMark, kHandshakeVersion};
-      hello.insert(hello.end(), ownPublic_.begin(), ownPublic_.end());
-      inner_->Send(Channel::Reliable, hello);
+      inner_->Send(Channel::Reliable, HandshakeMessage(ownPublic_.data(), kHelloBytes));
       awaiting_ = true;
       continue;
     }
