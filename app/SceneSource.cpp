@@ -77,7 +77,9 @@ int ModelNumber(const std::string& objectName, int fallback) {
   return id ? static_cast<int>(*id) : fallback;
 }
 
-CarModel ModelOf(int vehicleID) {
+}  // namespace
+
+CarModel CatalogueCarModel(int vehicleID) {
   CarModel model;
   model.vehicleID = vehicleID;
   for (const VehicleData& record : content::BuiltInVehicleCatalogue().saveVehicleDataset.VehicleData) {
@@ -90,6 +92,8 @@ CarModel ModelOf(int vehicleID) {
   }
   return model;
 }
+
+namespace {
 
 // The rim's finish from its colour material's name, times the tint the game gives it.
 engine::Color RimColour(const paint::Material* material) {
@@ -253,7 +257,7 @@ void SceneSource::Visit(engine::GameObject& o, SceneDescription& scene) {
 void SceneSource::DescribeCar(engine::GameObject& root, SceneDescription& scene) {
   VehicleManager& car = *root.GetComponent<VehicleManager>();
   CarLook& look = scene.cars.emplace_back();
-  look.model = ModelOf(static_cast<int>(car.vehicleID));
+  look.model = CatalogueCarModel(static_cast<int>(car.vehicleID));
   look.root = PoseOf(root.transform());
   paint::MeshRenderer* renderer = car.CarPaintMeshsExt.get();
   engine::GameObject* body = renderer ? &renderer->gameObject() : nullptr;

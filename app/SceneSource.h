@@ -14,6 +14,9 @@ class NavigationSystem;
 
 namespace app {
 
+// What the catalogue says the car's body looks like; a plain sedan for a car it lacks.
+CarModel CatalogueCarModel(int vehicleID);
+
 // Fills the scene description from the world as it stands: the camera the game looks through,
 // its cars, its scenery by kind, the route line and what the minimap follows. Reads the scene
 // only.

@@ -288,12 +288,52 @@ bool ShowsOnlyPrices(const engine::GameObject& o, bool& any) {
 
 // A card showing a price alone (a car of the shop's list) is named in its upper part by its
 // object's name, as the terminal names it.
-void NamePricedCard(Painter& p, const InterfaceBox& b, Color under) {
+// `left` is what a picture at the card's left takes of it.
+void NamePricedCard(Painter& p, const InterfaceBox& b, Color under, float left = 0) {
   bool any = false;
   if (!ShowsOnlyPrices(*b.object, any) || !any) return;
   const Rect& r = b.rect;
   const Color ink = Luminance(under) > 0.5f ? Color{0.08f, 0.1f, 0.15f, 1} : engine::Color::White();
-  p.Text(b, {r.x + 6, r.y + 3, r.width - 12, r.height * 0.45f}, ui::ReadableName(b.object->name), 16, ink, true, false);
+  p.Text(b, {r.x + left + 6, r.y + 3, r.width - left - 12, r.height * 0.45f}, ui::ReadableName(b.object->name), 16, ink,
+         true, false);
+}
+
+// Scrolled wholly out of its list's box: nothing of it shows, so no picture is made for it.
+bool ClippedAway(const InterfaceBox& b) {
+  const Rect& c = b.clip;
+  const Rect& r = b.rect;
+  return c.width >= 0 && (r.x >= c.x + c.width || r.x + r.width <= c.x || r.y >= c.y + c.height || r.y + r.height <= c.y);
+}
+
+// Where a tile shows its picture: a card wider than tall at its left, any other tile in its
+// upper part; fitted to the picture's shape.
+Rect PictureSlot(const Rect& r, float aspect) {
+  const bool wide = r.width > 1.6f * r.height;
+  const float pad = std::max(2.0f, std::min(r.width, r.height) * 0.08f);
+  const Rect room = wide ? Rect{r.x + pad, r.y + pad, std::min(r.width * 0.42f, (r.height - 2 * pad) * aspect), r.height - 2 * pad}
+                         : Rect{r.x + r.width * 0.1f, r.y + r.height * 0.1f, r.width * 0.8f, r.height * 0.52f};
+  const float w = std::min(room.width, room.height * aspect), h = w / std::max(aspect, 0.01f);
+  return {room.x + (wide ? 0 : (room.width - w) / 2), room.y + (room.height - h) / 2, w, h};
+}
+
+// The picture the book gives an image: over its tile's picture place, or as the image itself.
+void DrawShownPicture(Painter& p, const InterfaceBox& b, const ShownPicture& shown, const ui::Image& image) {
+  Rect rect = b.rect;
+  if (shown.onTile) {
+    rect = PictureSlot(b.rect, shown.aspect);
+  } else if (shown.aspect > 0) {
+    // Kept in shape, centred in its box.
+    const float w = std::min(rect.width, rect.height * shown.aspect), h = w / shown.aspect;
+    rect = {rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h};
+  }
+  render::Quad2D& q = p.Quad(b, rect, {1, 1, 1, image.color.a});
+  if (shown.onTile) {
+    q.rotationDegrees = 0;
+    q.radius = std::min(rect.height / 4, theme::Sizes().smallRadius * b.canvasScale);
+  }
+  q.picture = shown.drawing;
+  q.texture = shown.texture;
+  q.renderTarget = shown.render;
 }
 
 // The box covers the whole window: a popup's backdrop.
@@ -302,8 +342,9 @@ bool CoversWindow(const Rect& r, int width, int height) {
          r.y + r.height >= static_cast<float>(height) - 1;
 }
 
+// `tileOnly`: the tile under a picture of its own, drawn over it afterwards.
 void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const ui::Button* button, bool pressed,
-               int width, int height) {
+               int width, int height, bool tileOnly = false) {
   auto texture = PixelsOf(image);
   const std::string spriteName = image.sprite ? image.sprite->name : std::string();
   const bool drawnKind = spriteName == "Disc" || spriteName == "Wedge" || IsAvatar(spriteName);
@@ -316,7 +357,7 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
   if (colour.a * b.alpha <= 0) return;
   const theme::Metrics& m = theme::Sizes();
   const float scale = b.canvasScale;
-  if (!texture && IsAvatar(spriteName)) {
+  if (!texture && !tileOnly && IsAvatar(spriteName)) {
     if (button) p.Ring(b, b.rect, theme::Colour(Role::CardEdge), std::min(b.rect.width, b.rect.height) / 2, 2);
     return DrawAvatar(p, b, spriteName, colour.a);
   }
@@ -365,7 +406,20 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
     if (floating) p.Shadow(b, r, radius);
     p.Shape(b, r, colour, radius, floating ? 0.12f : 0);
   }
-  if (button && !spriteName.empty()) DrawPartPicture(p, b, spriteName, image.color);
+  if (button && !tileOnly && !spriteName.empty()) DrawPartPicture(p, b, spriteName, image.color);
+}
+
+// An image with its picture from the book: a tile keeps its own look under the picture, and a
+// card showing a price alone is still named, beside its picture.
+void DrawPictured(Painter& p, const InterfaceBox& b, const ui::Image& image, const ShownPicture& shown,
+                  const ui::Button* button, bool pressed, int width, int height) {
+  if (shown.onTile) DrawImage(p, b, image, button, pressed, width, height, true);
+  DrawShownPicture(p, b, shown, image);
+  if (button && b.textBelow) {
+    const bool wide = b.rect.width > 1.6f * b.rect.height;
+    NamePricedCard(p, b, theme::Themed(*b.object, image, true),
+                   shown.onTile && wide ? PictureSlot(b.rect, shown.aspect).width + 6 : 0);
+  }
 }
 
 // Along the longer side; a vertical slider runs from the bottom up, a vertical scrollbar
@@ -688,7 +742,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         }
       }
     }
-    const bool picture = image && (PixelsOf(*image) || (image->sprite && IsAvatar(image->sprite->name)));
+    const ShownPicture* shown = image && !b.screenRoot && pictures_ && !ClippedAway(b) ? pictures_->For(o, *image) : nullptr;
+    const bool picture = shown || (image && (PixelsOf(*image) || (image->sprite && IsAvatar(image->sprite->name))));
     if (picture && !captions.empty()) captions.back().pictured = true;
     const InterfaceBox* marked = nullptr;
     for (const auto& [mark, box] : choiceMarks) {
@@ -702,6 +757,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     } else if (image && b.screenRoot) {
       // A screen lies over the 3D world (the garage, the city): its own background would
       // hide it. Popups and overlays keep theirs.
+    } else if (shown) {
+      DrawPictured(p, b, *image, *shown, button, &o == pressed, width, height);
     } else if (image) {
       DrawImage(p, b, *image, button, &o == pressed, width, height);
       if (button && b.textBelow) NamePricedCard(p, b, theme::Themed(o, *image, true));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/window/InterfaceLayout.h"
+#include "app/window/PictureBook.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/render/Frame.h"
@@ -34,6 +35,10 @@ class InterfaceDrawList {
   // Screens and popups a press can reach: none under the topmost blocking popup.
   std::vector<engine::GameObject*> ReachableRoots() const;
 
+  // Where images find the pictures the game names without pixels; null: plain boxes. The book
+  // outlives this list.
+  void SetPictures(PictureBook* book) { pictures_ = book; }
+
   // The widget the mouse holds down: a button of it is drawn pressed. Null: none.
   void SetPressed(engine::GameObject* object) { pressed_ = object; }
   // An input field being typed into shows what is typed so far. Null: none.
@@ -47,6 +52,7 @@ class InterfaceDrawList {
   static void Minimap(int width, int height, std::vector<render::Item2D>& items);
 
   RootsSource screens_, popups_, overlays_;
+  PictureBook* pictures_ = nullptr;
   engine::Ref<engine::GameObject> pressed_;
   engine::Ref<engine::GameObject> editing_;
   std::string editingText_;

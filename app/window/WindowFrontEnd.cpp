@@ -27,6 +27,7 @@ WindowFrontEnd::WindowFrontEnd(engine::World& world, std::unique_ptr<render::Win
       sceneSource_(world),
       sound_(world),
       interface_(CurrentScreens, CurrentPopups, CurrentOverlays) {
+  interface_.SetPictures(&pictures_);
   input_.emplace(interface_, window_->width(), window_->height());
   std::string reason;
   speaker_ = render::SoundOutput::Open(reason);
@@ -68,7 +69,10 @@ void WindowFrontEnd::Build(int width, int height) {
   frame_.height = height;
   sceneSource_.Fill(description_);
   scene_.Build(description_, frame_.width, frame_.height, frame_.scenes);
+  pictures_.NextFrame();
   interface_.Build(frame_.width, frame_.height, frame_.overlay);
+  // Pictures first asked for now are rendered in this frame, before the interface shows them.
+  pictures_.TakeRenders(frame_.scenes);
 }
 
 void WindowFrontEnd::Draw() {

@@ -5,6 +5,7 @@
 
 #include "app/SceneSource.h"
 #include "app/window/InterfaceDrawList.h"
+#include "app/window/PictureBook.h"
 #include "app/window/SceneDrawList.h"
 #include "app/window/WindowInput.h"
 #include "app/window/WindowSound.h"
@@ -53,6 +54,7 @@ class WindowFrontEnd {
   bool Screenshot(const std::string& path, std::string& error, int width, int height);
   // What the last Draw drew.
   const render::Frame& LastFrame() const { return frame_; }
+  const PictureBook& Pictures() const { return pictures_; }
 
  private:
   WindowFrontEnd(engine::World& world, std::unique_ptr<render::Window> window, std::unique_ptr<render::Renderer> renderer);
@@ -68,6 +70,8 @@ class WindowFrontEnd {
   WindowSound sound_;
   // Null without an audio device: the game goes on silent.
   std::unique_ptr<render::SoundOutput> speaker_;
+  // The pictures the interface names, made once; before the interface that asks for them.
+  PictureBook pictures_;
   InterfaceDrawList interface_;
   // Over interface_; made again for a new window size.
   std::optional<WindowInput> input_;

@@ -82,6 +82,9 @@ struct SpotLight {
   float intensity = 1;
 };
 
+// An offscreen picture that no frame draws or shows for this many frames is let go.
+inline constexpr std::uint64_t kKeptTargetFrames = 300;
+
 struct Scene3D {
   View view;
   // Empty: the window. A name: an offscreen picture (the minimap) that a Quad2D shows by name.
@@ -97,12 +100,21 @@ struct Scene3D {
   std::vector<MeshDraw> meshes;
 };
 
+// RGBA rows from the top: a window's read-back, or a picture drawn once for the interface.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
 // 2D items in window pixels from the top left, drawn in order over the 3D scenes.
 struct Quad2D {
   engine::Rect rect;  // before rotation
   engine::Color colour = engine::Color::White();
   std::shared_ptr<const paint::Texture> texture;  // none: a plain colour
   std::string renderTarget;                       // a Scene3D target's picture instead
+  // A drawn picture instead, see-through where its alpha says; its pixels never change, so it
+  // is uploaded once while frames keep showing that object.
+  std::shared_ptr<const Picture> picture;
   float rotationDegrees = 0;                      // about the pivot, counter-clockwise
   engine::Vector2 pivot{0.5f, 0.5f};              // a fraction of the rect
   float fillAmount = 1;                           // filled images and bars: the left part shown

@@ -283,7 +283,7 @@ void Renderer::Draw(const Frame& frame) {
   s.groups.Evict(s.frame, kIdleGroupFrames);
   s.textures.Evict(s.frame, kIdleFrames);
   s.texts.Evict(s.frame, kIdleTextFrames);
-  std::erase_if(s.targets, [&](const auto& item) { return s.frame - item.second.lastUsed > kIdleFrames; });
+  std::erase_if(s.targets, [&](const auto& item) { return s.frame - item.second.lastUsed > kKeptTargetFrames; });
 }
 
 void RendererState::DrawScene(const Scene3D& scene, float aspect) {
@@ -599,6 +599,9 @@ void RendererState::DrawQuad(const Quad2D& quad) {
     // Drawn pictures lie bottom row first.
     uv[1] = 1;
     uv[3] = -1;
+  } else if (quad.picture) {
+    blending = true;
+    texture = textures.GetPicture(quad.picture, frame);
   } else {
     texture = textures.Get(quad.texture, frame);
   }

@@ -16,11 +16,6 @@ namespace render {
 
 struct RendererState;
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;  // rows from the top
-};
-
 class Renderer {
  public:
   // Needs the window's context current; null and the reason when the context lacks GL 3.3.

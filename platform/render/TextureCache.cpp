@@ -57,6 +57,32 @@ GLuint TextureCache::Get(const std::shared_ptr<const paint::Texture>& texture, s
   return entry.gpu.get();
 }
 
-void TextureCache::Evict(std::uint64_t frame, std::uint64_t idleFrames) { EvictIdle(entries_, frame, idleFrames); }
+GLuint TextureCache::GetPicture(const std::shared_ptr<const Picture>& picture, std::uint64_t frame) {
+  const bool whole = picture && picture->width > 0 && picture->height > 0 &&
+                     picture->rgba.size() == static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height) * 4;
+  if (!whole) return white_.get();
+  PictureEntry& entry = pictures_[picture.get()];
+  entry.lastUsed = frame;
+  // The same address may be a new picture once the old one is gone.
+  if (entry.gpu && entry.owner.lock() == picture) return entry.gpu.get();
+  entry.owner = picture;
+  entry.gpu = GlTexture(gl::NewTexture());
+  glBindTexture(GL_TEXTURE_2D, entry.gpu.get());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               picture->rgba.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  SetSampling();
+  // Drawn pictures stop at their edges instead of repeating into them.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  ++uploads_;
+  return entry.gpu.get();
+}
+
+void TextureCache::Evict(std::uint64_t frame, std::uint64_t idleFrames) {
+  EvictIdle(entries_, frame, idleFrames);
+  EvictIdle(pictures_, frame, idleFrames);
+}
 
 }  // namespace render

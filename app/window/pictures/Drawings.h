@@ -1,0 +1,25 @@
+#pragma once
+#include <string_view>
+
+#include "platform/engine/Math.h"
+#include "platform/render/Frame.h"
+
+namespace pictures {
+
+// The interface's pictures that the game names but has no pixels for, drawn by code. Each is
+// made once by its caller and kept; sizes are the picture's side in pixels.
+
+// One of the twelve player avatars (1 to 12): its own colour, figure and pattern on a disc.
+render::Picture Avatar(int number, int side);
+// A badge's medal with the icon of its kind, in colour once completed and grey until then.
+render::Picture Badge(std::string_view badge, bool completed, int side);
+// A loading slide by its name: the city by day or night, the garage, the car park.
+render::Picture LoadingSlide(std::string_view name, int width, int height);
+// A mode card's picture: its mode's large icon on a gradient of its own.
+render::Picture ModeCard(std::string_view mode, int width, int height);
+// A neon kit: its glow under a car's outline.
+render::Picture Neon(engine::Color glow, int width, int height);
+// A colour's swatch: a rounded chip of it with a light edge.
+render::Picture Swatch(engine::Color colour, int side);
+
+}  // namespace pictures
