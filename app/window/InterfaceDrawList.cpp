@@ -321,13 +321,16 @@ void DrawShownPicture(Painter& p, const InterfaceBox& b, const ShownPicture& sho
   Rect rect = b.rect;
   if (shown.onTile) {
     rect = PictureSlot(b.rect, shown.aspect);
+  } else if (shown.heading) {
+    const float h = b.rect.height * 0.22f, w = std::min(h * shown.aspect, b.rect.width * 0.5f);
+    rect = {b.rect.x + (b.rect.width - w) / 2, b.rect.y + b.rect.height * 0.08f, w, w / shown.aspect};
   } else if (shown.aspect > 0) {
     // Kept in shape, centred in its box.
     const float w = std::min(rect.width, rect.height * shown.aspect), h = w / shown.aspect;
     rect = {rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h};
   }
   render::Quad2D& q = p.Quad(b, rect, {1, 1, 1, image.color.a});
-  if (shown.onTile) {
+  if (shown.onTile || shown.heading) {
     q.rotationDegrees = 0;
     q.radius = std::min(rect.height / 4, theme::Sizes().smallRadius * b.canvasScale);
   }
@@ -413,7 +416,7 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
 // card showing a price alone is still named, beside its picture.
 void DrawPictured(Painter& p, const InterfaceBox& b, const ui::Image& image, const ShownPicture& shown,
                   const ui::Button* button, bool pressed, int width, int height) {
-  if (shown.onTile) DrawImage(p, b, image, button, pressed, width, height, true);
+  if (shown.onTile || shown.heading) DrawImage(p, b, image, button, pressed, width, height, true);
   DrawShownPicture(p, b, shown, image);
   if (button && b.textBelow) {
     const bool wide = b.rect.width > 1.6f * b.rect.height;

@@ -45,7 +45,7 @@ constexpr int kCarWidth = 320, kCarHeight = 180;
 constexpr int kPartSide = 192;
 constexpr int kDrawnSide = 128;
 constexpr float kFieldOfView = 24;
-constexpr float kCarFill = 1.25f;
+constexpr float kCarFill = 1.05f;
 // A soft backdrop a little lighter than the cards the renders sit on.
 constexpr Color kBackdrop{0.17f, 0.21f, 0.3f, 1};
 // The wheel colours by their place in a wheel's colour set, as the parts panel shows them.
@@ -288,20 +288,29 @@ const ShownPicture* PictureBook::CarOf(const VehicleData& record) {
   render::Scene3D scene = PictureScene({}, kCarWidth, kCarHeight, kBackdrop);
   cars_.Draw(car, scene.meshes, nullptr);
   const float aspect = static_cast<float>(kCarWidth) / kCarHeight;
-  scene.view = Framing({0, s.height * 0.5f, 0}, {s.width + 0.1f, s.height, s.length}, 38, 14, aspect, kCarFill);
+  scene.view = Framing({0, s.height * 0.5f, 0}, {s.width, s.height * 0.9f, s.length * 0.95f}, 38, 14, aspect, kCarFill);
   return Render(key, std::move(scene), true);
 }
 
 const ShownPicture* PictureBook::Car(const engine::GameObject& object) {
-  const VehicleData* record = nullptr;
   if (Own<UICarShopVehiclePrefab>(object)) {
-    record = RecordNamed(object.name);
-  } else if (object.name.rfind("Day", 0) == 0) {
-    record = DayCar(object);
-  } else {
-    record = BuyConfirmCar(object);
+    const VehicleData* record = RecordNamed(object.name);
+    return record ? CarOf(*record) : nullptr;
   }
-  return record ? CarOf(*record) : nullptr;
+  if (object.name.rfind("Day", 0) == 0) {
+    const VehicleData* record = DayCar(object);
+    return record ? CarOf(*record) : nullptr;
+  }
+  const VehicleData* record = BuyConfirmCar(object);
+  const ShownPicture* card = record ? CarOf(*record) : nullptr;
+  if (!card) return nullptr;
+  // The same render, heading the popup instead of filling a card's picture place.
+  const std::string key = "heading/" + card->render;
+  if (const ShownPicture* kept = Kept(key)) return kept;
+  ShownPicture heading = *card;
+  heading.onTile = false;
+  heading.heading = true;
+  return Keep(key, std::move(heading));
 }
 
 const ShownPicture* PictureBook::Part(const std::string& sprite, const ui::Image& image) {
