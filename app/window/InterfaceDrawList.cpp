@@ -618,7 +618,7 @@ IconLayout LayIcon(const Rect& r, const std::string& word, bool ownWord) {
 bool InterfaceDrawList::DrawsPicture(const engine::GameObject& object, const std::string& spriteName) {
   if (Enabled<ui::Button>(object) && !theme::IconFor(object.name).empty()) return true;
   if (spriteName == "Disc" || spriteName == "Wedge" || spriteName == "MoneyCoin" || spriteName == "GoldCoin") return true;
-  if (IsAvatar(spriteName)) return true;
+  if (IsAvatar(spriteName) || PictureBook::Draws(spriteName)) return true;
   for (std::string_view kind : {"Wheel", "Spoiler", "Roof", "Neon"}) {
     if (spriteName.find(kind) != std::string::npos) return true;
   }

@@ -21,6 +21,8 @@
 #include "garage/UICarShopVehiclePrefab.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
+#include "platform/paint/Material.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -53,6 +55,7 @@ constexpr std::array<Color, 4> kRims = {{{0.78f, 0.79f, 0.82f, 1}, {0.08f, 0.08f
                                          {0.9f, 0.22f, 0.21f, 1}}};
 // Parts in a strong paint of their own, clear on light tiles and dark ones.
 constexpr Color kPartPaint{0.86f, 0.24f, 0.18f, 1};
+constexpr Color kRimPaint{0.9f, 0.91f, 0.94f, 1};
 
 bool IsAvatarName(std::string_view name) { return name.rfind("Avatar_", 0) == 0 && name.size() > 7; }
 
@@ -343,18 +346,50 @@ const ShownPicture* PictureBook::Part(const std::string& sprite, const ui::Image
   Vector3 centre, size;
   if (!Bounds({meshes.paint, meshes.bare, meshes.lamps}, centre, size)) return nullptr;
   // See-through round the part: the tile's own colour shows behind it.
-  render::Scene3D scene = PictureScene({}, kPartSide, kPartSide, {kBackdrop.r, kBackdrop.g, kBackdrop.b, 0});
+  // Wheels square; spoilers and roofs, wide and low, in a wide picture.
   const bool isWheel = kind == Kind::Wheel;
-  const Color paint = isWheel ? kRims[0] : kPartPaint;
+  const int width = isWheel ? kPartSide : kPartSide * 4 / 3, height = isWheel ? kPartSide : kPartSide * 5 / 6;
+  render::Scene3D scene = PictureScene({}, width, height, {kBackdrop.r, kBackdrop.g, kBackdrop.b, 0});
+  const Color paint = isWheel ? kRimPaint : kPartPaint;
   auto push = [&](const std::shared_ptr<const render::MeshData>& mesh, const render::MaterialValues& material) {
     if (mesh) scene.meshes.push_back({mesh, {}, material, 0});
   };
-  push(meshes.paint, Material(paint, isWheel ? 0.8f : 0.3f, 0.6f));
-  push(meshes.bare, Material(isWheel ? Color{0.06f, 0.06f, 0.07f, 1} : Color{0.1f, 0.1f, 0.12f, 1}, 0, 0));
+  // Bare carbon a step lighter than on the car, so it shows on a dark tile.
+  push(meshes.paint, Material(paint, 0.3f, 0.6f));
+  push(meshes.bare, Material(isWheel ? Color{0.1f, 0.1f, 0.11f, 1} : Color{0.42f, 0.44f, 0.48f, 1}, 0, 0));
   push(meshes.lamps, isWheel ? Material({0.18f, 0.18f, 0.2f, 1}, 0, 0) : Material({1, 0.95f, 0.75f, 1}, 0, 0, true));
   // Wheels from their outer face, a little turned; spoilers and roofs from behind and above.
-  scene.view = isWheel ? Framing(centre, size, 70, 10, 1, 1.05f) : Framing(centre, size, 200, 32, 1, 1.1f);
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  scene.view = isWheel ? Framing(centre, size, 70, 10, aspect, 1.05f) : Framing(centre, size, 196, 30, aspect, 1.1f);
+  // Lit from over the viewer's shoulder: the face the picture shows is the lit one.
+  const Vector3 ahead = scene.view.rotation * Vector3{0, 0, 1};
+  scene.sun.direction = {ahead.x + 0.3f, ahead.y - 0.6f, ahead.z};
   return Render(key, std::move(scene), true);
+}
+
+bool PictureBook::Draws(const std::string& sprite) {
+  if (IsAvatarName(sprite) || engine::EnumFromName<AchievementsID>(sprite)) return true;
+  if (sprite == "LoadingCityDay" || sprite == "LoadingCityNight" || sprite == "LoadingGarage" || sprite == "LoadingParking") {
+    return true;
+  }
+  const DefaultModifications& parts = content::BuiltInVehicleCatalogue().defaultModifications;
+  for (const Spoilers& p : parts.spoilerSystem.spoilers) {
+    if (p.ResourcesSpriteName == sprite) return true;
+  }
+  for (const Roofs& p : parts.roofSystems.roofs) {
+    if (p.ResourcesSpriteName == sprite) return true;
+  }
+  for (const Wheels& p : parts.wheelSystem.wheels) {
+    if (p.ResourcesSpriteName == sprite) return true;
+  }
+  for (const Neons& p : parts.neonSystems.neons) {
+    if (p.ResourcesSpriteName == sprite) return true;
+  }
+  for (const Colors& c : parts.colorSystem.colors) {
+    if (c.SpriteColorUIShow == sprite) return true;
+  }
+  return sprite.rfind("UI_DecalCategory_", 0) == 0 || sprite.rfind("SeasonUnlockBG_", 0) == 0 ||
+         sprite == "NotificationBadge" || sprite == "NotificationDefault";
 }
 
 const ShownPicture* PictureBook::For(const engine::GameObject& object, const ui::Image& image) {
@@ -387,8 +422,31 @@ const ShownPicture* PictureBook::For(const engine::GameObject& object, const ui:
     return Drawing("slide/" + sprite, 16.0f / 9, false, [sprite] { return pictures::LoadingSlide(sprite, 640, 360); });
   }
   if (const ShownPicture* part = Part(sprite, image)) return part;
-  for (const Colors& colours : content::BuiltInVehicleCatalogue().defaultModifications.colorSystem.colors) {
-    if (!colours.GoldColorActive || colours.SpriteColorUIShow != sprite) continue;
+  if (sprite.rfind("SeasonUnlockBG_", 0) == 0) {
+    const int season = std::atoi(sprite.c_str() + 15);
+    return Drawing("season/" + sprite, 16.0f / 9, false, [season] { return pictures::SeasonUnlock(season, 480, 270); });
+  }
+  if (sprite == "NotificationBadge" || sprite == "NotificationDefault") {
+    const bool badge = sprite == "NotificationBadge";
+    return Drawing("news/" + sprite, 1, false, [badge] { return pictures::NotificationIcon(badge, 64); });
+  }
+  if (sprite.rfind("UI_DecalCategory_", 0) == 0) {
+    return Drawing("decals/" + sprite, 1, true, [sprite] { return pictures::DecalCategory(sprite, 64); });
+  }
+  const ColorSystem& paints = content::BuiltInVehicleCatalogue().defaultModifications.colorSystem;
+  for (const Colors& colours : paints.colors) {
+    if (colours.SpriteColorUIShow != sprite) continue;
+    if (!colours.GoldColorActive) {
+      // A paint of the palette: its colours, as its material gives them to the car.
+      Color main = colours.FreeColorUIShow, outer = main;
+      const auto material = std::dynamic_pointer_cast<const paint::Material>(
+          engine::Resources::Load("Coating/" + std::string(engine::EnumName(colours.modificationColorID))));
+      const ColorShaderProperties& names = paints.currentColorShaderProperties;
+      if (material && material->HasProperty(names.ShaderMainColorString)) main = material->GetColor(names.ShaderMainColorString);
+      if (material && material->HasProperty(names.ShaderOuterColorString)) outer = material->GetColor(names.ShaderOuterColorString);
+      main.a = outer.a = 1;
+      return Drawing("paint/" + sprite, 1, false, [main, outer] { return pictures::Swatch(main, outer, 64); });
+    }
     const std::string key = "skin/" + sprite;
     if (const ShownPicture* kept = Kept(key)) return kept;
     ShownPicture shown;

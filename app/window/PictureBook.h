@@ -44,6 +44,8 @@ class PictureBook {
 
   // Null when the design names no picture for the image.
   const ShownPicture* For(const engine::GameObject& object, const ui::Image& image);
+  // Whether the book has a picture for an image of that sprite: the check for blank boxes.
+  static bool Draws(const std::string& spriteName);
   // Once a frame, before the interface is built: pictures no frame asked for in a while go.
   void NextFrame();
   // The renders made since the last call, to be drawn in this frame's offscreen scenes.

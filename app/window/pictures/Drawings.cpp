@@ -54,7 +54,7 @@ constexpr char32_t kCar = 0xF1B9, kTaxi = 0xF1BA, kTruck = 0xF0D1, kTrophy = 0xF
                    kBug = 0xF188, kDiamond = 0xF219, kGauge = 0xF0E4, kGraduate = 0xF19D, kCart = 0xF07A,
                    kFire = 0xF06D, kRoad = 0xF018, kHeartbeat = 0xF21E, kHistory = 0xF1DA, kSnow = 0xF2DC,
                    kRocket = 0xF135, kMoney = 0xF0D6, kCertificate = 0xF0A3, kShield = 0xF132, kMap = 0xF279,
-                   kCompass = 0xF14E, kWrench = 0xF0AD, kLifeRing = 0xF1CD;
+                   kCompass = 0xF14E, kWrench = 0xF0AD, kLifeRing = 0xF1CD, kFont = 0xF031, kUnlock = 0xF09C, kBell = 0xF0F3;
 }
 
 struct BadgeLook {
@@ -277,6 +277,30 @@ render::Picture ModeCard(std::string_view mode, int width, int height) {
   return c.Picture();
 }
 
+render::Picture SeasonUnlock(int season, int width, int height) {
+  static constexpr std::array<Color, 4> kTops = {{{0.98f, 0.6f, 0.15f, 1}, {0.25f, 0.55f, 0.95f, 1}, {0.2f, 0.7f, 0.45f, 1},
+                                                  {0.7f, 0.35f, 0.9f, 1}}};
+  const Color top = kTops[static_cast<std::size_t>(((season - 1) % 4 + 4) % 4)];
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  Canvas c(width, height);
+  c.Gradient({0, 0, w, h}, 0, top, Mix(top, kInk, 0.8f));
+  for (int k = 0; k < 6; ++k) {
+    const float x = w * (0.1f + 0.16f * static_cast<float>(k));
+    c.Polygon({{x, 0}, {x + w * 0.05f, 0}, {x - w * 0.15f, h}, {x - w * 0.2f, h}}, Alpha(kWhite, 0.05f));
+  }
+  Icon(c, glyph::kUnlock, {w * 0.35f, h * 0.2f, w * 0.3f, h * 0.6f}, Alpha(kWhite, 0.9f));
+  return c.Picture();
+}
+
+render::Picture NotificationIcon(bool badge, int side) {
+  if (badge) return Badge("BadgeMasterDriver", true, side);
+  const float s = static_cast<float>(side), m = s / 2;
+  Canvas c(side, side);
+  c.Disc(m, m, m - 1, {0.2f, 0.5f, 0.9f, 1});
+  Icon(c, glyph::kBell, {m * 0.5f, m * 0.5f, m, m}, kWhite);
+  return c.Picture();
+}
+
 render::Picture Neon(Color glow, int width, int height) {
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   Canvas c(width, height);
@@ -288,12 +312,31 @@ render::Picture Neon(Color glow, int width, int height) {
   return c.Picture();
 }
 
-render::Picture Swatch(Color colour, int side) {
+render::Picture Swatch(Color colour, int side) { return Swatch(colour, colour, side); }
+
+render::Picture Swatch(Color colour, Color second, int side) {
   const float s = static_cast<float>(side);
   Canvas c(side, side);
   c.RoundRect({1, 1, s - 2, s - 2}, s * 0.2f, Alpha(kWhite, 0.8f));
   c.RoundRect({s * 0.08f, s * 0.08f, s * 0.84f, s * 0.84f}, s * 0.16f, {colour.r, colour.g, colour.b, 1});
+  if (second.r != colour.r || second.g != colour.g || second.b != colour.b) {
+    c.Polygon({{s * 0.92f, s * 0.2f}, {s * 0.92f, s * 0.8f}, {s * 0.8f, s * 0.92f}, {s * 0.2f, s * 0.92f}},
+              {second.r, second.g, second.b, 1});
+  }
   c.Ellipse(s * 0.4f, s * 0.3f, s * 0.25f, s * 0.12f, Alpha(kWhite, 0.18f));
+  return c.Picture();
+}
+
+render::Picture DecalCategory(std::string_view category, int side) {
+  const char32_t icon = category.find("Flag") != std::string_view::npos       ? glyph::kFlag
+                        : category.find("Logo") != std::string_view::npos     ? glyph::kCertificate
+                        : category.find("Sticker") != std::string_view::npos  ? glyph::kStar
+                        : category.find("Tattoo") != std::string_view::npos   ? glyph::kBrush
+                        : category.find("Writing") != std::string_view::npos  ? glyph::kFont
+                                                                               : glyph::kBrush;
+  const float s = static_cast<float>(side);
+  Canvas c(side, side);
+  Icon(c, icon, {s * 0.1f, s * 0.1f, s * 0.8f, s * 0.8f}, kWhite);
   return c.Picture();
 }
 

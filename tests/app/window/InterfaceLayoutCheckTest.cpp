@@ -59,6 +59,7 @@ std::vector<std::string> FaultsNow(const std::string& only = "") {
                                       s.height);
     const auto minimap = app::InterfaceDrawList::MinimapBox(s.width, s.height);
     std::vector<std::string> faults = layout_faults::Faults(layout, s.width, s.height, minimap);
+    for (std::string& f : layout_faults::BlankPictures(layout)) faults.push_back(std::move(f));
     std::vector<render::Item2D> items;
     app::InterfaceDrawList(app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays).Build(s.width, s.height, items);
     const std::vector<std::string> drawn = layout_faults::UnbackedTexts(items);

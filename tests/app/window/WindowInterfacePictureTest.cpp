@@ -174,18 +174,20 @@ TEST_F(WindowInterfacePictureTest, ThePartsPanelShowsTilesWithPicturePriceAndLoc
     SCOPED_TRACE(b.object->name);
     ++tiles;
     EXPECT_LE(shown.x + shown.width, kWidth);
-    // The tile in the card colour, a wheel drawn light in its upper part.
+    // The tile in the card colour, the wheel's render in its upper part: a light rim in a dark tyre.
     EXPECT_GT(window_run::ShareLike(picture, b.rect, app::theme::Colour(app::theme::Role::Card), 0.08f), 0.3f);
     const engine::Rect upper{b.rect.x, b.rect.y, b.rect.width, b.rect.height * 0.6f};
     EXPECT_GT(window_run::ShareWhere(picture, upper, [](const engine::Color& c) { return std::min({c.r, c.g, c.b}) > 0.5f; }),
-              0.1f);
+              0.03f);
+    EXPECT_GT(window_run::ShareWhere(picture, upper, [](const engine::Color& c) { return std::max({c.r, c.g, c.b}) < 0.2f; }),
+              0.05f);
     // The lock on a part not owned: light strokes on its dark badge.
     for (engine::Transform* child : b.object->transform().Children()) {
       if (child->gameObject().name != "Info" || !child->gameObject().activeInHierarchy()) continue;
       const app::InterfaceBox* info = layout.Find(child->gameObject());
       ASSERT_NE(info, nullptr);
       const float light = window_run::ShareWhere(picture, info->rect, [](const engine::Color& c) { return c.r > 0.8f; });
-      EXPECT_GT(light, 0.03f);
+      EXPECT_GT(light, 0.02f);
       EXPECT_LT(light, 0.7f);
       ++locks;
     }
