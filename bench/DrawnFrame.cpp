@@ -2,7 +2,9 @@
 // car standing, engine running, the city's traffic and pedestrians moving round it, the chase
 // camera behind it. Each iteration runs one game frame and draws it in a hidden window, and
 // the two are timed apart: the game frame, making the draw lists (scene and interface), and the
-// drawing itself up to the picture shown. Without a display the bench is skipped.
+// drawing itself up to the picture shown. A second bench draws the car shop, its cards showing
+// the cars' renders, which are made in its first frames and then only shown. Without a display
+// the benches are skipped.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +15,7 @@
 #include "app/SceneSource.h"
 #include "app/ScreenSource.h"
 #include "app/window/InterfaceDrawList.h"
+#include "app/window/PictureBook.h"
 #include "app/window/SceneDrawList.h"
 #include "content/GamePlayTemplates.h"
 #include "modes/CityManager.h"
@@ -43,16 +46,28 @@ struct DrivingScene {
   app::SceneSource source{game.world()};
   app::SceneDescription description;
   app::SceneDrawList scene;
+  app::PictureBook pictures;
   app::InterfaceDrawList interface{app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays};
   render::Frame frame;
   std::string error;  // why there is nothing to measure
 
-  DrivingScene() {
-    // The window first: without one the game is not worth starting.
+  // The window and the game at its first menu; false with `error` when either is missing.
+  bool Open() {
     window = render::Window::Open("DrawnFrame", kWidth, kHeight, error, true);
-    if (!window) return;
+    if (!window) return false;
     renderer = render::Renderer::Create(error);
-    if (!renderer) return;
+    if (!renderer) return false;
+    interface.SetPictures(&pictures);
+    frame.width = kWidth;
+    frame.height = kHeight;
+    return true;
+  }
+
+  DrivingScene() = default;
+  explicit DrivingScene(bool driving) {
+    if (!driving) return;
+    // The window first: without one the game is not worth starting.
+    if (!Open()) return;
     prefs::PlayerPrefs::SetInt("MobileController", 1);
     prefs::PlayerPrefs::SetString(content::kGamePlayTutorialSaveName, content::kGamePlayTutorialSaveName);
     if (!menu_start::StartAccepted(game) || !testing_support::EnterParkingCity(game)) {
@@ -66,15 +81,15 @@ struct DrivingScene {
     }
     // Settled in: the traffic placed, the engine idling.
     game.RunFor(2);
-    frame.width = kWidth;
-    frame.height = kHeight;
   }
 
   void GameFrame() { game.RunFrame(); }
   void Build() {
     source.Fill(description);
     scene.Build(description, frame.width, frame.height, frame.scenes);
+    pictures.NextFrame();
     interface.Build(frame.width, frame.height, frame.overlay);
+    pictures.TakeRenders(frame.scenes);
   }
   void Draw() {
     renderer->Draw(frame);
@@ -83,7 +98,7 @@ struct DrivingScene {
 };
 
 void BM_DrawnDrivingFrame(benchmark::State& state) {
-  DrivingScene d;
+  DrivingScene d(true);
   if (!d.error.empty()) {
     state.SkipWithError(d.error.c_str());
     return;
@@ -122,5 +137,40 @@ void BM_DrawnDrivingFrame(benchmark::State& state) {
   state.counters["overlay_items"] = static_cast<double>(d.frame.overlay.size());
 }
 BENCHMARK(BM_DrawnDrivingFrame)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The car shop with its list of cars, each card showing its car's render: once the renders
+// are made (the first frames), a frame shows them without making any again.
+void BM_DrawnCarShopFrame(benchmark::State& state) {
+  DrivingScene d;
+  if (!d.Open() || !menu_start::StartAccepted(d.game) || !menu_start::PressIn(menu_start::Screen(), "CarShopButton")) {
+    state.SkipWithError(d.error.empty() ? "the car shop did not open" : d.error.c_str());
+    return;
+  }
+  d.game.RunFor(3);
+  for (int i = 0; i < 30; ++i) {
+    d.Build();
+    d.Draw();
+  }
+  const std::size_t made = d.pictures.Renders();
+  using Clock = std::chrono::steady_clock;
+  double build = 0, draw = 0;
+  for (auto _ : state) {
+    d.GameFrame();
+    const auto t0 = Clock::now();
+    d.Build();
+    const auto t1 = Clock::now();
+    d.Draw();
+    const auto t2 = Clock::now();
+    build += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    draw += std::chrono::duration<double, std::milli>(t2 - t1).count();
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["draw_lists_ms"] = build / n;
+  state.counters["draw_ms"] = draw / n;
+  state.counters["car_renders"] = static_cast<double>(made);
+  // Made while measured: none, the cards show the renders kept.
+  state.counters["renders_made_measured"] = static_cast<double>(d.pictures.Renders() - made);
+}
+BENCHMARK(BM_DrawnCarShopFrame)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace

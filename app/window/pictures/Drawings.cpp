@@ -255,8 +255,8 @@ render::Picture LoadingSlide(std::string_view name, int width, int height) {
     }
   }
   const Color car = name == "LoadingCityNight" ? Color{0.95f, 0.35f, 0.2f, 1} : Color{0.9f, 0.2f, 0.18f, 1};
-  c.Ellipse(w * 0.5f, h * 0.91f, w * 0.2f, h * 0.03f, {0, 0, 0, 0.35f});
-  Icon(c, glyph::kCar, {w * 0.3f, h * 0.52f, w * 0.4f, h * 0.4f}, car);
+  c.Ellipse(w * 0.5f, h * 0.93f, w * 0.15f, h * 0.025f, {0, 0, 0, 0.35f});
+  Icon(c, glyph::kCar, {w * 0.36f, h * 0.64f, w * 0.28f, h * 0.3f}, car);
   return c.Picture();
 }
 
