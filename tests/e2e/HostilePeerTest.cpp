@@ -454,7 +454,11 @@ TEST_F(HostilePeerTest, UnacknowledgedConnectsLockNobodyOut) {
       attack();
       return client.client.IsConnectedAndReady();
     }, 10s);
-    return ready ? std::chrono::steady_clock::now() - start : std::chrono::steady_clock::duration::max();
+    if (!ready) return std::chrono::steady_clock::duration::max();
+    const auto took = std::chrono::steady_clock::now() - start;
+    std::fprintf(stderr, "%s welcomed in %lld ms\n", nickname.c_str(),
+                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    return took;
   };
 
   ASSERT_TRUE(Pump([&] {
@@ -481,6 +485,16 @@ TEST_F(HostilePeerTest, UnacknowledgedConnectsLockNobodyOut) {
   EXPECT_NE(log.find("(most from 127.0.0.2: "), std::string::npos) << log;
   EXPECT_NE(log.find("too many at once"), std::string::npos) << log;
   EXPECT_EQ(server_->Stop(30s), 0) << log;
+}
+
+TEST_F(HostilePeerTest, ASecondServerOnThePortRefusesToStartAndSaysWhy) {
+  ChildProcess second({CARPARK_ROOMS_PROGRAM, "--port", std::to_string(port_)}, fs::path{}, temp_.Path() / "second.err");
+  ASSERT_TRUE(second.Started());
+  EXPECT_EQ(second.Wait(30s), 1);
+  EXPECT_EQ(Read(temp_.Path() / "second.err"),
+            "carpark-rooms: cannot listen on 127.0.0.1:" + std::to_string(port_) +
+                ": another process already listens on that port (choose another with --port)\n");
+  EXPECT_EQ(server_->Stop(30s), 0) << Log();
 }
 
 }  // namespace
