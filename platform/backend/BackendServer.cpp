@@ -8,6 +8,7 @@
 #include <openssl/ssl.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -638,7 +639,7 @@ bool BackendServer::Impl::Refused(const httplib::Request& request, httplib::Resp
   const std::size_t lengths = request.get_header_value_count("Content-Length");
   const std::size_t encodings = request.get_header_value_count("Transfer-Encoding");
   if (lengths > 0 && encodings > 0) return refuse(400, "InvalidRequest", "both a length and a transfer encoding");
-  if (encodings > 1 || (encodings == 1 && request.get_header_value("Transfer-Encoding") != "chunked")) {
+  if (encodings > 1 || (encodings == 1 && strcasecmp(request.get_header_value("Transfer-Encoding").c_str(), "chunked") != 0)) {
     return refuse(400, "InvalidRequest", "unknown transfer encoding");
   }
   std::string length;

@@ -261,7 +261,7 @@ void EnetServerTransport::State::CloseStaleHandshakes(Time now) {
       shake = {peer.connectID, now, true};
       continue;
     }
-    const int limit = underWay[peer.address.host] > 1 ? kHandshakeMs : kLoneHandshakeMs;
+    const int limit = underWay[peer.address.host] > kFewHandshakes ? kHandshakeMs : kFewHandshakesMs;
     if (now - shake.since >= std::chrono::milliseconds(limit)) {
       // Never connected, so nobody knows it: it goes without a word.
       enet_peer_reset(&peer);
@@ -295,13 +295,19 @@ void EnetServerTransport::State::Report(Time now) {
     }
   }
   if (log) {
-    std::string line = "refused " + std::to_string(refusedSinceReport) + " connects from " + std::to_string(addresses) + " addresses";
-    if (most) {
-      ENetAddress shown{};
-      shown.host = mostAddress;
-      line.append(" (most from ").append(HostOf(shown)).append(": ").append(std::to_string(most->refused)).append(")");
+    std::string line;
+    if (refusedSinceReport > 0) {
+      line = "refused " + std::to_string(refusedSinceReport) + " connects from " + std::to_string(addresses) + " addresses";
+      if (most) {
+        ENetAddress shown{};
+        shown.host = mostAddress;
+        line.append(" (most from ").append(HostOf(shown)).append(": ").append(std::to_string(most->refused)).append(")");
+      }
+      line.append(": too many at once");
     }
-    line.append(": too many at once; gave up ").append(std::to_string(abandonedSinceReport)).append(" unfinished handshakes");
+    if (abandonedSinceReport > 0) {
+      line.append(line.empty() ? "" : "; ").append("gave up ").append(std::to_string(abandonedSinceReport)).append(" unfinished handshakes");
+    }
     log(line);
   }
   for (auto& [address, tokens] : connectTokens) tokens.refused = 0;

@@ -63,13 +63,15 @@ class EnetServerTransport final : public ServerTransport {
   static constexpr std::uint32_t kDatagramsPerPass = 256;
   // Each connect is answered, and the answer resent until acknowledged: an address may start a
   // burst of connects, then a few a second, and a handshake not finished within a second is
-  // given up while its address has others under way, so a sender of forged or unacknowledged
-  // connects gets back less than it sends and holds only a few peer slots. A lone handshake
-  // (one player on a lossy link, whose answers may need resending) has the longer time.
+  // given up while its address has more than a few under way, so a sender of forged or
+  // unacknowledged connects gets back less than it sends and holds only a few peer slots. The
+  // few (players behind one address on a lossy link, whose answers may need resending) have
+  // the longer time.
   static constexpr double kConnectBurst = 32;
   static constexpr double kConnectsPerSecond = 8;
   static constexpr int kHandshakeMs = 1000;
-  static constexpr int kLoneHandshakeMs = 5000;
+  static constexpr int kFewHandshakes = 4;
+  static constexpr int kFewHandshakesMs = 5000;
 
   struct State;
 
