@@ -38,6 +38,8 @@ constexpr std::size_t kMaxRequestBytes = BackendCore::kMaxBodyBytes + 64 * 1024;
 constexpr std::size_t kReadBufferBytes = 16 * 1024;
 // Replies are gathered and sent in one write where they fit, never a head and a body apart.
 constexpr std::size_t kWriteBufferBytes = 64 * 1024;
+// The largest reply the game takes: what a read holds room for before its reply is made.
+constexpr std::size_t kLargestReplyBytes = 4u << 20;
 // What the kernel may hold of one connection's replies (it doubles the figure).
 constexpr std::size_t kSendBufferBytes = 256 * 1024;
 
@@ -395,9 +397,16 @@ class BackendServer::Impl {
     std::size_t bytes = 0;
     Clock::time_point progressAt;
     bool evicted = false;
+    // Made and going out; before that its room is only held, for a reply being made.
+    bool sending = false;
   };
-  // Reserves room for a reply's bytes until they are sent; 0 when there is none.
-  std::uint64_t ChargeReply(const std::string& address, int fd, std::size_t bytes);
+  // Reserves room for a reply's bytes until they are sent, waiting for it until `until`; 0
+  // when there is none by then.
+  std::uint64_t ChargeReply(const std::string& address, int fd, std::size_t bytes, Clock::time_point until);
+  // Counts the reply as the size it came to, now that it goes out.
+  void ResizeReply(std::uint64_t id, std::size_t bytes);
+  // Lets the stalled replies go that a newcomer's reply needs; false when they would not do.
+  bool MakeReplyRoom(const std::string& address, std::size_t bytes);
   void ReplyProgressed(std::uint64_t id) {
     std::lock_guard lock(mutex_);
     auto it = replies_.find(id);
@@ -419,6 +428,7 @@ class BackendServer::Impl {
   std::size_t replyTotal_ = 0;
   // Of the total, what belongs to replies let go and not yet freed.
   std::size_t evictedReplyBytes_ = 0;
+  std::condition_variable replyRoom_;
   // Turns at the core, taken for the length of one call.
   class Turns {
    public:
@@ -484,18 +494,47 @@ void BackendServer::Impl::Leave(std::uint64_t id) {
   open_.erase(it);
 }
 
-std::uint64_t BackendServer::Impl::ChargeReply(const std::string& address, int fd, std::size_t bytes) {
-  std::lock_guard lock(mutex_);
-  const auto held = replyBytes_.find(address);
-  const std::size_t mine = held == replyBytes_.end() ? 0 : held->second;
-  if (mine + bytes > options_.maxReplyBytesPerAddress) return 0;
-  if (replyTotal_ - evictedReplyBytes_ + bytes > options_.maxReplyBytes) {
-    // Full: only an address with nothing waiting is made room for, by the stalled replies.
-    if (mine > 0) return 0;
+std::uint64_t BackendServer::Impl::ChargeReply(const std::string& address, int fd, std::size_t bytes, Clock::time_point until) {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    const auto held = replyBytes_.find(address);
+    const std::size_t mine = held == replyBytes_.end() ? 0 : held->second;
+    const bool fits = mine + bytes <= options_.maxReplyBytesPerAddress &&
+                      (replyTotal_ - evictedReplyBytes_ + bytes <= options_.maxReplyBytes || (mine == 0 && MakeReplyRoom(address, bytes)));
+    if (fits) break;
+    if (Clock::now() >= until) return 0;
+    replyRoom_.wait_until(lock, until);
+  }
+  replyBytes_[address] += bytes;
+  replyTotal_ += bytes;
+  const std::uint64_t id = nextReply_++;
+  replies_[id] = Waiting{address, fd, bytes, Clock::now()};
+  return id;
+}
+
+void BackendServer::Impl::ResizeReply(std::uint64_t id, std::size_t bytes) {
+  {
+    std::lock_guard lock(mutex_);
+    auto it = replies_.find(id);
+    if (it == replies_.end()) return;
+    Waiting& reply = it->second;
+    std::size_t& mine = replyBytes_[reply.address];
+    mine = mine - std::min(mine, reply.bytes) + bytes;
+    replyTotal_ = replyTotal_ - std::min(replyTotal_, reply.bytes) + bytes;
+    if (reply.evicted) evictedReplyBytes_ = evictedReplyBytes_ - std::min(evictedReplyBytes_, reply.bytes) + bytes;
+    reply.bytes = bytes;
+    reply.sending = true;
+    reply.progressAt = Clock::now();
+  }
+  replyRoom_.notify_all();
+}
+
+bool BackendServer::Impl::MakeReplyRoom(const std::string& address, std::size_t bytes) {
+  {
     const Clock::time_point now = Clock::now();
     std::vector<std::map<std::uint64_t, Waiting>::iterator> stalled;
     for (auto it = replies_.begin(); it != replies_.end(); ++it) {
-      if (!it->second.evicted && now - it->second.progressAt >= options_.stalledReply) stalled.push_back(it);
+      if (it->second.sending && !it->second.evicted && now - it->second.progressAt >= options_.stalledReply) stalled.push_back(it);
     }
     std::sort(stalled.begin(), stalled.end(), [](auto a, auto b) { return a->second.progressAt < b->second.progressAt; });
     std::size_t freeing = 0;
@@ -503,7 +542,7 @@ std::uint64_t BackendServer::Impl::ChargeReply(const std::string& address, int f
     while (replyTotal_ - evictedReplyBytes_ - freeing + bytes > options_.maxReplyBytes && taken < stalled.size()) {
       freeing += stalled[taken++]->second.bytes;
     }
-    if (replyTotal_ - evictedReplyBytes_ - freeing + bytes > options_.maxReplyBytes) return 0;
+    if (replyTotal_ - evictedReplyBytes_ - freeing + bytes > options_.maxReplyBytes) return false;
     for (std::size_t i = 0; i < taken; ++i) {
       Waiting& victim = stalled[i]->second;
       victim.evicted = true;
@@ -513,11 +552,7 @@ std::uint64_t BackendServer::Impl::ChargeReply(const std::string& address, int f
       log_.Write("closed a stalled reply to " + victim.address + " to make room for " + address);
     }
   }
-  replyBytes_[address] += bytes;
-  replyTotal_ += bytes;
-  const std::uint64_t id = nextReply_++;
-  replies_[id] = Waiting{address, fd, bytes, Clock::now()};
-  return id;
+  return true;
 }
 
 void BackendServer::Impl::ReleaseReply(std::uint64_t id) {
@@ -533,6 +568,7 @@ void BackendServer::Impl::ReleaseReply(std::uint64_t id) {
     if (held->second == 0) replyBytes_.erase(held);
   }
   replies_.erase(it);
+  replyRoom_.notify_all();
 }
 
 namespace {
@@ -660,6 +696,20 @@ void BackendServer::Impl::Call(const httplib::Request& request, httplib::Respons
   Turns* turns = operation == "LoginWithCustomID" ? &logins_ : operation == "GetUserData" ? &reads_ : nullptr;
   // From here until its reply is sent, the connection is not closed to make room.
   if (tRequest) SetBusy(tRequest->connection, true);
+  const int fd = tRequest ? tRequest->fd : -1;
+  auto busy = [&](const char* why) {
+    Log("refused a reply to " + request.remote_addr + ": " + why);
+    response.status = 503;
+    response.set_header("Connection", "close");
+    response.set_content(ErrorBody(503, "ServiceUnavailable", why), "application/json");
+    if (tRequest) tRequest->closeAfter = true;
+  };
+  // A read may come to the largest reply there is: its room is held before it is made.
+  std::uint64_t charge = 0;
+  if (turns == &reads_) {
+    charge = ChargeReply(request.remote_addr, fd, kLargestReplyBytes, Clock::now() + options_.replyRoomWait);
+    if (charge == 0) return busy("too many replies waiting");
+  }
   CoreReply reply;
   {
     if (turns) turns->Take();
@@ -669,18 +719,17 @@ void BackendServer::Impl::Call(const httplib::Request& request, httplib::Respons
   response.status = reply.status;
   // Refusals are small, and the error handler looks at their body.
   if (reply.status != 200) {
+    if (charge != 0) ReleaseReply(charge);
     response.set_content(std::move(reply.body), "application/json");
     return;
   }
   const std::size_t size = reply.body.size();
-  const std::uint64_t charge = tRequest ? ChargeReply(request.remote_addr, tRequest->fd, size) : 0;
-  if (charge == 0) {
-    Log("refused a reply to " + request.remote_addr + ": too many replies waiting");
-    response.status = 503;
-    response.set_header("Connection", "close");
-    response.set_content(ErrorBody(503, "ServiceUnavailable", "too many replies waiting"), "application/json");
-    if (tRequest) tRequest->closeAfter = true;
-    return;
+  if (charge != 0) {
+    ResizeReply(charge, size);
+  } else {
+    charge = ChargeReply(request.remote_addr, fd, size, Clock::now());
+    if (charge == 0) return busy("too many replies waiting");
+    ResizeReply(charge, size);
   }
   // The reply goes out in slices as its client takes them, and its bytes count until the last
   // one is sent or the connection ends.

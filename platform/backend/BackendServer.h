@@ -39,12 +39,14 @@ struct BackendServerOptions {
   // and names, small and mostly waiting for the disk, take no turn.
   std::size_t concurrentReads = 8;
   std::size_t concurrentLogins = std::max(2u, std::thread::hardware_concurrency() / 2);
-  // Reply bytes built and not yet sent, in all and for one address; a reply past them is
-  // answered 503 instead. When all is taken, an address that has none waiting is made room
-  // for: the replies whose clients have taken nothing for `stalledReply` go, the longest
-  // stalled first.
+  // Reply bytes built and not yet sent, in all and for one address. A read, whose reply may
+  // be as large as the game takes, reserves that much before it is made and waits up to
+  // `replyRoomWait` for the room, then is answered 503; a smaller reply past them is answered
+  // 503 at once. When all is taken, an address that has none waiting is made room for: the
+  // replies whose clients have taken nothing for `stalledReply` go, the longest stalled first.
   std::size_t maxReplyBytes = 64u << 20;
-  std::size_t maxReplyBytesPerAddress = 12u << 20;
+  std::size_t maxReplyBytesPerAddress = 16u << 20;
+  std::chrono::milliseconds replyRoomWait{5000};
   std::chrono::milliseconds stalledReply{1000};
   // A line per request (path, status, peer), refusals and deadline closes to stderr, escaped,
   // at most `logLinesPerSecond` a second.
