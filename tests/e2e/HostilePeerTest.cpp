@@ -488,7 +488,7 @@ TEST_F(HostilePeerTest, UnacknowledgedConnectsLockNobodyOut) {
 }
 
 TEST_F(HostilePeerTest, ASecondServerOnThePortRefusesToStartAndSaysWhy) {
-  ChildProcess second({CARPARK_ROOMS_PROGRAM, "--port", std::to_string(port_)}, fs::path{}, temp_.Path() / "second.err");
+  ChildProcess second({CARPARK_ROOMS_PROGRAM, "--port", std::to_string(port_), "--open"}, fs::path{}, temp_.Path() / "second.err");
   ASSERT_TRUE(second.Started());
   EXPECT_EQ(second.Wait(30s), 1);
   EXPECT_EQ(Read(temp_.Path() / "second.err"),
