@@ -16,6 +16,7 @@ void Settings(std::string_view input);
 void DecalJpeg(std::string_view input);
 void RoomServer(std::string_view input);
 void RoomClient(std::string_view input);
+void SealedRoom(std::string_view input);
 void BackendRequest(std::string_view input);
 void BackendReply(std::string_view input);
 void TerminalCommand(std::string_view input);
@@ -33,7 +34,7 @@ inline constexpr Entry kEntries[] = {
     {"DecalJpeg", DecalJpeg},           {"RoomServer", RoomServer},
     {"RoomClient", RoomClient},         {"BackendRequest", BackendRequest},
     {"BackendReply", BackendReply},     {"TerminalCommand", TerminalCommand},
-    {"CityLayout", CityLayout},
+    {"CityLayout", CityLayout},         {"SealedRoom", SealedRoom},
 };
 
 }  // namespace fuzz

@@ -16,6 +16,8 @@
 #include "platform/json/Json.h"
 #include "platform/rooms/RoomClient.h"
 #include "platform/rooms/RoomServer.h"
+#include "platform/rooms/RoomTicket.h"
+#include "platform/rooms/SecureTransport.h"
 #include "servers/rooms/GameRoomPolicy.h"
 #include "tests/fuzz/FuzzEntries.h"
 
@@ -145,6 +147,44 @@ void RoomClient(std::string_view input) {
   }
   client.Pump();
   client.RemoveListener(&listener);
+}
+
+// The sealed side of the room service: the same run of messages as RoomServer reaches a
+// ticket-checking server through its sealing, and a pinned client as the server's answers; the
+// whole input is also read as a room ticket.
+void SealedRoom(std::string_view input) {
+  static const rooms::SigningKey serverKey = *rooms::NewSigningKey();
+  rooms::RoomTicketClaims claims;
+  (void)rooms::CheckRoomTicket(input, serverKey.publicKey, 0, claims);
+  engine::FakeClock clock;
+  FakeServerTransport inner;
+  rooms::SecureServerTransport sealed(inner, serverKey);
+  rooms::RoomServer server(sealed, clock);
+  server.RequireTickets(serverKey.publicKey, [] { return std::int64_t{0}; });
+  auto clientInner = std::make_unique<FakeClientTransport>();
+  FakeClientTransport& toClient = *clientInner;
+  rooms::SecureClientTransport pinned(std::move(clientInner));
+  rooms::RoomClient client(pinned, clock);
+  client.Connect("fuzz#" + rooms::KeyText(serverKey.publicKey), "Nick", "user", "1.0");
+  client.Pump();
+  rooms::PeerId next = 1;
+  rooms::PeerId peer = 0;
+  for (Message& m : SplitMessages(input)) {
+    clock.Advance(0.01);
+    if (m.control & 0x40) {
+      toClient.pending.push_back({rooms::TransportEvent::Kind::Received, 0, ChannelOf(m.control & 3), std::move(m.data)});
+      client.Pump();
+      continue;
+    }
+    if (peer == 0 || (m.control & 0x10)) {
+      if (peer != 0 && inner.open.erase(peer) > 0) inner.pending.push_back({rooms::TransportEvent::Kind::Disconnected, peer, {}, {}});
+      peer = next++;
+      inner.open.insert(peer);
+      inner.pending.push_back({rooms::TransportEvent::Kind::Connected, peer, {}, {}});
+    }
+    inner.pending.push_back({rooms::TransportEvent::Kind::Received, peer, ChannelOf((m.control >> 2) & 3), std::move(m.data)});
+    server.Update();
+  }
 }
 
 namespace {

@@ -166,6 +166,25 @@ void RoomSession() {
   Put("RoomClient", "session", serverSide.toFirstClient);
 }
 
+// A peer's handshake (mark, version, a key-exchange key), a sealed-looking message after it, a
+// handshake answer to the client and a plain hello from a second peer.
+void SealedSession() {
+  std::string out;
+  const auto message = [&out](unsigned char control, const std::string& data) {
+    out += static_cast<char>(control);
+    out += static_cast<char>(data.size() & 0xFF);
+    out += static_cast<char>(data.size() >> 8);
+    out += data;
+  };
+  std::string hello("\xF0\x01", 2);
+  for (int i = 0; i < 32; ++i) hello += static_cast<char>(i);
+  message(0x00, hello);
+  message(0x00, std::string(28, '\0'));
+  message(0x40, std::string("\xF0\x01", 2) + std::string(96, '\0'));
+  message(0x10, "\x01plain hello");
+  Put("SealedRoom", "handshake", out);
+}
+
 void BackendSession() {
   std::string error;
   std::shared_ptr<backend::BackendCore> core = backend::BackendCore::Open(":memory:", error);
@@ -288,6 +307,7 @@ int main(int argc, char** argv) {
   Pictures();
   Texts();
   RoomSession();
+  SealedSession();
   BackendSession();
   Dictionaries(argv[2]);
   return 0;
