@@ -17,8 +17,8 @@ struct RegionServer {
   friend bool operator==(const RegionServer&, const RegionServer&) = default;
 };
 
-// "eu=127.0.0.1:7420 us=host:port": entries split by spaces, each a code and an address;
-// malformed entries and repeated codes are left out.
+// "eu=127.0.0.1:7420#KEY us=host:port": entries split by spaces, each a code and an address,
+// which may end in the server's pinned key; malformed entries and repeated codes are left out.
 std::vector<RegionServer> ParseRoomServers(std::string_view text);
 
 // What pinging the regions found: those that answered, in the configured order, and the one
