@@ -357,6 +357,8 @@ TEST(LossyRelayTest, TwoGamesMeetChatAndSeeEachOthersCarsMoveThroughAPoorNetwork
   EXPECT_EQ(statusA, 0) << tail();
   EXPECT_EQ(statusB, 0) << tail();
   EXPECT_GT(relay.dropped, 0);
+  // The games' chat lines and their published records crossed sealed.
+  for (const char* text : {"hello from Bruno", "Bruno has seen", "PlayerName"}) EXPECT_FALSE(relay.Carried(text)) << text;
 
   // Each car as the other game saw it while it drove and the watcher stood: it moved by more
   // than a few metres.
