@@ -300,6 +300,9 @@ void TerminalFrontEnd::AfterFrame() {
     linksShown_ = links.size();
   }
   const bool changed = Refresh();
+  // A tree that moved its mark may show new texts under the same buttons (a room row's count,
+  // a notice): printed once settled, when what is shown differs.
+  if (changed) pending_ = true;
   TrackLiveTexts();
   std::string key = changed ? StructureKey() : frameKey_;
   const bool slidersMoved = SlidersMoved();

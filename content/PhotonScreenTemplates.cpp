@@ -18,6 +18,7 @@
 #include "platform/engine/ResourceStore.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Caption.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
@@ -42,8 +43,11 @@ void BuildRoomRow(engine::GameObject& root) {
   engine::GameObject& lock = Child(root, "LockBG");
   lock.AddComponent<ui::Image>();
   lock.SetActive(false);
+  // Said by front ends that draw no pictures; the browser sets the icon's note of a full room.
+  lock.AddComponent<ui::Caption>().note = "\xF0\x9F\x94\x92";
   row.LockBG = &lock;
   row.RoomAvailableIcon = &AddImage(root, "RoomAvailableIcon");
+  row.RoomAvailableIcon->gameObject().AddComponent<ui::Caption>();
 }
 
 void BuildFilterEntry(engine::GameObject& root) {

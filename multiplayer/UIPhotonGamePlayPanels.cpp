@@ -56,9 +56,6 @@ void UIPhotonGamePlay::UpdateUIPhoton() {
   const LanguageManager* texts = LanguageManager::Instance.get();
   if (rooms::RoomClient* client = rooms::InstalledClient(); client && client->InRoom()) {
     const rooms::CurrentRoom& room = client->Room();
-    std::string count = texts ? texts->PlayersText : std::string();
-    count.append(" ").append(std::to_string(room.players.size())).append("/").append(std::to_string(room.maxPlayers));
-    Write(ChatPlayerCountText, count);
     if (const std::string* name = rooms::Find<std::string>(room.properties, PhotonMultiplayerManager::ROOM_NAME_PROP_KEY)) {
       std::string title = ui::NeutralizeRichText(*name);
       Write(ChatRoomNameText, title.append(" ").append(texts ? texts->ChatText : std::string()));
@@ -75,6 +72,11 @@ void UIPhotonGamePlay::UpdatePlayerListView() {
   for (engine::Transform* row : content->transform().Children()) world().Destroy(&row->gameObject());
   rooms::RoomClient* client = rooms::InstalledClient();
   if (!client || !client->InRoom()) return;
+  // The count follows the rows, so it stays true as players come and go.
+  const LanguageManager* texts = LanguageManager::Instance.get();
+  std::string count = texts ? texts->PlayersText : std::string();
+  count.append(" ").append(std::to_string(client->Room().players.size())).append("/").append(std::to_string(client->Room().maxPlayers));
+  Write(ChatPlayerCountText, count);
   const PhotonOnJoined* joined = PhotonOnJoined::Instance.get();
   for (const auto& [actor, player] : client->Room().players) {
     engine::GameObject* object = world().Instantiate(UIPlayerListGamePlayPrefab, &content->transform());
@@ -129,6 +131,8 @@ void UIPhotonGamePlay::SendMessageButton() { PhotonChatManager::SendInput(ChatIn
 void UIPhotonGamePlay::SetChatNotificationShow(const std::string& text) {
   if (Shown(ChatBG)) return;
   Write(ChatNotificationText, text);
+  // A new line over a notice already shown is a change front ends must see.
+  if (ui::Text* notice = ChatNotificationText.get()) notice->gameObject().MarkChanged();
   if (ChatNotification.valid()) StopCoroutine(ChatNotification);
   ChatNotification = StartCoroutine(ChatNotificationShow());
 }

@@ -23,6 +23,7 @@
 #include "platform/engine/World.h"
 #include "platform/rooms/RoomService.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Caption.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
 #include "services/GameAnalyticsManager.h"
@@ -227,7 +228,9 @@ void UIPhotonShowRoom::FillRows() {
     CarShopShared::Write(row->ModeNameText, ui::NeutralizeRichText(mode));
     CarShopShared::Write(row->PlayerCountText, std::to_string(room.playerCount) + "/" + std::to_string(room.maxPlayers));
     if (ui::Image* icon = row->RoomAvailableIcon.get()) {
-      icon->color = room.playerCount == room.maxPlayers ? engine::Color{1, 0, 0, 1} : engine::Color{0, 1, 0, 1};
+      const bool full = room.playerCount == room.maxPlayers;
+      icon->color = full ? engine::Color{1, 0, 0, 1} : engine::Color{0, 1, 0, 1};
+      if (auto* caption = icon->gameObject().GetComponent<ui::Caption>()) caption->note = full ? "FULL" : "";
     }
     RoomScreenShared::SetShown(row->LockBG.get(), locked);
     if (ui::Button* button = object.GetComponent<ui::Button>()) {

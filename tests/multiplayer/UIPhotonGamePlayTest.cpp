@@ -263,6 +263,7 @@ TEST_F(UIPhotonGamePlayTest, VoiceMuteTwiceLeavesThePlayerHeardAndAMutedLeaverIs
   EXPECT_TRUE(Joined().MuteChatPlayers.empty());
   EXPECT_EQ(Rows().size(), 3u);
   EXPECT_EQ(RowOf(bobActor), nullptr);
+  EXPECT_EQ(screen.ChatPlayerCountText->text, "PLAYERS 3/4");
 }
 
 TEST_F(UIPhotonGamePlayTest, TheChatNoticeShowsThreeSecondsRestartsOnANewLineAndWaitsWhileTheChatIsOpen) {
