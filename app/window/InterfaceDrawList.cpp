@@ -305,13 +305,15 @@ bool ClippedAway(const InterfaceBox& b) {
   return c.width >= 0 && (r.x >= c.x + c.width || r.x + r.width <= c.x || r.y >= c.y + c.height || r.y + r.height <= c.y);
 }
 
-// Where a tile shows its picture: a card wider than tall at its left, any other tile in its
-// upper part; fitted to the picture's shape.
-Rect PictureSlot(const Rect& r, float aspect) {
-  const bool wide = r.width > 1.6f * r.height;
+// Where a tile shows its picture: a card wider than tall at its left, below the middle where
+// its texts come first (a day's card), any other tile in its upper part; fitted to the
+// picture's shape.
+Rect PictureSlot(const Rect& r, float aspect, bool belowTexts = false) {
+  const bool wide = r.width > 1.6f * r.height, tall = belowTexts && !wide;
   const float pad = std::max(2.0f, std::min(r.width, r.height) * 0.08f);
-  const Rect room = wide ? Rect{r.x + pad, r.y + pad, std::min(r.width * 0.42f, (r.height - 2 * pad) * aspect), r.height - 2 * pad}
-                         : Rect{r.x + r.width * 0.1f, r.y + r.height * 0.1f, r.width * 0.8f, r.height * 0.52f};
+  const Rect room = wide   ? Rect{r.x + pad, r.y + pad, std::min(r.width * 0.42f, (r.height - 2 * pad) * aspect), r.height - 2 * pad}
+                    : tall ? Rect{r.x + r.width * 0.08f, r.y + r.height * 0.5f, r.width * 0.84f, r.height * 0.2f}
+                           : Rect{r.x + r.width * 0.1f, r.y + r.height * 0.1f, r.width * 0.8f, r.height * 0.52f};
   const float w = std::min(room.width, room.height * aspect), h = w / std::max(aspect, 0.01f);
   return {room.x + (wide ? 0 : (room.width - w) / 2), room.y + (room.height - h) / 2, w, h};
 }
@@ -320,7 +322,7 @@ Rect PictureSlot(const Rect& r, float aspect) {
 void DrawShownPicture(Painter& p, const InterfaceBox& b, const ShownPicture& shown, const ui::Image& image) {
   Rect rect = b.rect;
   if (shown.onTile) {
-    rect = PictureSlot(b.rect, shown.aspect);
+    rect = PictureSlot(b.rect, shown.aspect, shown.belowTexts);
   } else if (shown.heading) {
     const float h = b.rect.height * 0.22f, w = std::min(h * shown.aspect, b.rect.width * 0.5f);
     rect = {b.rect.x + (b.rect.width - w) / 2, b.rect.y + b.rect.height * 0.08f, w, w / shown.aspect};

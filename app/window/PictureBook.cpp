@@ -302,7 +302,14 @@ const ShownPicture* PictureBook::Car(const engine::GameObject& object) {
   }
   if (object.name.rfind("Day", 0) == 0) {
     const VehicleData* record = DayCar(object);
-    return record ? CarOf(*record) : nullptr;
+    const ShownPicture* card = record ? CarOf(*record) : nullptr;
+    if (!card) return nullptr;
+    // The same render, under the day's texts.
+    const std::string key = "day/" + card->render;
+    if (const ShownPicture* kept = Kept(key)) return kept;
+    ShownPicture day = *card;
+    day.belowTexts = true;
+    return Keep(key, std::move(day));
   }
   const VehicleData* record = BuyConfirmCar(object);
   const ShownPicture* card = record ? CarOf(*record) : nullptr;

@@ -29,6 +29,8 @@ struct ShownPicture {
   // The picture is the image's tile's (a card, a part's tile): it takes the tile's picture
   // place, not the whole tile.
   bool onTile = false;
+  // On a tile whose texts come first: below its middle.
+  bool belowTexts = false;
   // The picture heads a popup: centred above its title.
   bool heading = false;
 };
