@@ -113,6 +113,7 @@ struct CarLook {
   bool lightsOn = false, highBeam = false, braking = false;
   bool playersHeadlights = false;  // its lamps light the road
   engine::Quaternion steering{};   // the steering wheel's turn
+  bool driverSeated = false;       // its driver figure shows in the seat
   std::vector<CarWheel> wheels;
   std::vector<CarPart> parts;
   std::vector<CarBlob> blobs;

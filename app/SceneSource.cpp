@@ -290,6 +290,11 @@ void SceneSource::DescribeCar(engine::GameObject& root, SceneDescription& scene)
     const engine::GameObject* steering = controller ? controller->SteeringWheel.get() : nullptr;
     if (steering) look.steering = steering->transform().localRotation;
     look.playersHeadlights = look.lightsOn && controller == vehicle::VehicleController::ActivePlayerVehicle();
+    // The garage keeps the figure but hides its body.
+    if (const VehicleDriverFigure* driver = car.driverInVehicleController.get()) {
+      const engine::GameObject* seated = driver->DriverParent.get();
+      look.driverSeated = driver->gameObject().activeInHierarchy() && (!seated || seated->activeInHierarchy());
+    }
   }
   if (controller) Wheels(*controller, look.model.defaultWheel, look);
   Parts(car, look);

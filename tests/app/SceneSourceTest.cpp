@@ -4,6 +4,7 @@
 #include "app/SceneDescription.h"
 #include "app/SceneSource.h"
 #include "content/ModeStoriesTemplates.h"
+#include "frame/VehicleManager.h"
 #include "modes/CityModeManager.h"
 #include "modes/ModeStoriesController.h"
 #include "tests/frame/MenuStartHelpers.h"
@@ -32,6 +33,26 @@ TEST(SceneSourceTest, AMissionsRouteLineLiesOnTheRoad) {
     EXPECT_GT(p.y, 0.0f) << p.x << ", " << p.z;
     EXPECT_LT(p.y, 0.15f) << p.x << ", " << p.z;
   }
+}
+
+// The player's own car in the mission city has its driver seated; switched off, it has none.
+TEST(SceneSourceTest, ThePlayersCarInTheMissionCityHasItsDriverSeated) {
+  testing_support::GameFixture game;
+  ASSERT_TRUE(menu_start::StartAccepted(game));
+  ASSERT_TRUE(testing_support::EnterMissionCity(game));
+  game.RunFor(1);
+  auto seated = [&] {
+    app::SceneDescription scene;
+    app::SceneSource(game.world()).Fill(scene);
+    int n = 0;
+    for (const app::CarLook& car : scene.cars) n += car.driverSeated ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(seated(), 1);
+  VehicleManager* car = CityModeManager::Instance->currentVehicleData.VehiclePrefab->GetComponent<VehicleManager>();
+  ASSERT_NE(car, nullptr);
+  car->DriverActivite(false);
+  EXPECT_EQ(seated(), 0);
 }
 
 }  // namespace

@@ -65,6 +65,47 @@ render::MeshData SteeringWheelMesh() {
   return b.Take();
 }
 
+// A box from `from` to `to`, `thick` across.
+void AddLimb(MeshBuilder& b, const engine::Vector3& from, const engine::Vector3& to, float thick) {
+  const engine::Vector3 along = (to - from) * 0.5f;
+  const engine::Vector3 dir = Normalized(along);
+  engine::Vector3 side = Cross(dir, {0, 1, 0});
+  if (side.Magnitude() < 1e-3f) side = {1, 0, 0};
+  side = Normalized(side) * (thick / 2);
+  const engine::Vector3 up = Normalized(Cross(side, dir)) * (thick / 2);
+  b.AddOrientedBox(from + along, along, side, up);
+}
+
+// Sitting on the driver's cushion against the seat's back at z `back`, its hands on the rim.
+void AddDriver(CabinInterior& out, const CarBodyShape& s, const Heights& h, float seatX, float back) {
+  MeshBuilder clothes, skin;
+  const float x = -seatX;
+  const engine::Vector3 hip{x, h.cushion + 0.08f, back + 0.05f};
+  // The head shows over the headrest, under the roof and behind the view.
+  const float headTop = std::min(std::max(kEye.y + 0.1f, h.head + 0.1f), s.height - 0.03f);
+  const engine::Vector3 head{kEye.x, headTop - 0.125f, kEye.z - 0.13f};
+  const engine::Vector3 shoulder{x, head.y - 0.21f, std::min(head.z - 0.02f, back + 0.02f + 0.3f)};
+  // The torso leans back with the seat, as wide as the shoulders.
+  const engine::Vector3 spine = (shoulder - hip) * 0.5f;
+  clothes.AddOrientedBox(hip + spine, spine, {0.18f, 0, 0}, Normalized(Cross({1, 0, 0}, spine)) * 0.09f);
+  for (float side : {-1.0f, 1.0f}) {
+    // Thighs along the cushion; the body hides the legs below the belt.
+    // A tall body's cushion is near the view: the thighs keep under it too.
+    const float thighTop = std::min(h.cushion + 0.12f, kEye.y - 0.06f);
+    clothes.AddBox({x + side * 0.1f, thighTop - 0.06f, back + 0.3f}, {0.14f, 0.12f, 0.42f});
+    const engine::Vector3 from{x + side * 0.17f, shoulder.y, shoulder.z};
+    const engine::Vector3 hand = out.steeringWheelAt + engine::Vector3{side * (kWheelRadius - 0.02f), 0.03f, 0};
+    const engine::Vector3 elbow{x + side * 0.22f, (from.y + hand.y) / 2 - 0.1f, (from.z + hand.z) / 2};
+    AddLimb(clothes, from, elbow, 0.09f);
+    AddLimb(clothes, elbow, hand, 0.08f);
+    skin.AddBox(hand, {0.07f, 0.08f, 0.07f});
+  }
+  skin.AddBox({x, (shoulder.y + head.y) / 2, head.z + 0.01f}, {0.1f, head.y - shoulder.y, 0.1f});
+  skin.AddBox(head, {0.2f, 0.25f, 0.21f});
+  out.driver = clothes.Share();
+  out.skin = skin.Share();
+}
+
 }  // namespace
 
 CabinInterior CabinInterior::Build(const CarBodyShape& s) {
@@ -104,6 +145,7 @@ CabinInterior CabinInterior::Build(const CarBodyShape& s) {
     AddSeat(seats, h, 0, half, bench, 0.42f, false);
   }
   out.seats = seats.Share();
+  AddDriver(out, s, h, seatX, back);
   out.steeringWheel = std::make_shared<const render::MeshData>(SteeringWheelMesh());
   return out;
 }

@@ -15,6 +15,8 @@ constexpr engine::Color kGlass{0.1f, 0.13f, 0.17f, 0.4f};
 constexpr engine::Color kDash{0.1f, 0.1f, 0.11f, 1};
 constexpr engine::Color kSeat{0.16f, 0.15f, 0.15f, 1};
 constexpr engine::Color kSteeringWheel{0.03f, 0.03f, 0.035f, 1};
+constexpr engine::Color kDriverClothes{0.2f, 0.25f, 0.35f, 1};
+constexpr engine::Color kDriverSkin{0.78f, 0.6f, 0.48f, 1};
 constexpr engine::Color kTrim{0.06f, 0.06f, 0.07f, 1};
 constexpr engine::Color kTyre{0.05f, 0.05f, 0.05f, 1};
 constexpr engine::Color kBarrel{0.18f, 0.18f, 0.2f, 1};
@@ -48,11 +50,15 @@ void PushGlassStickers(std::vector<render::MeshDraw>& out, const CarMeshes& mesh
 }
 
 // The dash, seats and steering wheel of a body drawn at `pose`; the wheel turned about its
-// column by `steer`.
+// column by `steer`; the driver in its seat when `driver`.
 void PushCabin(std::vector<render::MeshDraw>& out, const CabinInterior& cabin, const render::Pose& pose,
-               const engine::Quaternion& steer, int layer) {
+               const engine::Quaternion& steer, int layer, bool driver = false) {
   Push(out, cabin.interior, pose, Material(kDash), layer);
   Push(out, cabin.seats, pose, Material(kSeat), layer);
+  if (driver) {
+    Push(out, cabin.driver, pose, Material(kDriverClothes), layer);
+    Push(out, cabin.skin, pose, Material(kDriverSkin), layer);
+  }
   const render::Pose wheel{pose.position + pose.rotation * Mul(pose.scale, cabin.steeringWheelAt),
                            pose.rotation * engine::Quaternion::Euler(cabin.steeringTilt, 0, 0) * steer, pose.scale};
   Push(out, cabin.steeringWheel, wheel, Material(kSteeringWheel), layer);
@@ -107,7 +113,7 @@ void CarDrawer::Draw(const app::CarLook& car, std::vector<render::MeshDraw>& out
          car.lightsOn ? Flat({1, 0.97f, 0.85f, 1}, true) : Material({0.8f, 0.82f, 0.85f, 1}, 0.5f, 0.6f), layer);
     Push(out, meshes.taillights, pose,
          car.lightsOn || car.braking ? Flat({1, 0.08f, 0.05f, 1}, true) : Material({0.45f, 0.04f, 0.04f, 1}), layer);
-    PushCabin(out, meshes.cabin, pose, car.steering, layer);
+    PushCabin(out, meshes.cabin, pose, car.steering, layer, car.driverSeated);
 
     if (spots && car.playersHeadlights) {
       const engine::Vector3 ahead = pose.rotation * Normalized({0, car.highBeam ? -0.02f : -0.08f, 1});

@@ -168,6 +168,77 @@ TEST_F(CarDrawTest, TheCabinShowsThroughTintedGlassWithASteeringWheelOnTheLeftTh
   EXPECT_NEAR(Dot(turned->pose.rotation * up, straight * up), 0, 1e-3f) << "a quarter turn";
 }
 
+// The driver figure sits in the left seat while the car's driver object is active, its head
+// behind the cockpit view and under the roof, its hands at the wheel; switched off, or with its
+// body hidden as the garage does, it is not drawn.
+TEST_F(CarDrawTest, TheActiveDriverSitsInTheLeftSeatWithItsHandsAtTheWheel) {
+  std::map<VehicleCategory, const VehicleData*> styles;
+  for (const VehicleData& record : content::BuiltInVehicleCatalogue().saveVehicleDataset.VehicleData) {
+    styles.emplace(record.vehicleType, &record);
+  }
+  std::vector<engine::GameObject*> cars;
+  float x = 0;
+  for (const auto& entry : styles) cars.push_back(PlaceCar(*entry.second, {x += 10, 0, 0}, engine::Quaternion::Euler(0, 30, 0)));
+  game.RunFrame();
+  const engine::Vector3 eye = vehicle::VehicleCamera::kCockpitEye;
+  // The car's draws at its body's pose, in its own space.
+  auto bodyDraws = [&](engine::GameObject& car) {
+    const engine::Transform& body = BodyOf(car).transform();
+    std::map<const render::MeshData*, Bounds> out;
+    for (const render::MeshDraw* d : DrawsAt(body.position())) {
+      Bounds b;
+      for (const render::Vertex& v : d->mesh->vertices) b.Add(body.InverseTransformPoint(WorldPoint(*d, v.position)));
+      out[d->mesh.get()] = b;
+    }
+    return out;
+  };
+  Draw();
+  std::vector<std::map<const render::MeshData*, Bounds>> seated;
+  for (engine::GameObject* car : cars) seated.push_back(bodyDraws(*car));
+  for (engine::GameObject* car : cars) car->GetComponent<VehicleManager>()->DriverActivite(false);
+  Draw();
+  for (std::size_t i = 0; i < cars.size(); ++i) {
+    SCOPED_TRACE(BodyOf(*cars[i]).transform().parent()->gameObject().name);
+    const auto empty = bodyDraws(*cars[i]);
+    Bounds driver, body;
+    int figure = 0;
+    for (const auto& [mesh, b] : seated[i]) {
+      if (empty.count(mesh)) {
+        body.Add(b.lo);
+        body.Add(b.hi);
+        continue;
+      }
+      ++figure;
+      driver.Add(b.lo);
+      driver.Add(b.hi);
+    }
+    ASSERT_GE(figure, 1) << "no driver drawn";
+    EXPECT_LT(driver.hi.x, 0.0f) << "in the left seat";
+    EXPECT_LT(driver.hi.y, body.hi.y) << "under the roof";
+    EXPECT_GT(driver.hi.y, eye.y - 0.15f) << "the head reaches up to the view";
+    // The steering wheel: the one draw near the body not at its pose.
+    const engine::Transform& frame = BodyOf(*cars[i]).transform();
+    const render::MeshDraw* wheel = nullptr;
+    for (const render::MeshDraw& d : scenes.back().meshes) {
+      const float away = engine::Vector3::Distance(d.pose.position, frame.position());
+      if (away > 1e-3f && away < 1.3f) wheel = &d;
+    }
+    ASSERT_NE(wheel, nullptr);
+    const engine::Vector3 rim = frame.InverseTransformPoint(wheel->pose.position);
+    EXPECT_NEAR(driver.hi.z, rim.z, 0.06f) << "the hands reach the wheel";
+  }
+
+  // The garage's hidden body, and the figure back on with it.
+  VehicleManager& car = *cars.front()->GetComponent<VehicleManager>();
+  car.DriverActivite(true);
+  car.driverInVehicleController->DriverParent->SetActive(false);
+  Draw();
+  EXPECT_EQ(DrawsAt(BodyOf(*cars.front()).transform().position()).size(), seated.front().size() - 2);
+  car.driverInVehicleController->DriverParent->SetActive(true);
+  Draw();
+  EXPECT_EQ(DrawsAt(BodyOf(*cars.front()).transform().position()).size(), seated.front().size());
+}
+
 TEST_F(CarDrawTest, WheelsAreDrawnWhereTheirWheelObjectsTurnAndFittedWheelsShowTheirOwnModel) {
   engine::GameObject* car = PlaceCar(FirstCar(), {5, 0, 2}, engine::Quaternion::Euler(0, 30, 0));
   auto* controller = car->GetComponent<vehicle::VehicleController>();
