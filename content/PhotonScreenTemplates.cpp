@@ -190,6 +190,11 @@ void BuildPlayerRow(engine::GameObject& root) {
   row.PlayerNameText = &AddLabel(root, "PlayerNameText");
   row.PlayerReadyIcon = &AddImage(root, "PlayerReadyIcon");
   row.PlayerReadyIcon->gameObject().SetActive(false);
+  engine::GameObject& speaking = Child(root, "PlayerSpeakingMark");
+  speaking.AddComponent<ui::Image>();
+  speaking.AddComponent<ui::Caption>().note = "\xF0\x9F\x8E\xA4 speaking";
+  speaking.SetActive(false);
+  row.PlayerSpeakingMark = &speaking;
   for (auto [name, field] : {std::pair{"PlayerKickButton", &UIPlayerListPrefab::PlayerKickButton},
                              std::pair{"PlayerVoiceButton", &UIPlayerListPrefab::PlayerVoiceButton},
                              std::pair{"PlayerChatButton", &UIPlayerListPrefab::PlayerChatButton}}) {

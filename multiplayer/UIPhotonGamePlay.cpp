@@ -5,9 +5,14 @@
 #include "frame/AppValueFlags.h"
 #include "multiplayer/PhotonChatManager.h"
 #include "multiplayer/PhotonMultiplayerManager.h"
+#include "multiplayer/PhotonMyVoiceManager.h"
 #include "multiplayer/PhotonOnJoined.h"
 #include "multiplayer/PhotonVehicleManager.h"
+#include "multiplayer/UIPlayerListPrefab.h"
 #include "platform/engine/Log.h"
+#include "platform/rooms/RoomService.h"
+#include "platform/voice/Recorder.h"
+#include "platform/voice/VoicePlayer.h"
 
 void UIPhotonGamePlay::Awake() { Instance = this; }
 
@@ -20,6 +25,25 @@ void UIPhotonGamePlay::OnEnable() {
 void UIPhotonGamePlay::Start() {
   UIUpdate();
   if (AppValueFlags* values = AppValueFlags::Held()) values->GAMEPAUSEACTIVE = false;
+}
+
+void UIPhotonGamePlay::Update() {
+  DrivingScreen::Update();
+  // A speaking player's row shows the voice mark; the own row while its voice goes out.
+  engine::GameObject* content = PlayerListContent.get();
+  PhotonMyVoiceManager* voices = PhotonMyVoiceManager::Instance.get();
+  rooms::RoomClient* client = rooms::InstalledClient();
+  if (!content || !voices || !client) return;
+  const voice::VoicePlayer* heard = voices->gameObject().GetComponent<voice::VoicePlayer>();
+  const voice::Recorder* sent = voices->recorder.get();
+  for (engine::Transform* child : content->transform().Children()) {
+    auto* row = child->gameObject().GetComponent<UIPlayerListPrefab>();
+    engine::GameObject* mark = row ? row->PlayerSpeakingMark.get() : nullptr;
+    if (!mark) continue;
+    const bool speaking = row->ActorNumber == client->LocalActor() ? sent && sent->Sending()
+                                                                   : heard && heard->Speaking(row->ActorNumber);
+    if (mark->activeSelf() != speaking) mark->SetActive(speaking);
+  }
 }
 
 void UIPhotonGamePlay::OnDisable() {

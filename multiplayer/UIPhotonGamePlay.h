@@ -53,6 +53,7 @@ class UIPhotonGamePlay : public DrivingScreen, private rooms::RoomListener {
   void OnEnable() override;
   void Start() override;
   void OnDisable() override;
+  void Update() override;
 
   void UIUpdate();
   void SetHornButton(bool active) override;

@@ -17,6 +17,8 @@ class UIPlayerListPrefab : public engine::Component {
   bool isPlayerReady = false;
   engine::Ref<ui::Image> PlayerReadyIcon;
   engine::Ref<ui::Button> PlayerKickButton, PlayerVoiceButton, PlayerChatButton;
+  // Shown on the match screen's rows while that player's voice is heard (or, on the own row, sent).
+  engine::Ref<engine::GameObject> PlayerSpeakingMark;
 
   // Nicknames come from peers: shown as typed, never as markup.
   void Start() override {

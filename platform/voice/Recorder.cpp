@@ -28,20 +28,35 @@ rooms::RoomClient* Recorder::Client() const {
   return service ? &service->Client() : nullptr;
 }
 
+bool Recorder::Sending() const { return lastSent_ >= 0 && world().time().unscaledTime - lastSent_ < kSendingSeconds; }
+
 void Recorder::Update() {
-  if (!input_.HasSound()) return;
+  rooms::RoomClient* room = Client();
+  const bool wanted = TransmitEnabled && room && room->InRoom();
+  if (!input_.HasSound()) {
+    // Said once: a talk button held with nothing to record sends nothing.
+    if (wanted && !saidSilent_) {
+      saidSilent_ = true;
+      engine::Log::Info("voice: nothing to send, no voice input");
+    }
+    return;
+  }
+  if (wanted != talking_) {
+    talking_ = wanted;
+    engine::Log::Info(wanted ? "voice: sending" : "voice: stopped");
+  }
   pending_ = std::min(pending_ + world().time().deltaTime, kMaxBacklogSeconds + kFrameSeconds);
   while (pending_ >= kFrameSeconds - 1e-9) {
     pending_ -= kFrameSeconds;
     Samples frame = input_.NextFrame();
     ++captured_;
-    rooms::RoomClient* room = Client();
-    if (!TransmitEnabled || !room || !room->InRoom()) continue;
+    if (!wanted) continue;
     if (!encoder_) encoder_ = std::make_unique<VoiceEncoder>();
     auto bytes = encoder_->Encode(frame);
     if (bytes.empty()) continue;
     room->SendVoice(bytes);
     ++sent_;
+    lastSent_ = world().time().unscaledTime;
   }
 }
 

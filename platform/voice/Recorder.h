@@ -29,6 +29,9 @@ class Recorder : public engine::Component {
 
   int FramesCaptured() const { return captured_; }
   int FramesSent() const { return sent_; }
+  // A frame went out within the last kSendingSeconds.
+  bool Sending() const;
+  static constexpr double kSendingSeconds = 0.3;
 
   void OnEnable() override { pending_ = 0; }
   void Update() override;
@@ -41,6 +44,9 @@ class Recorder : public engine::Component {
   double pending_ = 0;
   int captured_ = 0;
   int sent_ = 0;
+  double lastSent_ = -1;
+  bool talking_ = false;
+  bool saidSilent_ = false;
 };
 
 }  // namespace voice

@@ -21,7 +21,12 @@ void VoicePlayer::OnDisable() {
   if (given_) given_->RemoveListener(this);
   given_ = nullptr;
   installed_.Stop(*this);
-  decoders_.clear();
+  Clear();
+}
+
+bool VoicePlayer::Speaking(int actor) const {
+  const auto it = heard_.find(actor);
+  return it != heard_.end() && world().time().unscaledTime - it->second < kSpeakingSeconds;
 }
 
 void VoicePlayer::OnVoice(int sender, const rooms::Bytes& frame) {
@@ -32,6 +37,7 @@ void VoicePlayer::OnVoice(int sender, const rooms::Bytes& frame) {
     ++dropped_;
     return;
   }
+  heard_[sender] = world().time().unscaledTime;
   for (VoiceSpeaker* speaker : world().FindObjectsOfType<VoiceSpeaker>()) {
     if (speaker->actor != sender) continue;
     if (auto* source = speaker->gameObject().GetComponent<audio::AudioSource>()) source->PlayStreamFrame(*samples);

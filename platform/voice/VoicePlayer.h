@@ -17,6 +17,9 @@ class VoicePlayer : public engine::Component, private rooms::RoomListener {
   rooms::RoomClient* client = nullptr;  // the installed room service's when none is set
 
   bool HasDecoder(int actor) const { return decoders_.count(actor) > 0; }
+  // A frame of the player's voice was decoded within the last kSpeakingSeconds.
+  bool Speaking(int actor) const;
+  static constexpr double kSpeakingSeconds = 0.3;
   int DroppedFrames() const { return dropped_; }
 
   void OnEnable() override;
@@ -24,13 +27,21 @@ class VoicePlayer : public engine::Component, private rooms::RoomListener {
 
  private:
   void OnVoice(int sender, const rooms::Bytes& frame) override;
-  void OnPlayerLeft(const rooms::RoomPlayer& player) override { decoders_.erase(player.actor); }
-  void OnLeftRoom() override { decoders_.clear(); }
-  void OnDisconnected(rooms::DisconnectCause) override { decoders_.clear(); }
+  void OnPlayerLeft(const rooms::RoomPlayer& player) override {
+    decoders_.erase(player.actor);
+    heard_.erase(player.actor);
+  }
+  void OnLeftRoom() override { Clear(); }
+  void OnDisconnected(rooms::DisconnectCause) override { Clear(); }
+  void Clear() {
+    decoders_.clear();
+    heard_.clear();
+  }
 
   rooms::RoomClient* given_ = nullptr;  // the client set explicitly, when one was
   rooms::RoomListening installed_;
   std::map<int, std::unique_ptr<VoiceDecoder>> decoders_;
+  std::map<int, double> heard_;
   int dropped_ = 0;
 };
 

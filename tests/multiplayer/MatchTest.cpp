@@ -27,6 +27,8 @@
 #include "multiplayer/PhotonPlayerController.h"
 #include "multiplayer/PhotonPlayerDataSynchronization.h"
 #include "multiplayer/PhotonVehicleManager.h"
+#include "multiplayer/UIPhotonGamePlay.h"
+#include "multiplayer/UIPlayerListPrefab.h"
 #include "platform/engine/World.h"
 #include "platform/json/Json.h"
 #include "platform/physics/WheelCollider.h"
@@ -280,6 +282,21 @@ TEST_F(StartedMatchTest, PushToTalkSendsOnlyWhileHeldAndAMutedPeerStaysSilent) {
   voices.ButtonPressForPushToTalk = true;
   m.For(1.0);
   EXPECT_GT(voices.recorder->FramesSent(), before + 40);
+  EXPECT_TRUE(m.game.log().Contains("voice: sending"));
+  auto speakingMark = [](int actor) {
+    auto* screen = engine::World::Current().FindObjectOfType<UIPhotonGamePlay>();
+    for (engine::Transform* child : screen->PlayerListContent->transform().Children()) {
+      auto* row = child->gameObject().GetComponent<UIPlayerListPrefab>();
+      if (row->ActorNumber == actor) return row->PlayerSpeakingMark->activeSelf();
+    }
+    return false;
+  };
+  EXPECT_TRUE(speakingMark(m.client().LocalActor()));
+  EXPECT_FALSE(speakingMark(ann->actor()));
+  voices.ButtonPressForPushToTalk = false;
+  m.For(0.5);
+  EXPECT_TRUE(m.game.log().Contains("voice: stopped"));
+  EXPECT_FALSE(speakingMark(m.client().LocalActor()));
 
   // Ann's tone plays on the speaker of her car.
   voice::VoiceInput tone("tone");
@@ -289,7 +306,9 @@ TEST_F(StartedMatchTest, PushToTalkSendsOnlyWhileHeldAndAMutedPeerStaysSilent) {
     ann->Voice(encoder.Encode(tone.NextFrame()));
     m.Frame();
   }
-  m.For(0.2);
+  EXPECT_TRUE(speakingMark(ann->actor()));  // heard as it comes
+  m.For(0.5);
+  EXPECT_FALSE(speakingMark(ann->actor()));
   EXPECT_GT(speaker->StreamFrames(), 10);
   EXPECT_NEAR(speaker->StreamLevel(), 0.17, 0.05);
 
