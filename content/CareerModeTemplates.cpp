@@ -17,6 +17,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIAnimation.h"
@@ -76,7 +77,7 @@ struct ModePanel {
 };
 
 ModePanel BuildModePanel(engine::GameObject& parent, UISelectMode& screen, const char* buttonName,
-                         void (UISelectMode::*press)(), ImageLists& look) {
+                         void (UISelectMode::*press)(), ImageLists& look, bool stacked = true) {
   engine::Ref<UISelectMode> self(&screen);
   ModePanel out;
   out.panel = &AddBoundButton(
@@ -85,6 +86,13 @@ ModePanel BuildModePanel(engine::GameObject& parent, UISelectMode& screen, const
         if (UISelectMode* s = self.get()) (s->*press)();
       },
       &look);
+  // A card of its own: what it holds one under another (the free drive's holds the mission
+  // city's card, which stands beside it, so its lines flow in rows).
+  if (stacked) {
+    auto& lines = out.panel->AddComponent<ui::LayoutGroup>();
+    lines.vertical = true;
+    lines.spacing = 10;
+  }
   screen.ModeText.push_back(&AddLabel(*out.panel, "ModeText", 12));
   out.tipBackground = &Child(*out.panel, "TipBlackBG");
   out.tipBackground->AddComponent<ui::Image>();
@@ -120,7 +128,7 @@ void BuildSelectMode(engine::GameObject& root) {
   screen.DriftOpenContainer = drift.open;
   screen.DriftLockContainer = drift.locked;
 
-  ModePanel free = BuildModePanel(root, screen, "ModeFree", &UISelectMode::ModeFree, panels);
+  ModePanel free = BuildModePanel(root, screen, "ModeFree", &UISelectMode::ModeFree, panels, false);
   screen.ConquerText = &AddLabel(*free.panel, "ConquerText");
   screen.FreeTipText = &AddLabel(*free.tipBackground, "FreeTipText", 12);
   screen.TimerQuestText = &AddLabel(*free.open, "TimerQuestText", 12);
@@ -139,6 +147,16 @@ void BuildSelectMode(engine::GameObject& root) {
       &panels);
   screen.FreeText = &AddLabel(mods, "FreeText", 24);
   screen.DiscoverText = &AddLabel(mods, "DiscoverText");
+  auto& modLines = mods.AddComponent<ui::LayoutGroup>();
+  modLines.vertical = true;
+  modLines.spacing = 10;
+
+  // Four cards side by side; the mission city's, held by the free drive's, beside it.
+  constexpr engine::Vector2 kCard{400, 520};
+  PlaceAt(*career.panel, {0.5f, 0.5f}, kCard, {-630, -20});
+  PlaceAt(*drift.panel, {0.5f, 0.5f}, kCard, {-210, -20});
+  PlaceAt(*free.panel, {0.5f, 0.5f}, kCard, {210, -20});
+  PlaceAt(mods, {0.5f, 0.5f}, kCard, {420, 0});
 
   screen.gUISkin.imageLists = {background, panels};
 }

@@ -62,7 +62,7 @@ void BuildDailyReward(engine::GameObject& root) {
   int index = 0;
   for (const DaySlot& slot : kDays) {
     const std::string number = std::to_string(index);
-    const float x = -630 + 180.0f * static_cast<float>(index % 7);
+    const float x = -540 + 180.0f * static_cast<float>(index % 7);
     const float y = index < 7 ? 170.0f : -90.0f;
     ButtonParts button = AddButton(root, "Day" + number, x, y);
     SizeAt(button.object, {164, 230});

@@ -12,6 +12,8 @@
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
@@ -87,13 +89,20 @@ void BuildMainMenu(engine::GameObject& root) {
   // The player at the top left, the network at the top right, the modes above the bar at the
   // foot and the rewards down the right edge: the car stays in sight in the middle.
   engine::GameObject& player = Child(root, "PlayerInfo");
-  PlaceAt(player, {0, 1}, {620, 260}, {30, -kMenuBarHeight - 20});
+  PlaceAt(player, {0, 1}, {620, 200}, {30, -kMenuBarHeight - 10});
   MenuButton avatar = AddMenuButton(player, "PlayerAvatarButton", menu, on(&UIPhotonMainMenu::SetPlayerAvatarButton));
+  SizeAt(*avatar.object, {110, 110});
   menu.PlayerAvatarBG = avatar.image;
   menu.PlayerNameText = &AddLabel(player, "PlayerNameText", 18);
   menu.SeasonText = &AddLabel(player, "SeasonText");
   menu.ComplateText = &AddLabel(player, "ComplateText");
   menu.ComplatedCareerText = &AddLabel(player, "ComplatedCareerText");
+  engine::GameObject& seasonBar = Child(player, "SeasonProgressBar");
+  SizeAt(seasonBar, {420, 16});
+  menu.SeasonProgressBar = &seasonBar.AddComponent<ui::Image>();
+  menu.SeasonProgressBar->SetFillAmount(0);
+  highlights.images.push_back(menu.SeasonProgressBar.get());
+  player.AddComponent<ui::LayoutGroup>().spacing = 14;
 
   engine::GameObject& network = Child(root, "Network");
   PlaceAt(network, {1, 1}, {520, 200}, {-30, -kMenuBarHeight - 20});
@@ -132,11 +141,15 @@ void BuildMainMenu(engine::GameObject& root) {
   region.object->SetActive(false);
 
   engine::GameObject& modes = Child(root, "Buttons");
-  PlaceAt(modes, {0.5f, 0}, {1300, 150}, {0, kMenuBarHeight + 20});
+  PlaceAt(modes, {0.5f, 0}, {1500, 150}, {0, kMenuBarHeight + 30});
+  auto& modeRow = modes.AddComponent<ui::LayoutGroup>();
+  modeRow.wrap = false;
+  modeRow.spacing = 24;
   MenuButton career = AddLabelledMenuButton(modes, "CareerButton", "CareerText", menu.CareerText, menu, [self] {
     if (UIPhotonMainMenu* m = self.get()) m->UIChange(static_cast<int>(UIPrefabNames::SelectMode));
   });
   highlights.images.push_back(career.image);
+  SizeAt(*career.object, {440, 124});
   MenuButton multiplayer = AddLabelledMenuButton(modes, "MultiplayerButton", "MultiplayerText", menu.MultiplayerText,
                                               menu, on(&UIPhotonMainMenu::SetMultiplayerButton));
   menu.MultiplayerButton = multiplayer.object;
@@ -144,10 +157,12 @@ void BuildMainMenu(engine::GameObject& root) {
   menu.NotificationNew = &newMark;
   marks.images.push_back(newMark.GetComponent<ui::Image>());
   buttons.images.push_back(multiplayer.image);
+  SizeAt(*multiplayer.object, {300, 100});
   multiplayer.object->SetActive(false);
   MenuButton login = AddMenuButton(modes, "LoginButton", menu, on(&UIPhotonMainMenu::SetLoginButton));
   menu.LoginButton = login.object;
   buttons.images.push_back(login.image);
+  SizeAt(*login.object, {200, 100});
   MenuButton garage = AddLabelledMenuButton(modes, "GarageButton", "GarageText", menu.GarageText, menu, [self] {
     if (UIPhotonMainMenu* m = self.get()) {
       m->SetShowOnlyMyOwnVehicles(true);
@@ -155,6 +170,7 @@ void BuildMainMenu(engine::GameObject& root) {
     }
   });
   buttons.images.push_back(garage.image);
+  SizeAt(*garage.object, {280, 100});
   MenuButton shop = AddLabelledMenuButton(modes, "CarShopButton", "CarShopText", menu.CarShopText, menu, [self] {
     if (UIPhotonMainMenu* m = self.get()) {
       m->SetShowOnlyMyOwnVehicles(false);
@@ -162,9 +178,14 @@ void BuildMainMenu(engine::GameObject& root) {
     }
   });
   buttons.images.push_back(shop.image);
+  SizeAt(*shop.object, {300, 100});
 
+  // Round icon buttons down the right edge, one under another.
   engine::GameObject& rewards = Child(root, "Rewards");
-  PlaceAt(rewards, {1, 0.5f}, {200, 560}, {-30, -20});
+  PlaceAt(rewards, {1, 0.5f}, {150, 580}, {-30, -40});
+  auto& column = rewards.AddComponent<ui::LayoutGroup>();
+  column.vertical = true;
+  column.spacing = 14;
   buttons.images.push_back(AddMenuButton(rewards, "LuckyWheelButton", menu, on(&UIPhotonMainMenu::SetLuckyWheel)).image);
   buttons.images.push_back(AddMenuButton(rewards, "BadgesButton", menu, on(&UIPhotonMainMenu::SetAchievement)).image);
   buttons.images.push_back(AddMenuButton(rewards, "DailyRewardButton", menu, on(&UIPhotonMainMenu::SetDailyReward)).image);
@@ -174,6 +195,7 @@ void BuildMainMenu(engine::GameObject& root) {
   menu.NotificationGift = &giftMark;
   marks.images.push_back(giftMark.GetComponent<ui::Image>());
   buttons.images.push_back(AddMenuButton(rewards, "DiscordButton", menu, on(&UIPhotonMainMenu::SetDiscordButton)).image);
+  for (engine::Transform* side : rewards.transform().Children()) SizeAt(side->gameObject(), {104, 104});
 
   menu.gUISkin.imageLists = {background, buttons, highlights, marks};
 }
@@ -213,19 +235,25 @@ UITemplateTopBottom& BuildTemplateTopBottom(engine::GameObject& screenRoot, cons
   engine::GameObject& top = Child(root, "Top");
   PlaceAt(top, {0.5f, 1}, {0, kMenuBarHeight});
   panels.images.push_back(&top.AddComponent<ui::Image>());
+  auto& counters = top.AddComponent<ui::LayoutGroup>();
+  counters.wrap = false;
+  counters.spacing = 16;
   if (design.avatar) {
     bar.PlayerAvatarBG = AddMenuButton(top, "AvatarButton", bar, toScreen(on(&UITemplateTopBottom::SetPlayerAvatarButton))).image;
   }
   if (design.garageTitle) bar.GarageTopText = &AddLabel(top, "GarageTopText", 18);
   engine::GameObject& cars = Child(top, "CarHave");
   cars.AddComponent<ui::Image>();
+  SizeAt(cars, {150, 70});
   bar.CarHaveText = &AddLabel(cars, "CarHaveText");
   MenuButton money = AddMenuButton(top, "MoneyButton", bar, toScreen(on(&UITemplateTopBottom::SetUIStoreForPelkMoney)));
+  SizeAt(*money.object, {250, 70});
   bar.MoneyCountText = &AddLabel(*money.object, "MoneyCountText");
   NameBalance(*bar.MoneyCountText, kMoneyName);
   AddCurrencyIcon(*money.object, "MoneyIcon", false);
   moneyCounter.images.push_back(money.image);
   MenuButton gold = AddMenuButton(top, "GoldButton", bar, toScreen(on(&UITemplateTopBottom::SetUIStoreForRozoZiru)));
+  SizeAt(*gold.object, {200, 70});
   bar.RozoZiruCountText = &AddLabel(*gold.object, "RozoZiruCountText");
   NameBalance(*bar.RozoZiruCountText, kGoldName);
   AddCurrencyIcon(*gold.object, "GoldIcon", true);
@@ -239,6 +267,9 @@ UITemplateTopBottom& BuildTemplateTopBottom(engine::GameObject& screenRoot, cons
   PlaceAt(scrollbar, {0.5f, 1}, {240, 10}, {0, -2});
   bar.BottomScrollbar = &scrollbar.AddComponent<ui::Scrollbar>();
   engine::GameObject& row = Child(bottom, "Buttons");
+  auto& line = row.AddComponent<ui::LayoutGroup>();
+  line.wrap = false;
+  line.spacing = 6;
   auto add = [&](std::string name, std::string labelName, engine::Ref<ui::Text>& label, std::function<void()> press) {
     MenuButton parts = AddLabelledMenuButton(row, std::move(name), std::move(labelName), label, bar, std::move(press));
     buttons.images.push_back(parts.image);
@@ -270,6 +301,8 @@ UITemplateTopBottom& BuildTemplateTopBottom(engine::GameObject& screenRoot, cons
   add("OtherGamesButton", "OtherGamesText", bar.OtherGamesText, on(&UITemplateTopBottom::SetOtherGames));
   add("SettingsButton", "SettingsText", bar.SettingsText, on(&UITemplateTopBottom::SettingsButton));
   buttons.images.push_back(AddMenuButton(row, "QuitButton", bar, on(&UITemplateTopBottom::QuitAplication)).image);
+  // Each an icon over its short label.
+  for (engine::Transform* item : row.transform().Children()) SizeAt(item->gameObject(), {158, 104});
 
   bar.gUISkin.imageLists = {panels, buttons, moneyCounter, goldCounter, marks};
   return bar;

@@ -23,6 +23,7 @@
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/StateMark.h"
 #include "platform/ui/Text.h"
@@ -236,11 +237,14 @@ void BuildAvatarEntry(engine::GameObject& root) {
   root.AddComponent<ui::Image>();
   root.AddComponent<ui::Button>();
   root.AddComponent<ui::Text>();
+  SizeAt(root, {200, 200});
   auto& mark = AddObject(root, "SelectedMark", 60, 60);
   mark.AddComponent<ui::Image>().color = kChosenSchemeColor;
   AddText(mark, "SelectedTick", 0, 0, kBodySize, kTick);
   AddStateMark(root, mark);
-  AddObject(root, "AvatarPicture").AddComponent<ui::Image>();
+  engine::GameObject& picture = AddObject(root, "AvatarPicture");
+  picture.AddComponent<ui::Image>();
+  SizeAt(picture, {150, 150});
 }
 
 void BuildAvatarChooser(engine::GameObject& root) {
@@ -250,7 +254,10 @@ void BuildAvatarChooser(engine::GameObject& root) {
   auto& view = AddObject(root, "AvatarScrollView");
   auto& scroll = view.AddComponent<ui::ScrollRect>();
   scroll.horizontal = false;
+  // The twelve in three rows of four.
+  PlaceAt(view, {0.5f, 0.5f}, {900, 690}, {0, -40});
   auto& content = AddObject(view, "AvatarContent");
+  content.AddComponent<ui::LayoutGroup>().spacing = 30;
   scroll.content = &content;
   chooser.AvatarScrollView = &scroll;
   chooser.AvatarContent = &content;

@@ -37,8 +37,10 @@ std::string SeasonLine() {
   return label + " " + std::to_string(season + 1);
 }
 
+float SeasonPercent() { return MenuCareer::Live() ? MenuCareer::Live()->MenuSeasonPercentiles() : 0.0f; }
+
 std::string ComplateLine() {
-  const float percent = MenuCareer::Live() ? MenuCareer::Live()->MenuSeasonPercentiles() : 0.0f;
+  const float percent = SeasonPercent();
   const std::string label = LanguageManager::Instance ? LanguageManager::Instance->SeasonComplateText : std::string();
   return "% " + NumberText::General(percent) + " " + label;
 }

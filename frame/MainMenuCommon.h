@@ -13,6 +13,8 @@ void PaintGUISkin(const GUISkin& gUISkin);
 void PrepareMenu();
 // "<SeasonText> <season number>", counting seasons from 1.
 std::string SeasonLine();
+// The season played so far, 0 to 100.
+float SeasonPercent();
 // "% <percent> <SeasonComplateText>".
 std::string ComplateLine();
 // Hides every garage model and shows the selected car's.

@@ -212,6 +212,7 @@ void UIPhotonMainMenu::SetLanguage() {
   SetText(PlayerNameText, AppValuePlayerRecord::Held() ? AppValuePlayerRecord::Held()->playerData.name : std::string());
   SetText(SeasonText, MainMenuCommon::SeasonLine());
   SetText(ComplateText, MainMenuCommon::ComplateLine());
+  if (ui::Image* bar = SeasonProgressBar.get()) bar->SetFillAmount(MainMenuCommon::SeasonPercent() / 100.0f);
 }
 
 void UIPhotonMainMenu::ShowSelectedVehicle() {

@@ -23,6 +23,8 @@ class UIPhotonMainMenu : public engine::Component {
   engine::Ref<ui::Text> PlayerNameText;
   engine::Ref<ui::Text> SeasonText;
   engine::Ref<ui::Text> ComplateText;
+  // The season's percent as a bar, where the screen draws one.
+  engine::Ref<ui::Image> SeasonProgressBar;
   engine::Ref<ui::Text> NetworkInfoText;
   engine::Ref<ui::Text> ServerSelectText;
   engine::Ref<engine::GameObject> ServerSelectButtonGameobject;

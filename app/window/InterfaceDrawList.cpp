@@ -399,14 +399,26 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
     return;
   }
   if (button) {
+    const theme::Shape shape = theme::ShapeOf(*b.object, true);
+    if (shape == theme::Shape::BarItem) {
+      // On the bar itself: only a press shows a box.
+      if (pressed) p.Shape(b, r, Faded(theme::Colour(Role::Card), colour.a), m.smallRadius * scale);
+      return;
+    }
+    const float side = std::min(r.width, r.height);
+    const float radius = shape == theme::Shape::Pill || shape == theme::Shape::Round
+                             ? side / 2
+                             : std::min(r.height / 2, m.smallRadius * 1.2f * scale);
+    Rect face = r;
+    if (shape == theme::Shape::Round) face = {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
     const bool primary = theme::IsPrimary(b.object->name.substr(0, b.object->name.find('(')));
-    const float radius = primary ? r.height / 2 : std::min(r.height / 2, m.smallRadius * 1.2f * scale);
-    if (primary || r.width * r.height > 0.004f * static_cast<float>(width * height)) p.Shadow(b, r, radius);
-    render::Quad2D& q = p.Shape(b, r, colour, radius, 0.3f);
+    if (primary || r.width * r.height > 0.004f * static_cast<float>(width * height)) p.Shadow(b, face, radius);
+    render::Quad2D& q = p.Shape(b, face, colour, radius, 0.3f);
     q.borderWidth = std::max(1.0f, 1.5f * scale);
     q.border = Faded(Lighter(colour, 0.16f), b.alpha);
   } else {
-    const float radius = std::min(r.height / 2, m.radius * scale);
+    const bool pill = theme::ShapeOf(*b.object, false) == theme::Shape::Pill;
+    const float radius = pill ? r.height / 2 : std::min(r.height / 2, m.radius * scale);
     const bool floating = colour.a > 0.8f && r.width * r.height > 0.03f * static_cast<float>(width * height);
     if (floating) p.Shadow(b, r, radius);
     p.Shape(b, r, colour, radius, floating ? 0.12f : 0);
@@ -460,7 +472,10 @@ void DrawControls(Painter& p, const InterfaceBox& b, const engine::GameObject& o
 void DrawControlsPastSlider(Painter& p, const InterfaceBox& b, const engine::GameObject& o, const std::string* editing) {
   const bool pictured = Enabled<ui::Image>(o) != nullptr;
   const float thin = std::min(b.rect.width, b.rect.height);
-  if (const auto* bar = Enabled<ui::Scrollbar>(o)) {
+  // The menu bar shows all its buttons at once in the window: its scrollbar says nothing.
+  const engine::Transform* holder = o.transform().parent();
+  const bool onBar = holder && holder->gameObject().name == "Bottom";
+  if (const auto* bar = Enabled<ui::Scrollbar>(o); bar && !onBar) {
     if (!pictured) p.Shape(b, b.rect, kTrack, thin / 2);
     const float size = std::clamp(bar->size(), 0.05f, 1.0f);
     const float from = std::clamp(bar->value(), 0.0f, 1.0f) * (1 - size);
@@ -571,16 +586,16 @@ bool WordsFit(const std::string& words, const Rect& area) {
   while (at < words.size()) {
     const std::size_t end = std::min(words.size(), words.find(' ', at));
     // Measured a little large: the drawn face's bold letters run wider than the estimate.
-    if (MeasureText(words.substr(at, end - at), kMinTextPixels * 1.2f, 0).x > area.width) return false;
+    if (MeasureText(words.substr(at, end - at), kMinTextPixels * 1.1f, 0).x > area.width) return false;
     at = end + 1;
   }
-  return MeasureText(words, kMinTextPixels * 1.2f, area.width).y <= area.height + 1;
+  return MeasureText(words, kMinTextPixels * 1.1f, area.width).y <= area.height + 1;
 }
 
 // `ownWord`: the button's text (not its object's name), which it keeps before its icon.
 IconLayout LayIcon(const Rect& r, const std::string& word, bool ownWord) {
   IconLayout l;
-  if (r.width >= 2.2f * r.height) {
+  if (r.width >= 2.0f * r.height) {
     // A wide button: the icon at its left, the word beside it.
     l.icon = {r.x + r.height * 0.2f, r.y, r.height * 0.8f, r.height};
     l.iconPixels = r.height * 0.46f;
@@ -599,15 +614,12 @@ IconLayout LayIcon(const Rect& r, const std::string& word, bool ownWord) {
     return l;
   }
   const float side = std::min(r.width, r.height);
-  const Rect area{r.x + 2, r.y + r.height * 0.62f, r.width - 4, r.height * 0.34f};
+  const Rect area{r.x + 2, r.y + r.height * 0.6f, r.width - 4, r.height * 0.38f};
   if (!word.empty() && side >= 44 && WordsFit(word, area)) {
     l.icon = {r.x, r.y + r.height * 0.06f, r.width, r.height * 0.56f};
     l.iconPixels = side * 0.34f;
     l.label = area;
     l.labelPixels = std::max(kMinTextPixels, std::min(r.height * 0.16f, 20.0f));
-  } else if (ownWord && !word.empty() && WordsFit(word, Inset(r, 4))) {
-    l.label = r;
-    l.labelPixels = std::min(r.height * 0.4f, 30.0f);
   } else {
     l.icon = r;
     l.iconPixels = side * 0.48f;
@@ -671,6 +683,9 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
   // A popup lies over the screen behind it, dimmed, not hidden.
   const std::vector<engine::GameObject*> popups = Read(popups_);
   bool dimmed = false;
+  // The menu bar marks the screen shown now.
+  const std::vector<engine::GameObject*> screens = Read(screens_);
+  const std::string_view currentButton = screens.empty() ? std::string_view() : theme::ScreenButton(screens.front()->name);
   auto isBelow = [](const engine::GameObject& o, const engine::GameObject* above) {
     for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) {
       if (&t->gameObject() == above) return true;
@@ -678,7 +693,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     return false;
   };
   auto iconedAbove = [&](const engine::GameObject& o) -> const IconLayout* {
-    for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) {
+    for (const engine::Transform* t = &o.transform(); t; t = t->parent()) {
       for (const auto& [button, l] : iconed) {
         if (button == &t->gameObject()) return &l;
       }
@@ -718,7 +733,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     if (iconedButton && Enabled<ui::Image>(o) && !Enabled<ui::Text>(o) && !Enabled<ui::Button>(o)) {
       const InterfaceBox* holder = layout.Find(*iconedButton);
       const ui::Image& flat = *Enabled<ui::Image>(o);
-      if (holder && !PixelsOf(flat) && flat.color.a > 0) {
+      if (holder && !PixelsOf(flat) && flat.color.a > 0 && (!flat.sprite || flat.sprite->name.empty())) {
         if (b.rect.width * b.rect.height >= 0.3f * holder->rect.width * holder->rect.height) continue;
         DrawDisc(p, b, theme::Themed(o, flat, false));
         continue;
@@ -731,6 +746,27 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       dim.rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
       dim.colour = Faded(theme::Colour(Role::Dim), b.alpha);
       items.emplace_back(dim);
+      // A popup with no panel of its own is a card round what it shows.
+      std::optional<Rect> around;
+      float panel = 0;
+      for (const InterfaceBox& d : layout.boxes()) {
+        if (!isBelow(*d.object, &o) || d.alpha <= 0.05f || CoversWindow(d.rect, width, height)) continue;
+        if (d.rect.width <= 0 || d.rect.height <= 0) continue;
+        const Rect& r = d.rect;
+        around = around ? Rect{std::min(around->x, r.x), std::min(around->y, r.y),
+                               std::max(around->x + around->width, r.x + r.width) - std::min(around->x, r.x),
+                               std::max(around->y + around->height, r.y + r.height) - std::min(around->y, r.y)}
+                        : r;
+        if (const auto* image = Enabled<ui::Image>(*d.object); image && image->color.a > 0.5f && !Enabled<ui::Button>(*d.object)) {
+          panel = std::max(panel, r.width * r.height);
+        }
+      }
+      if (around && panel < 0.7f * around->width * around->height) {
+        const float pad = 28 * b.canvasScale, radius = theme::Sizes().radius * b.canvasScale;
+        const Rect card = Inset(*around, -pad);
+        p.Shadow(b, card, radius);
+        p.Shape(b, card, Faded(theme::Colour(Role::Panel), 1), radius, 0.12f).rotationDegrees = 0;
+      }
     }
     const auto* button = Enabled<ui::Button>(o);
     const auto* image = Enabled<ui::Image>(o);
@@ -782,7 +818,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     }
     // A button the theme gives an icon shows it, with its one word beside or under it.
     std::optional<IconLayout> icon;
-    if (button && !picture && !marked) {
+    const bool counter = !button && image && theme::ShapeOf(o, false) == theme::Shape::Pill;
+    if ((button || counter) && !picture && !marked) {
       const std::string_view glyph = theme::IconFor(o.name);
       const int texts = ShownTexts(o);
       if (!glyph.empty() && texts <= 1) {
@@ -807,21 +844,38 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         icon = LayIcon(b.rect, word, texts == 1);
         const Color under = image ? theme::Themed(o, *image, true) : kPlainButton;
         const Color ink = Luminance(under) > 0.5f ? theme::Colour(Role::PrimaryInk) : theme::Colour(Role::Text);
-        p.Icon(b, icon->icon, glyph, icon->iconPixels, button->IsInteractable() ? ink : Faded(ink, 0.5f));
+        const bool current = button && !currentButton.empty() && o.name == currentButton &&
+                             theme::ShapeOf(o, true) == theme::Shape::BarItem;
+        const Color shown = current ? theme::Colour(Role::Primary) : ink;
+        p.Icon(b, icon->icon, glyph, icon->iconPixels, !button || button->IsInteractable() ? shown : Faded(shown, 0.5f));
+        if (current) {
+          // The screen shown now: a short line under its label.
+          const float w = b.rect.width * 0.4f, h = std::max(2.0f, 5 * b.canvasScale);
+          p.Shape(b, {b.rect.x + (b.rect.width - w) / 2, b.rect.y + b.rect.height - h, w, h}, shown, h / 2);
+        }
         iconed.emplace_back(&o, *icon);
       }
     }
     DrawControls(p, b, o, &o == editing ? &editingText_ : nullptr);
     if (const auto* text = Enabled<ui::Text>(o)) {
       const IconLayout* l = b.inButton ? iconedAbove(o) : nullptr;
-      if (!l) {
+      // A button's own name over its avatar goes to its foot, clear of the face.
+      bool avatarEntry = false;
+      for (const engine::Transform* c : o.transform().Children()) {
+        const auto* face = Enabled<ui::Image>(c->gameObject());
+        avatarEntry = avatarEntry || (face && face->sprite && IsAvatar(face->sprite->name));
+      }
+      if (avatarEntry && button) {
+        const Rect foot{b.rect.x, b.rect.y + b.rect.height * 0.8f, b.rect.width, b.rect.height * 0.2f};
+        DrawText(p, b, foot, static_cast<float>(text->fontSize), *text, nullptr);
+      } else if (!l) {
         DrawText(p, b, b.rect, static_cast<float>(text->fontSize), *text, text == editingText ? &editingText_ : nullptr);
       } else if (l->label) {
         // Its words may take two lines there.
         InterfaceBox wrapped = b;
         wrapped.wrapText = true;
-        DrawText(p, wrapped, *l->label, std::min(static_cast<float>(text->fontSize), l->labelPixels / std::max(0.01f, b.scale)),
-                 *text, text == editingText ? &editingText_ : nullptr);
+        DrawText(p, wrapped, *l->label, l->labelPixels / std::max(0.01f, b.scale), *text,
+                 text == editingText ? &editingText_ : nullptr);
       }
     }
     if (IsWidget(o) && !b.textBelow && (image || button) && !Enabled<ui::InputField>(o) && !Enabled<ui::Dropdown>(o)) {

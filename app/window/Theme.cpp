@@ -61,7 +61,7 @@ constexpr std::pair<std::string_view, char32_t> kIcons[] = {
     {"PhotoHideButton", 0xF070},       {"PhotoFixedButton", 0xF08D},      {"PhotoCinematicButton", 0xF008},
     {"PhotoBackButton", 0xF060},       {"CameraFreeButton", 0xF047},      {"ClearAllFilterButton", 0xF00D},
     {"GraphicsUpButton", 0xF077},      {"GraphicsDownButton", 0xF078},    {"SlidersButton", 0xF1DE},
-    {"LeftButton", 0xF0D9},            {"RightButton", 0xF0DA},           {"MultiplayerButtonUIPhotonGamePlay", 0xF0C0},
+    {"CarHave", 0xF1B9},               {"LeftButton", 0xF0D9},            {"RightButton", 0xF0DA},           {"MultiplayerButtonUIPhotonGamePlay", 0xF0C0},
 };
 
 float Hue(const engine::Color& c, float high, float low) {
@@ -83,6 +83,11 @@ bool IsContent(std::string_view name) {
 }
 
 }  // namespace
+
+// The balances along the top bar.
+bool IsCounter(std::string_view name) { return name == "MoneyButton" || name == "GoldButton" || name == "CarHave"; }
+
+std::string_view BaseName(std::string_view name) { return name.substr(0, name.find('(')); }
 
 engine::Color Colour(Role role) {
   switch (role) {
@@ -158,6 +163,7 @@ engine::Color Themed(const engine::GameObject& object, const engine::Color& give
     return c;
   };
   if (button && IsPrimary(object.name.substr(0, object.name.find('(')))) return as(Role::Primary);
+  if (IsCounter(BaseName(object.name))) return as(Role::Card);
   const float high = std::max({given.r, given.g, given.b}), low = std::min({given.r, given.g, given.b});
   const float saturation = high - low;
   if (saturation < 0.12f || high < 0.3f) {
@@ -185,6 +191,30 @@ engine::Color Themed(const engine::GameObject& object, const ui::Image& image, b
     return c;
   }
   return Themed(object, image.color, button);
+}
+
+Shape ShapeOf(const engine::GameObject& object, bool button) {
+  const std::string_view name = BaseName(object.name);
+  const engine::Transform* parent = object.transform().parent();
+  const std::string_view holder = parent ? std::string_view(parent->gameObject().name) : std::string_view();
+  const engine::Transform* grand = parent ? parent->parent() : nullptr;
+  if (button && holder == "Buttons" && grand && grand->gameObject().name == "Bottom") return Shape::BarItem;
+  if (button && holder == "Rewards") return Shape::Round;
+  if (IsCounter(name) || (button && IsPrimary(name))) return Shape::Pill;
+  return Shape::Rounded;
+}
+
+std::string_view ScreenButton(std::string_view screen) {
+  static constexpr std::pair<std::string_view, std::string_view> kScreens[] = {
+      {"MainMenu", "MainMenuButton"},      {"CarShop", "CarShopButton"},
+      {"Store", "StoreButton"},            {"UIAchievements", "BadgesButton"},
+      {"UIPhotonShowRoom", "MultiplayerButton"}, {"Settings", "SettingsButton"},
+  };
+  const std::string_view base = BaseName(screen);
+  for (const auto& [s, b] : kScreens) {
+    if (s == base) return b;
+  }
+  return {};
 }
 
 }  // namespace app::theme

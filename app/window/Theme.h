@@ -61,6 +61,15 @@ engine::Color Themed(const engine::GameObject& object, const engine::Color& give
 // slices, avatars) keep their colour; coins take money's or gold's.
 engine::Color Themed(const engine::GameObject& object, const ui::Image& image, bool button);
 
+// How a box is shaped: rounded, a pill (the primary action, the balances), a round icon
+// button (the main menu's side column), or an item of the menu bar (an icon over its label on
+// the bar itself, no box of its own).
+enum class Shape { Rounded, Pill, Round, BarItem };
+Shape ShapeOf(const engine::GameObject& object, bool button);
+
+// The menu bar's button for a screen ("CarShop(Clone)": "CarShopButton"); empty: none.
+std::string_view ScreenButton(std::string_view screen);
+
 // The object is the one action of its screen: drawn as the primary pill.
 bool IsPrimary(std::string_view objectName);
 

@@ -253,14 +253,15 @@ TEST_F(CanvasTest, AButtonWithoutATextIsCaptionedUnlessItsPictureShowsWhatItIs) 
   std::vector<std::string> captions;
   for (const auto* t : Texts(items)) captions.push_back(t->text);
   EXPECT_EQ(captions, std::vector<std::string>{"Lucky wheel"});
-  // Its icon above the caption.
+  // Its icon beside the caption, clear of it.
   int icons = 0;
   for (const auto& item : items) {
     const auto* t = std::get_if<render::Text2D>(&item);
     if (t && t->icon) {
       ++icons;
       EXPECT_EQ(t->text, std::string(app::theme::IconFor("LuckyWheelButton")));
-      EXPECT_LT(t->rect.y, Texts(items)[0]->rect.y);
+      const Rect caption = Texts(items)[0]->rect;
+      EXPECT_TRUE(t->rect.x + t->rect.width <= caption.x || t->rect.y + t->rect.height <= caption.y);
     }
   }
   EXPECT_EQ(icons, 1);

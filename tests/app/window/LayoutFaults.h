@@ -209,7 +209,16 @@ inline std::vector<std::string> Faults(const app::InterfaceLayout& layout, int w
         word += plain[k];
       }
     }
-    if (widestWord > b.rect.width + e) say(b, "\"" + plain + "\" breaks inside a word");
+    // In a button the window draws with an icon, the word takes the room beside or under the
+    // icon when it fits there whole, else the icon stands alone: never a cut word.
+    bool iconed = false;
+    for (const engine::Transform* t = &o.transform(); t && !iconed; t = t->parent()) {
+      if (!Enabled<ui::Button>(t->gameObject())) continue;
+      iconed = !app::theme::IconFor(t->gameObject().name).empty();
+      break;
+    }
+    if (iconed) {
+    } else if (widestWord > b.rect.width + e) say(b, "\"" + plain + "\" breaks inside a word");
     else if (app::MeasureText(plain, least, b.rect.width).y > b.rect.height + e) say(b, "\"" + plain + "\" does not fit");
 
     // Inside the panel or button it is drawn on.
