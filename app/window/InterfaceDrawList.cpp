@@ -603,7 +603,7 @@ IconLayout LayIcon(const Rect& r, const std::string& word, bool ownWord) {
     if (!word.empty() && WordsFit(word, area)) {
       l.label = area;
       l.labelPixels = std::min(r.height * 0.4f, 30.0f);
-    } else if (ownWord && WordsFit(word, Inset(r, 4))) {
+    } else if (ownWord && !word.empty() && WordsFit(word, Inset(r, 4))) {
       // The button's own word, whole, before its icon.
       l.iconPixels = 0;
       l.label = r;
@@ -746,27 +746,6 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       dim.rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
       dim.colour = Faded(theme::Colour(Role::Dim), b.alpha);
       items.emplace_back(dim);
-      // A popup with no panel of its own is a card round what it shows.
-      std::optional<Rect> around;
-      float panel = 0;
-      for (const InterfaceBox& d : layout.boxes()) {
-        if (!isBelow(*d.object, &o) || d.alpha <= 0.05f || CoversWindow(d.rect, width, height)) continue;
-        if (d.rect.width <= 0 || d.rect.height <= 0) continue;
-        const Rect& r = d.rect;
-        around = around ? Rect{std::min(around->x, r.x), std::min(around->y, r.y),
-                               std::max(around->x + around->width, r.x + r.width) - std::min(around->x, r.x),
-                               std::max(around->y + around->height, r.y + r.height) - std::min(around->y, r.y)}
-                        : r;
-        if (const auto* image = Enabled<ui::Image>(*d.object); image && image->color.a > 0.5f && !Enabled<ui::Button>(*d.object)) {
-          panel = std::max(panel, r.width * r.height);
-        }
-      }
-      if (around && panel < 0.7f * around->width * around->height) {
-        const float pad = 28 * b.canvasScale, radius = theme::Sizes().radius * b.canvasScale;
-        const Rect card = Inset(*around, -pad);
-        p.Shadow(b, card, radius);
-        p.Shape(b, card, Faded(theme::Colour(Role::Panel), 1), radius, 0.12f).rotationDegrees = 0;
-      }
     }
     const auto* button = Enabled<ui::Button>(o);
     const auto* image = Enabled<ui::Image>(o);
@@ -811,6 +790,29 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       render::Quad2D& q = p.Shape(b, b.rect, plain, radius, 0.3f);
       q.borderWidth = std::max(1.0f, 1.5f * b.canvasScale);
       q.border = Faded(theme::Colour(Role::CardEdge), b.alpha);
+    }
+    if (std::find(popups.begin(), popups.end(), &o) != popups.end() && b.alpha > 0.05f) {
+      // A popup with no panel of its own is a card round what it shows.
+      std::optional<Rect> around;
+      float panel = 0;
+      for (const InterfaceBox& d : layout.boxes()) {
+        if (!isBelow(*d.object, &o) || d.alpha <= 0.05f || CoversWindow(d.rect, width, height)) continue;
+        if (d.rect.width <= 0 || d.rect.height <= 0) continue;
+        const Rect& r = d.rect;
+        around = around ? Rect{std::min(around->x, r.x), std::min(around->y, r.y),
+                               std::max(around->x + around->width, r.x + r.width) - std::min(around->x, r.x),
+                               std::max(around->y + around->height, r.y + r.height) - std::min(around->y, r.y)}
+                        : r;
+        if (const auto* image = Enabled<ui::Image>(*d.object); image && image->color.a > 0.5f && !Enabled<ui::Button>(*d.object)) {
+          panel = std::max(panel, r.width * r.height);
+        }
+      }
+      if (around && panel < 0.7f * around->width * around->height) {
+        const float pad = 28 * b.canvasScale, radius = theme::Sizes().radius * b.canvasScale;
+        const Rect card = Inset(*around, -pad);
+        p.Shadow(b, card, radius);
+        p.Shape(b, card, Faded(theme::Colour(Role::Panel), 1), radius, 0.12f).rotationDegrees = 0;
+      }
     }
     if (const auto* state = o.GetComponent<ui::StateMark>();
         state && state->kind == ui::StateMark::Kind::Choice && state->mark.get()) {
