@@ -347,9 +347,10 @@ bool CoversWindow(const Rect& r, int width, int height) {
          r.y + r.height >= static_cast<float>(height) - 1;
 }
 
-// `tileOnly`: the tile under a picture of its own, drawn over it afterwards.
+// `tileOnly`: the tile under a picture of its own, drawn over it afterwards. `inPopup`: the
+// image belongs to a popup, whose backdrop dims what lies behind it.
 void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const ui::Button* button, bool pressed,
-               int width, int height, bool tileOnly = false) {
+               int width, int height, bool tileOnly = false, bool inPopup = false) {
   auto texture = PixelsOf(image);
   const std::string spriteName = image.sprite ? image.sprite->name : std::string();
   const bool drawnKind = spriteName == "Disc" || spriteName == "Wedge" || IsAvatar(spriteName);
@@ -393,9 +394,9 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
     q.texture = std::move(texture);
     return;
   }
-  if (!button && CoversWindow(r, width, height)) {
+  if (!button && inPopup && CoversWindow(r, width, height)) {
     // A popup lies over the screen behind it, dimmed, not hidden.
-    p.Quad(b, r, Faded(theme::Colour(Role::Dim), std::min(1.0f, colour.a + 0.2f)));
+    p.Quad(b, r, Faded(theme::Colour(Role::Dim), colour.a > 0.05f ? 1.0f : 0.0f));
     return;
   }
   if (button) {
@@ -780,7 +781,9 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     } else if (shown) {
       DrawPictured(p, b, *image, *shown, button, &o == pressed, width, height);
     } else if (image) {
-      DrawImage(p, b, *image, button, &o == pressed, width, height);
+      bool inPopup = false;
+      for (const engine::GameObject* popup : popups) inPopup = inPopup || popup == &o || isBelow(o, popup);
+      DrawImage(p, b, *image, button, &o == pressed, width, height, false, inPopup);
       if (button && b.textBelow) NamePricedCard(p, b, theme::Themed(o, *image, true));
     } else if (button) {
       // A button the design gives no picture still shows where it can be pressed.

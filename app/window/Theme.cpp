@@ -176,7 +176,7 @@ engine::Color Themed(const engine::GameObject& object, const engine::Color& give
   if (hue < 15 || hue >= 335) return as(Role::Locked);
   if (hue >= 48 && hue < 70) return as(Role::Gold);
   if (hue >= 75 && hue < 170) return as(Role::Money);
-  if (hue >= 180 && hue < 260) return button ? as(Role::Card) : as(Role::Secondary);
+  if (hue >= 180 && hue < 260) return as(Role::Card);
   return given;
 }
 

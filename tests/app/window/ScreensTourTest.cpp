@@ -339,6 +339,8 @@ TEST(ScreensTourTest, TheMissionCity) {
   game.RunFor(1);
   if (auto* traffic = game.world().FindObjectOfType<EnvironmentalController>()) testing_support::SwitchOffTraffic(*traffic);
   CityModeManager& manager = *CityModeManager::Instance;
+  // The loading cover gone.
+  game.RunFor(3);
   manager.UIModeCheck(ModeStoriesList::Cargo);
   game.RunFor(1);
   camera.Shoot("mission-offer");
