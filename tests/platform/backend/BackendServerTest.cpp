@@ -366,8 +366,11 @@ TEST(BackendServerTest, ClientsThatNeverReadALargeReplyKeepMemoryBoundedAndOther
   EXPECT_GT(normal->body.size(), 3'000'000u);
   peak = std::max(peak, ResidentKb(backend.Pid()));
   std::fprintf(stderr, "the server's resident memory grew by %ld KiB at most\n", peak - before);
-  // Held whole and unbounded, the replies took more than this.
+  // Held whole and unbounded, the replies took more than this. Under ASan the freed replies
+  // wait in its quarantine (256 MiB) and the resident size says nothing of the server's bound.
+#if !defined(__SANITIZE_ADDRESS__)
   EXPECT_LT(peak - before, 256 * 1024);
+#endif
   // Some were told the server is busy rather than held.
   std::size_t busy = 0;
   for (auto& c : slow) {
