@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <condition_variable>
 #include <memory>
 #include <deque>
@@ -282,6 +283,8 @@ void InstallOnlineServices() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A backend that closes while a request is written (over TLS too) must not end the game.
+  std::signal(SIGPIPE, SIG_IGN);
   const app::Options options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!options.error.empty()) {
     std::cerr << options.error << "\n" << app::Usage();

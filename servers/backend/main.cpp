@@ -35,6 +35,8 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A client gone mid-reply over TLS must not end the server.
+  signal(SIGPIPE, SIG_IGN);
   servers::ServerArguments options;
   options.port = 7430;
   options.values["--data"] = "carpark-backend.sqlite";
