@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/DrivingScreenTemplate.h"
 #include "content/NotificationTemplates.h"
 #include "modes/CityParkPointGizmos.h"
 #include "modes/ParkTriggerGate.h"
@@ -109,6 +110,12 @@ class Builder {
     engine::GameObject& camera = world_.CreateObject("CityCamera");
     camera.tag = "MainCamera";
     city_.camera = &camera.AddComponent<vehicle::VehicleCamera>();
+    // The chase view starts as the camera button's first preset.
+    const DrivingScreen::CameraMode first = DrivingCameraPresets().front();
+    city_.camera->TPSDistance = first.TPSDistance;
+    city_.camera->TPSHeight = first.TPSHeight;
+    city_.camera->TPSPitchAngle = first.TPSPitchAngle;
+    city_.camera->TPSOffsetY = first.TPSOffsetY;
     AddNotificationManagers(world_);
     return city_;
   }

@@ -184,9 +184,10 @@ void BuildDrivingControls(engine::GameObject& normal, DrivingScreen& screen, Ima
 
 std::vector<DrivingScreen::CameraMode> DrivingCameraPresets() {
   return {
-      {"Near", 6, 2, 10, 3, 50, 70, 15, 1.5f, 0, 7, 0, 0.5f},
-      {"Far", 8.5f, 3, 8, 2.5f, 50, 72, 12, 1.2f, 0, 10, 0, 0.8f},
-      {"Low", 5, 1.2f, 12, 3.5f, 55, 78, 18, 1.8f, 0, 4, 0, 0.3f},
+      // High and far enough behind to see the road ahead over the car.
+      {"Near", 10, 3.6f, 10, 3, 50, 70, 15, 1.5f, 0, 7, 0, 1.5f},
+      {"Far", 13, 4.6f, 8, 2.5f, 50, 72, 12, 1.2f, 0, 10, 0, 1.8f},
+      {"Low", 7, 1.6f, 12, 3.5f, 55, 78, 18, 1.8f, 0, 4, 0, 0.8f},
   };
 }
 

@@ -103,11 +103,12 @@ TEST_F(WindowScreenshotTest, ACareerLevelsDrivingViewShowsTheRoadAndTheCar) {
   ASSERT_EQ(picture.width, kWidth);
   ASSERT_EQ(picture.height, kHeight);
 
-  // The car in the middle, in its paint: the first car's is a warm brown, whatever the light.
+  // The car in the middle of the lower half, in its paint: the first car's is a warm brown,
+  // whatever the light.
   const engine::Color paint =
       content::BuiltInVehicleCatalogue().saveVehicleDataset.VehicleData.front().modification.currentColorMainColor;
   ASSERT_GT(paint.r, paint.b + 0.1f);
-  const engine::Rect car{kWidth * 0.4f, kHeight * 0.35f, kWidth * 0.2f, kHeight * 0.25f};
+  const engine::Rect car{kWidth * 0.44f, kHeight * 0.5f, kWidth * 0.12f, kHeight * 0.18f};
   EXPECT_GT(window_run::ShareWhere(picture, car, [](const engine::Color& c) { return c.r > c.b + 0.02f && c.r >= c.g; }),
             0.15f);
 
