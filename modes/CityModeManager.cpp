@@ -897,6 +897,11 @@ engine::Routine CityModeManager::LoadSpecial(std::string selectedVehicle, bool w
   const engine::Vector3& turn = currentSaveLevelDatas->StartRotation;
   // A stored start that is not finite leaves the car at the spawn pose.
   if (physics::IsFinite(start) && physics::IsFinite(turn)) PlaceCar(*car, start, FromEuler(turn));
+  // The minimap follows the car that is driven: with the own car parked it would follow
+  // nothing and vanish for the whole mission.
+  if (MinimapCanvas* minimap = MinimapCanvas::Live()) {
+    if (hud::NavigationSystem* system = minimap->MinimapSystem()) system->ChangePlayer(car);
+  }
   co_await engine::NextFrame{};
 }
 

@@ -1,5 +1,6 @@
 #include "app/window/SceneDrawList.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/window/shapes/DrawPoses.h"
@@ -36,13 +37,21 @@ void SceneDrawList::Build(const SceneDescription& description, int, int, std::ve
     // The offscreen picture goes first; the window's view keeps its draws by moving.
     scenes.resize(2);
     std::swap(scenes[0], scenes[1]);
-    Minimap(*description.minimap, scenes[1], scenes[0]);
+    constexpr float kFar = 1e30f;
+    engine::Vector2 low{kFar, kFar}, high{-kFar, -kFar};
+    for (const Scenery& s : description.scenery) {
+      const engine::Vector3& p = s.pose.position;
+      low = {std::min(low.x, p.x), std::min(low.y, p.z)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.z)};
+    }
+    Minimap(*description.minimap, scenes[1], scenes[0], low, high);
   } else {
     scenes.resize(1);
   }
 }
 
-void SceneDrawList::Minimap(const MinimapView& view, const render::Scene3D& main, render::Scene3D& map) {
+void SceneDrawList::Minimap(const MinimapView& view, const render::Scene3D& main, render::Scene3D& map,
+                            engine::Vector2 low, engine::Vector2 high) {
   map.target = kMinimapTarget;
   map.targetWidth = map.targetHeight = 256;
   // The top-down picture changes slowly: drawn again a few times a second, not every frame.
@@ -55,7 +64,15 @@ void SceneDrawList::Minimap(const MinimapView& view, const render::Scene3D& main
   map.view.orthographicSize = kMinimapReach / zoom;
   map.view.nearClip = 1;
   map.view.farClip = kMinimapHeight * 2;
-  map.view.position = {view.centre.x, view.centre.y + kMinimapHeight, view.centre.z};
+  // Near the city's edge the map stops at it, the followed car off its middle, rather than
+  // showing the empty ground beyond; a city smaller than the map stays in its middle.
+  auto keepIn = [reach = map.view.orthographicSize](float at, float from, float to) {
+    if (from > to) return at;
+    if (to - from <= 2 * reach) return (from + to) / 2;
+    return std::clamp(at, from + reach, to - reach);
+  };
+  map.view.position = {keepIn(view.centre.x, low.x, high.x), view.centre.y + kMinimapHeight,
+                       keepIn(view.centre.z, low.y, high.y)};
   // Looking straight down, the followed object's heading up the picture.
   map.view.rotation = engine::Quaternion::Euler(90, view.heading, 0);
   map.sun = {};

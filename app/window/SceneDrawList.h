@@ -21,7 +21,9 @@ class SceneDrawList {
  private:
   void Route(const RouteLine& route, render::Scene3D& scene);
   // The minimap's picture: the same world from straight above what the map follows.
-  void Minimap(const MinimapView& view, const render::Scene3D& main, render::Scene3D& map);
+  // `low` and `high`: the corners of the scenery's ground plan (x, z), the map kept inside it.
+  void Minimap(const MinimapView& view, const render::Scene3D& main, render::Scene3D& map, engine::Vector2 low,
+               engine::Vector2 high);
 
   shapes::MeshCache cache_;
   shapes::CarDrawer cars_;

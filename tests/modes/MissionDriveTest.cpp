@@ -363,6 +363,8 @@ TEST_F(MissionDriveTest, ACargoMissionFromItsSpotSwapsTheCarAndBringsTheOwnCarBa
   ASSERT_NE(cargo, own);
   EXPECT_FALSE(own->activeSelf());
   StartDriving();
+  EXPECT_EQ(HudNavigationSystemController::Instance->navigationSystem->FollowedObject(), cargo)
+      << "the minimap follows the mission's car";
   const Vector3 stood = Drive({{20, 0, 30}}, 25, 20);
   EXPECT_TRUE(Won(S::Cargo));
   game.RunFor(0.4);

@@ -1,0 +1,155 @@
+// The driving screens as the window draws them in this process: the minimap in its frame in a
+// match and in the mission city, read back from their pictures.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ScreenSource.h"
+#include "app/window/InterfaceDrawList.h"
+#include "app/window/WindowFrontEnd.h"
+#include "frame/VehicleDatasetManager.h"
+#include "modes/CityModeManager.h"
+#include "modes/EnvironmentalController.h"
+#include "modes/ModeStoriesController.h"
+#include "multiplayer/PhotonMultiplayerManager.h"
+#include "multiplayer/PhotonOnJoined.h"
+#include "multiplayer/PlayerData.h"
+#include "multiplayer/UIPhotonGamePlay.h"
+#include "multiplayer/UIPhotonInRoom.h"
+#include "frame/UIPhotonMainMenu.h"
+#include "multiplayer/UIPhotonShowRoom.h"
+#include "platform/json/Json.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/ScreenReader.h"
+#include "tests/app/window/WindowRun.h"
+#include "tests/frame/MenuStartHelpers.h"
+#include "tests/platform/render/HiddenWindow.h"
+#include "tests/support/CityTestHelpers.h"
+#include "tests/support/MatchFixture.h"
+
+namespace {
+
+constexpr int kWidth = app::WindowFrontEnd::kWidth;
+constexpr int kHeight = app::WindowFrontEnd::kHeight;
+
+std::vector<engine::GameObject*> ShownRoots() {
+  std::vector<engine::GameObject*> roots = app::CurrentScreens();
+  for (engine::GameObject* p : app::CurrentPopups()) roots.push_back(p);
+  return roots;
+}
+
+template <class Screen>
+bool On() {
+  for (engine::GameObject* root : ShownRoots()) {
+    if (auto* s = root->GetComponent<Screen>(); s && s->isActiveAndEnabled()) return true;
+  }
+  return false;
+}
+
+// A hidden window over the game's world: draws what is shown now and reads it back.
+struct Shooter {
+  explicit Shooter(engine::World& world) {
+    std::string error;
+    render::test::SdlStartLeaks sdlStart;
+    window = app::WindowFrontEnd::Open(world, error, true);
+    EXPECT_NE(window, nullptr) << error;
+    if (window) window->HandleEvents();
+  }
+  window_run::Picture Shoot(const std::string& name) {
+    if (!window) return {};
+    window->Draw();
+    const auto path = window_run::Screenshot(name);
+    std::string error;
+    EXPECT_TRUE(window->Screenshot(path.string(), error)) << error;
+    return window_run::ReadPng(path);
+  }
+  std::unique_ptr<app::WindowFrontEnd> window;
+};
+
+// The map shows: its frame at the top left, and the city filling the picture inside it, not the
+// empty ground colour beyond the city's edge.
+void ExpectMapInItsFrame(const window_run::Picture& picture) {
+  const std::optional<engine::Rect> frame = app::InterfaceDrawList::MinimapBox(kWidth, kHeight);
+  ASSERT_TRUE(frame) << "no minimap";
+  ASSERT_EQ(picture.width, kWidth);
+  const float margin = frame->x;
+  const engine::Rect inside{frame->x + 2 * margin, frame->y + 2 * margin, frame->width - 4 * margin,
+                            frame->height - 4 * margin};
+  const engine::Color beyond{0.12f, 0.13f, 0.15f, 1};
+  EXPECT_LT(window_run::ShareLike(picture, inside, beyond, 0.03f), 0.1f);
+  // The frame's own dark edge round it.
+  const engine::Rect edge{frame->x, frame->y, frame->width, margin * 0.8f};
+  EXPECT_GT(window_run::ShareWhere(picture, edge, [](const engine::Color& c) { return c.r + c.g + c.b < 0.75f; }), 0.9f);
+}
+
+TEST(WindowDrivingScreenTest, TheMinimapFillsItsFrameInTheMissionCityWhileAMissionCarIsDriven) {
+  CARPARK_NEEDS_DISPLAY();
+  testing_support::GameFixture game;
+  ASSERT_TRUE(menu_start::StartAccepted(game));
+  ASSERT_TRUE(testing_support::EnterMissionCity(game));
+  if (auto* traffic = game.world().FindObjectOfType<EnvironmentalController>()) testing_support::SwitchOffTraffic(*traffic);
+  Shooter shooter(game.world());
+  game.RunFor(1);
+  ExpectMapInItsFrame(shooter.Shoot("mission-city-map.png"));
+
+  CityModeManager& manager = *CityModeManager::Instance;
+  manager.UIModeCheck(ModeStoriesList::Cargo);
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "AcceptButton"));
+  ASSERT_TRUE(game.RunUntil([&] { return manager.GameModeStartActive; }, 5));
+  game.RunFor(1);
+  ExpectMapInItsFrame(shooter.Shoot("mission-car-map.png"));
+}
+
+TEST(WindowDrivingScreenTest, TheMinimapFillsItsFrameInAMatch) {
+  CARPARK_NEEDS_DISPLAY();
+  testing_support::MatchFixture m;
+  prefs::PlayerPrefs::SetString("PrivacyConfirm", "Accepted");
+  m.game.LoadMenu();
+  m.Frame();
+  for (const auto& record : VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData) {
+    const std::string path = "Vehicles/" + record.VehicleResourcesName;
+    if (!m.game.world().resources().Exists(path)) m.game.world().resources().RegisterTemplate(path, [](engine::GameObject&) {});
+  }
+  auto press = [&](std::string_view name) {
+    const bool done = ui::PressButton(ShownRoots(), name) == ui::ActionResult::Done;
+    m.Frame();
+    return done;
+  };
+  ASSERT_TRUE(m.Until([] { return On<UIPhotonMainMenu>(); }, 60));
+  PhotonMultiplayerManager::Instance->ConnectToRegionMaster("player-1", "Deniz");
+  ASSERT_TRUE(m.Until([&] { return PhotonMultiplayerManager::Instance->PhotonNetworkActive && m.client().InLobby(); }, 10));
+  testing_rooms::ScriptedRoomPeer& ann = m.AddPeer("Ann");
+  m.For(0.2);
+  ann.client().JoinLobby();
+  ASSERT_TRUE(press("MultiplayerButton"));
+  ASSERT_TRUE(m.Until([] { return On<UIPhotonShowRoom>(); }, 5));
+  ASSERT_TRUE(press("CreateButton"));
+  ASSERT_TRUE(m.Until([] { return On<UIPhotonInRoom>(); }, 5));
+  const std::string room = m.client().Room().name;
+  m.For(1);
+  ann.Join(room);
+  ASSERT_TRUE(m.Until([&] { return ann.client().InRoom(); }, 2));
+  PlayerData record;
+  record.PlayerName = "Ann";
+  record.myVehicleData = VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData.at(0);
+  ann.Publish({{"pd", json::Write(record)}});
+  ann.Publish({{"IsPlayerReady", true}});
+  m.For(1);
+  ASSERT_TRUE(press("StartGameButton"));
+  const int map = *rooms::Find<std::int32_t>(m.client().Room().properties, "map");
+  ASSERT_TRUE(m.Until([&] { return m.game.world().scenes().activeSceneBuildIndex() == map; }, 10));
+  ann.Publish({{"pNr", 1}});
+  ann.Publish({{"PlayerLoadedLevel", true}});
+  ann.Call(999, "RPC_LoadedGameScene", rooms::CallTarget::Master, {});
+  ASSERT_TRUE(m.Until([] { return PhotonOnJoined::Instance->GameStartActive && On<UIPhotonGamePlay>(); }, 15));
+  Shooter shooter(m.game.world());
+  m.For(1);
+  ExpectMapInItsFrame(shooter.Shoot("match-map.png"));
+}
+
+}  // namespace
