@@ -236,10 +236,15 @@ void BuildModificationTuning(engine::GameObject& root) {
        &UIModificationTuning::SetRearHeight, true},
   };
   std::vector<engine::Ref<ui::Image>> fills;
-  float y = 240;
+  // A column at the right of the car: each slider under its caption, BUY and RESET below.
+  constexpr float kColumnX = 600;
+  float y = 330;
   for (const Row& r : rows) {
-    tuning.*r.label = &AddText(root, r.labelName, -400, y);
-    engine::GameObject& sliderObject = AddObject(root, r.name, 100, y);
+    ui::Text& caption = AddText(root, r.labelName, kColumnX - 130, y + 34);
+    SizeAt(caption.gameObject(), {300, 40});
+    tuning.*r.label = &caption;
+    engine::GameObject& sliderObject = AddObject(root, r.name, kColumnX, y - 16);
+    SizeAt(sliderObject, {520, 44});
     auto& slider = sliderObject.AddComponent<ui::Slider>();
     if (r.height) {
       // The design range of the ride height; the standard 0.1 lies inside.
@@ -252,13 +257,14 @@ void BuildModificationTuning(engine::GameObject& root) {
     fills.push_back(&fill);
     const auto handler = r.handler;
     slider.onValueChanged.AddListener(root, [&tuning, handler](float) { (tuning.*handler)(); });
-    y -= 120;
+    y -= 160;
   }
-  ButtonParts reset = AddButton(root, "ResetButton", -200, -380);
+  ButtonParts reset = AddButton(root, "ResetButton", kColumnX + 175, -360);
+  SizeAt(reset.object, {210, 100});
   tuning.ResetText = &AddText(reset.object, "ResetText", 0, 0);
   reset.button.onClick.AddListener(root, [&tuning] { tuning.SetResetButton(true); });
-  ButtonParts buy = AddButton(root, "BuyButton", 300, -380);
-  SizeAt(buy.object, {260, 110});
+  ButtonParts buy = AddButton(root, "BuyButton", kColumnX - 110, -360);
+  SizeAt(buy.object, {320, 100});
   tuning.BuyText = &AddText(buy.object, "BuyText", 0, 20);
   tuning.PriceMoneyColorText = &AddText(buy.object, "PriceMoneyColorText", 0, -22);
   NamePrice(*tuning.PriceMoneyColorText, kMoneyUnit);

@@ -73,15 +73,23 @@ ui::Slider& AddSlider(engine::GameObject& parent, const std::string& name, float
   return slider;
 }
 
-Accordions AddSection(engine::GameObject& parent, const std::string& name, float y, float minHeight, float maxHeight) {
+// The side panel's card behind an open section's content (its picture fades with the section).
+constexpr engine::Color kSectionCard{0.12f, 0.16f, 0.25f, 0.94f};
+
+// A section at (x, y): its header of `width`, its content below it, `contentHeight` tall.
+Accordions AddSection(engine::GameObject& parent, const std::string& name, float x, float y, float minHeight,
+                      float maxHeight, float width = 0, float contentHeight = 0) {
   Accordions section;
   section.AccordionsName = name;
-  engine::GameObject& object = AddObject(parent, name + "Section", 0, y);
+  engine::GameObject& object = AddObject(parent, name + "Section", x, y);
+  if (width > 0) SizeAt(object, {width, 56});
   auto& layout = object.AddComponent<ui::LayoutElement>();
   layout.preferredHeight = minHeight;
   section.layoutElementButton = &layout;
-  engine::GameObject& alpha = AddObject(object, name + "Content", 0, -40);
-  alpha.AddComponent<ui::Image>();
+  const float below = contentHeight > 0 ? -(28 + 10 + contentHeight / 2) : -40;
+  engine::GameObject& alpha = AddObject(object, name + "Content", 0, below);
+  if (width > 0 && contentHeight > 0) SizeAt(alpha, {width, contentHeight});
+  alpha.AddComponent<ui::Image>().color = kSectionCard;
   section.AlphaParent = &alpha;
   section.MinPreferedHeight = minHeight;
   section.MaxPreferedHeight = maxHeight;
@@ -94,37 +102,47 @@ void BuildPaintPanel(engine::GameObject& root) {
   ButtonParts back = AddButton(root, "BackButton", -800, 450, "<");
   back.button.onClick.AddListener(root, [] { OpenScreen(UIPrefabNames::UIModificationMain); });
 
+  // A column at the right of the car: each colour's header over its picker, then the
+  // reflection's header over its slider, then BUY and RESET side by side.
+  constexpr float kColumnX = 600, kWidth = 560;
   const char* names[] = {"MainColor", "OuterColor", "Reflection"};
+  const float headers[] = {410, 100, -205};
   for (int i = 0; i < 3; ++i) {
-    Accordions section = AddSection(root, names[i], 300 - 200.0f * static_cast<float>(i), 80, 260);
+    const float content = i < 2 ? 230 : 70;
+    Accordions section = AddSection(root, names[i], kColumnX, headers[i], 80, 260, kWidth, content);
     engine::GameObject& header = section.layoutElementButton->gameObject();
     ButtonParts open = AddButton(header, std::string(names[i]) + "HeaderButton", 0, 0);
+    SizeAt(open.object, {kWidth, 56});
     ui::Text& label = AddText(open.object, std::string(names[i]) + "Text", 0, 0);
     if (i == 0) panel.MainColorText = &label;
     if (i == 1) panel.OuterColorText = &label;
     if (i == 2) panel.ReflectionText = &label;
     open.button.onClick.AddListener(root, [&panel, i] { panel.SetAccordions(i); });
-    engine::GameObject& content = *section.AlphaParent;
-    if (i == 0) panel.MainColorPicker = &AddPicker(content, "MainColorPicker", 0, 0);
-    if (i == 1) panel.OuterColorPicker = &AddPicker(content, "OuterColorPicker", 0, 0);
+    engine::GameObject& inside = *section.AlphaParent;
+    if (i == 0) panel.MainColorPicker = &AddPicker(inside, "MainColorPicker", 0, 0);
+    if (i == 1) panel.OuterColorPicker = &AddPicker(inside, "OuterColorPicker", 0, 0);
+    if (i < 2) SizeAt(inside.transform().GetChild(0)->gameObject(), {kWidth - 40, content - 30});
     if (i == 2) {
-      ui::Slider& slider = AddSlider(content, "ReflectionSlider", 0, 0);
+      ui::Slider& slider = AddSlider(inside, "ReflectionSlider", 0, 0);
+      SizeAt(slider.gameObject(), {kWidth - 40, 40});
       panel.ReflectionSlider = &slider;
       slider.onValueChanged.AddListener(root, [&panel](float) { panel.SetReflectionSliderOnValueChanged(); });
     }
     panel.accordions.push_back(std::move(section));
   }
 
-  ButtonParts reset = AddButton(root, "ResetButton", 500, -400);
-  panel.ResetText = &AddText(reset.object, "ResetText", 0, 0);
-  reset.button.onClick.AddListener(root, [&panel] { panel.SetResetButton(true); });
-  ButtonParts buy = AddButton(root, "BuyButton", 800, -400);
+  ButtonParts buy = AddButton(root, "BuyButton", kColumnX - 110, -395);
+  SizeAt(buy.object, {320, 100});
   panel.BuyText = &AddText(buy.object, "BuyText", 0, 20);
   panel.PriceMoneyColorText = &AddText(buy.object, "PriceMoneyColorText", 0, -20);
   NamePrice(*panel.PriceMoneyColorText, kMoneyUnit);
   buy.button.onClick.AddListener(root, [&panel] { panel.SetBuyButton(); });
   panel.BuyButton = &buy.object;
   buy.object.SetActive(false);
+  ButtonParts reset = AddButton(root, "ResetButton", kColumnX + 175, -395);
+  SizeAt(reset.object, {210, 100});
+  panel.ResetText = &AddText(reset.object, "ResetText", 0, 0);
+  reset.button.onClick.AddListener(root, [&panel] { panel.SetResetButton(true); });
 }
 
 void BuildSkinTab(engine::GameObject& root) {
@@ -242,26 +260,29 @@ void BuildWrapPanel(engine::GameObject& root) {
   closeList.button.onClick.AddListener(root, [&panel] { panel.SetDecalUIActive(); });
   decals.SetActive(false);
 
-  // The colour step on the right of the car: its title, the main colour, then the reflection.
+  // The colour step in a column at the right of the car: its title, the main colour, then the
+  // reflection, then DONE.
   engine::GameObject& colour = AddObject(root, "ColorSelectParent");
   SizeAt(colour, {1920, 1080});
   panel.ColorSelectParent = &colour;
-  Accordions section = AddSection(colour, "MainColor", 200, 80, 260);
-  section.layoutElementButton->gameObject().transform().localPosition = {620, 200, 0};
+  constexpr float kColumnX = 600, kWidth = 560;
+  Accordions section = AddSection(colour, "MainColor", kColumnX, 300, 80, 260, kWidth, 300);
   panel.MainColorText = &AddText(section.layoutElementButton->gameObject(), "MainColorText", 0, 0);
   panel.MainColorPicker = &AddPicker(*section.AlphaParent, "MainColorPicker", 0, 0);
+  SizeAt(panel.MainColorPicker->gameObject(), {kWidth - 40, 270});
   panel.accordions.push_back(std::move(section));
-  Accordions reflection = AddSection(colour, "Reflection", -60, 80, 260);
-  reflection.layoutElementButton->gameObject().transform().localPosition = {620, -60, 0};
+  Accordions reflection = AddSection(colour, "Reflection", kColumnX, -110, 80, 260, kWidth, 70);
   panel.ReflectionText = &AddText(reflection.layoutElementButton->gameObject(), "ReflectionText", 0, 0);
   ui::Slider& slider = AddSlider(*reflection.AlphaParent, "ReflectionSlider", 0, 0);
+  SizeAt(slider.gameObject(), {kWidth - 40, 40});
   panel.ReflectionSlider = &slider;
   slider.onValueChanged.AddListener(root, [&panel](float) { panel.SetReflectionSliderOnValueChanged(); });
   panel.accordions.push_back(std::move(reflection));
-  ButtonParts done = AddButton(colour, "DoneButton", 800, -400);
+  ButtonParts done = AddButton(colour, "DoneButton", kColumnX, -300);
+  SizeAt(done.object, {kWidth, 90});
   panel.DoneText = &AddText(done.object, "DoneText", 0, 0);
   done.button.onClick.AddListener(root, [&panel] { panel.SetColorSelectButton(); });
-  panel.SelectText = &AddText(colour, "SelectText", 620, 330);
+  panel.SelectText = &AddText(colour, "SelectText", kColumnX, 410);
   colour.SetActive(false);
 
   engine::GameObject& controller = AddObject(root, "DecalController");

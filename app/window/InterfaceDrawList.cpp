@@ -11,13 +11,19 @@
 #include <string_view>
 
 #include "app/window/Theme.h"
+#include "app/window/ControlDrawing.h"
 #include "driving/HudNavigationSystemController.h"
+#include "frame/UIManager.h"
+#include "garage/UIModificationColorV2.h"
+#include "garage/UIModificationTuning.h"
+#include "garage/UIModificationWrap.h"
 #include "platform/hud/NavigationSystem.h"
 #include "platform/engine/Utf8Text.h"
 #include "platform/paint/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Caption.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/HSVPicker.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RichText.h"
@@ -450,6 +456,19 @@ Rect Part(const Rect& r, float from, float to, bool topDown = false) {
 
 void DrawControlsPastSlider(Painter& p, const InterfaceBox& b, const engine::GameObject& o, const std::string* editing);
 
+// A slider's knob, drawn once the pictures of its fill are; none on a figure shown as a bar
+// (nothing listens to its value) or a slider that cannot be moved.
+void DrawSliderHandle(Painter& p, const InterfaceBox& b, const ui::Slider& slider) {
+  const bool readout = slider.onValueChanged.ListenerCount() == 0 && slider.onValueChanged.DesignBindingCount() == 0;
+  if (!slider.IsInteractable() || readout) return;
+  const float thin = std::min(b.rect.width, b.rect.height);
+  const float t = slider.normalizedValue();
+  const float along = std::max(b.rect.width, b.rect.height);
+  const float room = along > 0 ? thin / along : 0;
+  const Rect knob = Inset(Part(b.rect, t * (1 - room), t * (1 - room) + room), thin * 0.08f);
+  p.Shape(b, knob, kHandle, std::min(knob.width, knob.height) / 2);
+}
+
 void DrawControls(Painter& p, const InterfaceBox& b, const engine::GameObject& o, const std::string* editing) {
   const bool pictured = Enabled<ui::Image>(o) != nullptr;
   const float thin = std::min(b.rect.width, b.rect.height);
@@ -459,13 +478,6 @@ void DrawControls(Painter& p, const InterfaceBox& b, const engine::GameObject& o
     if (!pictured) p.Shape(b, track, kTrack, round);
     const float t = slider->normalizedValue();
     p.Shape(b, Inset(Part(b.rect, 0, t), thin * 0.3f), kFill, round);
-    // A figure shown as a bar (nothing listens to its value) has no knob to drag.
-    const bool readout = slider->onValueChanged.ListenerCount() == 0 && slider->onValueChanged.DesignBindingCount() == 0;
-    if (!slider->IsInteractable() || readout) return DrawControlsPastSlider(p, b, o, editing);
-    const float along = std::max(b.rect.width, b.rect.height);
-    const float room = along > 0 ? thin / along : 0;
-    const Rect knob = Inset(Part(b.rect, t * (1 - room), t * (1 - room) + room), thin * 0.08f);
-    p.Shape(b, knob, kHandle, std::min(knob.width, knob.height) / 2);
   }
   DrawControlsPastSlider(p, b, o, editing);
 }
@@ -687,6 +699,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
   // The menu bar marks the screen shown now.
   const std::vector<engine::GameObject*> screens = Read(screens_);
   const std::string_view currentButton = screens.empty() ? std::string_view() : theme::ScreenButton(screens.front()->name);
+  // Sliders whose handles are drawn once their children are.
+  std::vector<const InterfaceBox*> handles;
   auto isBelow = [](const engine::GameObject& o, const engine::GameObject* above) {
     for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) {
       if (&t->gameObject() == above) return true;
@@ -720,6 +734,10 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     while (!captions.empty() && !isBelow(o, captions.back().object)) {
       caption(captions.back());
       captions.pop_back();
+    }
+    while (!handles.empty() && !isBelow(o, handles.back()->object)) {
+      if (const auto* slider = Enabled<ui::Slider>(*handles.back()->object)) DrawSliderHandle(p, *handles.back(), *slider);
+      handles.pop_back();
     }
     const auto* ownImage = Enabled<ui::Image>(o);
     // The design's flat placeholder for an icon inside a button the theme draws an icon on
@@ -862,6 +880,11 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       }
     }
     DrawControls(p, b, o, &o == editing ? &editingText_ : nullptr);
+    if (const auto* picker = Enabled<ui::HSVPicker>(o)) DrawPicker(b, *picker, items);
+    if (const auto* slider = Enabled<ui::Slider>(o)) {
+      DrawSliderReadout(b, *slider, items);
+      handles.push_back(&b);
+    }
     if (const auto* text = Enabled<ui::Text>(o)) {
       const IconLayout* l = b.inButton ? iconedAbove(o) : nullptr;
       // A button's own name over its avatar goes to its foot, clear of the face.
@@ -888,7 +911,25 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
                           std::nullopt, icon});
     }
   }
+  for (auto it = handles.rbegin(); it != handles.rend(); ++it) {
+    if (const auto* slider = Enabled<ui::Slider>(*(*it)->object)) DrawSliderHandle(p, **it, *slider);
+  }
   for (auto it = captions.rbegin(); it != captions.rend(); ++it) caption(*it);
+}
+
+engine::Vector2 InterfaceDrawList::ViewShift() {
+  const UIManager* ui = UIManager::Instance.get();
+  const engine::GameObject* layer = ui ? ui->UIPrefabCreateTransform.get() : nullptr;
+  if (!layer || layer->transform().childCount() == 0) return {};
+  const engine::GameObject& screen = layer->transform().GetChild(0)->gameObject();
+  if (!screen.activeInHierarchy()) return {};
+  // The paint and tuning panels and the wrap panel's colour step stand at the right.
+  bool side = Enabled<UIModificationColorV2>(screen) || Enabled<UIModificationTuning>(screen);
+  if (const auto* wrap = Enabled<UIModificationWrap>(screen)) {
+    const engine::GameObject* colour = wrap->ColorSelectParent.get();
+    side = colour && colour->activeInHierarchy();
+  }
+  return side ? engine::Vector2{-0.36f, 0} : engine::Vector2{};
 }
 
 // The HUD's map has no box of its own in the tree: it takes the top left corner, under the

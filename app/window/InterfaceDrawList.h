@@ -32,6 +32,10 @@ class InterfaceDrawList {
   // A button the theme gives an icon shows the icon instead.
   static bool DrawsPicture(const engine::GameObject& object, const std::string& spriteName);
 
+  // How far the 3D picture moves across the window (render::View's shift) so that the car
+  // stands beside a panel at the side of the screen shown now, not under it.
+  static engine::Vector2 ViewShift();
+
   // Screens and popups a press can reach: none under the topmost blocking popup.
   std::vector<engine::GameObject*> ReachableRoots() const;
 

@@ -13,6 +13,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/HSVPicker.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/LayoutGroup.h"
@@ -61,6 +62,9 @@ bool Shown(const GameObject& o) {
 
 std::vector<GameObject*> ShownChildren(const GameObject& o) {
   std::vector<GameObject*> out;
+  // The window draws a colour picker whole and drives it by the mouse: its step button is the
+  // terminal's way to turn it.
+  if (Enabled<ui::HSVPicker>(o)) return out;
   for (engine::Transform* t : o.transform().Children()) {
     if (Shown(t->gameObject())) out.push_back(&t->gameObject());
   }
@@ -123,7 +127,7 @@ bool HasPointerHandler(const GameObject& o) {
 
 bool HasOwnVisuals(const GameObject& o) {
   return Enabled<ui::Image>(o) || !ShownText(o).empty() || Enabled<ui::Selectable>(o) || Enabled<ui::ScrollRect>(o) ||
-         HasPointerHandler(o);
+         HasPointerHandler(o) || Enabled<ui::HSVPicker>(o);
 }
 
 bool HasShownTextBelow(const GameObject& o) {
@@ -253,6 +257,7 @@ Vector2 Intrinsic(const GameObject& o, float available, bool inButton, float min
   if (Enabled<ui::Dropdown>(o)) atLeast({320, 56});
   if (Enabled<ui::ScrollRect>(o)) atLeast({std::min(480.0f, available), 120});
   if (HasPointerHandler(o)) atLeast({120, 120});
+  if (Enabled<ui::HSVPicker>(o)) atLeast({400, 200});
   if (IsLeafImage(o)) atLeast(inButton ? Vector2{20, 20} : Vector2{std::min(600.0f, available), 16});
   return v;
 }
@@ -612,7 +617,19 @@ engine::Vector2 MeasureText(const std::string& text, float fontSize, float avail
 }
 
 bool IsWidget(const engine::GameObject& o) {
-  return Enabled<ui::Selectable>(o) || Enabled<ui::ScrollRect>(o) || HasPointerHandler(o);
+  return Enabled<ui::Selectable>(o) || Enabled<ui::ScrollRect>(o) || HasPointerHandler(o) || Enabled<ui::HSVPicker>(o);
+}
+
+PickerParts PickerPartsOf(const engine::Rect& box) {
+  // The square, a gap, the bar, a gap and the swatch, as shares of the square's side.
+  constexpr float kGap = 0.08f, kBar = 0.13f, kSwatch = 0.36f, kAll = 1 + kGap + kBar + kGap + kSwatch;
+  const float side = std::max(0.0f, std::min(box.height, box.width / kAll));
+  const float left = box.x + (box.width - side * kAll) / 2, top = box.y + (box.height - side) / 2;
+  PickerParts p;
+  p.square = {left, top, side, side};
+  p.hue = {left + side * (1 + kGap), top, side * kBar, side};
+  p.swatch = {p.hue.x + side * (kBar + kGap), top, side * kSwatch, side * kSwatch};
+  return p;
 }
 
 InterfaceLayout::InterfaceLayout(const Roots& screens, const Roots& popups, const Roots& overlays, int width,

@@ -79,4 +79,11 @@ bool HearsPointerEvents(const engine::GameObject& object);
 // A control in this box runs along its height: taller than wide, or square.
 inline bool IsVertical(const engine::Rect& r) { return r.height >= r.width; }
 
+// A colour picker's parts in its box: the saturation-value square at the left, the hue bar
+// (red at the top) beside it, the swatch of the chosen colour at the right.
+struct PickerParts {
+  engine::Rect square, hue, swatch;
+};
+PickerParts PickerPartsOf(const engine::Rect& box);
+
 }  // namespace app

@@ -68,6 +68,9 @@ void WindowFrontEnd::Build(int width, int height) {
   frame_.width = width;
   frame_.height = height;
   sceneSource_.Fill(description_);
+  const engine::Vector2 shift = InterfaceDrawList::ViewShift();
+  description_.view.shiftX = shift.x;
+  description_.view.shiftY = shift.y;
   scene_.Build(description_, frame_.width, frame_.height, frame_.scenes);
   pictures_.NextFrame();
   interface_.Build(frame_.width, frame_.height, frame_.overlay);

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventTrigger.h"
+#include "platform/ui/HSVPicker.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/ScreenReader.h"
@@ -155,6 +156,11 @@ void WindowInput::MouseDown(float x, float y) {
     grip_ = slider ? Grip::SliderPedal : Grip::Pedal;
     Send(o, ui::EventTriggerType::PointerDown, point);
     if (slider) slider->Drag(SliderValue(*slider, box_, x, y));
+  } else if (Enabled<ui::HSVPicker>(o)) {
+    grip_ = Grip::Picker;
+    const PickerParts parts = PickerPartsOf(box_.rect);
+    pickingHue_ = x >= (parts.square.x + parts.square.width + parts.hue.x) / 2;
+    Pick(x, y);
   } else if (auto* lever = Enabled<ui::Scrollbar>(o)) {
     grip_ = Grip::Lever;
     Send(o, ui::EventTriggerType::PointerDown, point);
@@ -205,6 +211,7 @@ void WindowInput::Follow(float x, float y) {
         lever->SetValue(LeverValue(*lever, box_, x, y));
       }
       break;
+    case Grip::Picker: Pick(x, y); break;
     case Grip::Scroll:
       if (auto* scroll = Enabled<ui::ScrollRect>(*o)) {
         const engine::Rect& r = box_.rect;
@@ -224,6 +231,20 @@ void WindowInput::Follow(float x, float y) {
     case Grip::Pedal:
     case Grip::Scene:
     case Grip::None: break;
+  }
+}
+
+void WindowInput::Pick(float x, float y) {
+  GameObject* o = held_.get();
+  auto* picker = o ? Enabled<ui::HSVPicker>(*o) : nullptr;
+  if (!picker) return;
+  const PickerParts parts = PickerPartsOf(box_.rect);
+  auto along = [](float at, float from, float length) { return length > 0 ? engine::Mathf::Clamp01((at - from) / length) : 0; };
+  if (pickingHue_) {
+    picker->AssignHSV(along(y, parts.hue.y, parts.hue.height), picker->S(), picker->V());
+  } else {
+    picker->AssignHSV(picker->H(), along(x, parts.square.x, parts.square.width),
+                      1 - along(y, parts.square.y, parts.square.height));
   }
 }
 

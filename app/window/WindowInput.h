@@ -21,7 +21,8 @@ namespace app {
 // a button, toggle or dropdown is pressed when the mouse comes up over it again; a pedal, held
 // button, wheel, joystick or anything else with pointer events hears pointer down, drag and up
 // at the mouse's point in the game's screen points; a slider or lever follows the mouse along
-// its length; a scroll view scrolls with a drag or the wheel; an input field takes the typed
+// its length; a colour picker takes the hue from its bar and the saturation and value from
+// its square under the mouse; a scroll view scrolls with a drag or the wheel; an input field takes the typed
 // text (Return or a click elsewhere ends the typing, Escape drops it). Elsewhere the mouse is
 // the game's own mouse (the garage's orbit camera): its button, position and axes.
 //
@@ -43,13 +44,14 @@ class WindowInput {
   void ReleaseAll();
 
  private:
-  enum class Grip { None, Click, Pedal, SliderPedal, Slider, Lever, Drag, Scroll, Scene };
+  enum class Grip { None, Click, Pedal, SliderPedal, Slider, Lever, Drag, Scroll, Picker, Scene };
 
   void MouseDown(float x, float y);
   void MouseMove(float x, float y);
   void MouseUp(float x, float y, bool click = true);
   void Wheel(float turn);
   void Follow(float x, float y);
+  void Pick(float x, float y);
   void Key(const std::string& key, bool down, bool repeat);
   void TypeKey(const std::string& key);
   void EndTyping(bool keep);
@@ -72,6 +74,7 @@ class WindowInput {
   InterfaceBox box_;
   engine::Vector2 gripPoint_{};
   engine::Vector2 gripScroll_{};
+  bool pickingHue_ = false;  // a picker held on its hue bar, not its square
   engine::Vector2 mouse_{};
 
   engine::Ref<engine::GameObject> typing_;

@@ -63,6 +63,9 @@ struct View {
   float farClip = 2000;
   bool orthographic = false;  // a top-down minimap camera
   float orthographicSize = 50;  // half the view's height in metres
+  // The picture moved across the window without turning the camera, in halves of the window's
+  // width and height (-0.5, 0: the middle of the view a quarter of the width left of centre).
+  float shiftX = 0, shiftY = 0;
   int layerMask = ~0;
 };
 

@@ -288,9 +288,14 @@ void Renderer::Draw(const Frame& frame) {
 
 void RendererState::DrawScene(const Scene3D& scene, float aspect) {
   const View& view = scene.view;
-  const Matrix4 projection = view.orthographic
-                                 ? Matrix4::Orthographic(view.orthographicSize, aspect, view.nearClip, view.farClip)
-                                 : Matrix4::Perspective(view.fieldOfView, aspect, view.nearClip, view.farClip);
+  Matrix4 projection = view.orthographic
+                           ? Matrix4::Orthographic(view.orthographicSize, aspect, view.nearClip, view.farClip)
+                           : Matrix4::Perspective(view.fieldOfView, aspect, view.nearClip, view.farClip);
+  // A shift adds to x and y before the divide by w: w is the distance ahead in perspective, 1
+  // in a flat view.
+  const int shiftColumn = view.orthographic ? 3 : 2;
+  projection.at(0, shiftColumn) += view.shiftX;
+  projection.at(1, shiftColumn) += view.shiftY;
   const Matrix4 viewProjection = projection * Matrix4::View(view.position, view.rotation);
   const Planes planes = ViewPlanes(viewProjection);
 

@@ -10,9 +10,13 @@
 #include "app/window/WindowInput.h"
 #include "content/GamePlayTemplates.h"
 #include "driving/UIGamePlay.h"
+#include "frame/VehicleDatasetManager.h"
+#include "frame/VehicleManager.h"
+#include "garage/GarageManager.h"
 #include "modes/CityManager.h"
 #include "modes/EnvironmentalController.h"
 #include "platform/input/Input.h"
+#include "platform/paint/MeshRenderer.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/ScreenReader.h"
@@ -248,6 +252,68 @@ TEST_F(WindowKeysTest, HeldKeysDriveTheCar) {
   w.RunFor(2);
   EXPECT_LT(car->speed, fast / 2);
   EXPECT_GT(screen->brakeInput, 0);
+}
+
+// Paint in the garage with the mouse: a drag down the main colour's hue bar, then into its
+// square's corner of full saturation and value, paints the car that colour and offers BUY; a
+// drag on the reflection colour's square sets that colour alone. The pickers' step buttons,
+// the terminal's way to turn them, are not drawn.
+TEST(WindowPaintTest, DragsOnThePickersPaintTheCarAndOfferBuy) {
+  WindowGame w;
+  ASSERT_TRUE(menu_start::StartAccepted(w.game));
+  for (const char* button : {"GarageButton", "CustomizeButton", "PaintButton"}) {
+    w.Click(w.CentreOf(button));
+    w.game.RunFor(1);
+  }
+  ASSERT_EQ(ScreenName(), "UIModificationColorV2(Clone)");
+  const app::InterfaceLayout layout = w.list.Layout(kWidth, kHeight);
+  auto pickerBox = [&](const std::string& name) -> app::PickerParts {
+    for (const app::InterfaceBox& b : layout.boxes()) {
+      if (b.object->name == name) return app::PickerPartsOf(b.rect);
+    }
+    ADD_FAILURE() << name << " not drawn";
+    return {};
+  };
+  for (const app::InterfaceBox& b : layout.boxes()) EXPECT_EQ(b.object->name.find("NextHueButton"), std::string::npos);
+  auto drag = [&](engine::Vector2 from, engine::Vector2 to) {
+    w.input.Handle(Event(WindowEvent::Kind::MouseDown, from.x, from.y));
+    w.RunFrame();
+    for (int step = 1; step <= 5; ++step) {
+      const float t = static_cast<float>(step) / 5;
+      w.input.Handle(Event(WindowEvent::Kind::MouseMove, from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
+      w.RunFrame();
+    }
+    w.input.Handle(Event(WindowEvent::Kind::MouseUp, to.x, to.y));
+    w.RunFrame();
+  };
+  auto near = [](const engine::Color& a, const engine::Color& b) {
+    return std::abs(a.r - b.r) < 0.06f && std::abs(a.g - b.g) < 0.06f && std::abs(a.b - b.b) < 0.06f;
+  };
+  const ColorShaderProperties& working =
+      VehicleDatasetManager::Instance->defaultModifications.colorSystem.currentColorShaderProperties;
+  const engine::Color outerBefore = working.ShaderOuterColor;
+
+  const app::PickerParts main = pickerBox("MainColorPicker");
+  const float barX = main.hue.x + main.hue.width / 2;
+  drag({barX, main.hue.y + 2}, {barX, main.hue.y + main.hue.height / 3});  // red down to green
+  drag({main.square.x + main.square.width / 2, main.square.y + main.square.height / 2},
+       {main.square.x + main.square.width + 20, main.square.y - 20});  // past the corner: held at its edge
+  const engine::Color green{0, 1, 0, 1};
+  EXPECT_TRUE(near(working.ShaderMainColor, green)) << working.ShaderMainColor.r << " " << working.ShaderMainColor.g
+                                                     << " " << working.ShaderMainColor.b;
+  const GarageManager& garage = *GarageManager::Instance;
+  VehicleManager& car = *garage.VehicleDataList.at(static_cast<size_t>(garage.VehicleIndex)).vehicleManager;
+  const auto body = car.CarPaintMeshsExt->GetSharedMaterial(car.CarPaintMeshsExtIndex);
+  ASSERT_NE(body, nullptr);
+  EXPECT_TRUE(near(body->GetColor("_Color"), green));
+  EXPECT_TRUE(near(working.ShaderOuterColor, outerBefore)) << "the other picker untouched";
+  EXPECT_TRUE(menu_start::Screen()->transform().Find("BuyButton")->gameObject().activeSelf());
+
+  const app::PickerParts outer = pickerBox("OuterColorPicker");
+  drag({outer.square.x + 4, outer.square.y + 4}, {outer.square.x + 2, outer.square.y + outer.square.height - 1});
+  EXPECT_LT(std::max({working.ShaderOuterColor.r, working.ShaderOuterColor.g, working.ShaderOuterColor.b}), 0.06f);
+  EXPECT_TRUE(near(body->GetColor("_OuterColor"), working.ShaderOuterColor));
+  EXPECT_TRUE(near(working.ShaderMainColor, green));
 }
 
 }  // namespace
