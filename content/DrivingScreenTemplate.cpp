@@ -25,12 +25,21 @@
 namespace content {
 namespace {
 
-// Laid out on the 1920 x 1080 canvas, the origin at its centre.
+// Laid out on the 1920 x 1080 canvas, the origin at its centre: the map at the top left, the
+// season card along the top, camera and pause at the top right over a column of the lights
+// and indicators, the lever at the right edge, the pedals at the bottom right, the speed at
+// the bottom centre, the steering at the bottom left under a column of the belt, engine, horn
+// and music buttons.
 constexpr float kPedalSize = 160;
+// The card under the readouts over the 3D view (the theme draws it as its panel).
+constexpr engine::Color kReadoutCard{0.08f, 0.11f, 0.18f, 1};
+constexpr float kLeftColumnX = -880, kRightColumnX = 890;
+constexpr float kRoundButton = 96, kSmallRoundButton = 84;
 
 vehicle::MyRCC_UIController& AddPedal(engine::GameObject& parent, const std::string& name, float x, float y,
-                                      ImageLists& look, bool withSlider = false) {
-  engine::GameObject& object = Box(parent, name, x, y, kPedalSize, kPedalSize);
+                                      ImageLists& look, bool withSlider = false, float w = kPedalSize,
+                                      float h = kPedalSize) {
+  engine::GameObject& object = Box(parent, name, x, y, w, h);
   look.images.push_back(&object.AddComponent<ui::Image>());
   if (withSlider) object.AddComponent<ui::Slider>();
   return object.AddComponent<vehicle::MyRCC_UIController>();
@@ -39,11 +48,11 @@ vehicle::MyRCC_UIController& AddPedal(engine::GameObject& parent, const std::str
 ui::Image& AddIcon(engine::GameObject& button, const std::string& name) { return AddImage(button, name); }
 
 void BuildGearPanel(engine::GameObject& parent, DrivingScreen& screen, ImageLists& look) {
-  engine::GameObject& panel = AddObject(parent, "GearPanel", 820, -60);
+  engine::GameObject& panel = AddObject(parent, "GearPanel", kRightColumnX, -190);
   auto& gear = panel.AddComponent<ParkGearControl>();
   screen.parkGearControl = &gear;
 
-  engine::GameObject& lever = Box(panel, "GearScrollbar", 0, 0, 90, 360);
+  engine::GameObject& lever = Box(panel, "GearScrollbar", 0, 0, 90, 300);
   look.images.push_back(&lever.AddComponent<ui::Image>());
   auto& automatic = lever.AddComponent<ui::Scrollbar>();
   screen.GearScrollbar = &automatic;
@@ -52,7 +61,7 @@ void BuildGearPanel(engine::GameObject& parent, DrivingScreen& screen, ImageList
   gear.gearP = &AddTextLabel(lever, "gearP", "P").gameObject();
   gear.gearR = &AddTextLabel(lever, "gearR", "R").gameObject();
 
-  engine::GameObject& manual = Box(panel, "ManuelScrollbar", 0, 0, 90, 360);
+  engine::GameObject& manual = Box(panel, "ManuelScrollbar", 0, 0, 90, 300);
   look.images.push_back(&manual.AddComponent<ui::Image>());
   auto& manualLever = manual.AddComponent<ui::Scrollbar>();
   manualLever.SetValueWithoutNotify(gear.ManuelGearScrollbarDefaultValue);
@@ -60,8 +69,10 @@ void BuildGearPanel(engine::GameObject& parent, DrivingScreen& screen, ImageList
   AddTextLabel(manual, "ManualUpText", "+");
   AddTextLabel(manual, "ManualDownText", "-");
 
-  ButtonParts toManual = AddButton(panel, "ManuelGearButton", 0, 230);
-  ButtonParts toAutomatic = AddButton(panel, "AutomaticGearButton", 0, 230);
+  ButtonParts toManual = AddButton(panel, "ManuelGearButton", 0, 200);
+  ButtonParts toAutomatic = AddButton(panel, "AutomaticGearButton", 0, 200);
+  SizeAt(toManual.object, {90, 60});
+  SizeAt(toAutomatic.object, {90, 60});
   AddTextLabel(toManual.object, "ManuelGearText", "M");
   AddTextLabel(toAutomatic.object, "AutomaticGearText", "A");
   look.images.push_back(&toManual.image);
@@ -76,18 +87,18 @@ void BuildGearPanel(engine::GameObject& parent, DrivingScreen& screen, ImageList
 }
 
 void BuildSteering(engine::GameObject& parent, DrivingScreen& screen, ImageLists& look) {
-  screen.RightButton = &AddPedal(parent, "RightButton", -560, -360, look);
-  screen.LeftButton = &AddPedal(parent, "LeftButton", -780, -360, look);
+  screen.RightButton = &AddPedal(parent, "RightButton", -650, -420, look);
+  screen.LeftButton = &AddPedal(parent, "LeftButton", -840, -420, look);
 
   // The wheel reads its centre when it wakes: placed before its component is added.
-  engine::GameObject& wheel = Box(parent, "SteeringWheel", -680, -300, 320, 320);
+  engine::GameObject& wheel = Box(parent, "SteeringWheel", -690, -350, 300, 300);
   look.images.push_back(&wheel.AddComponent<ui::Image>());
   wheel.AddComponent<ui::CanvasGroup>();
   screen.SteeringWheel = &wheel.AddComponent<MyRCC_UISteeringWheelController>();
 
-  engine::GameObject& stick = Box(parent, "Joystick", -680, -300, 300, 300);
+  engine::GameObject& stick = Box(parent, "Joystick", -690, -350, 280, 280);
   look.images.push_back(&stick.AddComponent<ui::Image>());
-  engine::GameObject& knob = Box(stick, "JoystickHandle", 0, 0, 110, 110);
+  engine::GameObject& knob = Box(stick, "JoystickHandle", 0, 0, 100, 100);
   look.images.push_back(&knob.AddComponent<ui::Image>());
   auto& joystick = stick.AddComponent<MyRCC_UIJoystick>();
   joystick.backgroundSprite = stick.GetComponent<ui::RectTransform>();
@@ -96,18 +107,20 @@ void BuildSteering(engine::GameObject& parent, DrivingScreen& screen, ImageLists
 }
 
 void BuildPedals(engine::GameObject& parent, DrivingScreen& screen, ImageLists& look) {
-  screen.GasNormalButton = &AddPedal(parent, "GasNormalButton", 600, -360, look);
-  screen.GasGradualButton = &AddPedal(parent, "GasGradualButton", 600, -360, look, true);
-  screen.BrakeButton = &AddPedal(parent, "BrakeButton", 380, -360, look);
-  screen.BrakeTiltButton = &AddPedal(parent, "BrakeTiltButton", -600, -360, look);
-  screen.handbrakeButton = &AddPedal(parent, "handbrakeButton", 380, -160, look);
+  // The gas a tall pedal, the brake a wide one beside it, the handbrake over the brake.
+  screen.GasNormalButton = &AddPedal(parent, "GasNormalButton", 720, -385, look, false, 140, 250);
+  screen.GasGradualButton = &AddPedal(parent, "GasGradualButton", 720, -385, look, true, 140, 250);
+  screen.BrakeButton = &AddPedal(parent, "BrakeButton", 530, -440, look, false, 190, 140);
+  screen.BrakeTiltButton = &AddPedal(parent, "BrakeTiltButton", -745, -440, look, false, 190, 140);
+  screen.handbrakeButton = &AddPedal(parent, "handbrakeButton", 530, -290, look, false, 190, 110);
 }
 
 void BuildButtons(engine::GameObject& parent, DrivingScreen& screen, ImageLists& look) {
   const engine::Object& owner = screen;
   DrivingScreen* s = &screen;
 
-  engine::GameObject& belt = AddIconButton(parent, "SafetyBeltButton", -730, 120, owner, [s] { s->SetSafetyBeltButton(); }, look);
+  engine::GameObject& belt =
+      AddIconButton(parent, "SafetyBeltButton", kLeftColumnX, 110, owner, [s] { s->SetSafetyBeltButton(); }, look, kRoundButton);
   screen.SafetyBeltButton = &belt;
   screen.SafetyBeltIcon = &AddIcon(belt, "SafetyBeltIcon");
   screen.SafetyBeltIconAnimation = &Child(belt, "SafetyBeltIconAnimation");
@@ -119,39 +132,52 @@ void BuildButtons(engine::GameObject& parent, DrivingScreen& screen, ImageLists&
   chime.clip = std::move(clip);
   chime.loop = true;
 
-  engine::GameObject& starter = AddIconButton(parent, "StartEngineButton", -730, -10, owner, [s] { s->SetStartEngineButton(); }, look);
+  engine::GameObject& starter =
+      AddIconButton(parent, "StartEngineButton", kLeftColumnX, -10, owner, [s] { s->SetStartEngineButton(); }, look, kRoundButton);
   screen.StartEngineButton = &starter;
   screen.StartEngineIcon = &AddIcon(starter, "StartEngineIcon");
   screen.StartEngineIconAnimation = &Child(starter, "StartEngineIconAnimation");
 
-  engine::GameObject& lights = AddIconButton(parent, "LightButton", -380, 440, owner, [s] { s->SetHeadlights(); }, look);
+  engine::GameObject& lights =
+      AddIconButton(parent, "LightButton", kRightColumnX, 380, owner, [s] { s->SetHeadlights(); }, look, kSmallRoundButton);
   screen.LightBG = lights.GetComponent<ui::Image>();
-  engine::GameObject& left = AddIconButton(parent, "LeftLightButton", -240, 440, owner, [s] { s->SetIndicators(0); }, look);
+  engine::GameObject& left =
+      AddIconButton(parent, "LeftLightButton", kRightColumnX, 188, owner, [s] { s->SetIndicators(0); }, look, kSmallRoundButton);
   screen.LeftLightIcon = &AddIcon(left, "LeftLightIcon");
-  engine::GameObject& hazard = AddIconButton(parent, "HazardLightButton", -100, 440, owner, [s] { s->SetIndicators(2); }, look);
+  engine::GameObject& hazard =
+      AddIconButton(parent, "HazardLightButton", kRightColumnX, 284, owner, [s] { s->SetIndicators(2); }, look, kSmallRoundButton);
   screen.HazardLightIcon = &AddIcon(hazard, "HazardLightIcon");
-  engine::GameObject& right = AddIconButton(parent, "RightLightButton", 40, 440, owner, [s] { s->SetIndicators(1); }, look);
+  engine::GameObject& right =
+      AddIconButton(parent, "RightLightButton", kRightColumnX, 92, owner, [s] { s->SetIndicators(1); }, look, kSmallRoundButton);
   screen.RightLightIcon = &AddIcon(right, "RightLightIcon");
 
   // Sounds while held.
-  engine::GameObject& horn = AddIconButton(parent, "HornButton", 380, 40, owner, nullptr, look);
+  engine::GameObject& horn = AddIconButton(parent, "HornButton", kLeftColumnX, -130, owner, nullptr, look, kRoundButton);
   auto& hornTouch = horn.AddComponent<ui::EventTrigger>();
   hornTouch.onPointerDown.AddDesignBinding(owner, [s] { s->SetHornButton(true); });
   hornTouch.onPointerUp.AddDesignBinding(owner, [s] { s->SetHornButton(false); });
 
-  AddIconButton(parent, "MusicButton", 180, 440, owner, [s] { s->SetNextPlayMusic(); }, look);
-  AddIconButton(parent, "CameraButton", 700, 440, owner, [s] { s->SetCamera(); }, look);
+  AddIconButton(parent, "MusicButton", kLeftColumnX, -250, owner, [s] { s->SetNextPlayMusic(); }, look, kRoundButton);
+  AddIconButton(parent, "CameraButton", kRightColumnX - 105, 475, owner, [s] { s->SetCamera(); }, look, kRoundButton);
 }
 
 void BuildGauges(engine::GameObject& parent, DrivingScreen& screen) {
-  engine::GameObject& gauge = AddObject(parent, "Speedometer", 0, -400);
-  SizeAt(gauge, {360, 180});
-  screen.KMText = &AddText(gauge, "KMText", 0, -60);
-  screen.SpeedKMText = &AddText(gauge, "SpeedKMText", 0, 0, kTitleSize);
-  screen.GearCurrentText = &AddText(gauge, "GearCurrentText", 120, 0, kTitleSize);
+  // The speed large with its unit beside it, the gear letter in its ring at the right.
+  engine::GameObject& gauge = AddObject(parent, "Speedometer", 0, -450);
+  SizeAt(gauge, {340, 130});
+  gauge.AddComponent<ui::Image>().color = kReadoutCard;
+  screen.KMText = &AddText(gauge, "KMText", 75, 28);
+  SizeAt(screen.KMText->gameObject(), {90, 40});
+  screen.SpeedKMText = &AddText(gauge, "SpeedKMText", -55, 0, 64);
+  SizeAt(screen.SpeedKMText->gameObject(), {190, 100});
+  screen.GearCurrentText = &AddText(gauge, "GearCurrentText", 110, -25, kTitleSize);
+  SizeAt(screen.GearCurrentText->gameObject(), {60, 60});
   screen.RPMNeedle = &AddObject(gauge, "RPMNeedle", 0, 0);
-  screen.TargetDistanceText = &AddText(parent, "TargetDistanceText", 600, 380);
-  screen.TargetDistanceMetreText = &AddText(parent, "TargetDistanceMetreText", 600, 340, kTitleSize);
+  // In the season card's right part: the distance to the spot beside its flag.
+  screen.TargetDistanceText = &AddText(parent, "TargetDistanceText", 185, 480);
+  SizeAt(screen.TargetDistanceText->gameObject(), {60, 60});
+  screen.TargetDistanceMetreText = &AddText(parent, "TargetDistanceMetreText", 330, 480, kTitleSize);
+  SizeAt(screen.TargetDistanceMetreText->gameObject(), {200, 60});
   // Above the map in the window's top left corner.
   screen.FPSText = &AddText(parent, "FPSText", -860, 525);
 }
@@ -165,9 +191,9 @@ engine::GameObject& Box(engine::GameObject& parent, const std::string& name, flo
 }
 
 engine::GameObject& AddIconButton(engine::GameObject& parent, const std::string& name, float x, float y,
-                                  const engine::Object& owner, std::function<void()> press, ImageLists& look) {
+                                  const engine::Object& owner, std::function<void()> press, ImageLists& look, float size) {
   ButtonParts parts = AddButton(parent, name, x, y);
-  parts.object.AddComponent<ui::RectTransform>().sizeDelta = {110, 110};
+  parts.object.AddComponent<ui::RectTransform>().sizeDelta = {size, size};
   if (press) parts.button.onClick.AddListener(owner, std::move(press));
   look.images.push_back(&parts.image);
   return parts.object;
@@ -179,7 +205,7 @@ void BuildDrivingControls(engine::GameObject& normal, DrivingScreen& screen, Ima
   BuildSteering(normal, screen, controls);
   BuildGearPanel(normal, screen, controls);
   BuildButtons(normal, screen, buttons);
-  AddIconButton(normal, "PauseButton", 860, 460, screen, [s = &screen] { s->SetPauseButton(); }, buttons);
+  AddIconButton(normal, "PauseButton", kRightColumnX, 475, screen, [s = &screen] { s->SetPauseButton(); }, buttons, kRoundButton);
 }
 
 std::vector<DrivingScreen::CameraMode> DrivingCameraPresets() {

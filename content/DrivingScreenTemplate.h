@@ -19,9 +19,10 @@ namespace content {
 // A child of `parent` at (x, y) with a box of w x h.
 engine::GameObject& Box(engine::GameObject& parent, const std::string& name, float x, float y, float w, float h);
 
-// An icon button; its press calls `press` on the screen while the screen lives.
+// An icon button `size` across; its press calls `press` on the screen while the screen lives.
 engine::GameObject& AddIconButton(engine::GameObject& parent, const std::string& name, float x, float y,
-                                  const engine::Object& owner, std::function<void()> press, ImageLists& look);
+                                  const engine::Object& owner, std::function<void()> press, ImageLists& look,
+                                  float size = 110);
 
 // Under `normal` (the driving group): the speedometer and readouts, pedals, steering widgets,
 // gear panel, belt, engine, light, indicator, horn, music, camera and pause buttons.

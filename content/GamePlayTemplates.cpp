@@ -40,12 +40,18 @@ constexpr engine::Color kMissionPanelColour{0.06f, 0.08f, 0.14f, 0.92f};
 // The career's top bar.
 void BuildCareerReadouts(engine::GameObject& normal, UIGamePlay& screen) {
   // The season, its progress and the crashes along the top, each in its own room.
+  // A card along the top: the season over its percent at the left, the crashes beside their
+  // warning mark in the middle; the distance to the spot fills its right part.
   engine::GameObject& top = AddObject(normal, "TopBG", 0, 480);
-  SizeAt(top, {900, 90});
+  SizeAt(top, {960, 100});
+  top.AddComponent<ui::Image>().color = {0.08f, 0.11f, 0.18f, 1};
   screen.TopBG = &top;
-  screen.SeasonText = &AddText(top, "SeasonText", -200, 0);
-  screen.SeasonProgressText = &AddText(top, "SeasonProgressText", 0, 0);
-  screen.CrashCountText = &AddText(top, "CrashCountText", 200, 0, kTitleSize);
+  screen.SeasonText = &AddText(top, "SeasonText", -360, 18);
+  SizeAt(screen.SeasonText->gameObject(), {200, 36});
+  screen.SeasonProgressText = &AddText(top, "SeasonProgressText", -360, -20);
+  SizeAt(screen.SeasonProgressText->gameObject(), {200, 32});
+  screen.CrashCountText = &AddText(top, "CrashCountText", -30, 0, kTitleSize);
+  SizeAt(screen.CrashCountText->gameObject(), {140, 60});
   screen.TopModeBG = &AddObject(normal, "TopModeBG", 0, 480);
 }
 

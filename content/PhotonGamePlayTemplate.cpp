@@ -19,15 +19,16 @@
 namespace content {
 namespace {
 
-// The chat, player list and voice buttons along the top between the music and camera buttons,
-// clear of the map in the window's top left corner.
-constexpr float kMatchButtonsX = 310;
-constexpr float kMatchButtonsY = 440;
-constexpr float kMatchButtonsStep = 120;
+// The chat, player list and voice buttons as a column of round buttons beside the lights'.
+constexpr float kMatchButtonsX = 785;
+constexpr float kMatchButtonsY = 380;
+constexpr float kMatchButtonsStep = 96;
+constexpr float kMatchButtonSize = 84;
 
 void BuildPlayerListPanel(engine::GameObject& normal, UIPhotonGamePlay& screen, ImageLists& buttons, ImageLists& panels) {
   engine::GameObject& toggle =
-      AddIconButton(normal, "PlayerListButton", kMatchButtonsX + kMatchButtonsStep, kMatchButtonsY, screen, [s = &screen] { s->SetPlayerListButton(); }, buttons);
+      AddIconButton(normal, "PlayerListButton", kMatchButtonsX, kMatchButtonsY - kMatchButtonsStep, screen,
+                    [s = &screen] { s->SetPlayerListButton(); }, buttons, kMatchButtonSize);
   screen.PlayerListButton = toggle.GetComponent<ui::Image>();
   screen.PlayerListActiveBG = NamedSprite("PlayerListActiveBG");
   screen.PlayerListDeActiveBG = NamedSprite("PlayerListDeActiveBG");
@@ -46,7 +47,8 @@ void BuildPlayerListPanel(engine::GameObject& normal, UIPhotonGamePlay& screen, 
 
 void BuildChatPanel(engine::GameObject& normal, UIPhotonGamePlay& screen, ImageLists& buttons, ImageLists& panels) {
   engine::GameObject& toggle =
-      AddIconButton(normal, "ChatButton", kMatchButtonsX, kMatchButtonsY, screen, [s = &screen] { s->SetChatButton(); }, buttons);
+      AddIconButton(normal, "ChatButton", kMatchButtonsX, kMatchButtonsY, screen, [s = &screen] { s->SetChatButton(); }, buttons,
+                    kMatchButtonSize);
   screen.ChatButton = toggle.GetComponent<ui::Image>();
   screen.ChatActiveBG = NamedSprite("ChatActiveBG");
   screen.ChatDeActiveBG = NamedSprite("ChatDeActiveBG");
@@ -73,7 +75,8 @@ void BuildChatPanel(engine::GameObject& normal, UIPhotonGamePlay& screen, ImageL
 
 void BuildVoiceButtons(engine::GameObject& normal, UIPhotonGamePlay& screen, ImageLists& buttons) {
   // Talks while held.
-  engine::GameObject& talk = AddIconButton(normal, "VoiceButton", kMatchButtonsX + 2 * kMatchButtonsStep, kMatchButtonsY, screen, nullptr, buttons);
+  engine::GameObject& talk = AddIconButton(normal, "VoiceButton", kMatchButtonsX, kMatchButtonsY - 2 * kMatchButtonsStep, screen,
+                                           nullptr, buttons, kMatchButtonSize);
   screen.VoiceButtonGameObject = &talk;
   screen.VoiceButton = talk.GetComponent<ui::Image>();
   auto& touch = talk.AddComponent<ui::EventTrigger>();
@@ -83,7 +86,8 @@ void BuildVoiceButtons(engine::GameObject& normal, UIPhotonGamePlay& screen, Ima
   screen.VoiceDeActiveBG = NamedSprite("VoiceDeActiveBG");
 
   engine::GameObject& activity =
-      AddIconButton(normal, "VoiceActivityButton", kMatchButtonsX + 2 * kMatchButtonsStep, kMatchButtonsY - 120, screen, [s = &screen] { s->SetEnablePushToTalk(); }, buttons);
+      AddIconButton(normal, "VoiceActivityButton", kMatchButtonsX, kMatchButtonsY - 3 * kMatchButtonsStep, screen,
+                    [s = &screen] { s->SetEnablePushToTalk(); }, buttons, kMatchButtonSize);
   screen.VoiceActivityButton = activity.GetComponent<ui::Image>();
   screen.VoiceActivityActive = NamedSprite("VoiceActivityActive");
   screen.VoiceActivityDeActive = NamedSprite("VoiceActivityDeActive");

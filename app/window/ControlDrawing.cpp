@@ -8,7 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "app/window/Theme.h"
+#include "driving/MyRCC_UISteeringWheelController.h"
+#include "driving/ParkGearControl.h"
+#include "driving/UIGamePlayTutorial.h"
+#include "platform/engine/GameObject.h"
 #include "platform/paint/Texture.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/vehicle/MyRCC_UIController.h"
 #include "platform/ui/HSVPicker.h"
 #include "platform/ui/Slider.h"
 
@@ -18,9 +25,10 @@ namespace {
 using engine::Color;
 using engine::Rect;
 
-constexpr Color kInk{0.96f, 0.97f, 0.98f, 1};
-constexpr Color kMuted{0.62f, 0.67f, 0.76f, 1};
-constexpr Color kEdgeDark{0.05f, 0.06f, 0.1f, 1};
+using theme::Role;
+const Color kInk = theme::Colour(Role::Text);
+const Color kMuted = theme::Colour(Role::Muted);
+const Color kEdgeDark = theme::Colour(Role::Shadow);
 
 float Luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
@@ -48,6 +56,42 @@ class Painter {
       const float half = std::sqrt(std::max(0.0f, radius * radius - mid * mid));
       Quad({cx - half, cy + mid - h / 2 - 0.5f, 2 * half, h + 1}, colour);
     }
+  }
+
+  render::Quad2D& Shape(const Rect& rect, Color colour, float radius, float topLight = 0) {
+    render::Quad2D& q = Quad(rect, colour);
+    q.radius = radius;
+    q.topLight = topLight;
+    return q;
+  }
+  void Ring(const Rect& rect, Color colour, float radius, float width) {
+    render::Quad2D& q = Quad(rect, {colour.r, colour.g, colour.b, 0.001f});
+    q.radius = radius;
+    q.borderWidth = width;
+    q.border = {colour.r, colour.g, colour.b, colour.a * b_.alpha};
+  }
+  void Icon(const Rect& rect, char32_t glyph, float pixels, Color colour) {
+    render::Text2D t;
+    t.rect = rect;
+    t.text = theme::Glyph(glyph);
+    t.fontSize = pixels;
+    t.colour = {colour.r, colour.g, colour.b, colour.a * b_.alpha};
+    t.wrap = false;
+    t.clip = b_.clip;
+    t.icon = true;
+    items_.emplace_back(std::move(t));
+  }
+  void Label(const Rect& rect, std::string text, float fontSize, Color colour, bool bold = true) {
+    render::Text2D t;
+    t.rect = rect;
+    t.text = std::move(text);
+    t.fontSize = std::max(fontSize, kMinTextPixels);
+    t.leastFontSize = kMinTextPixels;
+    t.colour = {colour.r, colour.g, colour.b, colour.a * b_.alpha};
+    t.bold = bold;
+    t.wrap = false;
+    t.clip = b_.clip;
+    items_.emplace_back(std::move(t));
   }
 
   void Text(const Rect& rect, std::string text, float fontSize, Color colour, render::TextAlign align,
@@ -136,7 +180,222 @@ std::string Figure(float value, const Readout& r, bool sign) {
   return text;
 }
 
+template <class T>
+const T* EnabledOn(const engine::GameObject& o) {
+  for (const auto& c : o.Components()) {
+    if (auto* t = dynamic_cast<const T*>(c.get()); t && c->isActiveAndEnabled()) return t;
+  }
+  return nullptr;
+}
+
+Color Mixed(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t}; }
+
+// A pedal: a rounded plate with its treads across, lit from the foot as far as it is pressed,
+// and its word at the foot.
+void DrawPedal(Painter& p, const InterfaceBox& b, const char* word, float pressedShare, bool held) {
+  const Rect& r = b.rect;
+  const float s = b.canvasScale, radius = theme::Sizes().radius * s;
+  p.Shape({r.x, r.y + 5 * s, r.width, r.height}, theme::Colour(Role::Shadow), radius).softness = 10 * s;
+  Color plate = theme::Colour(Role::Panel);
+  if (held) plate = Mixed(plate, theme::Colour(Role::Primary), 0.35f);
+  render::Quad2D& q = p.Shape(r, plate, radius, 0.3f);
+  q.borderWidth = std::max(1.0f, 1.5f * s);
+  q.border = theme::Colour(Role::CardEdge);
+  const float labelHeight = std::max(kMinTextPixels * 1.6f, std::min(r.height * 0.28f, 40 * s));
+  const Rect treads{r.x + r.width * 0.16f, r.y + r.height * 0.12f, r.width * 0.68f, r.height - labelHeight - r.height * 0.12f};
+  const int count = std::clamp(static_cast<int>(treads.height / std::max(1.0f, 22 * s)), 2, 6);
+  for (int i = 0; i < count; ++i) {
+    const float y = treads.y + treads.height * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+    const bool lit = 1 - (static_cast<float>(i) + 0.5f) / static_cast<float>(count) < pressedShare;
+    const float h = std::max(2.0f, 4 * s);
+    p.Shape({treads.x, y - h / 2, treads.width, h}, lit ? theme::Colour(Role::Primary) : theme::Colour(Role::Track), h / 2);
+  }
+  p.Label({r.x, r.y + r.height - labelHeight, r.width, labelHeight}, word,
+          std::clamp(labelHeight * 0.5f, kMinTextPixels, 22 * s), theme::Colour(Role::Text));
+}
+
+// A steering arrow: a plate with the arrow on it.
+void DrawArrowKey(Painter& p, const InterfaceBox& b, bool left, bool held) {
+  const Rect& r = b.rect;
+  const float s = b.canvasScale, radius = theme::Sizes().radius * s;
+  p.Shape({r.x, r.y + 5 * s, r.width, r.height}, theme::Colour(Role::Shadow), radius).softness = 10 * s;
+  Color plate = theme::Colour(Role::Panel);
+  if (held) plate = Mixed(plate, theme::Colour(Role::Primary), 0.35f);
+  render::Quad2D& q = p.Shape(r, plate, radius, 0.3f);
+  q.borderWidth = std::max(1.0f, 1.5f * s);
+  q.border = theme::Colour(Role::CardEdge);
+  const float side = std::min(r.width, r.height) * 0.45f;
+  p.Icon({r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side}, left ? 0xF060 : 0xF061, side,
+         theme::Colour(Role::Text));
+}
+
+// The automatic lever: D at the top, P in the middle, R at the foot of a track, the knob where
+// the lever stands, the letter of the chosen position on it.
+void DrawLever(Painter& p, const InterfaceBox& b, const ui::Scrollbar& lever, bool held) {
+  const Rect& r = b.rect;
+  const float s = b.canvasScale, radius = theme::Sizes().radius * s;
+  p.Shape({r.x, r.y + 5 * s, r.width, r.height}, theme::Colour(Role::Shadow), radius).softness = 10 * s;
+  render::Quad2D& q = p.Shape(r, theme::Colour(Role::Panel), radius, 0.3f);
+  q.borderWidth = std::max(1.0f, 1.5f * s);
+  q.border = theme::Colour(Role::CardEdge);
+  const float slot = std::min(r.width * 0.7f, r.height / 3.4f);
+  const float top = r.y + slot * 0.7f, bottom = r.y + r.height - slot * 0.7f;
+  const Rect groove{r.x + r.width / 2 - 2 * s, top, 4 * s, bottom - top};
+  p.Shape(groove, theme::Colour(Role::Track), 2 * s);
+  const float value = std::clamp(lever.value(), 0.0f, 1.0f);
+  const int chosen = ParkGearControl::LeverPosition(value);
+  const char* letters[] = {"D", "P", "R"};
+  const float font = std::clamp(slot * 0.5f, kMinTextPixels, 30 * s);
+  for (int i = 0; i < 3; ++i) {
+    const float y = top + (bottom - top) * static_cast<float>(i) / 2;
+    p.Label({r.x, y - slot / 2, r.width, slot}, letters[i], font, i == chosen ? theme::Colour(Role::Text) : theme::Colour(Role::Muted));
+  }
+  const float ky = top + (bottom - top) * value;
+  const Rect knob{r.x + (r.width - slot * 1.2f) / 2, ky - slot * 0.42f, slot * 1.2f, slot * 0.84f};
+  Color fill = theme::Colour(Role::Primary);
+  if (held) fill = Mixed(fill, Color::White(), 0.2f);
+  p.Shape(knob, fill, slot * 0.25f, 0.4f);
+  p.Label(knob, letters[chosen], font, theme::Colour(Role::PrimaryInk));
+}
+
+// A steering wheel: rim, three spokes and hub, turned as far as the wheel is.
+void DrawWheel(Painter& p, const InterfaceBox& b, float angle, bool held) {
+  const Rect& r = b.rect;
+  const float side = std::min(r.width, r.height), cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+  const Color rim = held ? theme::Colour(Role::Primary) : theme::Colour(Role::Text);
+  p.Shape({cx - side / 2, cy - side / 2 + 4 * b.canvasScale, side, side}, theme::Colour(Role::Shadow), side / 2).softness =
+      8 * b.canvasScale;
+  p.Shape({cx - side / 2, cy - side / 2, side, side}, theme::Colour(Role::Backing), side / 2);
+  p.Ring({cx - side * 0.46f, cy - side * 0.46f, side * 0.92f, side * 0.92f}, rim, side * 0.46f, side * 0.09f);
+  for (float spoke : {90.0f, 210.0f, 330.0f}) {
+    render::Quad2D& q = p.Quad({cx, cy - side * 0.035f, side * 0.42f, side * 0.07f}, rim);
+    q.rotationDegrees = spoke - angle;
+    q.pivot = {0, 0.5f};
+  }
+  p.Shape({cx - side * 0.11f, cy - side * 0.11f, side * 0.22f, side * 0.22f}, rim, side * 0.11f);
+}
+
 }  // namespace
+
+bool DrawDrivingControl(const InterfaceBox& b, bool pressed, std::vector<render::Item2D>& items) {
+  const engine::GameObject& o = *b.object;
+  Painter p(b, items);
+  if (const auto* pedal = EnabledOn<vehicle::MyRCC_UIController>(o)) {
+    const std::string& name = o.name;
+    if (name == "LeftButton" || name == "RightButton") {
+      DrawArrowKey(p, b, name == "LeftButton", pedal->pressing || pressed);
+      return true;
+    }
+    const bool gas = name.rfind("Gas", 0) == 0, brake = name.rfind("Brake", 0) == 0;
+    if (!gas && !brake && name != "handbrakeButton") return false;
+    const bool held = pedal->pressing || pressed;
+    const auto* slider = EnabledOn<ui::Slider>(o);
+    const float share = slider ? slider->normalizedValue() : (held ? 1.0f : 0.0f);
+    DrawPedal(p, b, gas ? "GAS" : brake ? "BRAKE" : "HANDBRAKE", share, held);
+    return true;
+  }
+  if (const auto* wheel = EnabledOn<MyRCC_UISteeringWheelController>(o)) {
+    DrawWheel(p, b, wheel->steeringWheelAngle, wheel->isSteeringWheelPressed() || pressed);
+    return true;
+  }
+  if (const auto* lever = EnabledOn<ui::Scrollbar>(o)) {
+    const engine::Transform* parent = o.transform().parent();
+    const auto* gear = parent ? EnabledOn<ParkGearControl>(parent->gameObject()) : nullptr;
+    if (!gear || gear->gearScrollbar.get() != lever) return false;
+    DrawLever(p, b, *lever, pressed);
+    return true;
+  }
+  return false;
+}
+
+bool DrawDrivingDecoration(const InterfaceBox& b, std::vector<render::Item2D>& items) {
+  const std::string& name = b.object->name;
+  Painter p(b, items);
+  const Rect& r = b.rect;
+  if (name == "GearCurrentText") {
+    const float side = std::min(r.width, r.height);
+    p.Ring({r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side}, theme::Colour(Role::Primary), side / 2,
+           std::max(1.5f, side * 0.07f));
+    return false;
+  }
+  if (name == "CrashCountText") {
+    const float side = std::min(r.height * 0.6f, 40 * b.canvasScale);
+    p.Icon({r.x - side * 0.6f, r.y + (r.height - side) / 2, side, side}, theme::icon::kWarning, side,
+           theme::Colour(Role::Gold));
+    return false;
+  }
+  if (name == "TargetDistanceText") {
+    // The flag of the spot stands for the words.
+    const float side = std::min({r.height * 0.7f, r.width, 40 * b.canvasScale});
+    p.Icon({r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side}, 0xF024, side, theme::Colour(Role::Money));
+    return true;
+  }
+  return false;
+}
+
+void DrawTutorialRing(const InterfaceLayout& layout, std::vector<render::Item2D>& items) {
+  for (const InterfaceBox& b : layout.boxes()) {
+    const auto* tutorial = EnabledOn<UIGamePlayTutorial>(*b.object);
+    if (!tutorial || !tutorial->TutorialActive) continue;
+    const engine::GameObject* arrow = tutorial->TutorialArrowBG.get();
+    if (!arrow || !arrow->activeInHierarchy()) continue;
+    for (const TutorialSteps& step : tutorial->tutorialSteps) {
+      if (step.isComplete) continue;
+      const engine::GameObject* focus = step.UIObjectToFocus.get();
+      const InterfaceBox* target = focus ? layout.Find(*focus) : nullptr;
+      if (!target) break;
+      Painter p(*target, items);
+      const float grow = 8 * target->canvasScale;
+      const Rect r = Grown(target->rect, grow);
+      const float radius = std::min(r.width, r.height) / 2;
+      render::Quad2D& glow = p.Quad(Grown(r, grow), {1, 1, 1, 0.001f});
+      glow.radius = radius + grow;
+      glow.borderWidth = grow * 1.5f;
+      glow.border = {theme::Colour(Role::Primary).r, theme::Colour(Role::Primary).g, theme::Colour(Role::Primary).b, 0.35f};
+      glow.softness = grow;
+      p.Ring(r, theme::Colour(Role::Primary), std::min(radius, theme::Sizes().radius * target->canvasScale * 2),
+             std::max(2.0f, 4 * target->canvasScale));
+      break;
+    }
+    return;
+  }
+}
+
+void DrawSidePanel(const InterfaceLayout& layout, int width, std::vector<render::Item2D>& items) {
+  // Round everything the screen shows in the window's right part: the panel's controls.
+  bool any = false;
+  Rect around{};
+  float scale = 1;
+  for (const InterfaceBox& b : layout.boxes()) {
+    if (b.screenRoot || b.alpha <= 0.05f || b.rect.width <= 0 || b.rect.height <= 0) continue;
+    if (b.rect.x + b.rect.width / 2 < static_cast<float>(width) * 0.55f || b.rect.width > static_cast<float>(width) * 0.5f) continue;
+    if (!any) {
+      around = b.rect;
+      scale = b.canvasScale;
+      any = true;
+      continue;
+    }
+    const float x0 = std::min(around.x, b.rect.x), y0 = std::min(around.y, b.rect.y);
+    const float x1 = std::max(around.x + around.width, b.rect.x + b.rect.width);
+    const float y1 = std::max(around.y + around.height, b.rect.y + b.rect.height);
+    around = {x0, y0, x1 - x0, y1 - y0};
+  }
+  if (!any) return;
+  const float pad = 24 * scale;
+  render::Quad2D shadow;
+  shadow.rect = Grown(around, pad);
+  shadow.rect.y += theme::Sizes().shadowDrop * scale;
+  shadow.colour = theme::Colour(Role::Shadow);
+  shadow.radius = theme::Sizes().radius * scale;
+  shadow.softness = theme::Sizes().shadowSoftness * scale;
+  items.push_back(shadow);
+  render::Quad2D panel;
+  panel.rect = Grown(around, pad);
+  panel.colour = theme::Colour(Role::Panel);
+  panel.radius = theme::Sizes().radius * scale;
+  panel.topLight = 0.3f;
+  items.push_back(panel);
+}
 
 void DrawPicker(const InterfaceBox& b, const ui::HSVPicker& picker, std::vector<render::Item2D>& items) {
   Painter p(b, items);

@@ -670,6 +670,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
   items.clear();
   const InterfaceLayout layout = Layout(width, height);
   Minimap(width, height, items);
+  if (ViewShift().x != 0) DrawSidePanel(layout, width, items);
   Painter p(items);
   const engine::GameObject* pressed = pressed_.get();
   const engine::GameObject* editing = editing_.get();
@@ -701,6 +702,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
   const std::string_view currentButton = screens.empty() ? std::string_view() : theme::ScreenButton(screens.front()->name);
   // Sliders whose handles are drawn once their children are.
   std::vector<const InterfaceBox*> handles;
+  std::vector<const engine::GameObject*> whole;
   auto isBelow = [](const engine::GameObject& o, const engine::GameObject* above) {
     for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) {
       if (&t->gameObject() == above) return true;
@@ -739,6 +741,9 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       if (const auto* slider = Enabled<ui::Slider>(*handles.back()->object)) DrawSliderHandle(p, *handles.back(), *slider);
       handles.pop_back();
     }
+    // Inside a control drawn whole as what it is (a pedal, the gear lever): nothing more.
+    while (!whole.empty() && !isBelow(o, whole.back())) whole.pop_back();
+    if (!whole.empty()) continue;
     const auto* ownImage = Enabled<ui::Image>(o);
     // The design's flat placeholder for an icon inside a button the theme draws an icon on
     // gives way to that icon; a small mark (a notification dot) stays, as a dot.
@@ -753,7 +758,18 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       const InterfaceBox* holder = layout.Find(*iconedButton);
       const ui::Image& flat = *Enabled<ui::Image>(o);
       if (holder && !PixelsOf(flat) && flat.color.a > 0 && (!flat.sprite || flat.sprite->name.empty())) {
-        if (b.rect.width * b.rect.height >= 0.3f * holder->rect.width * holder->rect.height) continue;
+        if (b.rect.width * b.rect.height >= 0.3f * holder->rect.width * holder->rect.height) {
+          // The game tints a driving button's icon by its state (the belt fastened, the engine
+          // running, an indicator on): the icon takes that tint over the theme's ink.
+          const bool stateIcon = o.name.size() > 4 && o.name.compare(o.name.size() - 4, 4, "Icon") == 0;
+          for (const auto& [holderObject, l] : iconed) {
+            if (stateIcon && holderObject == iconedButton) {
+              const Color tint = flat.color;
+              p.Icon(*holder, l.icon, theme::IconFor(iconedButton->name), l.iconPixels, {tint.r, tint.g, tint.b, 1});
+            }
+          }
+          continue;
+        }
         DrawDisc(p, b, theme::Themed(o, flat, false));
         continue;
       }
@@ -784,6 +800,10 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     const ShownPicture* shown = image && !b.screenRoot && pictures_ && !ClippedAway(b) ? pictures_->For(o, *image) : nullptr;
     const bool picture = shown || (image && (PixelsOf(*image) || (image->sprite && IsAvatar(image->sprite->name))));
     if (picture && !captions.empty()) captions.back().pictured = true;
+    if (!b.screenRoot && DrawDrivingControl(b, &o == pressed, items)) {
+      whole.push_back(&o);
+      continue;
+    }
     const InterfaceBox* marked = nullptr;
     for (const auto& [mark, box] : choiceMarks) {
       if (mark == &o) marked = box;
@@ -885,7 +905,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       DrawSliderReadout(b, *slider, items);
       handles.push_back(&b);
     }
-    if (const auto* text = Enabled<ui::Text>(o)) {
+    const bool decorated = DrawDrivingDecoration(b, items);
+    if (const auto* text = Enabled<ui::Text>(o); text && !decorated) {
       const IconLayout* l = b.inButton ? iconedAbove(o) : nullptr;
       // A button's own name over its avatar goes to its foot, clear of the face.
       bool avatarEntry = false;
@@ -915,6 +936,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     if (const auto* slider = Enabled<ui::Slider>(*(*it)->object)) DrawSliderHandle(p, **it, *slider);
   }
   for (auto it = captions.rbegin(); it != captions.rend(); ++it) caption(*it);
+  DrawTutorialRing(layout, items);
 }
 
 engine::Vector2 InterfaceDrawList::ViewShift() {
