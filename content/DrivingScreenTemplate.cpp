@@ -166,10 +166,10 @@ void BuildGauges(engine::GameObject& parent, DrivingScreen& screen) {
   engine::GameObject& gauge = AddObject(parent, "Speedometer", 0, -450);
   SizeAt(gauge, {340, 130});
   gauge.AddComponent<ui::Image>().color = kReadoutCard;
-  screen.KMText = &AddText(gauge, "KMText", 75, 28);
+  screen.KMText = &AddText(gauge, "KMText", 95, 28);
   SizeAt(screen.KMText->gameObject(), {90, 40});
-  screen.SpeedKMText = &AddText(gauge, "SpeedKMText", -55, 0, 64);
-  SizeAt(screen.SpeedKMText->gameObject(), {190, 100});
+  screen.SpeedKMText = &AddText(gauge, "SpeedKMText", -60, 0, 64);
+  SizeAt(screen.SpeedKMText->gameObject(), {180, 100});
   screen.GearCurrentText = &AddText(gauge, "GearCurrentText", 110, -25, kTitleSize);
   SizeAt(screen.GearCurrentText->gameObject(), {60, 60});
   screen.RPMNeedle = &AddObject(gauge, "RPMNeedle", 0, 0);

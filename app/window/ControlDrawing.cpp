@@ -308,6 +308,8 @@ bool DrawDrivingControl(const InterfaceBox& b, bool pressed, std::vector<render:
   return false;
 }
 
+bool TextShownAsIcon(const engine::GameObject& object) { return object.name == "TargetDistanceText"; }
+
 bool DrawDrivingDecoration(const InterfaceBox& b, std::vector<render::Item2D>& items) {
   const std::string& name = b.object->name;
   Painter p(b, items);
@@ -324,7 +326,7 @@ bool DrawDrivingDecoration(const InterfaceBox& b, std::vector<render::Item2D>& i
            theme::Colour(Role::Gold));
     return false;
   }
-  if (name == "TargetDistanceText") {
+  if (TextShownAsIcon(*b.object)) {
     // The flag of the spot stands for the words.
     const float side = std::min({r.height * 0.7f, r.width, 40 * b.canvasScale});
     p.Icon({r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side}, 0xF024, side, theme::Colour(Role::Money));

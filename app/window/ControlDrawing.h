@@ -6,6 +6,9 @@
 #include "app/window/InterfaceLayout.h"
 #include "platform/render/Frame.h"
 
+namespace engine {
+class GameObject;
+}
 namespace ui {
 class HSVPicker;
 class Slider;
@@ -34,6 +37,10 @@ bool DrawDrivingControl(const InterfaceBox& b, bool pressed, std::vector<render:
 // letter's ring, the crash counter's warning mark; and the target distance's label, whose
 // place a flag takes. True when the object's own text is not drawn.
 bool DrawDrivingDecoration(const InterfaceBox& b, std::vector<render::Item2D>& items);
+
+// The object's text is shown as an icon in its place (the target distance's label as the
+// spot's flag): its words are not laid out.
+bool TextShownAsIcon(const engine::GameObject& object);
 
 // The ring round the control the driving tutorial asks for next, over everything.
 void DrawTutorialRing(const InterfaceLayout& layout, std::vector<render::Item2D>& items);

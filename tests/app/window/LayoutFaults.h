@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/window/InterfaceDrawList.h"
+#include "app/window/ControlDrawing.h"
 #include "app/window/InterfaceLayout.h"
 #include "app/window/Theme.h"
 #include "platform/render/Frame.h"
@@ -153,7 +154,8 @@ inline std::vector<std::string> Faults(const app::InterfaceLayout& layout, int w
     if (!shown(b)) continue;
     const engine::GameObject& o = *b.object;
     const auto* text = Enabled<ui::Text>(o);
-    const std::string plain = text ? ui::StripRichText(text->text) : std::string();
+    // A text the window shows as an icon has no words to lay out.
+    const std::string plain = text && !app::TextShownAsIcon(o) ? ui::StripRichText(text->text) : std::string();
     const bool drawn = !plain.empty() || PlainPicture(b) || IsButton(b);
     if (!drawn) continue;
     const Rect d = Drawn(b);

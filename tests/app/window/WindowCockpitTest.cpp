@@ -54,8 +54,8 @@ TEST(WindowCockpitTest, TheCockpitViewLooksOutOverTheDashAtTheRoadAhead) {
   const engine::Rect road{kWidth * 0.4f, kHeight * 0.58f, kWidth * 0.2f, kHeight * 0.06f};
   EXPECT_GT(window_run::ShareWhere(picture, road, window_run::Grey), 0.8f);
 
-  // At the bottom in the middle, under the speed's text: the dark, neutral dash and wheel.
-  const engine::Rect dash{kWidth * 0.3f, kHeight * 0.94f, kWidth * 0.2f, kHeight * 0.06f};
+  // At the bottom, between the steering arrows and the speed's card: the dark, neutral dash.
+  const engine::Rect dash{kWidth * 0.22f, kHeight * 0.94f, kWidth * 0.16f, kHeight * 0.06f};
   auto cabin = [&](const engine::Color& c) { return window_run::Grey(c) && Brightness(c) < sky * 0.3f; };
   EXPECT_GT(window_run::ShareWhere(picture, dash, cabin), 0.8f);
 }
