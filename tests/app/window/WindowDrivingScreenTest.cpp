@@ -121,6 +121,7 @@ TEST(WindowDrivingScreenTest, TheMinimapFillsItsFrameInAMatch) {
     return done;
   };
   ASSERT_TRUE(m.Until([] { return On<UIPhotonMainMenu>(); }, 60));
+  m.GiveTicket("player-1", "Deniz");
   PhotonMultiplayerManager::Instance->ConnectToRegionMaster("player-1", "Deniz");
   ASSERT_TRUE(m.Until([&] { return PhotonMultiplayerManager::Instance->PhotonNetworkActive && m.client().InLobby(); }, 10));
   testing_rooms::ScriptedRoomPeer& ann = m.AddPeer("Ann");
