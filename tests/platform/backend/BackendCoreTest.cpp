@@ -278,6 +278,9 @@ TEST_P(BackendServiceTest, MalformedRequestsAreRefusedAndChangeNothing) {
   };
   for (const Case& c : cases) {
     const Answer a = Call(c.op, c.withTicket ? ticket : std::string(), c.body);
+    // Over HTTP the server refuses a body past the cap by its length, before reading it, and
+    // closes: a client still sending it may see the connection go instead of the answer.
+    if (c.status == 413 && GetParam() == Where::OverHttp && a.status == 0) continue;
     EXPECT_EQ(a.status, c.status) << c.what;
     EXPECT_FALSE(a.error().empty()) << c.what;
   }
