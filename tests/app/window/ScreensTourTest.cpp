@@ -22,11 +22,25 @@
 #include "frame/NotificationManager.h"
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
+#include "frame/UIPhotonMainMenu.h"
 #include "frame/UIToastMessageController.h"
+#include "frame/VehicleDatasetManager.h"
 #include "modes/CityManager.h"
 #include "modes/CityModeManager.h"
 #include "modes/EnvironmentalController.h"
 #include "modes/ModeStoriesController.h"
+#include "multiplayer/MultiplayerMaps.h"
+#include "multiplayer/PhotonChatManager.h"
+#include "multiplayer/PhotonMultiplayerManager.h"
+#include "multiplayer/PhotonOnJoined.h"
+#include "multiplayer/PlayerData.h"
+#include "multiplayer/UIPhotonGamePause.h"
+#include "multiplayer/UIPhotonGamePlay.h"
+#include "multiplayer/UIPhotonInRoom.h"
+#include "multiplayer/UIPhotonShowRoom.h"
+#include "content/MultiplayerContent.h"
+#include "platform/json/Json.h"
+#include "platform/rooms/NetworkObjects.h"
 #include "platform/engine/EnumName.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Renderer.h"
@@ -34,6 +48,8 @@
 #include "tests/frame/MenuStartHelpers.h"
 #include "tests/platform/render/HiddenWindow.h"
 #include "tests/support/CityTestHelpers.h"
+#include "tests/support/MatchFixture.h"
+#include "platform/ui/ScreenReader.h"
 
 namespace {
 
@@ -348,6 +364,123 @@ TEST(ScreensTourTest, TheMissionCity) {
   ASSERT_TRUE(game.RunUntil([&] { return manager.GameModeStartActive; }, 5));
   game.RunFor(1);
   camera.Shoot("mission-panel");
+}
+
+// The screens and popups shown now, as a press reaches them.
+std::vector<engine::GameObject*> ShownRoots() {
+  std::vector<engine::GameObject*> roots = app::CurrentScreens();
+  for (engine::GameObject* p : app::CurrentPopups()) roots.push_back(p);
+  return roots;
+}
+bool Press(testing_support::MatchFixture& m, std::string_view name) {
+  const bool done = ui::PressButton(ShownRoots(), name) == ui::ActionResult::Done;
+  m.Frame();
+  return done;
+}
+template <class Screen>
+bool On() {
+  for (engine::GameObject* root : ShownRoots()) {
+    if (auto* s = root->GetComponent<Screen>(); s && s->isActiveAndEnabled()) return true;
+  }
+  return false;
+}
+
+// The browser with rooms in it, a guest's and an owner's lobby, and a match with a second
+// player, met with bare peers on an in-process room server.
+TEST(ScreensTourTest, TheOnlineScreens) {
+  TOUR_NEEDS_DISPLAY();
+  testing_support::MatchFixture m;
+  Camera camera(m.game.world());
+  prefs::PlayerPrefs::SetString("PrivacyConfirm", "Accepted");
+  m.game.LoadMenu();
+  m.Frame();
+  ASSERT_TRUE(m.Until([] { return On<UIPhotonMainMenu>(); }, 60));
+  m.GiveTicket("player-1", "Deniz");
+  PhotonMultiplayerManager::Instance->ConnectToRegionMaster("player-1", "Deniz");
+  ASSERT_TRUE(m.Until([&] { return PhotonMultiplayerManager::Instance->PhotonNetworkActive && m.client().InLobby(); }, 10));
+  testing_rooms::ScriptedRoomPeer& ann = m.AddPeer("Ann");
+  testing_rooms::ScriptedRoomPeer& bo = m.AddPeer("Bo");
+  testing_rooms::ScriptedRoomPeer& cem = m.AddPeer("Cem");
+  m.For(0.2);
+  ann.Create(4, {{"rm", std::string("Sunday cruise")}, {"map", 1}, {"gm", std::string("RACE")}});
+  rooms::CreateOptions locked;
+  locked.maxPlayers = 2;
+  locked.password = "harbour";
+  locked.properties = {{"rm", std::string("Night drift")}, {"map", 2}, {"gm", std::string("DRIFT")}};
+  locked.lobbyKeys = {"rm", "pw", "map", "gm"};
+  bo.client().CreateRoom(locked);
+  m.For(0.5);
+  cem.Join(bo.client().Room().name);
+  m.For(0.5);
+
+  ASSERT_TRUE(Press(m, "MultiplayerButton"));
+  ASSERT_TRUE(m.Until([] { return On<UIPhotonShowRoom>(); }, 5));
+  m.For(3);
+  camera.Shoot("room-browser-rooms");
+
+  // A guest in Ann's room.
+  EXPECT_TRUE(Press(m, "Sunday cruise"));
+  EXPECT_TRUE(Press(m, "JoinRoomButton"));
+  if (m.Until([] { return On<UIPhotonInRoom>(); }, 5)) {
+    m.For(1.5);
+    camera.Shoot("lobby-guest");
+    ASSERT_TRUE(Press(m, "LeftRoomButton"));
+    ASSERT_TRUE(m.Until([&] { return On<UIPhotonShowRoom>() && m.client().InLobby(); }, 10));
+    m.For(1);
+  }
+
+  // The owner's lobby with Ann ready in it.
+  ASSERT_TRUE(Press(m, "CreateButton"));
+  ASSERT_TRUE(m.Until([] { return On<UIPhotonInRoom>(); }, 5));
+  const std::string room = m.client().Room().name;
+  m.For(1);
+  ann.client().LeaveRoom();
+  m.For(0.5);
+  ann.Join(room);
+  ASSERT_TRUE(m.Until([&] { return ann.client().InRoom() && ann.client().Room().name == room; }, 3));
+  PlayerData record;
+  record.PlayerName = "Ann";
+  record.myVehicleData = VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData.at(0);
+  ann.Publish({{"pd", json::Write(record)}});
+  ann.Publish({{"IsPlayerReady", true}});
+  ann.Call(PhotonChatManager::kViewID, PhotonChatManager::kChatCall, rooms::CallTarget::All,
+           {static_cast<std::int32_t>(ann.client().LocalActor()), std::string("Ready when you are!"), std::string("0")});
+  m.For(1.5);
+  camera.Shoot("lobby-owner");
+
+  // The match, Ann's car ahead of the game's.
+  ASSERT_TRUE(Press(m, "StartGameButton"));
+  const int map = *rooms::Find<std::int32_t>(m.client().Room().properties, "map");
+  ASSERT_TRUE(m.Until([&] { return m.game.world().scenes().activeSceneBuildIndex() == map; }, 10));
+  ann.Publish({{"pNr", 1}});
+  ann.Publish({{"PlayerLoadedLevel", true}});
+  ann.Call(999, "RPC_LoadedGameScene", rooms::CallTarget::Master, {});
+  ASSERT_TRUE(m.Until([] { return PhotonOnJoined::Instance->GameStartActive && On<UIPhotonGamePlay>(); }, 15));
+  m.For(1);
+  if (const PhotonOnJoined* joined = PhotonOnJoined::Instance.get()) {
+    const auto& maps = content::MultiplayerMapTable();
+    const auto& points = maps.at(0).multiplayerSpawnPoints;
+    if (points.size() > 1) {
+      const auto& p = points.at(1);
+      const auto q = engine::Quaternion::Euler(p.StartRotation.x, p.StartRotation.y, p.StartRotation.z);
+      ann.Instantiate("VehiclesPhoton/" + joined->currentVehicleData.vehicleData.VehiclePhotonResourcesName,
+                      {p.StartPosition.x, p.StartPosition.y, p.StartPosition.z, q.x, q.y, q.z, q.w});
+    }
+  }
+  m.For(3);
+  camera.Shoot("match");
+  ASSERT_TRUE(Press(m, "ChatButton"));
+  m.For(0.5);
+  camera.Shoot("match-chat");
+  ASSERT_TRUE(Press(m, "ChatButton"));
+  ASSERT_TRUE(Press(m, "PlayerListButton"));
+  m.For(0.5);
+  camera.Shoot("match-players");
+  ASSERT_TRUE(Press(m, "PlayerListButton"));
+  ASSERT_TRUE(Press(m, "PauseButton"));
+  ASSERT_TRUE(m.Until([] { return On<UIPhotonGamePause>(); }, 3));
+  m.For(0.5);
+  camera.Shoot("match-pause");
 }
 
 }  // namespace
