@@ -42,6 +42,7 @@
 #include "platform/prefs/FrameCommit.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/Microphone.h"
 #include "platform/rooms/EnetTransport.h"
 #include "platform/rooms/RoomService.h"
 #include "platform/rooms/SecureTransport.h"
@@ -359,6 +360,13 @@ int main(int argc, char** argv) {
         [] { return std::make_unique<rooms::SecureClientTransport>(std::make_unique<rooms::EnetClientTransport>()); }, clock,
         std::move(regions)));
   }
+  // `VoiceInput "microphone"` records the default capture device; one that does not open is
+  // said once here, and the recorder logs it and sends nothing.
+  voice::InstallCaptureOpener([](std::string& error) -> std::unique_ptr<voice::CaptureDevice> {
+    auto mic = render::Microphone::Open(error);
+    if (!mic) std::cerr << "No microphone (" << error << "): sending no voice\n";
+    return mic;
+  });
   auto world = std::make_unique<engine::World>(clock, app::WorldSeed(options));
   prefs::CommitAtFrameEnd(*world);
   content::PrepareGame(*world);

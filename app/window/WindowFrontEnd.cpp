@@ -38,7 +38,9 @@ WindowFrontEnd::~WindowFrontEnd() = default;
 
 void WindowFrontEnd::AfterFrame() {
   input_->AfterFrame();
-  // Mixed even without a device, so what is queued always follows the game's clock.
+  // Mixed even without a device, so what is queued always follows the game's clock; voices
+  // are placed as the last frame's camera saw them.
+  sound_.SetListener({description_.view.position, description_.view.rotation});
   const std::vector<float> samples = sound_.Mix();
   if (speaker_) speaker_->Queue(samples);
 }

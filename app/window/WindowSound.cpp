@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -70,9 +71,12 @@ void WindowSound::TakeStarts() {
     playing_.push_back(std::move(p));
   }
   for (const audio::StreamEvent& e : capture_.Streams()) {
-    for (std::int16_t s : e.samples) stream_.push_back(static_cast<float>(s) / 32768.0f * e.volume);
+    if (!e.origin) continue;
+    auto it = std::find_if(streams_.begin(), streams_.end(), [&](const Stream& s) { return s.origin == e.origin; });
+    if (it == streams_.end()) it = streams_.insert(streams_.end(), Stream{e.origin, {}, std::nullopt});
+    for (std::int16_t s : e.samples) it->samples.push_back(static_cast<float>(s) / 32768.0f * e.volume);
+    while (it->samples.size() > kMaxStream) it->samples.pop_front();
   }
-  while (stream_.size() > kMaxStream) stream_.pop_front();
   capture_.Clear();
 }
 
@@ -141,11 +145,34 @@ void WindowSound::MixEngine(std::vector<float>& out) {
   engineHz_ = target;
 }
 
-void WindowSound::MixStreams(std::vector<float>& out) {
-  for (float& s : out) {
-    if (stream_.empty()) return;
-    s += stream_.front();
-    stream_.pop_front();
+WindowSound::Gains WindowSound::Place(const engine::Vector3& at, const Listener& listener) {
+  const engine::Vector3 local = engine::Inverse(listener.rotation) * (at - listener.position);
+  const float distance = local.Magnitude();
+  const float level = distance > kNear ? kNear / distance : 1.0f;
+  // Left or right of the way the camera looks, from -1 (all left) to 1; above or below is the middle.
+  const float across = std::hypot(local.x, local.z);
+  const float side = across > 0.01f ? std::clamp(local.x / across, -1.0f, 1.0f) : 0.0f;
+  // The far ear still hears a fifth, as a head shades it rather than shuts it out.
+  return {level * (1 - 0.8f * std::max(0.0f, side)), level * (1 - 0.8f * std::max(0.0f, -side))};
+}
+
+// Each voice at its speaker as seen from the listener, gliding to this span's place so a
+// moving car never clicks; a speaker that is gone takes its voice with it.
+void WindowSound::MixStreams(std::vector<float>& stereo) {
+  std::erase_if(streams_, [](const Stream& s) { return !s.origin; });
+  const std::size_t n = stereo.size() / 2;
+  for (Stream& s : streams_) {
+    const Gains to = listener_ ? Place(s.origin->transform().position(), *listener_) : Gains{};
+    const Gains from = s.gains.value_or(to);
+    const std::size_t count = std::min(n, s.samples.size());
+    for (std::size_t i = 0; i < count; ++i) {
+      const float f = static_cast<float>(i) / static_cast<float>(n);
+      const float v = s.samples.front();
+      s.samples.pop_front();
+      stereo[2 * i] += v * (from.left + (to.left - from.left) * f);
+      stereo[2 * i + 1] += v * (from.right + (to.right - from.right) * f);
+    }
+    s.gains = to;
   }
 }
 
@@ -172,9 +199,12 @@ std::vector<float> WindowSound::Mix() {
   }
   std::erase_if(playing_, [&](const Playing& p) { return !p.loop && now - p.start >= p.length; });
   MixEngine(out);
-  MixStreams(out);
-  for (float& s : out) s = std::clamp(s, -1.0f, 1.0f);
-  return out;
+  // The game's own sounds in the middle, the voices where they are.
+  std::vector<float> stereo(2 * n);
+  for (std::size_t i = 0; i < n; ++i) stereo[2 * i] = stereo[2 * i + 1] = out[i];
+  MixStreams(stereo);
+  for (float& s : stereo) s = std::clamp(s, -1.0f, 1.0f);
+  return stereo;
 }
 
 }  // namespace app

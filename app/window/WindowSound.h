@@ -7,6 +7,7 @@
 
 #include "app/window/MusicTune.h"
 #include "platform/audio/AudioCapture.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
 namespace engine {
@@ -17,16 +18,31 @@ namespace app {
 
 // What the window plays: the sounds and music the game starts, each made by code from its
 // clip's path since there are no sound files, the running car's engine as a tone that follows
-// its RPM, and voice chat's frames as they came. Reading the game only, it never changes it.
+// its RPM, and each player's voice as it came, placed where its speaker is. Reading the game
+// only, it never changes it.
 class WindowSound {
  public:
   static constexpr int kRate = 48000;
   // The voice a clip is given by its path.
   enum class Voice { Silent, Tone, Beep, Horn, Noise, Music };
 
+  // Where the sound is heard from: the camera, looking along its +z with +x at its right.
+  struct Listener {
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+  };
+  struct Gains {
+    float left = 1, right = 1;
+  };
+  // Full within kNear metres, then fainter with the distance; louder in the ear on its side.
+  static Gains Place(const engine::Vector3& at, const Listener& listener);
+  static constexpr float kNear = 5;
+
   explicit WindowSound(engine::World& world);
 
-  // The sound of the game time since the last call, mono at kRate in -1..1.
+  // Voices are placed from here on; until the first call they are heard in the middle.
+  void SetListener(const Listener& listener) { listener_ = listener; }
+  // The sound of the game time since the last call at kRate in -1..1, left and right in turn.
   std::vector<float> Mix();
 
  private:
@@ -48,12 +64,20 @@ class WindowSound {
   bool Stopped(const Playing& p, double now) const;
   float Sample(Playing& p, double at) const;
   void MixEngine(std::vector<float>& out);
-  void MixStreams(std::vector<float>& out);
+  void MixStreams(std::vector<float>& stereo);
+
+  // One speaker's voice still to be heard, and the gains it was last heard at.
+  struct Stream {
+    engine::Ref<const audio::AudioSource> origin;
+    std::deque<float> samples;
+    std::optional<Gains> gains;
+  };
 
   engine::World& world_;
   audio::AudioCapture capture_;
   std::vector<Playing> playing_;
-  std::deque<float> stream_;
+  std::vector<Stream> streams_;
+  std::optional<Listener> listener_;
   std::int64_t mixedTo_;  // samples of game time mixed so far
   double enginePhase_ = 0;
   float engineHz_ = 0;

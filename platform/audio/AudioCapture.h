@@ -28,6 +28,7 @@ struct StreamEvent {
   std::vector<std::int16_t> samples;
   float volume = 1;
   double time = 0;
+  engine::Ref<const AudioSource> origin;  // null once the source is gone
 };
 
 // Collects every sound started while it lives, in order; tests and front ends read it.

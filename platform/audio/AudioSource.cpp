@@ -54,7 +54,7 @@ void AudioSource::PlayStreamFrame(const std::vector<std::int16_t>& samples) {
   for (std::int16_t s : samples) sum += static_cast<double>(s) * s;
   streamLevel_ = static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())) / 32768.0);
   ++streamFrames_;
-  AudioCapture::RecordStream({gameObject().name, samples, volume, Now()});
+  AudioCapture::RecordStream({gameObject().name, samples, volume, Now(), this});
 }
 
 void AudioSource::OnEnable() {

@@ -49,6 +49,8 @@ void Recorder::Update() {
   while (pending_ >= kFrameSeconds - 1e-9) {
     pending_ -= kFrameSeconds;
     Samples frame = input_.NextFrame();
+    // A microphone that has not heard 20 ms yet gives nothing this time.
+    if (frame.empty()) continue;
     ++captured_;
     if (!wanted) continue;
     if (!encoder_) encoder_ = std::make_unique<VoiceEncoder>();

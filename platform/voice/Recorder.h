@@ -23,7 +23,7 @@ class Recorder : public engine::Component {
   // The room connection; the installed room service's when none is set.
   rooms::RoomClient* client = nullptr;
 
-  // "" nothing, "tone", or a WAV path.
+  // "" nothing, "microphone", "tone", or a WAV path.
   void SetInput(std::string_view setting);
   const VoiceInput& Input() const { return input_; }
 

@@ -84,6 +84,12 @@ VoiceInput::VoiceInput(std::string_view setting) {
     tone_ = true;
     return;
   }
+  if (setting == "microphone") {
+    std::string why;
+    device_ = OpenCaptureDevice(why);
+    if (!device_) error_ = "no capture device (" + why + ")";
+    return;
+  }
   std::ifstream in{std::string(setting), std::ios::binary};
   if (!in) {
     error_ = "voice input file not found";
@@ -103,7 +109,10 @@ VoiceInput::VoiceInput(std::string_view setting) {
 
 Samples VoiceInput::NextFrame() {
   Samples out;
-  if (tone_) {
+  if (device_) {
+    out.resize(kFrameSamples);
+    if (!device_->Take(out)) out.clear();
+  } else if (tone_) {
     out.resize(kFrameSamples);
     const double step = 2 * std::numbers::pi * 440.0 / kSampleRate;
     for (auto& s : out) {

@@ -22,10 +22,18 @@ namespace {
 
 using app::WindowSound;
 
+// One channel of the mixer's left-right pairs.
+std::vector<float> Channel(const std::vector<float>& stereo, std::size_t which) {
+  std::vector<float> out;
+  for (std::size_t i = which; i < stereo.size(); i += 2) out.push_back(stereo[i]);
+  return out;
+}
+
 struct WindowSoundTest : ::testing::Test {
   testing_support::HeadlessWorld h;
   WindowSound sound{h.world()};
-  std::vector<float> heard;
+  std::vector<float> heard;  // the left channel
+  std::vector<float> right;
 
   audio::AudioSource& Source(const std::string& path, float length, bool loop = false) {
     auto clip = std::make_shared<audio::AudioClip>();
@@ -42,7 +50,9 @@ struct WindowSoundTest : ::testing::Test {
     for (double t = 0; t < seconds; t += testing_support::HeadlessWorld::kStep) {
       h.RunFrame();
       const std::vector<float> mixed = sound.Mix();
-      heard.insert(heard.end(), mixed.begin(), mixed.end());
+      const std::vector<float> l = Channel(mixed, 0), r = Channel(mixed, 1);
+      heard.insert(heard.end(), l.begin(), l.end());
+      right.insert(right.end(), r.begin(), r.end());
     }
   }
   // Seconds from the first to the last sample that is not silent; 0 when all is silent.
@@ -155,7 +165,7 @@ TEST_F(WindowSoundTest, TheEngineToneRisesWithTheRpm) {
     for (int i = 0; i < 30; ++i) {
       h.RunFrame();
       car.engineRPM = rpm;
-      const std::vector<float> mixed = sound.Mix();
+      const std::vector<float> mixed = Channel(sound.Mix(), 0);
       if (i >= 5) tone.insert(tone.end(), mixed.begin(), mixed.end());  // past the glide
     }
     pitches.push_back(Pitch(tone));
@@ -180,8 +190,71 @@ TEST_F(WindowSoundTest, VoiceFramesComeOutAsGiven) {
   voice.PlayStreamFrame(frame);
   Listen(0.1);
   ASSERT_GE(heard.size(), frame.size());
+  // Without a listener a voice is heard in the middle.
   for (std::size_t i = 0; i < frame.size(); ++i) ASSERT_FLOAT_EQ(heard[i], frame[i] / 32768.0f) << i;
+  EXPECT_EQ(right, heard);
   for (std::size_t i = frame.size(); i < heard.size(); ++i) ASSERT_EQ(heard[i], 0) << i;
+}
+
+TEST(WindowSoundPlaceTest, AVoiceIsFainterFarAwayAndLouderOnItsSide) {
+  const WindowSound::Listener ahead{{0, 1, 0}, engine::Quaternion::Identity()};
+  // Turned to look along +x: its right is -z.
+  const WindowSound::Listener turned{{0, 1, 0}, engine::Quaternion::Euler(0, 90, 0)};
+  struct Case {
+    const char* what;
+    WindowSound::Listener listener;
+    engine::Vector3 at;
+    float left, right;
+  };
+  for (const Case& c : {
+           Case{"at the listener", ahead, {0, 1, 0}, 1, 1},
+           Case{"close ahead", ahead, {0, 1, 4}, 1, 1},
+           Case{"ahead, 4x as far", ahead, {0, 1, 20}, 0.25f, 0.25f},
+           Case{"overhead", ahead, {0, 11, 0}, 0.5f, 0.5f},
+           Case{"close left", ahead, {-3, 1, 0}, 1, 0.2f},
+           Case{"far right", ahead, {10, 1, 0}, 0.1f, 0.5f},
+           Case{"right of the turned listener", turned, {0, 1, -5}, 0.2f, 1},
+           Case{"ahead of the turned listener", turned, {10, 1, 0}, 0.5f, 0.5f},
+       }) {
+    const WindowSound::Gains g = WindowSound::Place(c.at, c.listener);
+    EXPECT_NEAR(g.left, c.left, 1e-4f) << c.what;
+    EXPECT_NEAR(g.right, c.right, 1e-4f) << c.what;
+  }
+}
+
+// The mixer places each speaker where its object stands, and follows it as it moves.
+TEST_F(WindowSoundTest, EachVoiceIsHeardFromWhereItsSpeakerIs) {
+  auto& near = h.world().CreateObject("NearLeft").AddComponent<audio::AudioSource>();
+  auto& far = h.world().CreateObject("FarRight").AddComponent<audio::AudioSource>();
+  near.transform().SetPosition({-4, 0, 2});
+  far.transform().SetPosition({30, 0, 10});
+  sound.SetListener({{0, 0, 0}, engine::Quaternion::Identity()});
+  const std::vector<std::int16_t> frame(960, 10000);
+  h.RunFrame();
+  sound.Mix();
+  near.PlayStreamFrame(frame);
+  Listen(0.05);
+  ASSERT_GE(heard.size(), frame.size());
+  EXPECT_NEAR(Rms(heard, 0, frame.size()), 10000 / 32768.0, 1e-3);
+  EXPECT_LT(Rms(right, 0, frame.size()), 0.5 * Rms(heard, 0, frame.size()));
+
+  heard.clear();
+  right.clear();
+  far.PlayStreamFrame(frame);
+  Listen(0.05);
+  ASSERT_GE(heard.size(), frame.size());
+  EXPECT_GT(Rms(right, 0, frame.size()), 2 * Rms(heard, 0, frame.size()));
+  EXPECT_LT(Rms(right, 0, frame.size()), 0.25 * 10000 / 32768.0);
+
+  // The near speaker walks to the right: its next frame comes from there.
+  near.transform().SetPosition({4, 0, 2});
+  Listen(0.05);
+  heard.clear();
+  right.clear();
+  near.PlayStreamFrame(frame);
+  Listen(0.05);
+  ASSERT_GE(heard.size(), frame.size());
+  EXPECT_GT(Rms(right, 100, frame.size()), 2 * Rms(heard, 100, frame.size()));
 }
 
 TEST_F(WindowSoundTest, MusicIsAQuietTuneThatFollowsItsSourcesVolume) {

@@ -20,10 +20,12 @@ TEST(SoundOutputTest, OpensQueuesAndKeepsTheQueueShort) {
   std::string error;
   auto output = SoundOutput::Open(error);
   ASSERT_TRUE(output) << error;
-  const std::vector<float> tone(480, 0.25f);
+  // Left and right in turn: 480 pairs.
+  const std::vector<float> tone(2 * 480, 0.25f);
   EXPECT_EQ(output->Queue(tone), 480);
+  EXPECT_EQ(output->Queue(std::vector<float>(1, 0.25f)), 0);
   // A burst longer than the queue (as fast frames make) is cut, never heard late.
-  const std::vector<float> burst(SoundOutput::kMaxQueued * 3, 0.1f);
+  const std::vector<float> burst(2 * SoundOutput::kMaxQueued * 3, 0.1f);
   EXPECT_LE(output->Queue(burst), SoundOutput::kMaxQueued);
   EXPECT_LE(output->Queued(), SoundOutput::kMaxQueued);
   EXPECT_EQ(output->Queue({}), 0);

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioCapture.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Log.h"
 #include "platform/rooms/InProcessTransport.h"
 #include "platform/rooms/RoomClient.h"
 #include "platform/rooms/RoomServer.h"
+#include "platform/voice/CaptureDevice.h"
 #include "platform/voice/OpusCodec.h"
 #include "platform/voice/Recorder.h"
 #include "platform/voice/VoiceInput.h"
@@ -52,6 +59,48 @@ std::string Wav(int channels, int rate, int bits, const std::vector<std::int16_t
   return out + data;
 }
 
+// The microphone as the front end would open it, fed by the test as a device is fed by its
+// driver. `opens` false: there is no capture device.
+class FedMicrophone {
+ public:
+  bool opens = true;
+  FedMicrophone() {
+    voice::InstallCaptureOpener([this](std::string& error) -> std::unique_ptr<voice::CaptureDevice> {
+      if (!opens) {
+        error = "no device here";
+        return nullptr;
+      }
+      return std::make_unique<Device>(heard_);
+    });
+  }
+  ~FedMicrophone() { voice::InstallCaptureOpener(nullptr); }
+  FedMicrophone(const FedMicrophone&) = delete;
+  FedMicrophone& operator=(const FedMicrophone&) = delete;
+
+  void Hear(std::span<const std::int16_t> samples) { heard_->insert(heard_->end(), samples.begin(), samples.end()); }
+  std::size_t Waiting() const { return heard_->size(); }
+
+ private:
+  struct Device : voice::CaptureDevice {
+    explicit Device(std::shared_ptr<std::deque<std::int16_t>> h) : heard(std::move(h)) {}
+    bool Take(std::span<std::int16_t> out) override {
+      if (heard->size() < out.size()) return false;
+      std::copy_n(heard->begin(), out.size(), out.begin());
+      heard->erase(heard->begin(), heard->begin() + static_cast<std::ptrdiff_t>(out.size()));
+      return true;
+    }
+    std::shared_ptr<std::deque<std::int16_t>> heard;
+  };
+  std::shared_ptr<std::deque<std::int16_t>> heard_ = std::make_shared<std::deque<std::int16_t>>();
+};
+
+// Upward zero crossings a second.
+double Pitch(const std::vector<std::int16_t>& s) {
+  int crossings = 0;
+  for (std::size_t i = 1; i < s.size(); ++i) crossings += s[i - 1] < 0 && s[i] >= 0;
+  return crossings * static_cast<double>(voice::kSampleRate) / static_cast<double>(s.size());
+}
+
 TEST(VoiceCodec, ATonePassesAndGarbageDoesNot) {
   voice::VoiceInput tone("tone");
   voice::VoiceEncoder encoder;
@@ -83,6 +132,32 @@ TEST(VoiceInput, SettingChoosesTheSource) {
   voice::VoiceInput missing("/no/such/file.wav");
   EXPECT_FALSE(missing.HasSound());
   EXPECT_FALSE(missing.Error().empty());
+}
+
+TEST(VoiceInput, TheMicrophoneGivesWhole20msFramesAsTheyComeIn) {
+  // A game that cannot open a capture device (or has no way to) says why.
+  EXPECT_FALSE(voice::VoiceInput("microphone").HasSound());
+  EXPECT_EQ(voice::VoiceInput("microphone").Error(), "no capture device (this game has no audio input)");
+  FedMicrophone mic;
+  mic.opens = false;
+  voice::VoiceInput none("microphone");
+  EXPECT_FALSE(none.HasSound());
+  EXPECT_EQ(none.Error(), "no capture device (no device here)");
+
+  mic.opens = true;
+  voice::VoiceInput input("microphone");
+  EXPECT_TRUE(input.HasSound());
+  EXPECT_EQ(input.Error(), "");
+  std::vector<std::int16_t> heard(1500);
+  for (std::size_t i = 0; i < heard.size(); ++i) heard[i] = static_cast<std::int16_t>(i);
+  mic.Hear(std::span(heard).first(900));
+  EXPECT_TRUE(input.NextFrame().empty());  // not yet 20 ms
+  mic.Hear(std::span(heard).subspan(900));
+  const voice::Samples frame = input.NextFrame();
+  ASSERT_EQ(frame.size(), static_cast<std::size_t>(voice::kFrameSamples));
+  EXPECT_TRUE(std::equal(frame.begin(), frame.end(), heard.begin()));
+  EXPECT_TRUE(input.NextFrame().empty());
+  EXPECT_EQ(mic.Waiting(), 540u);
 }
 
 TEST(VoiceInput, WavFilesBecome48kMono) {
@@ -147,6 +222,7 @@ class VoiceRoomTest : public ::testing::Test {
   void Run(double seconds) {
     const int frames = static_cast<int>(std::ceil(seconds / testing_support::HeadlessWorld::kStep));
     for (int i = 0; i < frames; ++i) {
+      if (eachFrame) eachFrame();
       harness_.RunFrame();
       server_->Update();
       for (auto& p : peers_) p->client->Pump();
@@ -164,6 +240,7 @@ class VoiceRoomTest : public ::testing::Test {
     return source;
   }
 
+  std::function<void()> eachFrame;
   testing_support::HeadlessWorld harness_;
   std::shared_ptr<rooms::InProcessNetwork> net_;
   std::unique_ptr<rooms::ServerTransport> serverTransport_;
@@ -252,6 +329,74 @@ TEST_F(VoiceRoomTest, RecorderSendsWhileTransmittingAndSpeakersPlayWhileOn) {
   Run(0.5);
   EXPECT_FALSE(player.HasDecoder(ann));
   EXPECT_EQ(player.DroppedFrames(), 0);
+}
+
+// A voice from Ann's microphone to the speaker of her car on Ben's side: a WAV of a 300 Hz tone
+// fed 48 kHz a second, as a device is, is what Ben's speaker plays; once the microphone goes
+// quiet nothing more is sent.
+TEST_F(VoiceRoomTest, TheMicrophoneIsHeardAtTheOtherPlayersSpeaker) {
+  FedMicrophone mic;
+  std::vector<std::int16_t> tone(voice::kSampleRate);
+  for (std::size_t i = 0; i < tone.size(); ++i) {
+    tone[i] = static_cast<std::int16_t>(std::lround(6000 * std::sin(2 * std::numbers::pi * 300 * static_cast<double>(i) / voice::kSampleRate)));
+  }
+  std::string error;
+  const voice::Samples wav = voice::ReadWav(Wav(1, voice::kSampleRate, 16, tone), error);
+  ASSERT_EQ(wav.size(), tone.size()) << error;
+  std::size_t fed = 0;
+  eachFrame = [&] {
+    const std::size_t n = std::min<std::size_t>(voice::kSampleRate / 60, wav.size() - fed);
+    mic.Hear(std::span(wav).subspan(fed, n));
+    fed += n;
+  };
+
+  engine::GameObject& mine = harness_.world().CreateObject("Voice");
+  auto& recorder = mine.AddComponent<voice::Recorder>();
+  recorder.client = peers_[0]->client.get();
+  recorder.SetInput("microphone");
+  recorder.TransmitEnabled = true;
+  engine::GameObject& theirs = harness_.world().CreateObject("Ben's voice");
+  auto& player = theirs.AddComponent<voice::VoicePlayer>();
+  player.client = peers_[1]->client.get();
+  player.SetEnabled(false);
+  player.SetEnabled(true);
+  audio::AudioSource& annOnBen = Speaker(Actor(0));
+  audio::AudioCapture played;
+
+  Run(1.5);
+  EXPECT_NEAR(recorder.FramesSent(), 50, 2);
+  EXPECT_FALSE(recorder.Sending());
+  EXPECT_EQ(mic.Waiting(), 0u);
+  std::vector<std::int16_t> heard;
+  for (const audio::StreamEvent& e : played.Streams()) {
+    if (e.origin == &annOnBen) heard.insert(heard.end(), e.samples.begin(), e.samples.end());
+  }
+  ASSERT_GE(heard.size(), 45u * voice::kFrameSamples);
+  // Past the codec's first frames.
+  const std::vector<std::int16_t> settled(heard.begin() + 5 * voice::kFrameSamples, heard.end());
+  EXPECT_NEAR(Pitch(settled), 300, 5);
+  EXPECT_NEAR(Rms(settled), 6000 / std::sqrt(2.0) / 32768.0, 0.03);
+  EXPECT_EQ(player.DroppedFrames(), 0);
+}
+
+// Without a capture device the game says so once and sends nothing, however long it talks.
+TEST_F(VoiceRoomTest, NoCaptureDeviceIsSaidOnceAndSendsNothing) {
+  FedMicrophone mic;
+  mic.opens = false;
+  engine::LogCapture log;
+  engine::GameObject& mine = harness_.world().CreateObject("Voice");
+  auto& recorder = mine.AddComponent<voice::Recorder>();
+  recorder.client = peers_[0]->client.get();
+  recorder.SetInput("microphone");
+  recorder.TransmitEnabled = true;
+  VoiceCounter ben;
+  peers_[1]->client->AddListener(&ben);
+  Run(1.0);
+  EXPECT_EQ(recorder.FramesSent(), 0);
+  EXPECT_TRUE(ben.senders.empty());
+  EXPECT_EQ(log.Count("voice input: no capture device (no device here)"), 1);
+  EXPECT_EQ(log.Count("voice: nothing to send, no voice input"), 1);
+  peers_[1]->client->RemoveListener(&ben);
 }
 
 }  // namespace
