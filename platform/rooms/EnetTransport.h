@@ -65,13 +65,14 @@ class EnetServerTransport final : public ServerTransport {
   // burst of connects, then a few a second, and a handshake not finished within a second is
   // given up while its address has more than a few under way, so a sender of forged or
   // unacknowledged connects gets back less than it sends and holds only a few peer slots. The
-  // few (players behind one address on a lossy link, whose answers may need resending) have
-  // the longer time.
+  // few (players behind one address on a lossy link, whose answers may need resending, or a
+  // game busy loading that acknowledges late) have the longer time: ENet resends its answer
+  // after 0.5, 1.5, 3.5 and 7.5 s.
   static constexpr double kConnectBurst = 32;
   static constexpr double kConnectsPerSecond = 8;
   static constexpr int kHandshakeMs = 1000;
   static constexpr int kFewHandshakes = 4;
-  static constexpr int kFewHandshakesMs = 5000;
+  static constexpr int kFewHandshakesMs = 10000;
 
   struct State;
 

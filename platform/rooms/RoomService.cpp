@@ -114,6 +114,12 @@ void RoomService::Pump() {
       bestPing = p->ping;
     }
   }
+  // The ping only chooses among regions: on a link too poor for any probe to finish in time,
+  // every region stays on offer and the first is tried, rather than none ever.
+  if (data.codes.empty() && !regions_.empty()) {
+    for (const auto& r : regions_) data.codes.push_back(r.code);
+    data.best = regions_.front().code;
+  }
   regionData_ = std::move(data);
   pinging_ = false;
   probes_.clear();

@@ -22,7 +22,7 @@ struct RegionServer {
 std::vector<RegionServer> ParseRoomServers(std::string_view text);
 
 // What pinging the regions found: those that answered, in the configured order, and the one
-// with the lowest round trip.
+// with the lowest round trip; every region, the first as the best, when none answered.
 struct RegionData {
   std::vector<std::string> codes;
   std::string best;

@@ -65,9 +65,10 @@ class PhotonMultiplayerManagerTest : public ::testing::Test {
   }
   ~PhotonMultiplayerManagerTest() override { rooms::RoomService::Install(nullptr); }
 
-  void Frames(int n) {
+  void Frames(int n, bool serversAnswer = true) {
     for (int i = 0; i < n; ++i) {
       game.RunFrame();
+      if (!serversAnswer) continue;
       eu_->Update();
       us_->Update();
     }
@@ -99,6 +100,19 @@ TEST_F(PhotonMultiplayerManagerTest, ConnectsToTheBestAnsweringRegionOnce) {
   EXPECT_EQ(us_->ConnectionCount(), 1);
   EXPECT_EQ(eu_->ConnectionCount(), 0);
   EXPECT_EQ(photon().NickName(), "Deniz");
+}
+
+// A link so poor that no probe finishes in time still leads to a connect, to the first region.
+TEST_F(PhotonMultiplayerManagerTest, WhenNoRegionAnswersInTimeTheFirstIsTriedAnyway) {
+  photon().ConnectToRegionMaster("player-1", "Deniz");
+  Frames(400, false);
+  ASSERT_TRUE(photon().EnabledRegionCodes);
+  EXPECT_EQ(*photon().EnabledRegionCodes, (std::vector<std::string>{"eu", "us", "asia"}));
+  EXPECT_EQ(photon().BestRegionCode(), "eu");
+  Frames(120);
+  EXPECT_TRUE(photon().PhotonNetworkActive);
+  EXPECT_EQ(photon().CurrentRegionCode, "eu");
+  EXPECT_EQ(eu_->ConnectionCount(), 1);
 }
 
 TEST_F(PhotonMultiplayerManagerTest, ARegionSwitchEndsAfterItsScreenClosedAndTheLastPickWins) {
