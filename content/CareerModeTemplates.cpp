@@ -227,8 +227,10 @@ ParkLevelController::ParkSystem DefaultParkSystem() {
                }),
       Category("Drift", Controller::GameModeList::DRIFT, Controller::GameBehaviorType::DriftMode,
                {Level(0, {0, 0.5f, 0}, 0, {0, 0, 0}, 0, {})}),
+      // Free drive and the shop's test drive start on the avenue's north lane, which carries no
+      // traffic, heading east: the approach road's start faced the south lane's crossing traffic.
       Category("Free", Controller::GameModeList::FREE, Controller::GameBehaviorType::FunMode,
-               {Level(0, {5, 0.5f, -60}, 0, {5, 0, -60}, 0, {})}),
+               {Level(0, {5, 0.5f, -35}, 90, {5, 0, -35}, 90, {})}),
   };
   return system;
 }
