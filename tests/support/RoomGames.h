@@ -61,12 +61,15 @@ class RoomGames {
   std::string ServerPort() const { return address_.substr(address_.rfind(':') + 1); }
 
   // A game's data folder, with settings that name the room server at that port (the server's
-  // own when empty) and the player, and its script.
-  void AddGame(const std::string& name, const std::string& player, const std::string& script, const std::string& port = {}) {
+  // own when empty) and the player, plus any `more` (JSON members, e.g. `"VoiceInput": "tone"`),
+  // and its script.
+  void AddGame(const std::string& name, const std::string& player, const std::string& script, const std::string& port = {},
+               const std::string& more = {}) {
     std::filesystem::create_directories(dir_ / name);
     std::ofstream(dir_ / name / "settings.json") << R"({"BackendHost": ")" << backend_->Host() << R"(", "RoomServers": "eu=127.0.0.1:)"
                                                  << (port.empty() ? ServerPort() : port) << "#" << serverKey_
-                                                 << R"(", "PlayerName": ")" << player << "\"}";
+                                                 << R"(", "PlayerName": ")" << player << "\""
+                                                 << (more.empty() ? "" : ", " + more) << "}";
     std::ofstream(dir_ / (name + ".txt")) << script;
     games_.push_back(name);
   }
