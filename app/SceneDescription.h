@@ -4,6 +4,7 @@
 // The window draws from this alone; it knows no game object or component.
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -146,6 +147,12 @@ struct MinimapView {
   float zoom = 1;
 };
 
+// Another player's name over their car.
+struct NameTag {
+  engine::Vector3 position{};
+  std::string text;
+};
+
 struct SceneDescription {
   render::View view;
   bool indoors = false;  // the garage: a dark background
@@ -155,6 +162,7 @@ struct SceneDescription {
   std::vector<PlainWheel> wheels;
   RouteLine route;
   std::optional<MinimapView> minimap;
+  std::vector<NameTag> nameTags;
 
   void Clear() {
     view = {};
@@ -165,6 +173,7 @@ struct SceneDescription {
     wheels.clear();
     route.points.clear();
     minimap.reset();
+    nameTags.clear();
   }
 };
 

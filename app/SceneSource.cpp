@@ -11,6 +11,7 @@
 #include "frame/ModificationWheelID.h"
 #include "frame/VehicleManager.h"
 #include "garage/GarageManager.h"
+#include "multiplayer/PlayerOverviewPanelCanvas.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/World.h"
@@ -21,6 +22,8 @@
 #include "platform/paint/SpriteRenderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/rooms/NetworkView.h"
+#include "platform/rooms/RoomService.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
@@ -200,6 +203,22 @@ void Sparks(VehicleManager& car, CarLook& look) {
   }
 }
 
+// The nickname the tag over another player's car shows; empty for the own car or none.
+std::string TagText(engine::GameObject& car) {
+  const auto* view = car.GetComponent<rooms::NetworkView>();
+  const rooms::RoomClient* room = rooms::InstalledClient();
+  if (!view || view->ownerActor == 0 || (room && view->ownerActor == room->LocalActor())) return {};
+  for (engine::Transform* child : car.transform().Children()) {
+    const auto* tag = child->gameObject().GetComponent<PlayerOverviewPanelCanvas>();
+    if (!tag || !child->gameObject().activeInHierarchy()) continue;
+    for (auto [content, text] : {std::pair{tag->PlayerGMSpriteColorContent.get(), tag->PlayerGMNameText.get()},
+                                 std::pair{tag->PlayerSpriteColorContent.get(), tag->PlayerNameText.get()}}) {
+      if (content && text && content->activeInHierarchy() && !text->text.empty()) return text->text;
+    }
+  }
+  return {};
+}
+
 void Look(render::View& view, const engine::Transform& t, float fieldOfView) {
   view.position = t.position();
   view.rotation = t.rotation();
@@ -257,6 +276,14 @@ void SceneSource::Visit(engine::GameObject& o, SceneDescription& scene) {
 void SceneSource::DescribeCar(engine::GameObject& root, SceneDescription& scene) {
   VehicleManager& car = *root.GetComponent<VehicleManager>();
   CarLook& look = scene.cars.emplace_back();
+  if (std::string tag = TagText(root); !tag.empty()) {
+    for (engine::Transform* child : root.transform().Children()) {
+      if (child->gameObject().GetComponent<PlayerOverviewPanelCanvas>()) {
+        scene.nameTags.push_back({child->position(), std::move(tag)});
+        break;
+      }
+    }
+  }
   look.model = CatalogueCarModel(static_cast<int>(car.vehicleID));
   look.root = PoseOf(root.transform());
   paint::MeshRenderer* renderer = car.CarPaintMeshsExt.get();

@@ -22,11 +22,15 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
 namespace content {
 namespace {
+
+constexpr float kRoomRowWidth = 1060;
 
 void BuildRoomRow(engine::GameObject& root) {
   root.AddComponent<ui::Image>();
@@ -48,6 +52,18 @@ void BuildRoomRow(engine::GameObject& root) {
   row.LockBG = &lock;
   row.RoomAvailableIcon = &AddImage(root, "RoomAvailableIcon");
   row.RoomAvailableIcon->gameObject().AddComponent<ui::Caption>();
+
+  // A row of columns: name, map, mode and players, the padlock and the open or full mark at its end.
+  SizeAt(root, {kRoomRowWidth, 84});
+  PlaceAt(highlight, {0.5f, 0.5f}, {0, 0});
+  float x = 20;
+  for (auto [text, width] : {std::pair{row.RoomNameText.get(), 320.0f}, std::pair{row.MapNameText.get(), 220.0f},
+                             std::pair{row.ModeNameText.get(), 150.0f}, std::pair{row.PlayerCountText.get(), 90.0f}}) {
+    PlaceAt(text->gameObject(), {0, 0.5f}, {width, 56}, {x, 0});
+    x += width + 10;
+  }
+  PlaceAt(lock, {1, 0.5f}, {48, 48}, {-150, 0});
+  PlaceAt(row.RoomAvailableIcon->gameObject(), {1, 0.5f}, {90, 40}, {-30, 0});
 }
 
 void BuildFilterEntry(engine::GameObject& root) {
@@ -78,18 +94,45 @@ void BuildShowRoom(engine::GameObject& root) {
   screen.FilterMapContent = &Child(root, "FilterMapContent");
   screen.FilterModeContent = &Child(root, "FilterModeContent");
   screen.FilterSettingsContent = &Child(root, "FilterSettingsContent");
-  AddLabelledButton(root, "ClearAllFilterButton", "ClearAllFilterText", screen.ClearAllFilterText, screen,
+  engine::GameObject& clear = AddLabelledButton(root, "ClearAllFilterButton", "ClearAllFilterText", screen.ClearAllFilterText, screen,
                     [&screen] { screen.SetClearAllFilter(); }, &buttons);
 
   screen.RoomText = &AddLabel(root, "RoomText");
   screen.RoomListContent = &Child(root, "RoomListContent");
 
-  AddLabelledButton(root, "CreateButton", "CreateText", screen.CreateText, screen, [&screen] { screen.SetCreateRoom(); },
-                    &buttons);
-  AddLabelledButton(root, "JoinRoomButton", "JoinRoomText", screen.JoinRoomText, screen,
-                    [&screen] { screen.SetJoinRoomButton(); }, &buttons);
-  AddLabelledButton(root, "RandomRoomButton", "RandomRoomText", screen.RandomRoomText, screen,
-                    [&screen] { screen.SetRandomRoomButton(); }, &buttons);
+  engine::GameObject& create = AddLabelledButton(root, "CreateButton", "CreateText", screen.CreateText, screen,
+                                                 [&screen] { screen.SetCreateRoom(); }, &buttons);
+  engine::GameObject& join = AddLabelledButton(root, "JoinRoomButton", "JoinRoomText", screen.JoinRoomText, screen,
+                                               [&screen] { screen.SetJoinRoomButton(); }, &buttons);
+  engine::GameObject& random = AddLabelledButton(root, "RandomRoomButton", "RandomRoomText", screen.RandomRoomText, screen,
+                                                 [&screen] { screen.SetRandomRoomButton(); }, &buttons);
+
+  // The title and the network along the top, the filters as chips in a column at the left,
+  // the rooms as rows in the middle and the room actions down the right.
+  PlaceAt(back, {0, 1}, {96, 96}, {40, -36});
+  PlaceAt(screen.RoomListText->gameObject(), {0, 1}, {420, 96}, {156, -36});
+  PlaceAt(screen.NetworkInfoText->gameObject(), {1, 1}, {1000, 64}, {-40, -52});
+  PlaceAt(screen.FilterRoomNameText->gameObject(), {0, 1}, {440, 56}, {40, -170});
+  PlaceAt(screen.RoomSearchInputField->gameObject(), {0, 1}, {440, 80}, {40, -236});
+  float y = -332;
+  for (engine::GameObject* chips : {screen.FilterMapContent.get(), screen.FilterModeContent.get(),
+                                    screen.FilterSettingsContent.get()}) {
+    PlaceAt(*chips, {0, 1}, {440, 130}, {40, y});
+    y -= 140;
+  }
+  PlaceAt(clear, {0, 1}, {440, 80}, {40, y - 10});
+  PlaceAt(screen.RoomText->gameObject(), {0, 1}, {kRoomRowWidth, 56}, {510, -170});
+  engine::GameObject& list = *screen.RoomListContent;
+  PlaceAt(list, {0, 1}, {kRoomRowWidth, 780}, {510, -236});
+  auto& rows = list.AddComponent<ui::LayoutGroup>();
+  rows.vertical = true;
+  rows.spacing = 12;
+  rows.fromTop = true;
+  float actionY = -236;
+  for (engine::GameObject* action : {&create, &join, &random}) {
+    PlaceAt(*action, {1, 1}, {180, 110}, {-40, actionY});
+    actionY -= 130;
+  }
 
   screen.UIPhotonRoomPrefab = engine::MakePrefab("UIPhotonRoomPrefab", BuildRoomRow);
   screen.FilterRoomMapPrefab = engine::MakePrefab("FilterRoomMapPrefab", BuildFilterEntry);
@@ -104,6 +147,73 @@ ui::Dropdown& AddDropdown(engine::GameObject& parent, const std::string& name) {
   auto& dropdown = object.AddComponent<ui::Dropdown>();
   dropdown.captionText = &AddLabel(object, "Label");
   return dropdown;
+}
+
+constexpr float kLobbyColumn = 560;
+
+// A player's row: the name after the owner's mark, then the speaking and ready marks and the
+// kick, voice and chat buttons at its end.
+void LayOutPlayerRow(engine::GameObject& root, float width) {
+  SizeAt(root, {width, 84});
+  auto& row = *root.GetComponent<UIPlayerListPrefab>();
+  PlaceAt(row.PlayerNameText->gameObject(), {0, 0.5f}, {width - 380, 56}, {70, 0});
+  float x = -14;
+  for (engine::GameObject* button : {&row.PlayerChatButton->gameObject(), &row.PlayerVoiceButton->gameObject(),
+                                     &row.PlayerKickButton->gameObject()}) {
+    PlaceAt(*button, {1, 0.5f}, {64, 64}, {x, 0});
+    x -= 74;
+  }
+  PlaceAt(row.PlayerReadyIcon->gameObject(), {1, 0.5f}, {44, 44}, {x - 4, 0});
+  PlaceAt(*row.PlayerSpeakingMark, {1, 0.5f}, {44, 44}, {x - 58, 0});
+}
+
+// The room's settings (or, for a guest, what they are) down the left, the players in the
+// middle, the chat at the right, and START or READY as the primary at the foot on the right.
+void LayOutLobby(engine::GameObject& root, UIPhotonInRoom& lobby, engine::GameObject& banner) {
+  engine::GameObject& leave = root.transform().Find("LeftRoomButton")->gameObject();
+  PlaceAt(leave, {0, 1}, {240, 96}, {40, -36});
+  PlaceAt(lobby.GameText->gameObject(), {0, 1}, {440, 96}, {300, -36});
+  PlaceAt(lobby.NetworkInfoText->gameObject(), {1, 1}, {1000, 64}, {-40, -52});
+  for (engine::GameObject* side : {lobby.MasterClientParent.get(), lobby.ClientParent.get()}) {
+    PlaceAt(*side, {0.5f, 0.5f}, {0, 0});
+  }
+  constexpr float kLeft = 40, kWidth = 520;
+  float y = -170;
+  for (auto [label, field] : {std::pair{&lobby.RoomNameText.at(0)->gameObject(), &lobby.RoomNameInputField->gameObject()},
+                              std::pair{&lobby.PasswordText->gameObject(), &lobby.PasswordInputField->gameObject()},
+                              std::pair{&lobby.MapText.at(0)->gameObject(), &lobby.MapDropdown->gameObject()},
+                              std::pair{&lobby.ModeText.at(0)->gameObject(), &lobby.ModeDropdown->gameObject()},
+                              std::pair{&lobby.PlayerCountText.at(0)->gameObject(), &lobby.PlayerCountDropdown->gameObject()}}) {
+    PlaceAt(*label, {0, 1}, {kWidth, 36}, {kLeft, y});
+    PlaceAt(*field, {0, 1}, {kWidth, 70}, {kLeft, y - 40});
+    y -= 125;
+  }
+  PlaceAt(lobby.SaveText->transform().parent()->gameObject(), {0, 1}, {kWidth, 80}, {kLeft, y - 10});
+  PlaceAt(lobby.StartText->transform().parent()->gameObject(), {1, 0}, {440, 110}, {-40, 40});
+  // A guest reads the settings where the owner changes them.
+  y = -170;
+  for (auto [label, value] : {std::pair{lobby.RoomNameText.at(1), lobby.GetRoomNameText},
+                              std::pair{lobby.MapText.at(1), lobby.GetMapNameText},
+                              std::pair{lobby.ModeText.at(1), lobby.GetModeNameText},
+                              std::pair{lobby.PlayerCountText.at(1), lobby.GetPlayerCountNameText}}) {
+    PlaceAt(label->gameObject(), {0, 1}, {kWidth, 36}, {kLeft, y});
+    PlaceAt(value->gameObject(), {0, 1}, {kWidth, 60}, {kLeft, y - 40});
+    y -= 125;
+  }
+  PlaceAt(lobby.ReadyText->transform().parent()->gameObject(), {1, 0}, {440, 110}, {-40, 40});
+
+  PlaceAt(lobby.PlayerListText->gameObject(), {0, 1}, {kLobbyColumn, 50}, {620, -170});
+  engine::GameObject& players = *lobby.PlayerListContent;
+  PlaceAt(players, {0, 1}, {kLobbyColumn, 700}, {620, -230});
+  auto& rows = players.AddComponent<ui::LayoutGroup>();
+  rows.vertical = true;
+  rows.spacing = 12;
+  rows.fromTop = true;
+
+  PlaceAt(lobby.ChatScrollView->gameObject(), {1, 1}, {600, 560}, {-40, -170});
+  PlaceAt(lobby.ChatInputField->gameObject(), {1, 1}, {430, 80}, {-210, -746});
+  PlaceAt(root.transform().Find("SendButton")->gameObject(), {1, 1}, {160, 80}, {-40, -746});
+  PlaceAt(banner, {0, 0}, {96, 96}, {kLeft, 40});
 }
 
 void BuildInRoom(engine::GameObject& root) {
@@ -147,7 +257,10 @@ void BuildInRoom(engine::GameObject& root) {
 
   lobby.PlayerListText = &AddLabel(root, "PlayerListText");
   lobby.PlayerListContent = &Child(root, "PlayerListContent");
-  lobby.UIPlayerListPrefab = engine::MakePrefab("UIPlayerListPrefab", BuildPlayerRow);
+  lobby.UIPlayerListPrefab = engine::MakePrefab("UIPlayerListPrefab", [](engine::GameObject& row) {
+    BuildPlayerRow(row);
+    LayOutPlayerRow(row, kLobbyColumn);
+  });
 
   engine::GameObject& chat = Child(root, "ChatScrollView");
   lobby.ChatScrollView = &chat.AddComponent<ui::ScrollRect>();
@@ -156,8 +269,10 @@ void BuildInRoom(engine::GameObject& root) {
   AddLabelledButton(root, "SendButton", "SendText", lobby.SendText, lobby, [&lobby] { lobby.SendMessageButton(); }, &buttons);
   AddLabelledButton(root, "LeftRoomButton", "LeftRoomText", lobby.LeftRoomText, lobby, [&lobby] { lobby.SetLeftRoom(); },
                     &buttons);
-  AddBoundButton(root, "DiscordBannerButton", lobby, [&lobby] { lobby.SetJoinOurDiscordBannerButton(); }, &buttons);
+  engine::GameObject& banner =
+      AddBoundButton(root, "DiscordBannerButton", lobby, [&lobby] { lobby.SetJoinOurDiscordBannerButton(); }, &buttons);
   lobby.gUISkin.imageLists = {{ColorPalette::DarkBlue, {&background}}, buttons};
+  LayOutLobby(root, lobby, banner);
 }
 
 void BuildPasswordPopup(engine::GameObject& root) {

@@ -17,9 +17,11 @@
 #include "garage/UIModificationColorV2.h"
 #include "garage/UIModificationTuning.h"
 #include "garage/UIModificationWrap.h"
+#include "multiplayer/UIPlayerListPrefab.h"
 #include "platform/hud/NavigationSystem.h"
 #include "platform/engine/Utf8Text.h"
 #include "platform/paint/Texture.h"
+#include "platform/rooms/RoomService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Caption.h"
 #include "platform/ui/Dropdown.h"
@@ -278,6 +280,55 @@ void DrawLock(Painter& p, const InterfaceBox& b, Color ink) {
   p.Icon(b, b.rect, theme::Glyph(theme::icon::kLock), side * 0.85f, ink);
 }
 
+// The room screens' marks: a browser row's padlock and its open dot or FULL, a player's ready
+// tick. False when the object is none of them.
+bool DrawRoomMark(Painter& p, const InterfaceBox& b) {
+  const std::string_view name = std::string_view(b.object->name).substr(0, b.object->name.find('('));
+  const float side = std::min(b.rect.width, b.rect.height);
+  if (name == "LockBG") {
+    DrawLock(p, b, theme::Colour(Role::Gold));
+    return true;
+  }
+  if (name == "PlayerReadyIcon") {
+    p.Icon(b, b.rect, theme::Glyph(theme::icon::kCheck), side * 0.8f, theme::Colour(Role::Money));
+    return true;
+  }
+  if (name != "RoomAvailableIcon") return false;
+  const auto* caption = b.object->GetComponent<ui::Caption>();
+  if (caption && !caption->note.empty()) {
+    p.Shape(b, b.rect, theme::Colour(Role::Locked), b.rect.height / 2);
+    p.Text(b, b.rect, caption->note, 18, theme::Colour(Role::Text), true, false);
+  } else {
+    InterfaceBox dot = b;
+    dot.rect = {b.rect.x + (b.rect.width - side * 0.5f) / 2, b.rect.y + side * 0.25f, side * 0.5f, side * 0.5f};
+    DrawDisc(p, dot, theme::Colour(Role::Money));
+  }
+  return true;
+}
+
+// A field's placeholder once something is typed in the field: hidden, as fields do.
+bool TypedOver(const engine::GameObject& o) {
+  const engine::Transform* parent = o.transform().parent();
+  const auto* field = parent ? Enabled<ui::InputField>(parent->gameObject()) : nullptr;
+  return field && o.name == "Placeholder" && field->textComponent.get() != Enabled<ui::Text>(o) && !field->text().empty();
+}
+
+// A chat view without a picture of its own reads as a panel round its lines.
+void DrawChatPanel(Painter& p, const InterfaceBox& b) {
+  if (std::string_view(b.object->name) != "ChatScrollView" || Enabled<ui::Image>(*b.object)) return;
+  p.Shape(b, b.rect, theme::Colour(Role::Panel), theme::Sizes().radius * b.canvasScale, 0.12f);
+}
+
+// The room owner's row in a player list: a gold mark before the name.
+void DrawOwnerMark(Painter& p, const InterfaceBox& b) {
+  const auto* row = b.object->GetComponent<UIPlayerListPrefab>();
+  const rooms::RoomClient* client = row ? rooms::InstalledClient() : nullptr;
+  if (!client || !client->InRoom() || row->ActorNumber != client->Room().master) return;
+  const float side = std::min(b.rect.height * 0.5f, 40 * b.canvasScale);
+  const Rect at{b.rect.x + 14 * b.canvasScale, b.rect.y + (b.rect.height - side) / 2, side, side};
+  p.Icon(b, at, theme::Glyph(theme::icon::kStar), side, theme::Colour(Role::Gold));
+}
+
 // Every text shown in or under the object is a price: nothing on it says what it sells.
 bool ShowsOnlyPrices(const engine::GameObject& o, bool& any) {
   if (const auto* text = Enabled<ui::Text>(o); text && !ui::StripRichText(text->text).empty()) {
@@ -367,6 +418,7 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
     colour = Times(colour, 0.75f);
   }
   if (colour.a * b.alpha <= 0) return;
+  if (!button && !texture && DrawRoomMark(p, b)) return;
   const theme::Metrics& m = theme::Sizes();
   const float scale = b.canvasScale;
   if (!texture && !tileOnly && IsAvatar(spriteName)) {
@@ -823,6 +875,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       for (const engine::GameObject* popup : popups) inPopup = inPopup || popup == &o || isBelow(o, popup);
       DrawImage(p, b, *image, button, &o == pressed, width, height, false, inPopup);
       if (button && b.textBelow) NamePricedCard(p, b, theme::Themed(o, *image, true));
+      DrawOwnerMark(p, b);
     } else if (button) {
       // A button the design gives no picture still shows where it can be pressed.
       const Color plain = button->IsInteractable() ? (&o == pressed ? Times(kPlainButton, 0.75f) : kPlainButton)
@@ -899,6 +952,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         iconed.emplace_back(&o, *icon);
       }
     }
+    DrawChatPanel(p, b);
     DrawControls(p, b, o, &o == editing ? &editingText_ : nullptr);
     if (const auto* picker = Enabled<ui::HSVPicker>(o)) DrawPicker(b, *picker, items);
     if (const auto* slider = Enabled<ui::Slider>(o)) {
@@ -906,7 +960,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       handles.push_back(&b);
     }
     const bool decorated = DrawDrivingDecoration(b, items);
-    if (const auto* text = Enabled<ui::Text>(o); text && !decorated) {
+    if (const auto* text = Enabled<ui::Text>(o); text && !decorated && !TypedOver(o)) {
       const IconLayout* l = b.inButton ? iconedAbove(o) : nullptr;
       // A button's own name over its avatar goes to its foot, clear of the face.
       bool avatarEntry = false;

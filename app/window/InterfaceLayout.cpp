@@ -179,10 +179,11 @@ struct Spacing {
   float gap = kGap;
   bool onePerRow = false;
   bool wrap = true;
+  bool fromTop = false;
 };
 
 Spacing SpacingOf(const GameObject& o) {
-  if (const auto* group = Enabled<ui::LayoutGroup>(o)) return {group->spacing, group->vertical, group->wrap};
+  if (const auto* group = Enabled<ui::LayoutGroup>(o)) return {group->spacing, group->vertical, group->wrap, group->fromTop};
   return {};
 }
 
@@ -440,7 +441,7 @@ class Builder {
       top = node.box.y + node.box.height - pad + (1 - scroll->verticalNormalizedPosition()) * std::max(0.0f, extent.y - room);
       shiftX = -scroll->horizontalNormalizedPosition() * std::max(0.0f, extent.x - available);
     } else {
-      top = extent.y <= room ? centre.y + extent.y / 2 : node.box.y + node.box.height - pad;
+      top = extent.y <= room && !spacing.fromTop ? centre.y + extent.y / 2 : node.box.y + node.box.height - pad;
       // Beside children the game places, the rows go above or below all of them where they
       // fit, so neither covers the other.
       float highest = -1e30f, lowest = 1e30f;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/ScreenSource.h"
+#include "app/window/NameTagDrawing.h"
 
 namespace app {
 
@@ -76,6 +77,10 @@ void WindowFrontEnd::Build(int width, int height) {
   scene_.Build(description_, frame_.width, frame_.height, frame_.scenes);
   pictures_.NextFrame();
   interface_.Build(frame_.width, frame_.height, frame_.overlay);
+  // The other players' names go under the interface, over the 3D view.
+  tags_.clear();
+  DrawNameTags(description_, frame_.width, frame_.height, tags_);
+  if (!tags_.empty()) frame_.overlay.insert(frame_.overlay.begin(), tags_.begin(), tags_.end());
   // Pictures first asked for now are rendered in this frame, before the interface shows them.
   pictures_.TakeRenders(frame_.scenes);
 }

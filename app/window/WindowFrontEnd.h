@@ -76,6 +76,7 @@ class WindowFrontEnd {
   // Over interface_; made again for a new window size.
   std::optional<WindowInput> input_;
   render::Frame frame_;
+  std::vector<render::Item2D> tags_;  // kept, so a frame makes no new vector
   bool closed_ = false;
 };
 

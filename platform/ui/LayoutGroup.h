@@ -10,6 +10,7 @@ class LayoutGroup : public engine::Component {
   bool vertical = false;
   bool wrap = true;  // rows wrap at the width; else one row however long
   float spacing = 12;
+  bool fromTop = false;  // rows start at the top, not centred in the height (a list)
 };
 
 }  // namespace ui

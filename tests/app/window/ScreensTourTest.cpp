@@ -402,15 +402,15 @@ TEST(ScreensTourTest, TheOnlineScreens) {
   testing_rooms::ScriptedRoomPeer& bo = m.AddPeer("Bo");
   testing_rooms::ScriptedRoomPeer& cem = m.AddPeer("Cem");
   m.For(0.2);
-  ann.Create(4, {{"rm", std::string("Sunday cruise")}, {"map", 1}, {"gm", std::string("RACE")}});
+  ann.Create(4, {{"rm", std::string("Sunday cruise")}, {"map", 2}, {"gm", std::string("RACE")}});
   rooms::CreateOptions locked;
   locked.maxPlayers = 2;
   locked.password = "harbour";
-  locked.properties = {{"rm", std::string("Night drift")}, {"map", 2}, {"gm", std::string("DRIFT")}};
+  locked.properties = {{"rm", std::string("Night drift")}, {"map", 3}, {"gm", std::string("DRIFT")}};
   locked.lobbyKeys = {"rm", "pw", "map", "gm"};
   bo.client().CreateRoom(locked);
   m.For(0.5);
-  cem.Join(bo.client().Room().name);
+  cem.client().JoinRoom(bo.client().Room().name, "harbour");
   m.For(0.5);
 
   ASSERT_TRUE(Press(m, "MultiplayerButton"));
