@@ -45,21 +45,27 @@ void Recorder::Update() {
     talking_ = wanted;
     engine::Log::Info(wanted ? "voice: sending" : "voice: stopped");
   }
+  if (input_.Live()) {
+    // A microphone keeps its own time: every whole frame it has heard goes, each once.
+    for (Samples frame = input_.NextFrame(); !frame.empty(); frame = input_.NextFrame()) Take(frame, wanted, room);
+    return;
+  }
   pending_ = std::min(pending_ + world().time().deltaTime, kMaxBacklogSeconds + kFrameSeconds);
   while (pending_ >= kFrameSeconds - 1e-9) {
     pending_ -= kFrameSeconds;
-    Samples frame = input_.NextFrame();
-    // A microphone that has not heard 20 ms yet gives nothing this time.
-    if (frame.empty()) continue;
-    ++captured_;
-    if (!wanted) continue;
-    if (!encoder_) encoder_ = std::make_unique<VoiceEncoder>();
-    auto bytes = encoder_->Encode(frame);
-    if (bytes.empty()) continue;
-    room->SendVoice(bytes);
-    ++sent_;
-    lastSent_ = world().time().unscaledTime;
+    Take(input_.NextFrame(), wanted, room);
   }
+}
+
+void Recorder::Take(const Samples& frame, bool wanted, rooms::RoomClient* room) {
+  ++captured_;
+  if (!wanted) return;
+  if (!encoder_) encoder_ = std::make_unique<VoiceEncoder>();
+  auto bytes = encoder_->Encode(frame);
+  if (bytes.empty()) return;
+  room->SendVoice(bytes);
+  ++sent_;
+  lastSent_ = world().time().unscaledTime;
 }
 
 }  // namespace voice

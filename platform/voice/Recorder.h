@@ -13,9 +13,9 @@ class RoomClient;
 
 namespace voice {
 
-// The microphone recorder: while enabled it captures 20 ms frames from its input on the game
-// clock, and while its transmit switch is on and the client is in a room it encodes each and
-// sends it on the room's voice channel.
+// The microphone recorder: while enabled it captures 20 ms frames from its input (on the game
+// clock, or as a live microphone hears them), and while its transmit switch is on and the
+// client is in a room it encodes each and sends it on the room's voice channel.
 class Recorder : public engine::Component {
  public:
   // The transmit switch.
@@ -38,6 +38,8 @@ class Recorder : public engine::Component {
 
  private:
   rooms::RoomClient* Client() const;
+  // `room` is set whenever `wanted` is.
+  void Take(const Samples& frame, bool wanted, rooms::RoomClient* room);
 
   VoiceInput input_;
   std::unique_ptr<VoiceEncoder> encoder_;

@@ -19,6 +19,8 @@ class VoiceInput {
 
   // Heard something: a frame can be taken.
   bool HasSound() const { return tone_ || !loop_.empty() || device_; }
+  // A microphone: its frames come as it hears them, not on the game's clock.
+  bool Live() const { return device_ != nullptr; }
   // The next 20 ms; empty when there is nothing to hear, or a microphone has not yet heard
   // that much.
   Samples NextFrame();

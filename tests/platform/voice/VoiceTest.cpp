@@ -377,6 +377,13 @@ TEST_F(VoiceRoomTest, TheMicrophoneIsHeardAtTheOtherPlayersSpeaker) {
   EXPECT_NEAR(Pitch(settled), 300, 5);
   EXPECT_NEAR(Rms(settled), 6000 / std::sqrt(2.0) / 32768.0, 0.03);
   EXPECT_EQ(player.DroppedFrames(), 0);
+
+  // What a device hands over late comes out at once, not a frame per 20 ms behind it.
+  const int sent = recorder.FramesSent();
+  mic.Hear(std::span(wav).first(5 * voice::kFrameSamples + 100));
+  Run(testing_support::HeadlessWorld::kStep);
+  EXPECT_EQ(recorder.FramesSent(), sent + 5);
+  EXPECT_EQ(mic.Waiting(), 100u);
 }
 
 // Without a capture device the game says so once and sends nothing, however long it talks.
