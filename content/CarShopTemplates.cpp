@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -24,6 +25,19 @@
 
 namespace content {
 namespace {
+
+// The statistics card's own panel colour: the window draws it as the theme's panel.
+constexpr engine::Color kStatsCardColour{0.08f, 0.1f, 0.18f, 1};
+
+// As PlaceAt, with the pivot kept in the box's middle: boxes placed inside it are laid out
+// from there.
+ui::RectTransform& PlaceCentred(engine::GameObject& holder, engine::Vector2 at, engine::Vector2 size,
+                                engine::Vector2 offset = {}) {
+  ui::RectTransform& rect =
+      PlaceAt(holder, at, size, {offset.x + (0.5f - at.x) * size.x, offset.y + (0.5f - at.y) * size.y});
+  rect.pivot = {0.5f, 0.5f};
+  return rect;
+}
 
 ui::Slider& AddBar(engine::GameObject& parent, std::string name) {
   return Child(parent, std::move(name)).AddComponent<ui::Slider>();
@@ -97,14 +111,14 @@ void BuildVehicleCard(engine::GameObject& root) {
   AddStateMark(root, frame);
   // A card of the shop's list: the window names the car in its upper part, its price with the
   // currency's coin after it below.
-  SizeAt(root, {300, 100});
-  engine::GameObject& money = AddObject(root, "RozoZiruParent", 0, -20);
+  SizeAt(root, {440, 130});
+  engine::GameObject& money = AddObject(root, "RozoZiruParent", 90, -28);
   card.PriceRozoZiruText = &AddLabel(money, "PriceRozoZiruText", 18);
   card.PriceRozoZiruText->color = kMoneyColour;
   NamePrice(*card.PriceRozoZiruText, kMoneyUnit);
   AddCurrencyIcon(money, "MoneyIcon", false);
   card.RozoZiruParent = &money;
-  engine::GameObject& gold = AddObject(root, "PelkMoneyParent", 0, -20);
+  engine::GameObject& gold = AddObject(root, "PelkMoneyParent", 90, -28);
   card.PricePelkMoneyText = &AddLabel(gold, "PricePelkMoneyText", 18);
   card.PricePelkMoneyText->color = kGoldColour;
   NamePrice(*card.PricePelkMoneyText, kGoldUnit);
@@ -134,7 +148,7 @@ void BuildCarShop(engine::GameObject& root) {
   shop.UICarShopVehiclePrefab = engine::MakePrefab("UICarShopVehiclePrefab", BuildVehicleCard);
   shop.VehicleListsParent = &Child(root, "VehicleListsParent");
   // The cars one under another, scrolled in their box beside the car.
-  PlaceAt(*shop.VehicleListsParent, {1, 0.5f}, {324, 560}, {-30, 20});
+  PlaceAt(*shop.VehicleListsParent, {1, 0.5f}, {460, 540}, {-30, 0});
   auto& list = shop.VehicleListsParent->AddComponent<ui::ScrollRect>();
   list.horizontal = false;
   list.content = shop.VehicleListsParent.get();
@@ -142,18 +156,29 @@ void BuildCarShop(engine::GameObject& root) {
   cards.vertical = true;
   cards.spacing = 8;
 
+  // The figures on a card of their own: the category's chip at its top, then one row a
+  // figure, its name at the left, its value at the right and its bar under both.
   engine::GameObject& info = Child(root, "CarInfo");
-  PlaceAt(info, {0, 0.5f}, {520, 460}, {30, 40});
-  shop.VehicleCategoryText = &AddLabel(info, "VehicleCategoryText");
+  PlaceCentred(info, {0, 0.5f}, {480, 420}, {30, 40});
+  info.AddComponent<ui::Image>().color = kStatsCardColour;
+  shop.VehicleCategoryText = &AddLabel(info, "VehicleCategoryText", 18);
+  PlaceCentred(shop.VehicleCategoryText->gameObject(), {0, 1}, {200, 44}, {24, -24});
   engine::GameObject& newMark = Child(info, "NotificationNew");
   newMark.AddComponent<ui::Image>();
+  PlaceCentred(newMark, {1, 1}, {24, 24}, {-24, -34});
   shop.NotificationNew = &newMark;
+  float rowTop = -92;
   auto statistic = [&](const char* name, engine::Ref<ui::Text>& label, engine::Ref<ui::Text>& value,
                        engine::Ref<ui::Slider>& bar) {
     engine::GameObject& row = Child(info, name);
-    label = &AddLabel(row, std::string(name) + "Text");
-    value = &AddLabel(row, std::string(name) + "InfoText");
+    PlaceCentred(row, {0.5f, 1}, {432, 74}, {0, rowTop});
+    rowTop -= 78;
+    label = &AddLabel(row, std::string(name) + "Text", 18);
+    PlaceCentred(label->gameObject(), {0, 1}, {300, 36});
+    value = &AddLabel(row, std::string(name) + "InfoText", 18);
+    PlaceCentred(value->gameObject(), {1, 1}, {130, 36});
     bar = &AddBar(row, std::string(name) + "Slider");
+    PlaceCentred(bar->gameObject(), {0.5f, 0}, {432, 30});
   };
   statistic("Speed", shop.SpeedText, shop.SpeedInfoText, shop.SpeedSlider);
   statistic("Acceleration", shop.AccelerationText, shop.AccelerationInfoText, shop.AccelerationSlider);

@@ -14,11 +14,14 @@
 #include "app/window/ControlDrawing.h"
 #include "driving/HudNavigationSystemController.h"
 #include "frame/UIManager.h"
+#include "frame/VehicleDatasetManager.h"
+#include "garage/UICarShopVehiclePrefab.h"
 #include "garage/UIModificationColorV2.h"
 #include "garage/UIModificationTuning.h"
 #include "garage/UIModificationWrap.h"
 #include "multiplayer/UIPlayerListPrefab.h"
 #include "platform/hud/NavigationSystem.h"
+#include "platform/engine/EnumName.h"
 #include "platform/engine/Utf8Text.h"
 #include "platform/paint/Texture.h"
 #include "platform/rooms/RoomService.h"
@@ -35,6 +38,7 @@
 #include "platform/ui/StateMark.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "texts/LanguageManager.h"
 
 namespace app {
 namespace {
@@ -127,9 +131,11 @@ class Painter {
   // `runs`, when given, are the text's parts in their own styles; a run without a colour
   // takes `colour`. `backed`: over the 3D view, on a dark backing of its own.
   void Text(const InterfaceBox& b, const Rect& rect, const std::string& text, float fontSize, Color colour,
-            bool bold = false, bool wrap = true, std::vector<render::TextRun> runs = {}, bool backed = false) {
+            bool bold = false, bool wrap = true, std::vector<render::TextRun> runs = {}, bool backed = false,
+            render::TextAlign align = render::TextAlign::Center) {
     if (text.empty() || colour.a * b.alpha <= 0) return;
     render::Text2D t;
+    t.align = align;
     t.rect = rect;
     t.text = text;
     t.fontSize = std::max(fontSize * b.scale, kMinTextPixels);
@@ -343,16 +349,43 @@ bool ShowsOnlyPrices(const engine::GameObject& o, bool& any) {
   return true;
 }
 
+// The car of a shop's card, when the object is one.
+const ::VehicleData* ShopCardCar(const engine::GameObject& o) {
+  const VehicleDatasetManager* dataset = VehicleDatasetManager::Instance.get();
+  if (!dataset || !o.GetComponent<UICarShopVehiclePrefab>()) return nullptr;
+  for (const ::VehicleData& record : dataset->currentVehicleDataset.VehicleData) {
+    if (engine::EnumName(record.vehicleID) == o.name) return &record;
+  }
+  return nullptr;
+}
+
+// Owned: a tick; given for an ad: a padlock and the ad's word.
+void DrawShopCardState(Painter& p, const InterfaceBox& b, const ::VehicleData& car, const Rect& at) {
+  const float pixels = std::max(kMinTextPixels, at.height * 0.6f);
+  const Rect mark{at.x + (at.width - at.height) / 2, at.y, at.height, at.height};
+  if (car.isBuy) return p.Icon(b, mark, theme::Glyph(theme::icon::kCheck), pixels, theme::Colour(Role::Money));
+  const LanguageManager* texts = LanguageManager::Instance.get();
+  const std::string word = texts ? texts->WatchAdText : std::string();
+  if (word.empty()) return p.Icon(b, mark, theme::Glyph(theme::icon::kLock), pixels, theme::Colour(Role::Locked));
+  p.Icon(b, {at.x, at.y, at.height, at.height}, theme::Glyph(theme::icon::kLock), pixels, theme::Colour(Role::Locked));
+  p.Text(b, {at.x + at.height, at.y, at.width - at.height, at.height}, word, 16, theme::Colour(Role::Muted), true, false);
+}
+
 // A card showing a price alone (a car of the shop's list) is named in its upper part by its
 // object's name, as the terminal names it.
 // `left` is what a picture at the card's left takes of it.
 void NamePricedCard(Painter& p, const InterfaceBox& b, Color under, float left = 0) {
   bool any = false;
-  if (!ShowsOnlyPrices(*b.object, any) || !any) return;
+  if (!ShowsOnlyPrices(*b.object, any)) return;
+  // A shop's car without a price is owned or given for an ad: named all the same, its state
+  // where the price would be.
+  const ::VehicleData* car = any ? nullptr : ShopCardCar(*b.object);
+  if (!any && !car) return;
   const Rect& r = b.rect;
   const Color ink = Luminance(under) > 0.5f ? Color{0.08f, 0.1f, 0.15f, 1} : engine::Color::White();
   p.Text(b, {r.x + left + 6, r.y + 3, r.width - left - 12, r.height * 0.45f}, ui::ReadableName(b.object->name), 16, ink,
          true, false);
+  if (car) DrawShopCardState(p, b, *car, {r.x + left + 6, r.y + r.height * 0.5f, r.width - left - 12, r.height * 0.4f});
 }
 
 // Scrolled wholly out of its list's box: nothing of it shows, so no picture is made for it.
@@ -491,7 +524,7 @@ void DrawPictured(Painter& p, const InterfaceBox& b, const ui::Image& image, con
                   const ui::Button* button, bool pressed, int width, int height) {
   if (shown.onTile || shown.heading) DrawImage(p, b, image, button, pressed, width, height, true);
   DrawShownPicture(p, b, shown, image);
-  if (button && b.textBelow) {
+  if (button && (b.textBelow || ShopCardCar(*b.object))) {
     const bool wide = b.rect.width > 1.6f * b.rect.height;
     NamePricedCard(p, b, theme::Themed(*b.object, image, true),
                    shown.onTile && wide ? PictureSlot(b.rect, shown.aspect).width + 6 : 0);
@@ -601,9 +634,34 @@ Color WorldInk(Color colour) {
 
 constexpr std::string_view kLockGlyph = "\xF0\x9F\x94\x92";
 
+// A car's figures on its card: names at the left, values at the right, the category on a chip.
+std::optional<render::TextAlign> StatisticAlign(const engine::GameObject& o) {
+  const engine::Transform* row = o.transform().parent();
+  const engine::Transform* card = row ? row->parent() : nullptr;
+  if (row && row->gameObject().name == "CarInfo") return render::TextAlign::Left;
+  if (!card || card->gameObject().name != "CarInfo") return std::nullopt;
+  const std::string_view name = o.name;
+  const bool value = name.size() > 8 && name.substr(name.size() - 8) == "InfoText";
+  return value ? render::TextAlign::Right : render::TextAlign::Left;
+}
+
 void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSize, const ui::Text& text,
               const std::string* instead) {
   if (!instead && text.text == kLockGlyph) return DrawLock(p, b, Ink(b, text.color));
+  if (const auto align = StatisticAlign(*b.object); align && !instead) {
+    const std::string plain = ui::StripRichText(text.text);
+    if (plain.empty()) return;
+    const float pixels = std::max(fontSize * b.scale, kMinTextPixels);
+    if (b.object->transform().parent()->gameObject().name == "CarInfo") {
+      // The category's chip, as wide as its word.
+      const float pad = theme::Sizes().backingPad * 1.4f * b.canvasScale;
+      const float w = std::min(rect.width, MeasureText(plain, pixels, 0).x + 2 * pad);
+      p.Shape(b, {rect.x, rect.y, w, rect.height}, theme::Colour(Role::Secondary), rect.height / 2).rotationDegrees = 0;
+      return p.Text(b, {rect.x, rect.y, w, rect.height}, plain, fontSize, theme::Colour(Role::Text), true, false);
+    }
+    const Color ink = *align == render::TextAlign::Right ? theme::Colour(Role::Text) : theme::Colour(Role::Muted);
+    return p.Text(b, rect, plain, fontSize, ink, *align == render::TextAlign::Right, false, {}, false, *align);
+  }
   const bool backed = OverWorld(b);
   auto ink = [&](Color c) { return backed ? WorldInk(c) : Ink(b, c); };
   if (instead) return p.Text(b, rect, *instead, fontSize, ink(text.color), false, b.wrapText, {}, backed);
