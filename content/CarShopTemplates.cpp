@@ -111,14 +111,14 @@ void BuildVehicleCard(engine::GameObject& root) {
   AddStateMark(root, frame);
   // A card of the shop's list: the window names the car in its upper part, its price with the
   // currency's coin after it below.
-  SizeAt(root, {440, 130});
-  engine::GameObject& money = AddObject(root, "RozoZiruParent", 90, -28);
+  SizeAt(root, {440, 120});
+  engine::GameObject& money = AddObject(root, "RozoZiruParent", 90, -24);
   card.PriceRozoZiruText = &AddLabel(money, "PriceRozoZiruText", 18);
   card.PriceRozoZiruText->color = kMoneyColour;
   NamePrice(*card.PriceRozoZiruText, kMoneyUnit);
   AddCurrencyIcon(money, "MoneyIcon", false);
   card.RozoZiruParent = &money;
-  engine::GameObject& gold = AddObject(root, "PelkMoneyParent", 90, -28);
+  engine::GameObject& gold = AddObject(root, "PelkMoneyParent", 90, -24);
   card.PricePelkMoneyText = &AddLabel(gold, "PricePelkMoneyText", 18);
   card.PricePelkMoneyText->color = kGoldColour;
   NamePrice(*card.PricePelkMoneyText, kGoldUnit);
