@@ -76,8 +76,20 @@ struct ModePanel {
   engine::GameObject* locked = nullptr;
 };
 
+// A mode card is 400 x 520 design pixels with its picture in its upper part: the lines are
+// placed from its middle, under the picture.
+constexpr engine::Vector2 kModeCard{400, 520};
+constexpr float kModeLine = 360;
+ui::RectTransform& Line(engine::GameObject& object, float y, float height = 34) {
+  return PlaceAt(object, {0.5f, 0.5f}, {kModeLine, height}, {0, y});
+}
+ui::Text& LineText(ui::Text& text, float y, float height = 34) {
+  Line(text.gameObject(), y, height);
+  return text;
+}
+
 ModePanel BuildModePanel(engine::GameObject& parent, UISelectMode& screen, const char* buttonName,
-                         void (UISelectMode::*press)(), ImageLists& look, bool stacked = true) {
+                         void (UISelectMode::*press)(), ImageLists& look) {
   engine::Ref<UISelectMode> self(&screen);
   ModePanel out;
   out.panel = &AddBoundButton(
@@ -86,21 +98,34 @@ ModePanel BuildModePanel(engine::GameObject& parent, UISelectMode& screen, const
         if (UISelectMode* s = self.get()) (s->*press)();
       },
       &look);
-  // A card of its own: what it holds one under another (the free drive's holds the mission
-  // city's card, which stands beside it, so its lines flow in rows).
-  if (stacked) {
-    auto& lines = out.panel->AddComponent<ui::LayoutGroup>();
-    lines.vertical = true;
-    lines.spacing = 10;
-  }
-  screen.ModeText.push_back(&AddLabel(*out.panel, "ModeText", 12));
+  screen.ModeText.push_back(&LineText(AddLabel(*out.panel, "ModeText", 14), 228, 30));
+  // The tip on its dark band at the card's foot.
   out.tipBackground = &Child(*out.panel, "TipBlackBG");
   out.tipBackground->AddComponent<ui::Image>();
+  Line(*out.tipBackground, -212, 64);
+  // The state on a line of its own under the picture: open with the time left, or locked.
   out.open = &Child(*out.panel, "OpenContainer");
-  screen.OpenText.push_back(&AddLabel(*out.open, "OpenText", 12));
+  Line(*out.open, -38);
+  out.open->AddComponent<ui::LayoutGroup>().spacing = 14;
+  screen.OpenText.push_back(&AddLabel(*out.open, "OpenText", 16));
   out.locked = &Child(*out.panel, "LockContainer");
-  screen.LockedText.push_back(&AddLabel(*out.locked, "LockedText", 12));
+  Line(*out.locked, -38);
+  screen.LockedText.push_back(&AddLabel(*out.locked, "LockedText", 16));
+  SizeAt(screen.LockedText.back()->gameObject(), {kModeLine, 34});
   return out;
+}
+
+// The card's title and its two lines, under the state.
+void AddModeTitle(engine::GameObject& panel, engine::Ref<ui::Text>& title, const char* name, const char* first,
+                  engine::Ref<ui::Text>& firstLine, const char* second, engine::Ref<ui::Text>& secondLine) {
+  title = &LineText(AddLabel(panel, name, 30), -86, 48);
+  firstLine = &LineText(AddLabel(panel, first, 16), -128, 30);
+  secondLine = &LineText(AddLabel(panel, second, 16), -158, 30);
+}
+ui::Text& TipText(engine::GameObject& band, const char* name) {
+  ui::Text& tip = AddLabel(band, name, 14);
+  PlaceAt(tip.gameObject(), {0.5f, 0.5f}, {kModeLine - 16, 56});
+  return tip;
 }
 
 void BuildSelectMode(engine::GameObject& root) {
@@ -110,32 +135,33 @@ void BuildSelectMode(engine::GameObject& root) {
   auto& screen = root.AddComponent<UISelectMode>();
 
   ModePanel career = BuildModePanel(root, screen, "ModeCareer", &UISelectMode::ModeCareer, panels);
-  screen.CareerText = &AddLabel(*career.panel, "CareerText", 24);
-  screen.FinishLevelsText = &AddLabel(*career.panel, "FinishLevelsText");
-  screen.ToEarnMoneyText = &AddLabel(*career.panel, "ToEarnMoneyText");
-  screen.CareerTipText = &AddLabel(*career.tipBackground, "CareerTipText", 12);
+  AddModeTitle(*career.panel, screen.CareerText, "CareerText", "FinishLevelsText", screen.FinishLevelsText,
+               "ToEarnMoneyText", screen.ToEarnMoneyText);
+  screen.CareerTipText = &TipText(*career.tipBackground, "CareerTipText");
   screen.CareerTipBlackBG = career.tipBackground;
   screen.CareerOpenContainer = career.open;
   screen.CareerLockContainer = career.locked;
 
   ModePanel drift = BuildModePanel(root, screen, "ModeDrift", &UISelectMode::ModeDrift, panels);
-  screen.DriftText = &AddLabel(*drift.panel, "DriftText", 24);
-  screen.DriftFreelyText = &AddLabel(*drift.panel, "DriftFreelyText");
-  screen.PushLimitsText = &AddLabel(*drift.panel, "PushLimitsText");
-  screen.DriftTipText = &AddLabel(*drift.tipBackground, "DriftTipText", 12);
-  screen.TimerDriftText = &AddLabel(*drift.open, "TimerDriftText", 12);
+  AddModeTitle(*drift.panel, screen.DriftText, "DriftText", "DriftFreelyText", screen.DriftFreelyText,
+               "PushLimitsText", screen.PushLimitsText);
+  screen.DriftTipText = &TipText(*drift.tipBackground, "DriftTipText");
+  screen.TimerDriftText = &AddLabel(*drift.open, "TimerDriftText", 16);
   screen.DriftTipBlackBG = drift.tipBackground;
   screen.DriftOpenContainer = drift.open;
   screen.DriftLockContainer = drift.locked;
 
-  ModePanel free = BuildModePanel(root, screen, "ModeFree", &UISelectMode::ModeFree, panels, false);
-  screen.ConquerText = &AddLabel(*free.panel, "ConquerText");
-  screen.FreeTipText = &AddLabel(*free.tipBackground, "FreeTipText", 12);
-  screen.TimerQuestText = &AddLabel(*free.open, "TimerQuestText", 12);
+  ModePanel free = BuildModePanel(root, screen, "ModeFree", &UISelectMode::ModeFree, panels);
+  // The free drive's line is its title.
+  screen.ConquerText = &LineText(AddLabel(*free.panel, "ConquerText", 30), -86, 48);
+  screen.FreeTipText = &TipText(*free.tipBackground, "FreeTipText");
+  screen.TimerQuestText = &AddLabel(*free.open, "TimerQuestText", 16);
   screen.FreeTipBlackBG = free.tipBackground;
   screen.FreeOpenContainer = free.open;
   screen.FreeLockContainer = free.locked;
-  screen.TipWatchADText = &AddLabel(*free.locked, "TipWatchADText", 12);
+  // Under the title, from the locked line.
+  screen.TipWatchADText = &AddLabel(*free.locked, "TipWatchADText", 14);
+  PlaceAt(screen.TipWatchADText->gameObject(), {0.5f, 0.5f}, {kModeLine, 56}, {0, -100});
 
   // The mission city shares the free drive's day stamp, so its button sits on that panel.
   engine::Ref<UISelectMode> self(&screen);
@@ -145,18 +171,14 @@ void BuildSelectMode(engine::GameObject& root) {
         if (UISelectMode* s = self.get()) s->ModeMods();
       },
       &panels);
-  screen.FreeText = &AddLabel(mods, "FreeText", 24);
-  screen.DiscoverText = &AddLabel(mods, "DiscoverText");
-  auto& modLines = mods.AddComponent<ui::LayoutGroup>();
-  modLines.vertical = true;
-  modLines.spacing = 10;
+  screen.FreeText = &LineText(AddLabel(mods, "FreeText", 30), -86, 48);
+  screen.DiscoverText = &LineText(AddLabel(mods, "DiscoverText", 16), -128, 30);
 
   // Four cards side by side; the mission city's, held by the free drive's, beside it.
-  constexpr engine::Vector2 kCard{400, 520};
-  PlaceAt(*career.panel, {0.5f, 0.5f}, kCard, {-630, -20});
-  PlaceAt(*drift.panel, {0.5f, 0.5f}, kCard, {-210, -20});
-  PlaceAt(*free.panel, {0.5f, 0.5f}, kCard, {210, -20});
-  PlaceAt(mods, {0.5f, 0.5f}, kCard, {420, 0});
+  PlaceAt(*career.panel, {0.5f, 0.5f}, kModeCard, {-630, -20});
+  PlaceAt(*drift.panel, {0.5f, 0.5f}, kModeCard, {-210, -20});
+  PlaceAt(*free.panel, {0.5f, 0.5f}, kModeCard, {210, -20});
+  PlaceAt(mods, {0.5f, 0.5f}, kModeCard, {420, 0});
 
   screen.gUISkin.imageLists = {background, panels};
 }
@@ -172,31 +194,49 @@ void BuildSelectCareerMode(engine::GameObject& root) {
     };
   };
 
+  // One season's card in the middle, the arrows either side step through the seasons.
   engine::GameObject& card = Child(root, "SeasonCard");
+  PlaceAt(card, {0.5f, 0.5f}, {620, 600}, {0, -10});
   ImageLists cardLook{ColorPalette::Blue, {&card.AddComponent<ui::Image>()}};
   ImageLists buttons{ColorPalette::Orange, {}};
-  screen.SeasonText = &AddLabel(card, "SeasonText", 24);
-  screen.SeasonComplateText = &AddLabel(card, "SeasonComplateText");
+  auto at = [](engine::GameObject& object, engine::Vector2 size, engine::Vector2 offset) {
+    PlaceAt(object, {0.5f, 0.5f}, size, offset);
+  };
+  screen.SeasonText = &AddLabel(card, "SeasonText", 40);
+  at(screen.SeasonText->gameObject(), {560, 64}, {0, 230});
+  screen.SeasonComplateText = &AddLabel(card, "SeasonComplateText", 18);
+  at(screen.SeasonComplateText->gameObject(), {560, 36}, {0, 165});
   screen.SeasonComplateSlider = &Child(card, "SeasonComplateSlider").AddComponent<ui::Slider>();
-  screen.SeasonAwardsText = &AddLabel(card, "SeasonAwardsText");
-  screen.SeasonAwardGoldText = &AddLabel(card, "SeasonAwardGoldText");
-  screen.SeasonAwardMoneyText = &AddLabel(card, "SeasonAwardMoneyText");
+  at(screen.SeasonComplateSlider->gameObject(), {500, 20}, {0, 125});
+  screen.SeasonAwardsText = &AddLabel(card, "SeasonAwardsText", 18);
+  at(screen.SeasonAwardsText->gameObject(), {560, 36}, {0, 62});
+  screen.SeasonAwardGoldText = &AddLabel(card, "SeasonAwardGoldText", 28);
+  at(screen.SeasonAwardGoldText->gameObject(), {200, 48}, {-120, 14});
+  screen.SeasonAwardMoneyText = &AddLabel(card, "SeasonAwardMoneyText", 28);
+  at(screen.SeasonAwardMoneyText->gameObject(), {220, 48}, {120, 14});
   engine::GameObject& tick = Child(card, "TickBG");
   tick.AddComponent<ui::Image>();
-  AddLabel(tick, "Tick").text = "\xE2\x9C\x93";
+  at(tick, {64, 64}, {0, -70});
+  auto& tickMark = AddLabel(tick, "Tick", 30);
+  tickMark.text = "\xE2\x9C\x93";
+  at(tickMark.gameObject(), {64, 64}, {});
   screen.TickBG = &tick;
-  screen.AwardReceivedText = &AddLabel(card, "AwardReceivedText");
+  screen.AwardReceivedText = &AddLabel(card, "AwardReceivedText", 18);
+  at(screen.AwardReceivedText->gameObject(), {560, 36}, {0, -128});
   engine::GameObject& play = AddBoundButton(
       card, "PlayButton", screen,
       [self] {
         if (UISelectCareerMode* s = self.get()) s->PlayButton();
       },
       &buttons);
-  screen.PlayText = &AddLabel(play, "PlayText", 18);
+  at(play, {420, 88}, {0, -226});
+  screen.PlayText = &AddLabel(play, "PlayText", 26);
   engine::GameObject& prev = AddBoundButton(root, "PrevButton", screen, step(-1), &buttons);
+  at(prev, {110, 110}, {-440, -10});
   AddTextLabel(prev, "PrevLabel", "<");
   screen.PrevButton = &prev;
   engine::GameObject& next = AddBoundButton(root, "NextButton", screen, step(1), &buttons);
+  at(next, {110, 110}, {440, -10});
   AddTextLabel(next, "NextLabel", ">");
   screen.NextButton = &next;
 

@@ -26,16 +26,20 @@ ui::Text& Label(engine::GameObject& parent, const std::string& name, float x, fl
   return AddText(parent, name, x, y, size);
 }
 
-// The two panels either side of the car, clear of the map in the window's top left corner.
-constexpr engine::Vector2 kPanelSize{500, 460};
-constexpr float kPanelX = 330;
-constexpr float kPanelY = 110;
+// One card at the right of the car, clear of the map in the window's top left corner: the
+// result, the rewards, the season, the video offer and the two ways on, one under another.
+constexpr float kCardX = 560;
+constexpr float kCardWidth = 680;
+ui::Text& Sized(ui::Text& text, engine::Vector2 size) {
+  SizeAt(text.gameObject(), size);
+  return text;
+}
 // A label and the number beside it on one row, inside its panel.
 void AddRow(engine::GameObject& parent, const std::string& name, float y, engine::Ref<ui::Text>& label,
-            engine::Ref<ui::Text>& count) {
+            engine::Ref<ui::Text>& count, int size = kBodySize) {
   engine::GameObject& row = AddObject(parent, name, 0, y);
-  label = &Label(row, name + "Text", -100, 0);
-  count = &Label(row, name + "CountText", 170, 0);
+  label = &Sized(Label(row, name + "Text", -130, 0, size), {360, 44});
+  count = &Sized(Label(row, name + "CountText", 150, 0, size), {150, 44});
 }
 // Dark on the next button, whether white while it counts down or in the palette's orange after.
 constexpr engine::Color kNextInk{0.08f, 0.1f, 0.15f, 1};
@@ -48,57 +52,63 @@ void BuildGameEnd(engine::GameObject& root) {
   auto& screen = root.AddComponent<UIGameEnd>();
   UIGameEnd* self = &screen;
 
-  screen.CongratulationsText = &Label(root, "CongratulationsText", 0, 460);
-  screen.SuccessText = &Label(root, "SuccessText", 0, 400, kTitleSize);
+  screen.CongratulationsText = &Sized(Label(root, "CongratulationsText", kCardX, 440), {kCardWidth, 36});
+  screen.SuccessText = &Sized(Label(root, "SuccessText", kCardX, 392, kTitleSize), {kCardWidth, 56});
 
-  engine::GameObject& awards = AddObject(root, "AwardsPanel", -kPanelX, kPanelY);
-  SizeAt(awards, kPanelSize);
+  engine::GameObject& awards = AddObject(root, "AwardsPanel", kCardX, 212);
+  SizeAt(awards, {kCardWidth, 250});
   panels.images.push_back(&awards.AddComponent<ui::Image>());
-  screen.AwardsText = &Label(awards, "AwardsText", 0, 200, kTitleSize);
-  AddRow(awards, "ComplateReward", 120, screen.ComplateRewardText, screen.ComplateRewardCountText);
-  AddRow(awards, "AccidentReward", 60, screen.AccidentRewardText, screen.AccidentRewardCountText);
-  AddRow(awards, "TotalCredits", -20, screen.TotalCreditsText, screen.TotalCreditsCountText);
-  screen.CreditsText = &Label(awards, "CreditsText", 150, -60);
+  screen.AwardsText = &Sized(Label(awards, "AwardsText", 0, 92, kTitleSize), {600, 48});
+  AddRow(awards, "ComplateReward", 40, screen.ComplateRewardText, screen.ComplateRewardCountText);
+  AddRow(awards, "AccidentReward", -6, screen.AccidentRewardText, screen.AccidentRewardCountText);
+  // The total large.
+  AddRow(awards, "TotalCredits", -66, screen.TotalCreditsText, screen.TotalCreditsCountText, kTitleSize);
+  screen.CreditsText = &Sized(Label(awards, "CreditsText", 300, -66), {70, 40});
 
-  engine::GameObject& season = AddObject(root, "SeasonPanel", kPanelX, kPanelY);
-  SizeAt(season, kPanelSize);
+  engine::GameObject& season = AddObject(root, "SeasonPanel", kCardX, -22);
+  SizeAt(season, {kCardWidth, 190});
   panels.images.push_back(&season.AddComponent<ui::Image>());
-  screen.SeasonText = &Label(season, "SeasonText", 0, 200, kTitleSize);
-  screen.SeasonComplateText = &Label(season, "SeasonComplateText", 0, 140);
-  screen.SeasonComplateSlider = &AddObject(season, "SeasonComplateSlider", 0, 100).AddComponent<ui::Slider>();
-  screen.SeasonAwardsText = &Label(season, "SeasonAwardsText", 0, 40);
-  screen.SeasonAwardsGoldCountText = &Label(season, "SeasonAwardsGoldCountText", -100, -10);
-  screen.SeasonAwardsMoneyCountText = &Label(season, "SeasonAwardsMoneyCountText", 100, -10);
+  screen.SeasonText = &Sized(Label(season, "SeasonText", 0, 62, kTitleSize), {600, 48});
+  screen.SeasonComplateText = &Sized(Label(season, "SeasonComplateText", -170, 16), {300, 36});
+  screen.SeasonComplateSlider = &AddObject(season, "SeasonComplateSlider", 150, 16).AddComponent<ui::Slider>();
+  SizeAt(screen.SeasonComplateSlider->gameObject(), {300, 16});
+  screen.SeasonAwardsText = &Sized(Label(season, "SeasonAwardsText", -170, -44), {300, 36});
+  screen.SeasonAwardsGoldCountText = &Sized(Label(season, "SeasonAwardsGoldCountText", 60, -44), {130, 36});
+  screen.SeasonAwardsMoneyCountText = &Sized(Label(season, "SeasonAwardsMoneyCountText", 220, -44), {170, 36});
 
   // The triple-reward offer, hidden once the video was watched; the folding line takes its place.
   engine::GameObject& video = AddBoundButton(root, "GreenBGWatchAds", screen, [self] { self->WatchRewardADSButton(); },
                                              &offer);
-  video.transform().localPosition = {0, -240, 0};
-  SizeAt(video, {760, 200});
+  video.transform().localPosition = {kCardX, -226, 0};
+  SizeAt(video, {kCardWidth, 170});
   screen.GreenBGWatchAds = &video;
-  screen.X3NowText = &Label(video, "X3NowText", 0, 60, kTitleSize);
-  screen.FoldYourText = &Label(video, "FoldYourText", -200, 10);
-  screen.X3Text = &Label(video, "X3Text", 0, 10);
-  screen.EarnText = &Label(video, "EarnText", 200, 10);
-  screen.TotalEarnText = &Label(video, "TotalEarnText", 200, -30);
-  screen.WatchADSText = &Label(video, "WatchADSText", 0, -60);
-  screen.FoldingText = &Label(root, "FoldingText", 0, -240);
+  screen.X3NowText = &Sized(Label(video, "X3NowText", 0, 50, kTitleSize), {600, 48});
+  screen.FoldYourText = &Sized(Label(video, "FoldYourText", -210, 0), {180, 36});
+  screen.X3Text = &Sized(Label(video, "X3Text", -60, 0), {80, 36});
+  screen.EarnText = &Sized(Label(video, "EarnText", 70, 0), {140, 36});
+  screen.TotalEarnText = &Sized(Label(video, "TotalEarnText", 230, 0, kTitleSize), {150, 44});
+  screen.WatchADSText = &Sized(Label(video, "WatchADSText", 0, -50), {600, 36});
+  screen.FoldingText = &Sized(Label(root, "FoldingText", kCardX, -226), {kCardWidth, 40});
 
   engine::GameObject& garage = AddLabelledButton(root, "GarageButton", "GoGarageText", screen.GoGarageText, screen,
                                                  [self] { self->GarageButton(); }, &buttons);
-  garage.transform().localPosition = {-300, -420, 0};
+  garage.transform().localPosition = {kCardX - 175, -400, 0};
+  SizeAt(garage, {330, 84});
   screen.GarageButtonGameobject = &garage;
   // The next button's background follows the countdown, not the palette pass.
   engine::GameObject& next =
       AddLabelledButton(root, "NextButton", "NextText", screen.NextText, screen, [self] { self->NextButton(); });
-  next.transform().localPosition = {300, -420, 0};
+  next.transform().localPosition = {kCardX + 175, -400, 0};
+  SizeAt(next, {330, 84});
   screen.NextButtonGameobject = &next;
   screen.WhiteNextBG = next.GetComponent<ui::Image>();
   screen.NextText->color = kNextInk;
+  screen.NextText->fontSize = 24;
   engine::GameObject& unlock = AddLabelledButton(root, "SeasonUnlockButton", "SeasonComplatedText",
                                                  screen.SeasonComplatedText, screen,
                                                  [self] { self->SeasonUnlockButton(); }, &buttons);
-  unlock.transform().localPosition = {0, -420, 0};
+  unlock.transform().localPosition = {kCardX, -400, 0};
+  SizeAt(unlock, {kCardWidth, 84});
   unlock.SetActive(false);
   screen.SeasonUnlockButtonGameobject = &unlock;
 
@@ -136,14 +146,16 @@ void BuildGameEndSeasonUnlock(engine::GameObject& root) {
 
   screen.BG = &AddImage(root, "BG");
   for (const char* picture : kSeasonUnlockPictures) screen.BGSpriteNames.emplace_back(picture);
-  screen.GameEndSeasonUnlockTipText = &Label(root, "GameEndSeasonUnlockTipText", 0, 300, kTitleSize);
-  AddLabelledButton(root, "GarageButton", "GarageText", screen.GarageText, screen, [self] { self->GarageButton(); },
-                    &buttons)
-      .transform()
-      .localPosition = {-300, -420, 0};
-  AddLabelledButton(root, "NextButton", "NextText", screen.NextText, screen, [self] { self->NextButton(); }, &buttons)
-      .transform()
-      .localPosition = {300, -420, 0};
+  PlaceAt(screen.BG->gameObject(), {0.5f, 0.5f}, {});
+  screen.GameEndSeasonUnlockTipText = &Sized(Label(root, "GameEndSeasonUnlockTipText", 0, 330, kTitleSize), {1100, 60});
+  engine::GameObject& garage = AddLabelledButton(root, "GarageButton", "GarageText", screen.GarageText, screen,
+                                                 [self] { self->GarageButton(); }, &buttons);
+  garage.transform().localPosition = {-220, -400, 0};
+  SizeAt(garage, {360, 84});
+  engine::GameObject& next =
+      AddLabelledButton(root, "NextButton", "NextText", screen.NextText, screen, [self] { self->NextButton(); }, &buttons);
+  next.transform().localPosition = {220, -400, 0};
+  SizeAt(next, {360, 84});
 
   screen.gUISkin.imageLists = {background, buttons};
 }
@@ -151,9 +163,9 @@ void BuildGameEndSeasonUnlock(engine::GameObject& root) {
 void BuildTestDriveEnd(engine::GameObject& root) {
   ImageLists background{ColorPalette::DarkBlue, {&AddFrame(root)}};
   auto& screen = root.AddComponent<UITestDriveEnd>();
-  screen.WarningText = &Label(root, "WarningText", 0, 200, kTitleSize);
-  screen.TestEndDescriptionText = &Label(root, "TestEndDescriptionText", 0, 100);
-  screen.CounterText = &Label(root, "CounterText", 0, -60, kTitleSize);
+  screen.WarningText = &Sized(Label(root, "WarningText", 0, 110, kTitleSize), {900, 56});
+  screen.TestEndDescriptionText = &Sized(Label(root, "TestEndDescriptionText", 0, 30), {900, 44});
+  screen.CounterText = &Sized(Label(root, "CounterText", 0, -70, kTitleSize), {140, 70});
   screen.gUISkin.imageLists = {background};
 }
 

@@ -19,6 +19,16 @@
 namespace content {
 namespace {
 
+constexpr engine::Vector2 kButton{520, 78};
+
+// The title, the season line and its percent above the buttons, in the card.
+void AddPauseHeader(engine::Ref<ui::Text>& gameMenu, engine::Ref<ui::Text>& pageName, engine::GameObject& root) {
+  gameMenu = &AddText(root, "GameMenuText", 0, 330);
+  SizeAt(gameMenu->gameObject(), {520, 40});
+  pageName = &AddText(root, "PageNameText", 0, 280, kTitleSize);
+  SizeAt(pageName->gameObject(), {520, 56});
+}
+
 // A column of labelled buttons, each calling one operation of the pause screen.
 template <class Screen>
 struct PauseEntry {
@@ -32,15 +42,17 @@ template <class Screen, std::size_t N>
 std::vector<engine::Ref<ui::Image>> AddPauseButtons(engine::GameObject& root, Screen& screen,
                                                     const PauseEntry<Screen> (&entries)[N]) {
   std::vector<engine::Ref<ui::Image>> buttonImages;
-  float y = 160;
+  float y = 130;
   for (const PauseEntry<Screen>& entry : entries) {
     engine::GameObject& object = AddObject(root, entry.name, 0, y);
+    // Stacked as wide as the card, the first one (continue) its primary.
+    SizeAt(object, kButton);
     buttonImages.push_back(&object.AddComponent<ui::Image>());
     auto& button = object.AddComponent<ui::Button>();
     screen.*entry.label = &AddText(object, entry.labelName, 0, 0);
     const auto press = entry.press;
     button.onClick.AddListener(root, [&screen, press] { (screen.*press)(); });
-    y -= 110;
+    y -= kButton.y + 18;
   }
   return buttonImages;
 }
@@ -49,10 +61,11 @@ void BuildGamePause(engine::GameObject& root) {
   ui::Image& background = AddFrame(root);
   auto& pause = root.AddComponent<UIGamePause>();
 
-  pause.GameMenuText = &AddText(root, "GameMenuText", 0, 420, kTitleSize);
-  pause.PageNameText = &AddText(root, "PageNameText", 0, 340, kTitleSize);
-  pause.SeasonInfoText = &AddText(root, "SeasonInfoText", -200, 280);
-  pause.SeasonComplateText = &AddText(root, "SeasonComplateText", 200, 280);
+  AddPauseHeader(pause.GameMenuText, pause.PageNameText, root);
+  pause.SeasonInfoText = &AddText(root, "SeasonInfoText", -130, 220);
+  SizeAt(pause.SeasonInfoText->gameObject(), {250, 36});
+  pause.SeasonComplateText = &AddText(root, "SeasonComplateText", 130, 220);
+  SizeAt(pause.SeasonComplateText->gameObject(), {250, 36});
 
   using Entry = PauseEntry<UIGamePause>;
   const Entry entries[] = {
@@ -74,8 +87,7 @@ void BuildGamePause(engine::GameObject& root) {
 void BuildPhotonGamePause(engine::GameObject& root) {
   ui::Image& background = AddFrame(root);
   auto& pause = root.AddComponent<UIPhotonGamePause>();
-  pause.GameMenuText = &AddText(root, "GameMenuText", 0, 420, kTitleSize);
-  pause.PageNameText = &AddText(root, "PageNameText", 0, 340, kTitleSize);
+  AddPauseHeader(pause.GameMenuText, pause.PageNameText, root);
 
   using Entry = PauseEntry<UIPhotonGamePause>;
   const Entry entries[] = {

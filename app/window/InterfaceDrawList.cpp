@@ -19,6 +19,7 @@
 #include "garage/UIModificationColorV2.h"
 #include "garage/UIModificationTuning.h"
 #include "garage/UIModificationWrap.h"
+#include "modes/UISelectCareerMode.h"
 #include "multiplayer/UIPlayerListPrefab.h"
 #include "platform/hud/NavigationSystem.h"
 #include "platform/engine/EnumName.h"
@@ -684,6 +685,43 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   p.Text(b, rect, plain, fontSize, colour, bold, b.wrapText, std::move(runs), backed);
 }
 
+// A reward's coin just after its amount, where the theme gives the amount one.
+void DrawCoinAfter(Painter& p, const InterfaceBox& b, const ui::Text& text) {
+  const theme::Coin coin = theme::CoinAfter(b.object->name);
+  const std::string shown = ui::StripRichText(text.text);
+  if (coin == theme::Coin::None || shown.empty()) return;
+  const float pixels = static_cast<float>(text.fontSize) * b.scale;
+  const float width = std::min(MeasureText(shown, pixels, 0).x, b.rect.width);
+  const float d = pixels * 0.8f;
+  InterfaceBox at = b;
+  at.rect = {b.rect.x + (b.rect.width + width) / 2 + pixels * 0.3f, b.rect.y + (b.rect.height - d) / 2, d, d};
+  const Color face = theme::Colour(coin == theme::Coin::Money ? Role::Money : Role::Gold);
+  DrawDisc(p, at, Faded(Times(face, 0.6f), text.color.a));
+  at.rect = Inset(at.rect, d * 0.16f);
+  DrawDisc(p, at, Faded(face, text.color.a));
+}
+
+// The mark the theme puts before a text (a padlock before LOCKED), just left of its words.
+void DrawMarkBefore(Painter& p, const InterfaceBox& b, const ui::Text& text, Color ink) {
+  const char32_t mark = theme::MarkBefore(b.object->name);
+  const std::string shown = ui::StripRichText(text.text);
+  if (mark == 0 || shown.empty()) return;
+  const float pixels = static_cast<float>(text.fontSize) * b.scale;
+  const float width = std::min(MeasureText(shown, pixels, 0).x, b.rect.width);
+  const float side = pixels * 1.1f;
+  const Rect at{b.rect.x + (b.rect.width - width) / 2 - side - pixels * 0.45f, b.rect.y + (b.rect.height - side) / 2, side,
+                side};
+  p.Icon(b, at, theme::Glyph(mark), pixels, ink);
+}
+
+// A season not reached yet: its card shows a padlock.
+bool LockedSeason(const engine::GameObject& o) {
+  if (o.name != "SeasonCard") return false;
+  const engine::Transform* parent = o.transform().parent();
+  const auto* screen = parent ? parent->gameObject().GetComponent<UISelectCareerMode>() : nullptr;
+  return screen && screen->seasonIndex > screen->currentSeasonIndex;
+}
+
 // Texts shown in or under the object.
 int ShownTexts(const engine::GameObject& o) {
   int n = 0;
@@ -914,6 +952,15 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       whole.push_back(&o);
       continue;
     }
+    if (b.card && b.alpha > 0.05f) {
+      // A screen over the driving view shown as one card, the view dimmed where it asks.
+      bool dims = false;
+      theme::ShownAsCard(o.name, dims);
+      if (dims) p.Quad(b, {0, 0, static_cast<float>(width), static_cast<float>(height)}, theme::Colour(Role::Dim));
+      const float radius = theme::Sizes().radius * b.canvasScale;
+      p.Shadow(b, *b.card, radius);
+      p.Shape(b, *b.card, Faded(theme::Colour(Role::Panel), 1), radius, 0.12f);
+    }
     const InterfaceBox* marked = nullptr;
     for (const auto& [mark, box] : choiceMarks) {
       if (mark == &o) marked = box;
@@ -934,6 +981,11 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       DrawImage(p, b, *image, button, &o == pressed, width, height, false, inPopup);
       if (button && b.textBelow) NamePricedCard(p, b, theme::Themed(o, *image, true));
       DrawOwnerMark(p, b);
+      if (LockedSeason(o)) {
+        const float side = std::min(b.rect.width, b.rect.height) * 0.16f;
+        p.Icon(b, {b.rect.x + b.rect.width - side * 1.4f, b.rect.y + side * 0.4f, side, side},
+               theme::Glyph(theme::icon::kLock), side * 0.8f, theme::Colour(Role::Locked));
+      }
     } else if (button) {
       // A button the design gives no picture still shows where it can be pressed.
       const Color plain = button->IsInteractable() ? (&o == pressed ? Times(kPlainButton, 0.75f) : kPlainButton)
@@ -1030,7 +1082,10 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         const Rect foot{b.rect.x, b.rect.y + b.rect.height * 0.8f, b.rect.width, b.rect.height * 0.2f};
         DrawText(p, b, foot, static_cast<float>(text->fontSize), *text, nullptr);
       } else if (!l) {
+        if (theme::OnBand(o.name)) p.Quad(b, b.rect, theme::Colour(Role::Backing));
         DrawText(p, b, b.rect, static_cast<float>(text->fontSize), *text, text == editingText ? &editingText_ : nullptr);
+        DrawCoinAfter(p, b, *text);
+        DrawMarkBefore(p, b, *text, OverWorld(b) ? theme::Colour(Role::Text) : Ink(b, text->color));
       } else if (l->label) {
         // Its words may take two lines there.
         InterfaceBox wrapped = b;

@@ -563,8 +563,26 @@ const ui::Image* PlainPicture(const InterfaceBox& b) {
 
 bool Contains(const Rect& r, float x, float y) { return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height; }
 
+// The card a screen root at `root` is drawn as: round every shown box below it but one that
+// covers the window.
+void CardRound(std::vector<InterfaceBox>& boxes, size_t root, float w, float h) {
+  std::optional<Rect> around;
+  for (size_t i = root + 1; i < boxes.size(); ++i) {
+    const Rect& r = boxes[i].rect;
+    if (boxes[i].alpha <= 0.05f || r.width <= 0 || r.height <= 0) continue;
+    if (r.x <= 1 && r.y <= 1 && r.x + r.width >= w - 1 && r.y + r.height >= h - 1) continue;
+    around = around ? Rect{std::min(around->x, r.x), std::min(around->y, r.y),
+                           std::max(around->x + around->width, r.x + r.width) - std::min(around->x, r.x),
+                           std::max(around->y + around->height, r.y + r.height) - std::min(around->y, r.y)}
+                    : r;
+  }
+  if (!around) return;
+  const float pad = 28 * boxes[root].canvasScale;
+  boxes[root].card = Rect{around->x - pad, around->y - pad, around->width + 2 * pad, around->height + 2 * pad};
+}
+
 // What lies under each text's middle, back to front; a first picture that lets the world
-// through leaves it unknown.
+// through leaves it unknown. A card a screen is drawn as lies under all of it.
 void FindBehind(std::vector<InterfaceBox>& boxes) {
   for (size_t i = 0; i < boxes.size(); ++i) {
     InterfaceBox& b = boxes[i];
@@ -572,6 +590,11 @@ void FindBehind(std::vector<InterfaceBox>& boxes) {
     const float x = b.rect.x + b.rect.width / 2, y = b.rect.y + b.rect.height / 2;
     std::optional<engine::Color> behind;
     for (size_t j = 0; j < i; ++j) {
+      if (boxes[j].card && Contains(*boxes[j].card, x, y)) {
+        const engine::Color panel = theme::Colour(theme::Role::Panel);
+        behind = engine::Color{panel.r, panel.g, panel.b, 1};
+        continue;
+      }
       const ui::Image* image = PlainPicture(boxes[j]);
       if (!image || boxes[j].alpha <= 0.05f || !Contains(boxes[j].rect, x, y)) continue;
       if (boxes[j].clip.width >= 0 && !Contains(boxes[j].clip, x, y)) continue;
@@ -686,6 +709,8 @@ InterfaceLayout::InterfaceLayout(const Roots& screens, const Roots& popups, cons
     const size_t first = boxes_.size();
     Builder(boxes_, w, h, scale).Visit(*e.root, node, ctx);
     if (first < boxes_.size()) boxes_[first].screenRoot = e.screen;
+    bool dims = false;
+    if (e.screen && first < boxes_.size() && theme::ShownAsCard(e.root->name, dims)) CardRound(boxes_, first, w, h);
   }
   FindBehind(boxes_);
 }

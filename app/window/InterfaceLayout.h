@@ -27,6 +27,8 @@ struct InterfaceBox {
   bool reachable = true;
   bool inButton = false;  // drawn as part of a button (its label, icon or mark)
   bool screenRoot = false;  // the root of a screen (not of a popup or overlay)
+  // A screen root drawn as a card round what it shows: the card's box.
+  std::optional<engine::Rect> card;
   bool wrapText = true;     // its text wraps at the box's width
   bool textBelow = false;   // it or an object below it shows a text
   // The plain colour drawn behind the box's middle, when pictures of known colour lie there

@@ -204,6 +204,36 @@ Shape ShapeOf(const engine::GameObject& object, bool button) {
   return Shape::Rounded;
 }
 
+Coin CoinAfter(std::string_view textName) {
+  static constexpr std::pair<std::string_view, Coin> kCoins[] = {
+      {"ComplateRewardCountText", Coin::Money},  {"AccidentRewardCountText", Coin::Money},
+      {"TotalCreditsCountText", Coin::Money},    {"TotalEarnText", Coin::Money},
+      {"SeasonAwardsMoneyCountText", Coin::Money}, {"SeasonAwardsGoldCountText", Coin::Gold},
+      {"SeasonAwardMoneyText", Coin::Money},     {"SeasonAwardGoldText", Coin::Gold},
+  };
+  const std::string_view base = BaseName(textName);
+  for (const auto& [name, coin] : kCoins) {
+    if (name == base) return coin;
+  }
+  return Coin::None;
+}
+
+char32_t MarkBefore(std::string_view textName) {
+  const std::string_view base = BaseName(textName);
+  if (base == "LockedText") return icon::kLock;
+  if (base == "OpenText") return icon::kCheck;
+  return 0;
+}
+
+bool OnBand(std::string_view textName) { return BaseName(textName) == "TipsText"; }
+
+bool ShownAsCard(std::string_view screen, bool& dims) {
+  const std::string_view base = BaseName(screen);
+  // The end screen leaves the car in full view beside its card.
+  dims = base != "GameEnd";
+  return base == "GamePause" || base == "UIPhotonGamePause" || base == "GameEnd" || base == "TestDriveEnd";
+}
+
 std::string_view ScreenButton(std::string_view screen) {
   static constexpr std::pair<std::string_view, std::string_view> kScreens[] = {
       {"MainMenu", "MainMenuButton"},      {"CarShop", "CarShopButton"},

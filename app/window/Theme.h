@@ -70,6 +70,19 @@ Shape ShapeOf(const engine::GameObject& object, bool button);
 // The menu bar's button for a screen ("CarShop(Clone)": "CarShopButton"); empty: none.
 std::string_view ScreenButton(std::string_view screen);
 
+// A screen over the driving view drawn as one card round what it shows (the pause, the end
+// screens): true, with `dims` whether the view behind is dimmed as under a popup.
+bool ShownAsCard(std::string_view screen, bool& dims);
+
+// The coin drawn after a count of that name (a reward's amount), in its currency's colour.
+enum class Coin { None, Money, Gold };
+Coin CoinAfter(std::string_view textName);
+
+// A text drawn with a mark before it (the padlock before a locked state), and a text on a band
+// across its box (the loading screen's tip).
+char32_t MarkBefore(std::string_view textName);
+bool OnBand(std::string_view textName);
+
 // The object is the one action of its screen: drawn as the primary pill.
 bool IsPrimary(std::string_view objectName);
 

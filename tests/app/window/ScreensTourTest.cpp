@@ -314,6 +314,8 @@ TEST(ScreensTourTest, TheDrivingPauseAndEndScreens) {
   CityManager& city = *CityManager::Instance;
   city.RestartGame();
   game.RunFor(3);
+  // Parked: a win counts once the engine was started.
+  city.DamageActiveFromStartEngine = true;
   city.GameFinish(true);
   game.RunFor(1);
   camera.Shoot("end-win");
