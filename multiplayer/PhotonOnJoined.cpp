@@ -25,7 +25,9 @@
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleControllerSettings.h"
+#include "platform/engine/Time.h"
 #include "services/AchievementManager.h"
+#include "texts/LanguageManager.h"
 
 namespace {
 rooms::RoomClient* Room() { return rooms::InstalledClient(); }
@@ -107,14 +109,53 @@ engine::Routine PhotonOnJoined::RemoveUnloadedPlayers() {
     const bool* loaded = rooms::Find<bool>(player.properties, PhotonMultiplayerManager::PLAYER_LOADED_LEVEL);
     if (loaded && *loaded) continue;
     // The kick is obeyed by a game that still runs; the server removes one that does not.
-    std::string line = player.nickname;
-    line.append(" DID NOT LOAD IN ").append(std::to_string(static_cast<int>(PlayerLoadWaitTime))).append(" S");
-    engine::Log::Info("Match start -> " + line + " and is removed");
     if (network) network->SendKickPlayer(actor);
-    if (UIToastMessageController* toasts = UIToastMessageController::Instance.get()) {
-      toasts->ShowToast(ToastType::Medium, line, engine::Color::Black());
-    }
+    ToastNotLoaded(player.nickname);
   }
+}
+
+void PhotonOnJoined::ToastNotLoaded(const std::string& nickname) const {
+  const LanguageManager* texts = LanguageManager::Instance.get();
+  std::string text = texts ? texts->ToastPlayerDidNotLoad : std::string();
+  const std::string seconds = std::to_string(static_cast<int>(PlayerLoadWaitTime));
+  if (const std::size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, seconds);
+  const std::string line = nickname + " " + text;
+  engine::Log::Info("Match start -> " + line + " and is removed");
+  if (UIToastMessageController* toasts = UIToastMessageController::Instance.get()) {
+    toasts->ShowToast(ToastType::Medium, line, engine::Color::Black());
+  }
+}
+
+bool PhotonOnJoined::WaitingInMap() const {
+  rooms::RoomClient* room = Room();
+  const std::int32_t* map = RoomMap();
+  if (!room || !room->InRoom() || !map || *map != world().scenes().activeSceneBuildIndex() || GameStartActive) return false;
+  const bool* started = rooms::Find<bool>(room->Room().properties, PhotonMultiplayerManager::GAME_STARTED);
+  return !(started && *started) && !room->Room().properties.count(rooms::kStartTimeKey);
+}
+
+void PhotonOnJoined::OnLoadLevel(int) { levelLoadBegan_ = engine::Time::unscaledTime(); }
+
+void PhotonOnJoined::OnPlayerLeft(const rooms::RoomPlayer& gone) {
+  rooms::RoomClient* room = Room();
+  // An owner that leaves before it loaded, once its time is up, was removed by the server.
+  if (room && gone.actor == room->Room().master && WaitingInMap() &&
+      engine::Time::unscaledTime() - levelLoadBegan_ >= PlayerLoadWaitTime - 1) {
+    const bool* loaded = rooms::Find<bool>(gone.properties, PhotonMultiplayerManager::PLAYER_LOADED_LEVEL);
+    if (!(loaded && *loaded)) ToastNotLoaded(gone.nickname);
+  }
+  CheckStart();
+}
+
+void PhotonOnJoined::OnMasterChanged(const rooms::RoomPlayer& master) {
+  CheckStart();
+  rooms::RoomClient* room = Room();
+  if (!room || !master.isLocal || !WaitingInMap()) return;
+  // The room is ours to start now: the others still loading get their time from here.
+  const bool* loaded = rooms::Find<bool>(master.properties, PhotonMultiplayerManager::PLAYER_LOADED_LEVEL);
+  if (!(loaded && *loaded)) return;
+  StopCoroutine(loadWait_);
+  loadWait_ = StartCoroutine(RemoveUnloadedPlayers());
 }
 
 engine::Routine PhotonOnJoined::PlayerNumberFallback() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "multiplayer/CurrentVehicleData.h"
@@ -32,7 +33,8 @@ class PhotonOnJoined : public engine::Component, private rooms::RoomListener {
   std::vector<int> MuteChatPlayers;
   float GameStartCheckTime = 5;
   // How long the owner waits, once it has loaded the map, for the others to load: a member
-  // still loading then is removed so that the rest can start.
+  // still loading then is removed so that the rest can start. The room server gives the owner
+  // as long, from its start, before another player takes the room on.
   float PlayerLoadWaitTime = 30;
   std::shared_ptr<const hud::MinimapProfile> mapProfileCity2;
   std::shared_ptr<const hud::MinimapProfile> mapProfileCity3;
@@ -66,8 +68,12 @@ class PhotonOnJoined : public engine::Component, private rooms::RoomListener {
   void CheckStart();
   void EndSetupWithoutCar(const char* why);
   void OnLeftRoom() override;
-  void OnPlayerLeft(const rooms::RoomPlayer&) override { CheckStart(); }
-  void OnMasterChanged(const rooms::RoomPlayer&) override { CheckStart(); }
+  void OnPlayerLeft(const rooms::RoomPlayer& gone) override;
+  void OnMasterChanged(const rooms::RoomPlayer& master) override;
+  void OnLoadLevel(int) override;
+  // In the room's map, before its match has started.
+  bool WaitingInMap() const;
+  void ToastNotLoaded(const std::string& nickname) const;
   void OnPlayerPropertiesChanged(const rooms::RoomPlayer& player, const rooms::PropertyTable& changes) override;
 
   rooms::RoomListening listening_;
@@ -75,4 +81,6 @@ class PhotonOnJoined : public engine::Component, private rooms::RoomListener {
   engine::RoutineHandle fallback_{};
   engine::RoutineHandle loadWait_{};
   bool fallbackDue_ = false;
+  // Game time when the room's map began to load here.
+  double levelLoadBegan_ = 0;
 };

@@ -70,6 +70,20 @@ void PhotonPlayerNetwork::LoadMap(int scene) {
     loading->LoadingActive();
     loading->TargetSliderValue = 0.5f;
   }
+  LoadScene(scene);
+}
+
+void PhotonPlayerNetwork::FollowMap(int scene) {
+  UILoading* loading = UILoading::Instance.get();
+  if (engine::GameObject* container = loading ? loading->UILoadingContainer.get() : nullptr; container && !container->activeSelf()) {
+    container->SetActive(true);
+    loading->LoadingAnimationActive();
+    loading->TargetSliderValue = 0.5f;
+  }
+  LoadScene(scene);
+}
+
+void PhotonPlayerNetwork::LoadScene(int scene) {
   // The map already shown or on its way is not loaded a second time.
   if (loadingScene_ == scene || (loadingScene_ < 0 && world().scenes().activeSceneBuildIndex() == scene)) return;
   loadingScene_ = scene;

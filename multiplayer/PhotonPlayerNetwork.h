@@ -47,12 +47,16 @@ class PhotonPlayerNetwork : public engine::Component {
   class Loads final : public rooms::RoomListener {
    public:
     explicit Loads(PhotonPlayerNetwork& owner) : owner_(owner) {}
-    void OnLoadLevel(int scene) override { owner_.LoadMap(scene); }
+    void OnLoadLevel(int scene) override { owner_.FollowMap(scene); }
 
    private:
     PhotonPlayerNetwork& owner_;
   };
   void OnSceneLoaded(int index);
+  // The room service's own load for all: the loading screen covers it but does not count as an
+  // opening, so the map's load asks for no more interstitials than the call that follows it.
+  void FollowMap(int scene);
+  void LoadScene(int scene);
 
   Loads listener_{*this};
   rooms::RoomListening listening_;

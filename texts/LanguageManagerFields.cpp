@@ -210,6 +210,7 @@ const std::array<LanguageManager::Field, LanguageManager::kNamedTextCount>& Lang
       {"ToastPlayerLeavedTheRoom", &LanguageManager::ToastPlayerLeavedTheRoom},
       {"ToastPhotonDisconnet", &LanguageManager::ToastPhotonDisconnet},
       {"ToastBestRegionServerForYou", &LanguageManager::ToastBestRegionServerForYou},
+      {"ToastPlayerDidNotLoad", &LanguageManager::ToastPlayerDidNotLoad},
   }};
   return fields;
 }

@@ -46,6 +46,11 @@ struct RoomPolicy {
   // is taken only once the match has started.
   std::string startCall;
   std::string loadedCall;
+  // The player key a game sets once it has loaded the level the master loaded for all, and how
+  // long the master itself may take to set it after that load: a master that has not by then
+  // is removed, so that another player takes the room on (none when the key is empty).
+  std::string levelLoadedKey;
+  std::int64_t masterLoadMs = 0;
   // Networked objects one player may have at a time.
   int objectsPerActor = RoomLimits::kObjectsPerActor;
   // Keys only the server writes: the room's lock marker ("1" while the password the server keeps

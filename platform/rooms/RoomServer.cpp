@@ -70,6 +70,8 @@ struct RoomServer::Room {
   std::vector<Buffered> buffered;
   std::size_t bufferedBytes = 0;
   std::int64_t emptySince = -1;
+  // When the master must have loaded the level it loaded for all; 0 when nothing waits for it.
+  std::int64_t masterLoadBy = 0;
 
   int ActiveCount() const {
     return static_cast<int>(std::count_if(actors.begin(), actors.end(), [](const auto& a) { return a.second.active; }));
@@ -633,15 +635,33 @@ int RoomServer::LiveObjects(const Room& room, int actor) const {
   return static_cast<int>(std::count_if(room.objects.begin(), room.objects.end(), [actor](const auto& o) { return o.second == actor; }));
 }
 
+bool RoomServer::LevelLoaded(const Actor& actor) const {
+  if (policy_.levelLoadedKey.empty()) return false;
+  auto it = actor.properties.find(policy_.levelLoadedKey);
+  const bool* loaded = it == actor.properties.end() ? nullptr : ValueAs<bool>(it->second);
+  return loaded && *loaded;
+}
+
 void RoomServer::PickMaster(Room& room) {
   room.master = 0;
-  for (const auto& [number, actor] : room.actors) {
-    if (actor.active) {
-      room.master = number;
-      break;
+  // While the room waits for its level, one who has it loaded can start the match at once.
+  if (room.masterLoadBy != 0) {
+    for (const auto& [number, actor] : room.actors) {
+      if (actor.active && LevelLoaded(actor)) {
+        room.master = number;
+        break;
+      }
     }
   }
-  if (room.master == 0) return;
+  for (const auto& [number, actor] : room.actors) {
+    if (room.master != 0) break;
+    if (actor.active) room.master = number;
+  }
+  if (room.master == 0) {
+    room.masterLoadBy = 0;
+    return;
+  }
+  if (room.masterLoadBy != 0 && !LevelLoaded(room.actors[room.master])) room.masterLoadBy = NowMs() + policy_.masterLoadMs;
   WireWriter w = Writer(ServerOp::MasterChanged);
   w.I32(room.master);
   SendToRoom(room, Channel::Reliable, w.Data());
@@ -939,6 +959,10 @@ bool RoomServer::HandleLoadLevel(Peer& peer, WireReader& in) {
   if (!room || room->master != peer.actor) return Refusal(peer, "refused a level load from " + peer.nickname + ": not the master");
   room->level = level;
   room->started = true;
+  if (!policy_.levelLoadedKey.empty() && policy_.masterLoadMs > 0) {
+    room->masterLoadBy = NowMs() + policy_.masterLoadMs;
+    timedRooms_.insert(room->name);
+  }
   WireWriter w = Writer(ServerOp::LoadLevel);
   w.I32(level);
   SendToRoom(*room, Channel::Reliable, w.Data(), peer.actor);
@@ -987,6 +1011,25 @@ void RoomServer::Expire() {
       LeaveRoom(id, peer->second, false);
       Send(id, Channel::Reliable, Message(ServerOp::Left));
     }
+    // A master that never loads the level it loaded for all would hold every other player.
+    if (room.masterLoadBy != 0) {
+      auto master = room.actors.find(room.master);
+      const bool* started = policy_.startedKey.empty() ? nullptr : Find<bool>(room.properties, policy_.startedKey);
+      if (master == room.actors.end() || !master->second.active || LevelLoaded(master->second) || (started && *started)) {
+        room.masterLoadBy = 0;
+      } else if (now >= room.masterLoadBy) {
+        auto peer = peers_.find(master->second.peer);
+        if (peer != peers_.end()) {
+          const PeerId id = master->second.peer;
+          Log("removed master " + peer->second.nickname + " from " + room.name + ": did not load the level in " +
+              std::to_string(policy_.masterLoadMs / 1000) + " s");
+          LeaveRoom(id, peer->second, false);
+          Send(id, Channel::Reliable, Message(ServerOp::Left));
+        } else {
+          room.masterLoadBy = 0;
+        }
+      }
+    }
     std::erase_if(room.actors, [&](const auto& a) { return !a.second.active && now - a.second.leftAt >= kPlayerTtlMs; });
     if (room.ActiveCount() == 0 && room.emptySince >= 0 && now - room.emptySince >= kEmptyRoomTtlMs) {
       Log("room " + room.name + " closed");
@@ -998,7 +1041,7 @@ void RoomServer::Expire() {
       name = timedRooms_.erase(name);
       continue;
     }
-    const bool waiting = room.ActiveCount() == 0 || std::any_of(room.actors.begin(), room.actors.end(), [](const auto& a) {
+    const bool waiting = room.ActiveCount() == 0 || room.masterLoadBy != 0 || std::any_of(room.actors.begin(), room.actors.end(), [](const auto& a) {
                            return !a.second.active || a.second.kickAt != 0;
                          });
     name = waiting ? std::next(name) : timedRooms_.erase(name);

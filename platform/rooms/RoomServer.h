@@ -100,6 +100,7 @@ class RoomServer {
   void LeaveRoom(PeerId id, Peer& peer, bool keepSeat);
   void RemoveActorContent(Room& room, int actor);
   void PickMaster(Room& room);
+  bool LevelLoaded(const Actor& actor) const;
   void SendJoined(PeerId id, Room& room, int actor);
   void SendToRoom(Room& room, Channel channel, const Bytes& data, int exceptActor = 0);
   void Send(PeerId id, Channel channel, const Bytes& data) { transport_.Send(id, channel, data); }

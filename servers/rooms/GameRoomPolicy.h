@@ -32,6 +32,9 @@ inline rooms::RoomPolicy GameRoomPolicy() {
   policy.startedKey = "GameStarted";
   policy.startCall = "RPC_LoadGameOthers";
   policy.loadedCall = "RPC_LoadedGameScene";
+  // As long as the owner gives the others to load the map.
+  policy.levelLoadedKey = "PlayerLoadedLevel";
+  policy.masterLoadMs = 30000;
   // One car a player, and the next while the old one goes; the game spawns only its network cars.
   policy.objectsPerActor = 2;
   policy.spawnFolders = {"VehiclesPhoton/"};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/MultiplayerContent.h"
+#include "frame/UILoading.h"
 #include "multiplayer/RespawnPointsParent.h"
 #include "platform/engine/EnumName.h"
 #include "platform/files/Files.h"
@@ -374,6 +375,47 @@ TEST_F(MatchTest, AMemberThatNeverLoadsIsRemovedAfterThirtySecondsAndTheRestStar
   EXPECT_FALSE(ben.client().InRoom());
   ASSERT_TRUE(m.Until([&] { return joined().GameStartActive; }, 10.0));
   EXPECT_NE(OwnCar(), nullptr);
+}
+
+TEST_F(MatchTest, AnOwnerThatNeverLoadsIsRemovedByTheServerAndTheGameStartsTheMatch) {
+  ScriptedRoomPeer& ann = m.AddPeer("Ann");  // owns the room, starts, never loads
+  m.For(0.2);
+  ann.Create(4, {{"rm", std::string("Ann Room")}, {"map", std::int32_t{2}}, {"gm", std::string("RACE")}});
+  m.For(0.3);
+  m.client().JoinRoom(ann.client().Room().name, "");
+  m.For(0.5);
+  ASSERT_TRUE(m.client().InRoom());
+  ann.client().SetRoomOption(rooms::RoomOption::Open, 0);
+  ann.client().LoadLevelForAll(2);
+  ASSERT_TRUE(m.Until([&] { return Scene() == 2; }, 3.0));
+  m.For(27.0);
+  EXPECT_TRUE(ann.client().InRoom());
+  EXPECT_FALSE(m.client().Room().properties.count("StartTime"));
+  ASSERT_TRUE(m.Until([&] { return !ann.client().InRoom(); }, 4.0));
+  ASSERT_TRUE(m.Until([&] { return m.client().IsMaster(); }, 1.0));
+  const auto texts = m.game.harness().VisibleTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Ann DID NOT LOAD IN 30 S"), texts.end());
+  ASSERT_TRUE(m.Until([&] { return m.client().Room().properties.count("StartTime") > 0; }, 1.0));
+  ASSERT_TRUE(m.Until([&] { return joined().GameStartActive; }, 10.0));
+  EXPECT_NE(OwnCar(), nullptr);
+}
+
+TEST_F(MatchTest, AMemberOpensOneLoadingScreenForTheMapAndTheOwnersCall) {
+  ScriptedRoomPeer& ann = m.AddPeer("Ann");
+  m.For(0.2);
+  ann.Create(4, {{"rm", std::string("Ann Room")}, {"map", std::int32_t{2}}, {"gm", std::string("RACE")}});
+  m.For(0.3);
+  m.client().JoinRoom(ann.client().Room().name, "");
+  ASSERT_TRUE(m.Until([] { return !UILoading::Instance->UILoadingContainer->activeSelf(); }, 30.0));  // the start-up's is over
+  const int openings = UILoading::Instance->ADSShowIgnoreCounter;
+  ann.client().LoadLevelForAll(2);
+  ASSERT_TRUE(m.Until([&] { return Scene() == 2; }, 3.0));
+  EXPECT_TRUE(UILoading::Instance->UILoadingContainer->activeSelf());
+  Loaded(ann, 0);
+  ann.Call(999, "RPC_LoadGameOthers", rooms::CallTarget::OthersBuffered, {std::int32_t{2}});
+  m.For(1.0);
+  EXPECT_TRUE(UILoading::Instance->UILoadingContainer->activeSelf());
+  EXPECT_EQ(UILoading::Instance->ADSShowIgnoreCounter, openings + 1);
 }
 
 TEST_F(MatchTest, ALateJoinerLoadsReportsWithoutTheCallAndSpawnsOnceAtItsNumber) {

@@ -392,6 +392,44 @@ TEST_F(RoomServerTest, LoadForAllHoldsBackEventsUntilTheSceneIsLoaded) {
   EXPECT_EQ(late.events.loads, std::vector<int>{4});
 }
 
+TEST_F(RoomServerTest, AMasterThatNeverLoadsTheLevelIsRemovedAndOneWhoLoadedTakesTheRoom) {
+  RoomPolicy policy;
+  servers::AddGameRules(policy);
+  policy.levelLoadedKey = "PlayerLoadedLevel";
+  policy.masterLoadMs = 30000;
+  server_->SetPolicy(policy);
+  auto ps = Room(2);
+  ps[0]->client->LoadLevelForAll(2);
+  Run(0.5);
+  for (Peer* p : {ps[1], ps[2]}) p->client->LevelLoaded();
+  ps[2]->client->SetLocalPlayerProperties({{"PlayerLoadedLevel", true}});  // the second member has loaded, the first not
+  Run(29.0);
+  EXPECT_TRUE(ps[0]->client->InRoom());
+  Run(1.0);
+  EXPECT_FALSE(ps[0]->client->InRoom());
+  EXPECT_TRUE(ps[1]->events.Has("player left 1"));
+  EXPECT_TRUE(ps[2]->client->IsMaster());
+  // A master that has loaded is not timed.
+  Run(40.0);
+  EXPECT_TRUE(ps[2]->client->InRoom());
+  EXPECT_TRUE(ps[1]->client->InRoom());
+}
+
+TEST_F(RoomServerTest, AMasterThatLoadsInTimeKeepsTheRoom) {
+  RoomPolicy policy;
+  servers::AddGameRules(policy);
+  policy.levelLoadedKey = "PlayerLoadedLevel";
+  policy.masterLoadMs = 30000;
+  server_->SetPolicy(policy);
+  auto ps = Room(1);
+  ps[0]->client->LoadLevelForAll(2);
+  Run(20.0);
+  ps[0]->client->SetLocalPlayerProperties({{"PlayerLoadedLevel", true}});
+  Run(20.0);
+  EXPECT_TRUE(ps[0]->client->IsMaster());
+  EXPECT_TRUE(ps[1]->client->InRoom());
+}
+
 TEST_F(RoomServerTest, StreamsReachOthersFromTheirOwnViewsOnly) {
   auto ps = Room(1);
   ps[0]->client->SendStream(1001, Bytes(200, 1));  // no such object yet
