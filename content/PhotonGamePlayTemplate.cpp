@@ -13,6 +13,7 @@
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
@@ -33,11 +34,20 @@ void BuildPlayerListPanel(engine::GameObject& normal, UIPhotonGamePlay& screen, 
   screen.PlayerListActiveBG = NamedSprite("PlayerListActiveBG");
   screen.PlayerListDeActiveBG = NamedSprite("PlayerListDeActiveBG");
 
-  engine::GameObject& list = Box(normal, "PlayerListBG", -400, 40, 480, 420);
+  engine::GameObject& list = Box(normal, "PlayerListBG", -300, 40, 480, 420);
   panels.images.push_back(&list.AddComponent<ui::Image>());
   screen.PlayerListBG = &list;
   screen.PlayerListContent = &Child(list, "PlayerListContent");
-  screen.UIPlayerListGamePlayPrefab = engine::MakePrefab("UIPlayerListGamePlayPrefab", BuildPlayerRow);
+  screen.UIPlayerListGamePlayPrefab = engine::MakePrefab("UIPlayerListGamePlayPrefab", [](engine::GameObject& row) {
+    BuildPlayerRow(row);
+    LayOutPlayerRow(row, 440);
+  });
+  // One row under another from the panel's top.
+  PlaceAt(*screen.PlayerListContent, {0.5f, 1}, {456, 396}, {0, -12});
+  auto& rows = screen.PlayerListContent->AddComponent<ui::LayoutGroup>();
+  rows.vertical = true;
+  rows.spacing = 10;
+  rows.fromTop = true;
   screen.PlayerSoundActiveBG = NamedSprite("PlayerSoundActiveBG");
   screen.PlayerSoundDeActiveBG = NamedSprite("PlayerSoundDeActiveBG");
   screen.PlayerChatActiveBG = NamedSprite("PlayerChatActiveBG");
@@ -63,7 +73,13 @@ void BuildChatPanel(engine::GameObject& normal, UIPhotonGamePlay& screen, ImageL
   screen.CurrentChannelText = &AddLabel(scroll, "CurrentChannelText");
   engine::Ref<ui::Text> placeholder;
   screen.ChatInputField = &AddInput(chat, "ChatInputField", &placeholder);
-  AddBoundButton(chat, "SendButton", screen, [s = &screen] { s->SendMessageButton(); }, &buttons);
+  engine::GameObject& send = AddBoundButton(chat, "SendButton", screen, [s = &screen] { s->SendMessageButton(); }, &buttons);
+  // The room and its head count along the top, the lines under them, the field and SEND at the foot.
+  PlaceAt(screen.ChatRoomNameText->gameObject(), {0, 1}, {380, 50}, {24, -20});
+  PlaceAt(screen.ChatPlayerCountText->gameObject(), {1, 1}, {200, 50}, {-24, -20});
+  PlaceAt(scroll, {0.5f, 1}, {592, 270}, {0, -82});
+  PlaceAt(screen.ChatInputField->gameObject(), {0, 0}, {450, 80}, {24, 24});
+  PlaceAt(send, {1, 0}, {120, 80}, {-24, 24});
   chat.SetActive(false);
 
   engine::GameObject& notice = Box(normal, "ChatNotificationBG", 0, 300, 720, 60);

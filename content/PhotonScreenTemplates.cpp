@@ -151,22 +151,6 @@ ui::Dropdown& AddDropdown(engine::GameObject& parent, const std::string& name) {
 
 constexpr float kLobbyColumn = 560;
 
-// A player's row: the name after the owner's mark, then the speaking and ready marks and the
-// kick, voice and chat buttons at its end.
-void LayOutPlayerRow(engine::GameObject& root, float width) {
-  SizeAt(root, {width, 84});
-  auto& row = *root.GetComponent<UIPlayerListPrefab>();
-  PlaceAt(row.PlayerNameText->gameObject(), {0, 0.5f}, {width - 380, 56}, {70, 0});
-  float x = -14;
-  for (engine::GameObject* button : {&row.PlayerChatButton->gameObject(), &row.PlayerVoiceButton->gameObject(),
-                                     &row.PlayerKickButton->gameObject()}) {
-    PlaceAt(*button, {1, 0.5f}, {64, 64}, {x, 0});
-    x -= 74;
-  }
-  PlaceAt(row.PlayerReadyIcon->gameObject(), {1, 0.5f}, {44, 44}, {x - 4, 0});
-  PlaceAt(*row.PlayerSpeakingMark, {1, 0.5f}, {44, 44}, {x - 58, 0});
-}
-
 // The room's settings (or, for a guest, what they are) down the left, the players in the
 // middle, the chat at the right, and START or READY as the primary at the foot on the right.
 void LayOutLobby(engine::GameObject& root, UIPhotonInRoom& lobby, engine::GameObject& banner) {
@@ -317,6 +301,22 @@ void BuildPlayerRow(engine::GameObject& root) {
     button.AddComponent<ui::Image>();
     row.*field = &button.AddComponent<ui::Button>();
   }
+}
+
+// A player's row: the name after the owner's mark, then the speaking and ready marks and the
+// kick, voice and chat buttons at its end.
+void LayOutPlayerRow(engine::GameObject& root, float width) {
+  SizeAt(root, {width, 84});
+  auto& row = *root.GetComponent<UIPlayerListPrefab>();
+  PlaceAt(row.PlayerNameText->gameObject(), {0, 0.5f}, {width - 320, 56}, {64, 0});
+  float x = -14;
+  for (engine::GameObject* button : {&row.PlayerChatButton->gameObject(), &row.PlayerVoiceButton->gameObject(),
+                                     &row.PlayerKickButton->gameObject()}) {
+    PlaceAt(*button, {1, 0.5f}, {64, 64}, {x, 0});
+    x -= 74;
+  }
+  PlaceAt(row.PlayerReadyIcon->gameObject(), {1, 0.5f}, {44, 44}, {x - 4, 0});
+  PlaceAt(*row.PlayerSpeakingMark, {1, 0.5f}, {44, 44}, {x - 58, 0});
 }
 
 void RegisterPhotonScreenTemplates(engine::ResourceStore& store) {

@@ -24,5 +24,7 @@ void RegisterPhotonGamePlayTemplate(engine::ResourceStore& store);
 ui::InputField& AddInput(engine::GameObject& parent, const std::string& name, engine::Ref<ui::Text>* placeholder);
 // A player's row of the lobby and the match screen: name, ready mark, kick, voice and chat buttons.
 void BuildPlayerRow(engine::GameObject& root);
+// Lays such a row out `width` design pixels wide.
+void LayOutPlayerRow(engine::GameObject& root, float width);
 
 }  // namespace content

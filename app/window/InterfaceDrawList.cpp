@@ -591,6 +591,8 @@ void DrawControlsPastSlider(Painter& p, const InterfaceBox& b, const engine::Gam
   if (const auto* field = Enabled<ui::InputField>(o)) {
     const float radius = std::min(b.rect.height / 2, theme::Sizes().smallRadius * b.canvasScale);
     if (!pictured) p.Shape(b, b.rect, field->IsInteractable() ? kField : Times(kField, 0.7f), radius);
+    // A field on a card of its own colour still shows where to type.
+    if (pictured) p.Ring(b, b.rect, theme::Colour(Role::CardEdge), radius, std::max(1.0f, 1.5f * b.canvasScale));
     const ui::Text* shown = field->textComponent.get();
     const bool drawnByText = shown && shown->isActiveAndEnabled() && shown->gameObject().activeInHierarchy();
     // A field with a text of its own shows the text there, beside the design's placeholder.
