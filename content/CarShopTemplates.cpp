@@ -63,9 +63,12 @@ void AddVehicleButtons(engine::GameObject& root, Screen& shop, ImageLists& butto
   constexpr bool kRents = requires { shop.RentDriveButton; };
   Screen* self = &shop;
   engine::GameObject& row = Child(root, "Buttons");
-  PlaceAt(row, {0.5f, 0}, {1500, 150}, {0, kMenuBarHeight + 20});
-  AddBoundButton(row, "PreviousVehicleButton", shop, [self] { self->UIVehicleChange(-1); }, &buttons);
-  AddBoundButton(row, "NextVehicleButton", shop, [self] { self->UIVehicleChange(1); }, &buttons);
+  PlaceCentred(row, {0.5f, 0}, {1500, 150}, {0, kMenuBarHeight + 20});
+  // The arrows stand either side of the car, level with it.
+  PlaceCentred(AddBoundButton(row, "PreviousVehicleButton", shop, [self] { self->UIVehicleChange(-1); }, &buttons),
+               {0.5f, 0.5f}, {120, 120}, {-360, 250});
+  PlaceCentred(AddBoundButton(row, "NextVehicleButton", shop, [self] { self->UIVehicleChange(1); }, &buttons),
+               {0.5f, 0.5f}, {120, 120}, {360, 250});
   shop.PlayButton = &AddLabelledButton(row, "PlayButton", "PlayText", shop.PlayText, shop,
                                        [self] { self->SetPlayButton(); }, &highlights);
   shop.OnlyRewardAdsButton = &AddLabelledButton(row, "OnlyRewardAdsButton", "WatchAdText", shop.WatchAdText, shop,

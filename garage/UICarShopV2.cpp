@@ -17,6 +17,9 @@
 #include "garage/UICarShopVehiclePrefab.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/World.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/vehicle/VehicleController.h"
 #include "services/AdsManager.h"
 #include "services/GameAnalyticsManager.h"
@@ -234,10 +237,42 @@ void UICarShopV2::UICreateVehicleLists(VehicleCategory category, bool all) {
   }
   const GarageManager* garage = GarageManager::Instance.get();
   const bool ownedOnly = garage && garage->ShowOnlyMyOwnVehicles;
+  LayOutVehicleList(ownedOnly);
   for (::UICarShopVehiclePrefab* card : Cards()) {
     if (!card) continue;
     const bool inFilter = all || card->MyVehicleCategory == category;
     card->gameObject().SetActive(inFilter && (!ownedOnly || card->isBuyed));
+  }
+}
+
+void UICarShopV2::LayOutVehicleList(bool strip) {
+  engine::GameObject* list = VehicleListsParent.get();
+  auto* rect = list ? list->GetComponent<ui::RectTransform>() : nullptr;
+  if (!rect) return;
+  if (!column_) {
+    column_ = ListPlacement{rect->anchorMin, rect->anchorMax, rect->pivot, rect->sizeDelta, rect->anchoredPosition()};
+  }
+  // The garage's own cars run as a strip under the categories, clear of the figures' card at
+  // the left; the shop's many cars scroll in their column.
+  if (strip) {
+    rect->anchorMin = rect->anchorMax = {1, 1};
+    rect->pivot = {0.5f, 0.5f};
+    rect->sizeDelta = {1300, 130};
+    rect->SetAnchoredPosition({-30 - 650, -330});
+  } else {
+    rect->anchorMin = column_->anchorMin;
+    rect->anchorMax = column_->anchorMax;
+    rect->pivot = column_->pivot;
+    rect->sizeDelta = column_->size;
+    rect->SetAnchoredPosition(column_->position);
+  }
+  if (auto* cards = list->GetComponent<ui::LayoutGroup>()) {
+    cards->vertical = !strip;
+    cards->wrap = !strip;
+  }
+  if (auto* scroll = list->GetComponent<ui::ScrollRect>()) {
+    scroll->horizontal = strip;
+    scroll->vertical = !strip;
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "frame/GUISkin.h"
@@ -101,6 +102,13 @@ class UICarShopV2 : public engine::Component, public UIScreenRefresh {
   std::vector<::UICarShopVehiclePrefab*> Cards() const;
   void SelectTab(::UICarShopVehicleCategoryButton* tab);
   void SetFadeAlpha(float alpha);
+  void LayOutVehicleList(bool strip);
   bool browsedReset_ = false;
+  // Where the template put the list of cars (a column beside the car), kept while the garage
+  // shows it as a strip along the top.
+  struct ListPlacement {
+    engine::Vector2 anchorMin, anchorMax, pivot, size, position;
+  };
+  std::optional<ListPlacement> column_;
   CarShopShared::PendingBuy pendingBuy_;
 };

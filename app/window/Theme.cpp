@@ -200,7 +200,8 @@ Shape ShapeOf(const engine::GameObject& object, bool button) {
   const engine::Transform* grand = parent ? parent->parent() : nullptr;
   if (button && holder == "Buttons" && grand && grand->gameObject().name == "Bottom") return Shape::BarItem;
   if (button && holder == "Rewards") return Shape::Round;
-  if (IsCounter(name) || (button && IsPrimary(name))) return Shape::Pill;
+  if (button && (name == "PreviousVehicleButton" || name == "NextVehicleButton")) return Shape::Round;
+  if (IsCounter(name) || (button && (IsPrimary(name) || name == "CustomizeButton"))) return Shape::Pill;
   return Shape::Rounded;
 }
 
