@@ -167,10 +167,10 @@ void PlayfabManager::OnLoginFailure(backend::BackendError error) {
   engine::Log::Warning("PlayfabManager->OnLoginFailure->" + error.GenerateErrorReport());
   if (AppValueController::Instance) AppValueController::Instance->playerData.LoginActive = false;
   // The player sees that the account is not reached, and why, not only the log.
-  StartCoroutine(ShowLoginFailure(error.ErrorMessage.empty() ? error.Error : error.ErrorMessage));
+  StartCoroutine(ShowLoginFailure(std::move(error)));
 }
 
-engine::Routine PlayfabManager::ShowLoginFailure(std::string why) {
+engine::Routine PlayfabManager::ShowLoginFailure(backend::BackendError error) {
   // Not under the loading screen, where nobody would read it.
   co_await engine::WaitUntil{[] {
     const UILoading* loading = UILoading::Instance.get();
@@ -180,6 +180,15 @@ engine::Routine PlayfabManager::ShowLoginFailure(std::string why) {
   const LanguageManager* texts = LanguageManager::Instance.get();
   UIToastMessageController* toasts = UIToastMessageController::Instance.get();
   if (!texts || !toasts) co_return;
+  // Where nothing answered the game says why in the player's language; a refusal is said as
+  // the backend words it.
+  std::string why = error.ErrorMessage.empty() ? error.Error : error.ErrorMessage;
+  switch (error.unanswered) {
+    case backend::BackendError::Unanswered::Unreachable: why = texts->LoginUnreachableText; break;
+    case backend::BackendError::Unanswered::UntrustedServer: why = texts->LoginUntrustedServerText; break;
+    case backend::BackendError::Unanswered::UnreadableCaFile: why = texts->LoginUnreadableCaFileText; break;
+    case backend::BackendError::Unanswered::No: break;
+  }
   const std::string text = why.empty() ? texts->ToastLoginFailed : texts->ToastLoginFailed + ": " + why;
   toasts->ShowToast(ToastType::Long, text, engine::Color::Black());
 }

@@ -88,7 +88,7 @@ class PlayfabManager : public engine::Component {
   void Backoff();
   void RequestUserData();
   // The failed login's toast with its reason, once the loading screen has gone.
-  engine::Routine ShowLoginFailure(std::string why);
+  engine::Routine ShowLoginFailure(backend::BackendError error);
   void OnDownloadFailed(backend::BackendError error);
   bool KeepsLocal(const std::string& keyID) const;
   static bool IsBalance(const std::string& keyID);

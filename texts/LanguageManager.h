@@ -19,7 +19,7 @@ class LanguageManager : public engine::Component {
   // The key when no configuration holder is alive.
   static constexpr std::string_view kLanguageSettingName = "Language";
   static constexpr int kGridSize = 20;
-  static constexpr int kNamedTextCount = 208;
+  static constexpr int kNamedTextCount = 211;
   // [story][level]; only the four stories' rows hold texts.
   using TextGrid = std::array<std::array<std::string, kGridSize>, kGridSize>;
   using Field = std::pair<std::string_view, std::string LanguageManager::*>;
@@ -95,6 +95,8 @@ class LanguageManager : public engine::Component {
   std::string ToastPhotonDisconnet, ToastBestRegionServerForYou;
   // After a player's name; {0} is the seconds it was given to load the match's map.
   std::string ToastPlayerDidNotLoad;
+  // Why a login got no answer, after the failed login's text.
+  std::string LoginUnreachableText, LoginUntrustedServerText, LoginUnreadableCaFileText;
 
   // Mode cards: entry 0 while the mode is locked, 1 while it is open.
   std::vector<std::string> CareerTipText = std::vector<std::string>(1);

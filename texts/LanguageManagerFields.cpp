@@ -211,6 +211,9 @@ const std::array<LanguageManager::Field, LanguageManager::kNamedTextCount>& Lang
       {"ToastPhotonDisconnet", &LanguageManager::ToastPhotonDisconnet},
       {"ToastBestRegionServerForYou", &LanguageManager::ToastBestRegionServerForYou},
       {"ToastPlayerDidNotLoad", &LanguageManager::ToastPlayerDidNotLoad},
+      {"LoginUnreachableText", &LanguageManager::LoginUnreachableText},
+      {"LoginUntrustedServerText", &LanguageManager::LoginUntrustedServerText},
+      {"LoginUnreadableCaFileText", &LanguageManager::LoginUnreadableCaFileText},
   }};
   return fields;
 }

@@ -12,6 +12,9 @@ namespace backend {
 struct BackendError {
   std::string Error;         // the service's error name, e.g. "AccountNotFound"
   std::string ErrorMessage;  // what went wrong, for people
+  // Why a request got no answer at all, for a caller that says it in its own words.
+  enum class Unanswered { No, Unreachable, UntrustedServer, UnreadableCaFile };
+  Unanswered unanswered = Unanswered::No;
 
   // A readable text for the log.
   std::string GenerateErrorReport() const;

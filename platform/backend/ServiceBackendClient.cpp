@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <string_view>
 #include <utility>
 
 #include "platform/engine/Log.h"
@@ -27,16 +28,30 @@ std::string Clip(std::string text) {
 
 void LogSkipped(const std::string& what) { engine::Log::Warning("ServiceBackendClient -> " + what); }
 
+constexpr std::string_view kUntrustedServer = "the server's certificate is not trusted";
+constexpr std::string_view kUnreadableCaFile = "the CA file ";
+constexpr std::string_view kTooLarge = "the reply is too large";
+constexpr std::string_view kNoAccountStore = "no account store";
+
 BackendError InvalidReply(const std::string& why) { return {"InvalidReply", why}; }
+
+BackendError::Unanswered WhyUnanswered(const std::string& why) {
+  if (why == kUntrustedServer) return BackendError::Unanswered::UntrustedServer;
+  if (why.starts_with(kUnreadableCaFile)) return BackendError::Unanswered::UnreadableCaFile;
+  // Too much came back: that server did answer. The device's own store is no server.
+  if (why == kTooLarge || why == kNoAccountStore) return BackendError::Unanswered::No;
+  return BackendError::Unanswered::Unreachable;
+}
 
 // The data of a successful reply, or the error it reports.
 std::optional<json::Value> DataOf(const CoreReply& reply, BackendError& error) {
   if (reply.status == 0) {
     error = {"ServiceUnavailable", reply.body.empty() ? std::string("no answer") : Clip(reply.body)};
+    error.unanswered = WhyUnanswered(reply.body);
     return std::nullopt;
   }
   if (reply.body.size() > ServiceBackendClient::kMaxReplyBytes) {
-    error = InvalidReply("the reply is too large");
+    error = InvalidReply(std::string(kTooLarge));
     return std::nullopt;
   }
   std::optional<json::Value> parsed = json::Parse(reply.body);
@@ -107,7 +122,9 @@ std::shared_ptr<ServiceBackendClient> ServiceBackendClient::OverHttp(std::string
       client.enable_server_certificate_verification(true);
       if (!caFile.empty()) {
         // Said as itself: a CA file that is not there would read as an untrusted server.
-        if (::access(caFile.c_str(), R_OK) != 0) return Unavailable("the CA file " + caFile + " cannot be read");
+        if (::access(caFile.c_str(), R_OK) != 0) {
+          return Unavailable(std::string(kUnreadableCaFile) + caFile + " cannot be read");
+        }
         client.set_ca_cert_path(caFile);
       }
     }
@@ -135,8 +152,8 @@ std::shared_ptr<ServiceBackendClient> ServiceBackendClient::OverHttp(std::string
     httplib::Response response;
     httplib::Error error = httplib::Error::Success;
     if (!client.send(request, response, error)) {
-      if (tooLarge) return Unavailable("the reply is too large");
-      if (error == httplib::Error::SSLServerVerification) return Unavailable("the server's certificate is not trusted");
+      if (tooLarge) return Unavailable(std::string(kTooLarge));
+      if (error == httplib::Error::SSLServerVerification) return Unavailable(std::string(kUntrustedServer));
       return Unavailable(httplib::to_string(error));
     }
     return CoreReply{response.status, std::move(received)};
@@ -150,7 +167,7 @@ std::shared_ptr<ServiceBackendClient> ServiceBackendClient::Embedded(const std::
   if (!core) {
     engine::Log::Warning("ServiceBackendClient -> the local account store cannot be opened: " + error);
     return std::make_shared<ServiceBackendClient>(
-        [](const std::string&, const std::string&, const std::string&) { return Unavailable("no account store"); },
+        [](const std::string&, const std::string&, const std::string&) { return Unavailable(std::string(kNoAccountStore)); },
         false);
   }
   // On the client's own thread, as over HTTP: a commit of the store never stalls a frame.

@@ -14,6 +14,7 @@
 #include "frame/UILoading.h"
 #include "frame/VehicleDatasetManager.h"
 #include "multiplayer/PhotonMultiplayerManager.h"
+#include "platform/device/Device.h"
 #include "platform/engine/World.h"
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -110,6 +111,25 @@ TEST_F(PlayfabManagerTest, TheTitleIdIsAppliedOnlyWhenTheClientHasNone) {
   manager().StartPlayfabManager("g-1");
   EXPECT_EQ(backend->TitleId(), "AB12C");
   EXPECT_EQ(Count(Call::Login), 2u);
+}
+
+// A login that nothing answered says why in the player's language; a refusal keeps the
+// backend's own words (above).
+TEST_F(PlayfabManagerTest, ALoginThatGotNoAnswerSaysWhyInTheShownLanguage) {
+  using Why = backend::BackendError::Unanswered;
+  device::Device::SetLanguage(device::SystemLanguage::German);
+  backend::BackendError error{"ServiceUnavailable", "Could not establish connection"};
+  error.unanswered = Why::Unreachable;
+  backend->Fail(Call::Login, error);
+  SignedInStart();
+  EXPECT_TRUE(game.RunUntil(
+      [this] {
+        const auto texts = game.harness().VisibleTexts();
+        return std::find(texts.begin(), texts.end(), "ANMELDUNG FEHLGESCHLAGEN: DER SERVER IST NICHT ERREICHBAR") !=
+               texts.end();
+      },
+      30));
+  EXPECT_TRUE(game.log().Contains("Could not establish connection"));
 }
 
 TEST_F(PlayfabManagerTest, ALoginFailureStopsTheChainAndUploadsWaitForALaterSignIn) {

@@ -58,6 +58,7 @@ struct Outcome {
   bool answered = false;
   bool ok = false;
   std::string message;
+  backend::BackendError::Unanswered unanswered = backend::BackendError::Unanswered::No;
 };
 
 // Logs in through the game's client with the CA file given; what it answered.
@@ -71,6 +72,7 @@ Outcome LoginOver(const std::string& host, const std::string& caFile) {
       [outcome](const backend::BackendError& e) {
         outcome->answered = true;
         outcome->message = e.ErrorMessage;
+        outcome->unanswered = e.unanswered;
       });
   EXPECT_TRUE(client->WaitIdle(std::chrono::seconds(10)));
   headless.RunFrame();
@@ -105,16 +107,23 @@ TEST(BackendTlsTest, TheGameLogsInOverHttpsOnlyWithTheServersOwnCertificate) {
   EXPECT_TRUE(wrong.answered);
   EXPECT_FALSE(wrong.ok);
   EXPECT_EQ(wrong.message, "the server's certificate is not trusted");
+  EXPECT_EQ(wrong.unanswered, backend::BackendError::Unanswered::UntrustedServer);
   const std::string missing = (folder.Path() / "no-such-ca.pem").string();
   const Outcome noFile = LoginOver(host, missing);
   EXPECT_FALSE(noFile.ok);
   EXPECT_EQ(noFile.message, "the CA file " + missing + " cannot be read");
+  EXPECT_EQ(noFile.unanswered, backend::BackendError::Unanswered::UnreadableCaFile);
   // Plain HTTP to the HTTPS port gets nothing.
   const Outcome plain = LoginOver("http://127.0.0.1:" + std::to_string(server->Port()), "");
   EXPECT_FALSE(plain.ok);
+  // A server that answers as it should is not one that could not be reached.
+  EXPECT_TRUE(trusted.unanswered == backend::BackendError::Unanswered::No);
 
   server->Stop();
   serving.join();
+  const Outcome gone = LoginOver(host, cert.string());
+  EXPECT_FALSE(gone.ok);
+  EXPECT_EQ(gone.unanswered, backend::BackendError::Unanswered::Unreachable) << gone.message;
 
   // A key that is not the certificate's is refused at the start.
   options.tlsKeyFile = otherKey.string();
