@@ -286,11 +286,13 @@ engine::Routine PhotonMultiplayerManager::DisconnectAndLoad() {
   rooms::RoomClient* client = rooms::InstalledClient();
   if (!client || !client->InRoom()) co_return;
   client->LeaveRoom();
+  leavingForMenu_ = true;
   engine::WaitUntil left([] {
     rooms::RoomClient* c = rooms::InstalledClient();
     return !c || !c->InRoom();
   });
   co_await left;
+  leavingForMenu_ = false;
   if (PhotonOnJoined* joined = PhotonOnJoined::Instance.get()) {
     joined->MuteVoicePlayers.clear();
     joined->MuteChatPlayers.clear();

@@ -103,6 +103,8 @@ class PhotonMultiplayerManager : public engine::Component, public MenuOnline {
   // Run on this manager, which outlives the car that starts it: 1.5 s on, leaves the room and
   // loads the menu scene, unless the room was already left.
   engine::Routine DisconnectAndLoad();
+  // DisconnectAndLoad has left the room and loads the menu next.
+  bool LeavingForMenu() const { return leavingForMenu_; }
   // The return to the menu after a lost connection.
   void DisconnectInternetLeaveGamePlay();
   // A toast about leaving a match waits until the menu shows, past the loading screen and any
@@ -143,4 +145,5 @@ class PhotonMultiplayerManager : public engine::Component, public MenuOnline {
   std::string bestRegionCode_;
   std::string switchTarget_;
   bool switching_ = false;
+  bool leavingForMenu_ = false;
 };

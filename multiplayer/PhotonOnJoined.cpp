@@ -4,6 +4,7 @@
 
 #include "driving/HudNavigationSystemController.h"
 #include "frame/AppValueNames.h"
+#include "frame/AppValueSceneLoad.h"
 #include "frame/SoundManager.h"
 #include "frame/ToastType.h"
 #include "frame/UILoading.h"
@@ -83,7 +84,13 @@ void PhotonOnJoined::OnSceneLoaded(int buildIndex) {
   if (buildIndex == 2 || buildIndex == 3) mapProfile = mapProfileCity2;
   if (buildIndex == 4) mapProfile = mapProfileCity3;
   rooms::RoomClient* room = Room();
-  if (!room || !room->InRoom()) return;
+  if (!room || !room->InRoom()) {
+    // A map that was on its way when the room was left.
+    if (strandedOutOfRoom_ && IsMap(buildIndex)) BackToMenu();
+    if (buildIndex == 0) strandedOutOfRoom_ = false;
+    return;
+  }
+  strandedOutOfRoom_ = false;
   const std::int32_t* map = RoomMap();
   if (!map || *map != buildIndex) return;
   room->SetLocalPlayerProperties({{PhotonMultiplayerManager::PLAYER_LOADED_LEVEL, true}});
@@ -206,10 +213,26 @@ void PhotonOnJoined::OnPlayerPropertiesChanged(const rooms::RoomPlayer& player, 
 }
 
 void PhotonOnJoined::OnLeftRoom() {
+  // A match's own ways out load the menu themselves; out of the room before its match (removed
+  // while loading, or kicked with no car to leave by), the map would hold the player for ever.
+  const PhotonMultiplayerManager* manager = PhotonMultiplayerManager::Instance.get();
+  strandedOutOfRoom_ = !GameStartActive && !GameSetupActive && !(manager && manager->LeavingForMenu());
   GameStartActive = false;
   StopCoroutine(loadWait_);
   fallbackDue_ = false;
   StopCoroutine(fallback_);
+  if (strandedOutOfRoom_ && IsMap(world().scenes().activeSceneBuildIndex())) BackToMenu();
+}
+
+bool PhotonOnJoined::IsMap(int buildIndex) const {
+  return std::any_of(multiplayerMapList.begin(), multiplayerMapList.end(),
+                     [buildIndex](const MultiplayerMaps& map) { return map.MapBuildIndex == buildIndex; });
+}
+
+void PhotonOnJoined::BackToMenu() {
+  strandedOutOfRoom_ = false;
+  engine::Log::Info("OnLeftRoom -> PhotonOnJoined -> out of the room before the match, back to the menu");
+  if (AppValueSceneLoad* app = AppValueSceneLoad::Held()) app->LoadScene(app->SceneMenuIndex);
 }
 
 void PhotonOnJoined::OnCountdownTimerIsExpired(bool fromCountdown) {

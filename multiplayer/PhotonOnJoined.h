@@ -74,6 +74,8 @@ class PhotonOnJoined : public engine::Component, private rooms::RoomListener {
   // In the room's map, before its match has started.
   bool WaitingInMap() const;
   void ToastNotLoaded(const std::string& nickname) const;
+  bool IsMap(int buildIndex) const;
+  void BackToMenu();
   void OnPlayerPropertiesChanged(const rooms::RoomPlayer& player, const rooms::PropertyTable& changes) override;
 
   rooms::RoomListening listening_;
@@ -83,4 +85,6 @@ class PhotonOnJoined : public engine::Component, private rooms::RoomListener {
   bool fallbackDue_ = false;
   // Game time when the room's map began to load here.
   double levelLoadBegan_ = 0;
+  // Left the room before its match started, so a map scene has no one to play it.
+  bool strandedOutOfRoom_ = false;
 };

@@ -26,6 +26,7 @@
 #include "platform/voice/VoiceInput.h"
 #include "multiplayer/PhotonOnJoined.h"
 #include "multiplayer/PhotonPlayerController.h"
+#include "multiplayer/PhotonPlayerNetwork.h"
 #include "multiplayer/PhotonPlayerDataSynchronization.h"
 #include "multiplayer/PhotonVehicleManager.h"
 #include "multiplayer/UIPhotonGamePlay.h"
@@ -398,6 +399,34 @@ TEST_F(MatchTest, AnOwnerThatNeverLoadsIsRemovedByTheServerAndTheGameStartsTheMa
   ASSERT_TRUE(m.Until([&] { return m.client().Room().properties.count("StartTime") > 0; }, 1.0));
   ASSERT_TRUE(m.Until([&] { return joined().GameStartActive; }, 10.0));
   EXPECT_NE(OwnCar(), nullptr);
+}
+
+TEST_F(MatchTest, AMemberOutOfTheRoomBeforeTheMatchGoesBackToTheMenu) {
+  // Kicked in the map before the start (no car to leave by), or removed while the map loads.
+  for (const bool whileLoading : {true, false}) {
+    SCOPED_TRACE(whileLoading ? "removed while loading" : "kicked in the map");
+    ScriptedRoomPeer& ann = m.AddPeer(whileLoading ? "Ann2" : "Ann");
+    m.For(0.2);
+    ann.Create(4, {{"rm", std::string("Ann Room")}, {"map", std::int32_t{2}}, {"gm", std::string("RACE")}});
+    m.For(0.3);
+    m.client().JoinRoom(ann.client().Room().name, "");
+    m.For(0.5);
+    ASSERT_TRUE(m.client().InRoom());
+    ann.client().LoadLevelForAll(2);
+    if (whileLoading) {
+      ASSERT_TRUE(m.Until([] { return PhotonPlayerNetwork::Instance->LoadingMap(); }, 1.0));
+      m.client().LeaveRoom();
+    } else {
+      ASSERT_TRUE(m.Until([&] { return Scene() == 2; }, 3.0));
+      ann.Call(999, "KickPlayer", rooms::CallTarget::All, {std::int32_t{m.client().LocalActor()}});
+    }
+    ASSERT_TRUE(m.Until([&] { return !m.client().InRoom(); }, 7.0));
+    ASSERT_TRUE(m.Until([&] { return Scene() == 0; }, 5.0));
+    m.For(1.0);
+    EXPECT_EQ(Scene(), 0);
+    ann.client().LeaveRoom();
+    m.For(0.5);
+  }
 }
 
 TEST_F(MatchTest, AMemberOpensOneLoadingScreenForTheMapAndTheOwnersCall) {
