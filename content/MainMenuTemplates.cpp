@@ -89,24 +89,35 @@ void BuildMainMenu(engine::GameObject& root) {
   // The player at the top left, the network at the top right, the modes above the bar at the
   // foot and the rewards down the right edge: the car stays in sight in the middle.
   engine::GameObject& player = Child(root, "PlayerInfo");
-  PlaceAt(player, {0, 1}, {620, 200}, {30, -kMenuBarHeight - 10});
+  // In the top bar's left end: the avatar disc, the name over the season line and its bar.
+  constexpr engine::Vector2 kPlayerInfo{820, kMenuBarHeight};
+  PlaceAt(player, {0, 1}, kPlayerInfo, {24, 0});
+  // A child's place is taken from its holder's pivot, the top left corner here.
+  auto In = [kPlayerInfo](float x, float y) { return engine::Vector2{x + kPlayerInfo.x / 2, y - kPlayerInfo.y / 2}; };
   MenuButton avatar = AddMenuButton(player, "PlayerAvatarButton", menu, on(&UIPhotonMainMenu::SetPlayerAvatarButton));
-  SizeAt(*avatar.object, {110, 110});
+  PlaceAt(*avatar.object, {0, 0.5f}, {96, 96}, In(0, 0));
   menu.PlayerAvatarBG = avatar.image;
   menu.PlayerNameText = &AddLabel(player, "PlayerNameText", 18);
+  PlaceAt(menu.PlayerNameText->gameObject(), {0, 1}, {300, 54}, In(112, -6));
   menu.SeasonText = &AddLabel(player, "SeasonText");
+  PlaceAt(menu.SeasonText->gameObject(), {0, 0}, {140, 44}, In(112, 8));
   menu.ComplateText = &AddLabel(player, "ComplateText");
+  PlaceAt(menu.ComplateText->gameObject(), {0, 0}, {230, 44}, In(574, 8));
   menu.ComplatedCareerText = &AddLabel(player, "ComplatedCareerText");
+  PlaceAt(menu.ComplatedCareerText->gameObject(), {0, 1}, {280, 44}, In(424, -10));
   engine::GameObject& seasonBar = Child(player, "SeasonProgressBar");
-  SizeAt(seasonBar, {420, 16});
+  PlaceAt(seasonBar, {0, 0}, {300, 14}, In(262, 23));
   menu.SeasonProgressBar = &seasonBar.AddComponent<ui::Image>();
   menu.SeasonProgressBar->SetFillAmount(0);
   highlights.images.push_back(menu.SeasonProgressBar.get());
-  player.AddComponent<ui::LayoutGroup>().spacing = 14;
 
   engine::GameObject& network = Child(root, "Network");
-  PlaceAt(network, {1, 1}, {520, 200}, {-30, -kMenuBarHeight - 20});
+  constexpr engine::Vector2 kNetwork{620, 200};
+  PlaceAt(network, {1, 1}, kNetwork, {-30, -kMenuBarHeight - 20});
   menu.NetworkInfoText = &AddLabel(network, "NetworkInfoText", 12);
+  // A small pill at the top right, clear of the banners under the bar (placed from the
+  // holder's top right pivot); the window puts the state's dot at its left.
+  PlaceAt(menu.NetworkInfoText->gameObject(), {1, 1}, {520, 64}, {-kNetwork.x / 2, -kNetwork.y / 2 - 40});
   MenuButton region = AddMenuButton(network, "ServerSelectButton", menu, {});
   menu.ServerSelectButtonGameobject = region.object;
   menu.ServerSelectText = &AddLabel(*region.object, "ServerSelectText");
@@ -141,7 +152,7 @@ void BuildMainMenu(engine::GameObject& root) {
   region.object->SetActive(false);
 
   engine::GameObject& modes = Child(root, "Buttons");
-  PlaceAt(modes, {0.5f, 0}, {1500, 150}, {0, kMenuBarHeight + 30});
+  PlaceAt(modes, {0.5f, 0}, {1500, 150}, {-60, kMenuBarHeight + 30});
   auto& modeRow = modes.AddComponent<ui::LayoutGroup>();
   modeRow.wrap = false;
   modeRow.spacing = 24;
@@ -182,10 +193,10 @@ void BuildMainMenu(engine::GameObject& root) {
 
   // Round icon buttons down the right edge, one under another.
   engine::GameObject& rewards = Child(root, "Rewards");
-  PlaceAt(rewards, {1, 0.5f}, {150, 580}, {-30, -40});
+  PlaceAt(rewards, {1, 1}, {170, 660}, {-20, -kMenuBarHeight - 136});
   auto& column = rewards.AddComponent<ui::LayoutGroup>();
   column.vertical = true;
-  column.spacing = 14;
+  column.spacing = 2;
   buttons.images.push_back(AddMenuButton(rewards, "LuckyWheelButton", menu, on(&UIPhotonMainMenu::SetLuckyWheel)).image);
   buttons.images.push_back(AddMenuButton(rewards, "BadgesButton", menu, on(&UIPhotonMainMenu::SetAchievement)).image);
   buttons.images.push_back(AddMenuButton(rewards, "DailyRewardButton", menu, on(&UIPhotonMainMenu::SetDailyReward)).image);
@@ -195,7 +206,8 @@ void BuildMainMenu(engine::GameObject& root) {
   menu.NotificationGift = &giftMark;
   marks.images.push_back(giftMark.GetComponent<ui::Image>());
   buttons.images.push_back(AddMenuButton(rewards, "DiscordButton", menu, on(&UIPhotonMainMenu::SetDiscordButton)).image);
-  for (engine::Transform* side : rewards.transform().Children()) SizeAt(side->gameObject(), {104, 104});
+  // Each a disc with its word under it.
+  for (engine::Transform* side : rewards.transform().Children()) SizeAt(side->gameObject(), {124, 130});
 
   menu.gUISkin.imageLists = {background, buttons, highlights, marks};
 }
@@ -235,26 +247,32 @@ UITemplateTopBottom& BuildTemplateTopBottom(engine::GameObject& screenRoot, cons
   engine::GameObject& top = Child(root, "Top");
   PlaceAt(top, {0.5f, 1}, {0, kMenuBarHeight});
   panels.images.push_back(&top.AddComponent<ui::Image>());
-  auto& counters = top.AddComponent<ui::LayoutGroup>();
-  counters.wrap = false;
-  counters.spacing = 16;
+  // The avatar at the left end, the title in the middle, the car count and the balances at
+  // the right end; a child's place is taken from the bar's pivot, its top edge.
+  constexpr float kDown = -kMenuBarHeight / 2;
   if (design.avatar) {
-    bar.PlayerAvatarBG = AddMenuButton(top, "AvatarButton", bar, toScreen(on(&UITemplateTopBottom::SetPlayerAvatarButton))).image;
+    MenuButton avatar = AddMenuButton(top, "AvatarButton", bar, toScreen(on(&UITemplateTopBottom::SetPlayerAvatarButton)));
+    PlaceAt(*avatar.object, {0, 0.5f}, {96, 96}, {24, kDown});
+    bar.PlayerAvatarBG = avatar.image;
   }
-  if (design.garageTitle) bar.GarageTopText = &AddLabel(top, "GarageTopText", 18);
+  if (design.garageTitle) {
+    bar.GarageTopText = &AddLabel(top, "GarageTopText", 18);
+    PlaceAt(bar.GarageTopText->gameObject(), {0.5f, 0.5f}, {560, 70}, {0, kDown});
+  }
+  constexpr float kGap = 16, kEdge = 30, kCars = 150, kMoney = 250, kGold = 200;
   engine::GameObject& cars = Child(top, "CarHave");
   cars.AddComponent<ui::Image>();
-  SizeAt(cars, {150, 70});
-  bar.CarHaveText = &AddLabel(cars, "CarHaveText");
+  PlaceAt(cars, {1, 0.5f}, {kCars, 70}, {-(kEdge + kGold + kMoney + 2 * kGap), kDown});
+  bar.CarHaveText = &AddLabel(cars, "CarHaveText", 26);
   MenuButton money = AddMenuButton(top, "MoneyButton", bar, toScreen(on(&UITemplateTopBottom::SetUIStoreForPelkMoney)));
-  SizeAt(*money.object, {250, 70});
-  bar.MoneyCountText = &AddLabel(*money.object, "MoneyCountText");
+  PlaceAt(*money.object, {1, 0.5f}, {kMoney, 70}, {-(kEdge + kGold + kGap), kDown});
+  bar.MoneyCountText = &AddLabel(*money.object, "MoneyCountText", 26);
   NameBalance(*bar.MoneyCountText, kMoneyName);
   AddCurrencyIcon(*money.object, "MoneyIcon", false);
   moneyCounter.images.push_back(money.image);
   MenuButton gold = AddMenuButton(top, "GoldButton", bar, toScreen(on(&UITemplateTopBottom::SetUIStoreForRozoZiru)));
-  SizeAt(*gold.object, {200, 70});
-  bar.RozoZiruCountText = &AddLabel(*gold.object, "RozoZiruCountText");
+  PlaceAt(*gold.object, {1, 0.5f}, {kGold, 70}, {-kEdge, kDown});
+  bar.RozoZiruCountText = &AddLabel(*gold.object, "RozoZiruCountText", 26);
   NameBalance(*bar.RozoZiruCountText, kGoldName);
   AddCurrencyIcon(*gold.object, "GoldIcon", true);
   goldCounter.images.push_back(gold.image);

@@ -47,12 +47,12 @@ void BuildSettings(engine::GameObject& root) {
       BuildTemplateTopBottom(root, {.NotificationActivedThisUI = false, .avatar = true, .navigation = false, .insidePopup = true});
   settings.UITemplateTopBottomObject = &bar.gameObject();
 
-  settings.SettingsText = &AddText(root, "SettingsText", 0, 420, kTitleSize);
-  ButtonParts close = AddButton(root, "CloseButton", 760, 420);
+  settings.SettingsText = &AddText(root, "SettingsText", 0, 370, kTitleSize);
+  ButtonParts close = AddButton(root, "CloseButton", 790, 370);
   AddText(close.object, "CloseLabel", 0, 0, kBodySize, "X");
   close.button.onClick.AddListener(root, [&settings] { settings.CloseButton(); });
 
-  settings.ControllerText = &AddText(root, "ControllerText", -600, 300);
+  settings.ControllerText = &AddText(root, "ControllerText", -600, 270);
   struct SchemeButton {
     const char* name;
     const char* labelName;
@@ -67,7 +67,7 @@ void BuildSettings(engine::GameObject& root) {
   };
   for (int scheme = 0; scheme < 4; ++scheme) {
     const SchemeButton& s = schemes[scheme];
-    ButtonParts button = AddButton(root, s.name, -300 + 300.0f * static_cast<float>(scheme), 300);
+    ButtonParts button = AddButton(root, s.name, -300 + 300.0f * static_cast<float>(scheme), 270);
     settings.*s.image = &button.image;
     // The chosen scheme is painted green; a front end without colours reads it from the tint.
     auto& chosen = button.object.AddComponent<ui::StateMark>();

@@ -12,6 +12,7 @@
 
 #include "app/window/Theme.h"
 #include "app/window/ControlDrawing.h"
+#include "app/window/MenuReadouts.h"
 #include "driving/HudNavigationSystemController.h"
 #include "frame/UIManager.h"
 #include "frame/VehicleDatasetManager.h"
@@ -432,6 +433,17 @@ void DrawShownPicture(Painter& p, const InterfaceBox& b, const ShownPicture& sho
   q.renderTarget = shown.render;
 }
 
+// A round button's disc: centred in its box, or at its top where the box is taller than wide,
+// leaving the room under it for the button's word.
+Rect RoundFace(const Rect& r) {
+  if (r.height > r.width * 1.05f) {
+    const float side = std::min(r.width, r.height * 0.7f);
+    return {r.x + (r.width - side) / 2, r.y, side, side};
+  }
+  const float side = std::min(r.width, r.height);
+  return {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
+}
+
 // The box covers the whole window: a popup's backdrop.
 bool CoversWindow(const Rect& r, int width, int height) {
   return r.x <= 1 && r.y <= 1 && r.x + r.width >= static_cast<float>(width) - 1 &&
@@ -503,7 +515,7 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
                              ? side / 2
                              : std::min(r.height / 2, m.smallRadius * 1.2f * scale);
     Rect face = r;
-    if (shape == theme::Shape::Round) face = {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
+    if (shape == theme::Shape::Round) face = RoundFace(r);
     const bool primary = theme::IsPrimary(b.object->name.substr(0, b.object->name.find('(')));
     if (primary || r.width * r.height > 0.004f * static_cast<float>(width * height)) p.Shadow(b, face, radius);
     render::Quad2D& q = p.Shape(b, face, colour, radius, 0.3f);
@@ -756,8 +768,20 @@ bool WordsFit(const std::string& words, const Rect& area) {
 }
 
 // `ownWord`: the button's text (not its object's name), which it keeps before its icon.
-IconLayout LayIcon(const Rect& r, const std::string& word, bool ownWord) {
+IconLayout LayIcon(const Rect& r, const std::string& word, bool ownWord, bool round = false) {
   IconLayout l;
+  if (round && r.height > r.width * 1.05f) {
+    // A round button of the side column: the icon in its disc, its word under the disc.
+    const Rect disc = RoundFace(r);
+    l.icon = disc;
+    l.iconPixels = disc.width * 0.48f;
+    const Rect area{r.x - r.width * 0.4f, disc.y + disc.height + 2, r.width * 1.8f, r.y + r.height - disc.y - disc.height - 2};
+    if (!word.empty() && WordsFit(word, area)) {
+      l.label = area;
+      l.labelPixels = std::max(kMinTextPixels, std::min(area.height * 0.5f, 18.0f));
+    }
+    return l;
+  }
   if (r.width >= 2.0f * r.height) {
     // A wide button: the icon at its left, the word beside it.
     l.icon = {r.x + r.height * 0.2f, r.y, r.height * 0.8f, r.height};
@@ -874,7 +898,10 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     if (c.icon) {
       if (!c.icon->label) return;
       const Color ink = Luminance(c.under) > 0.5f ? theme::Colour(Role::PrimaryInk) : theme::Colour(Role::Text);
-      p.Text(*c.box, *c.icon->label, name, c.icon->labelPixels / std::max(0.01f, c.box->scale), ink, true);
+      // Under a round side button its word stands over the 3D view, on a backing.
+      const bool below = c.icon->label->y >= c.icon->icon.y + c.icon->icon.height;
+      p.Text(*c.box, *c.icon->label, name, c.icon->labelPixels / std::max(0.01f, c.box->scale),
+             below ? theme::Colour(Role::Text) : ink, true, true, {}, below);
       return;
     }
     const Color ink = Luminance(c.under) > 0.5f ? Color{0.08f, 0.1f, 0.15f, 1} : theme::Colour(Role::Text);
@@ -1004,6 +1031,11 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       for (const InterfaceBox& d : layout.boxes()) {
         if (!isBelow(*d.object, &o) || d.alpha <= 0.05f || CoversWindow(d.rect, width, height)) continue;
         if (d.rect.width <= 0 || d.rect.height <= 0) continue;
+        // A text the popup was given nothing for shows nothing: it takes no room on the card.
+        if (const auto* t = Enabled<ui::Text>(*d.object);
+            t && ui::StripRichText(t->text).empty() && !Enabled<ui::Image>(*d.object) && !Enabled<ui::Button>(*d.object)) {
+          continue;
+        }
         const Rect& r = d.rect;
         around = around ? Rect{std::min(around->x, r.x), std::min(around->y, r.y),
                                std::max(around->x + around->width, r.x + r.width) - std::min(around->x, r.x),
@@ -1015,7 +1047,10 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       }
       if (around && panel < 0.7f * around->width * around->height) {
         const float pad = 28 * b.canvasScale, radius = theme::Sizes().radius * b.canvasScale;
-        const Rect card = Inset(*around, -pad);
+        // A card of its own width at the least: about 60 % of the window, centred on what it shows.
+        Rect card = Inset(*around, -pad);
+        const float least = 0.6f * static_cast<float>(width);
+        if (card.width < least) card = {card.x + card.width / 2 - least / 2, card.y, least, card.height};
         p.Shadow(b, card, radius);
         p.Shape(b, card, Faded(theme::Colour(Role::Panel), 1), radius, 0.12f).rotationDegrees = 0;
       }
@@ -1049,7 +1084,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         // A mark standing for the icon ("X", "<", ">") gives way to it.
         const bool mark = engine::Utf8CharacterCount(word) == 1 && !std::isalnum(static_cast<unsigned char>(word[0])) ;
         if (mark || word == "X" || word == "x") word.clear();
-        icon = LayIcon(b.rect, word, texts == 1);
+        icon = LayIcon(b.rect, word, texts == 1, button && theme::ShapeOf(o, true) == theme::Shape::Round);
         const Color under = image ? theme::Themed(o, *image, true) : kPlainButton;
         const Color ink = Luminance(under) > 0.5f ? theme::Colour(Role::PrimaryInk) : theme::Colour(Role::Text);
         const bool current = button && !currentButton.empty() && o.name == currentButton &&
@@ -1071,7 +1106,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       DrawSliderReadout(b, *slider, items);
       handles.push_back(&b);
     }
-    const bool decorated = DrawDrivingDecoration(b, items);
+    const bool decorated = DrawDrivingDecoration(b, items) || DrawMenuReadout(b, items);
     if (const auto* text = Enabled<ui::Text>(o); text && !decorated && !TypedOver(o)) {
       const IconLayout* l = b.inButton ? iconedAbove(o) : nullptr;
       // A button's own name over its avatar goes to its foot, clear of the face.
