@@ -54,10 +54,31 @@ void UIGameEnd::Start() {
 
 void UIGameEnd::OnEnable() {
   if (UIManager* manager = UIManager::Instance.get()) manager->SetCanvasScaler(0.5f);
+  FrameCar();
 }
 
 void UIGameEnd::OnDisable() {
   if (UIManager* manager = UIManager::Instance.get()) manager->SetCanvasScaler(0);
+  UnframeCar();
+}
+
+void UIGameEnd::FrameCar() {
+  vehicle::VehicleCamera* camera = vehicle::VehicleCamera::ActivePlayerCamera();
+  if (!camera || driving_.camera.get()) return;
+  driving_ = {camera, camera->cameraMode, camera->TPSHeight, camera->TPSDistance};
+  camera->cameraMode = vehicle::VehicleCameraMode::Chase;
+  camera->TPSHeight = kEndCameraHeight;
+  camera->SetChaseDistance(kEndCameraDistance);
+}
+
+void UIGameEnd::UnframeCar() {
+  vehicle::VehicleCamera* camera = driving_.camera.get();
+  if (camera) {
+    camera->cameraMode = driving_.mode;
+    camera->TPSHeight = driving_.height;
+    camera->SetChaseDistance(driving_.distance);
+  }
+  driving_ = {};
 }
 
 void UIGameEnd::UIUpdate() {

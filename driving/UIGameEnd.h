@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/VehicleCamera.h"
 
 // The end screen of a career attempt: success or failure, the money of the attempt, the
 // season's progress and rewards, the triple-reward video, and after a 3 s countdown the next
@@ -74,4 +75,21 @@ class UIGameEnd : public engine::Component {
   void WatchRewardADSButton();
   void GarageButton();
   void SeasonUnlockButton();
+
+  // While the screen shows, the chase view stands high behind the parked car, over the cars
+  // parked round it, whatever view the player drove in: nothing stands between it and the car,
+  // which stays clear of the card at the screen's right.
+  static constexpr float kEndCameraHeight = 5.5f;
+  static constexpr float kEndCameraDistance = 9;
+
+ private:
+  void FrameCar();
+  void UnframeCar();
+
+  struct CameraPose {
+    engine::Ref<vehicle::VehicleCamera> camera;
+    vehicle::VehicleCameraMode mode = vehicle::VehicleCameraMode::Chase;
+    float height = 0, distance = 0;
+  };
+  CameraPose driving_;
 };
