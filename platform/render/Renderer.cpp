@@ -43,6 +43,10 @@ engine::Vector3 Normalised(const engine::Vector3& v, const engine::Vector3& fall
   return n > 1e-6f && std::isfinite(n) ? v * (1 / n) : fallback;
 }
 
+// Blended at this alpha over an 8-bit picture, a colour changes no pixel of it: a fade that has
+// all but ended still costs a whole window of blending for nothing.
+bool Unseen(float alpha) { return !(alpha * 255 >= 0.5f); }
+
 bool InMask(int layer, int mask) {
   return layer >= 0 && layer < 32 && ((static_cast<unsigned>(mask) >> layer) & 1u) != 0;
 }
@@ -588,7 +592,8 @@ ShaderProgram& RendererState::UseOverlay(ShaderProgram& program, bool blending) 
 
 void RendererState::DrawQuad(const Quad2D& quad) {
   const float fill = std::min(quad.fillAmount, 1.0f);
-  if (!(fill > 0) || !(quad.rect.width > 0) || !(quad.rect.height > 0) || quad.colour.a <= 0) return;
+  const bool ringed = quad.borderWidth > 0 && !Unseen(quad.border.a);
+  if (!(fill > 0) || !(quad.rect.width > 0) || !(quad.rect.height > 0) || (Unseen(quad.colour.a) && !ringed)) return;
   GLuint texture = 0;
   float uv[4] = {0, 0, fill, 1};
   // Pictures carry no alpha: a quad of an opaque colour covers what lies under it, without
@@ -636,7 +641,7 @@ void RendererState::DrawQuad(const Quad2D& quad) {
 }
 
 void RendererState::DrawText(const Text2D& text) {
-  if (text.colour.a <= 0) return;
+  if (Unseen(text.colour.a)) return;
   const TextBlock* block = texts.Get(text, frame);
   if (!block) return;
   const engine::Rect& r = text.rect;
@@ -665,7 +670,7 @@ void RendererState::DrawText(const Text2D& text) {
     const engine::Color c = layer.colour ? engine::Color{layer.colour->r, layer.colour->g, layer.colour->b,
                                                          layer.colour->a * text.colour.a}
                                          : text.colour;
-    if (c.a <= 0) continue;
+    if (Unseen(c.a)) continue;
     glUniform4f(program.Uniform("uColour"), c.r, c.g, c.b, c.a);
     glBindTexture(GL_TEXTURE_2D, layer.coverage.get());
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);

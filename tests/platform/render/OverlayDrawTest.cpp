@@ -65,7 +65,21 @@ TEST_F(OverlayDraw, AQuadIsRoundedRingedOrSoftAsItsShapeSays) {
   Quad2D shadow = WhiteQuad({90, 10, 60, 60});
   shadow.softness = 20;
   frame.overlay.push_back(shadow);
+  // A ring alone: its fill too faint to show, its border still drawn.
+  Quad2D ring = WhiteQuad({10, 80, 60, 30});
+  ring.colour.a = 0.001f;
+  ring.radius = 8;
+  ring.borderWidth = 4;
+  ring.border = {0, 0, 1, 1};
+  frame.overlay.push_back(ring);
+  // A fade all but ended changes nothing under it.
+  Quad2D fade = WhiteQuad({0, 0, kWidth, kHeight});
+  fade.colour = {1, 1, 1, 1e-6f};
+  frame.overlay.push_back(fade);
   const Picture picture = DrawAndRead(frame);
+  EXPECT_GT(At(picture, 40, 81).b, 200) << "the ring's border";
+  EXPECT_EQ(At(picture, 40, 95).b, 0) << "the ring's middle left as it was";
+  EXPECT_EQ(At(picture, 80, 5).r, 0);
   EXPECT_EQ(At(picture, 12, 12).r, 0) << "the corner cut";
   EXPECT_GT(At(picture, 40, 40).g, 250) << "the middle in the quad's colour";
   EXPECT_GT(At(picture, 40, 11).r, 200) << "the border at the edge";
