@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/render/Gl.h"
 #include "platform/render/Matrix4.h"
 #include "platform/render/MeshCache.h"
+#include "platform/render/OverlayBatch.h"
 #include "platform/render/PoseGroups.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderProgram.h"
@@ -64,20 +66,6 @@ void SetScissor(const engine::Rect& clip, int height) {
   glScissor(x, height - bottom, std::max(0, right - x), std::max(0, bottom - top));
 }
 
-// A unit square's corner (0..1, from the top left) to clip space: `origin` is where corner
-// (0, 0) lands and `ax`, `ay` where the square's sides go, all in window pixels.
-Matrix4 Placement(engine::Vector2 origin, engine::Vector2 ax, engine::Vector2 ay, int width, int height) {
-  const float sx = 2.0f / static_cast<float>(width), sy = 2.0f / static_cast<float>(height);
-  Matrix4 m;
-  m.at(0, 0) = ax.x * sx;
-  m.at(1, 0) = -ax.y * sy;
-  m.at(0, 1) = ay.x * sx;
-  m.at(1, 1) = -ay.y * sy;
-  m.at(0, 3) = origin.x * sx - 1;
-  m.at(1, 3) = 1 - origin.y * sy;
-  return m;
-}
-
 using Planes = std::array<std::array<float, 4>, 6>;
 
 // The view's six planes from its matrix, facing inwards.
@@ -124,12 +112,13 @@ struct RendererState {
   // Merged parts sharing a pose: the merged programs placed by that pose.
   ShaderProgram groupProgram, groupMatteProgram, groupMatteVertexLitProgram;
   bool litInVertex = false;  // in the scene being drawn
-  // Interface quads: pictured, of one colour, and texts' coverage.
-  ShaderProgram quadProgram, plainQuadProgram, textProgram;
-  const ShaderProgram* overlayProgram = nullptr;
-  bool overlayBlending = true;
-  GlVertexArray quadArray;
-  GlBuffer quadCorners;
+  // Interface quads: pictured, of one colour, and texts' coverage; the first two again without
+  // the shape's work.
+  ShaderProgram quadProgram, plainQuadProgram, textProgram, sharpQuadProgram, sharpPlainQuadProgram;
+  OverlayBatch overlay;
+  GlVertexArray overlayArray;
+  GlBuffer overlayVertices, overlayIndices;
+  std::size_t overlayVertexRoom = 0, overlayPieceRoom = 0;
   MeshCache meshes;
   StillBatches still;
   PoseGroups groups;
@@ -164,10 +153,9 @@ struct RendererState {
   void Cull(const Scene3D& scene, const Planes& planes);
   void DrawMeshes(bool transparent);
   void DrawOverlay(const std::vector<Item2D>& overlay);
-  void DrawQuad(const Quad2D& quad);
-  void DrawText(const Text2D& text);
-  // The overlay program and blending for the next item, switched only when they change.
-  ShaderProgram& UseOverlay(ShaderProgram& program, bool blending);
+  void AddQuad(const Quad2D& quad);
+  void AddText(const Text2D& text);
+  ShaderProgram& OverlayProgram(OverlayShading shading);
 };
 
 Renderer::Renderer() = default;
@@ -212,17 +200,31 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
       !s.groupMatteVertexLitProgram.Build(variant(groupVertex, "LIT_IN_VERTEX").c_str(), litFragment.c_str(), error) ||
       !s.quadProgram.Build(shaders::kQuadVertex, shaders::kQuadFragment, error) ||
       !s.plainQuadProgram.Build(shaders::kQuadVertex, variant(shaders::kQuadFragment, "PLAIN").c_str(), error) ||
-      !s.textProgram.Build(shaders::kQuadVertex, variant(shaders::kQuadFragment, "COVERAGE").c_str(), error)) {
+      !s.textProgram.Build(shaders::kQuadVertex, variant(shaders::kQuadFragment, "COVERAGE").c_str(), error) ||
+      !s.sharpQuadProgram.Build(shaders::kQuadVertex, variant(shaders::kQuadFragment, "SHARP").c_str(), error) ||
+      !s.sharpPlainQuadProgram.Build(shaders::kQuadVertex,
+                                     variant(variant(shaders::kQuadFragment, "SHARP"), "PLAIN").c_str(), error)) {
     return nullptr;
   }
-  const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
-  s.quadArray = GlVertexArray(gl::NewVertexArray());
-  s.quadCorners = GlBuffer(gl::NewBuffer());
-  glBindVertexArray(s.quadArray.get());
-  glBindBuffer(GL_ARRAY_BUFFER, s.quadCorners.get());
-  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  s.overlayArray = GlVertexArray(gl::NewVertexArray());
+  s.overlayVertices = GlBuffer(gl::NewBuffer());
+  s.overlayIndices = GlBuffer(gl::NewBuffer());
+  glBindVertexArray(s.overlayArray.get());
+  glBindBuffer(GL_ARRAY_BUFFER, s.overlayVertices.get());
+  // The vertex array keeps the index buffer bound with it.
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.overlayIndices.get());
+  const struct {
+    GLint size;
+    std::size_t offset;
+  } attributes[] = {{2, offsetof(OverlayVertex, x)},      {2, offsetof(OverlayVertex, u)},
+                    {2, offsetof(OverlayVertex, localX)}, {2, offsetof(OverlayVertex, width)},
+                    {4, offsetof(OverlayVertex, colour)}, {4, offsetof(OverlayVertex, shape)},
+                    {4, offsetof(OverlayVertex, border)}};
+  for (GLuint i = 0; i < std::size(attributes); ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribPointer(i, attributes[i].size, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                          reinterpret_cast<const void*>(attributes[i].offset));
+  }
   glBindVertexArray(0);
   return self;
 }
@@ -554,93 +556,140 @@ void RendererState::DrawMeshes(bool transparent) {
   }
 }
 
-void RendererState::DrawOverlay(const std::vector<Item2D>& overlay) {
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  overlayBlending = true;
-  for (ShaderProgram* program : {&plainQuadProgram, &textProgram, &quadProgram}) {
-    program->Use();
-    glUniform1i(program->Uniform("uTexture"), 0);
-  }
-  overlayProgram = &quadProgram;
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(quadArray.get());
-  for (const Item2D& item : overlay) {
+void RendererState::DrawOverlay(const std::vector<Item2D>& items) {
+  overlay.Clear();
+  for (const Item2D& item : items) {
     if (const auto* quad = std::get_if<Quad2D>(&item)) {
-      DrawQuad(*quad);
+      AddQuad(*quad);
     } else if (const auto* text = std::get_if<Text2D>(&item)) {
-      DrawText(*text);
+      AddText(*text);
     }
   }
+  if (overlay.Runs().empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  for (ShaderProgram* program :
+       {&plainQuadProgram, &textProgram, &quadProgram, &sharpQuadProgram, &sharpPlainQuadProgram}) {
+    program->Use();
+    glUniform1i(program->Uniform("uTexture"), 0);
+    glUniform2f(program->Uniform("uWindow"), static_cast<float>(width), static_cast<float>(height));
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(overlayArray.get());
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVertices.get());
+  // The buffers grow and are written over: new storage every frame costs the driver fresh pages.
+  const auto& vertices = overlay.Vertices();
+  const auto bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(OverlayVertex));
+  if (vertices.size() > overlayVertexRoom) {
+    overlayVertexRoom = vertices.size() * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayVertexRoom * sizeof(OverlayVertex)), nullptr,
+                 GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+  const std::size_t pieces = vertices.size() / 4;
+  if (pieces > overlayPieceRoom) {
+    overlayPieceRoom = pieces * 2;
+    std::vector<GLuint> indices;
+    indices.reserve(overlayPieceRoom * 6);
+    for (GLuint i = 0; i < overlayPieceRoom; ++i) {
+      for (GLuint corner : {0u, 1u, 2u, 1u, 3u, 2u}) indices.push_back(4 * i + corner);
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                 GL_STATIC_DRAW);
+  }
+  // Each run switches only what differs from the one before.
+  const OverlayRun* last = nullptr;
+  for (const OverlayRun& run : overlay.Runs()) {
+    if (!last || last->shading != run.shading) OverlayProgram(run.shading).Use();
+    if (!last || last->blending != run.blending) run.blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    if (!last || !(last->clip == run.clip)) SetScissor(run.clip, height);
+    if (run.texture && (!last || last->texture != run.texture)) glBindTexture(GL_TEXTURE_2D, run.texture);
+    const auto firstIndex = static_cast<std::size_t>(run.first) / 4 * 6;
+    glDrawElements(GL_TRIANGLES, run.count / 4 * 6, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(firstIndex * sizeof(GLuint)));
+    last = &run;
+  }
+  glEnable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
 }
 
-ShaderProgram& RendererState::UseOverlay(ShaderProgram& program, bool blending) {
-  if (overlayProgram != &program) {
-    program.Use();
-    overlayProgram = &program;
+ShaderProgram& RendererState::OverlayProgram(OverlayShading shading) {
+  switch (shading) {
+    case OverlayShading::Plain: return plainQuadProgram;
+    case OverlayShading::Pictured: return quadProgram;
+    case OverlayShading::Text: return textProgram;
+    case OverlayShading::SharpPlain: return sharpPlainQuadProgram;
+    case OverlayShading::SharpPictured: return sharpQuadProgram;
   }
-  if (overlayBlending != blending) {
-    overlayBlending = blending;
-    blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
-  }
-  return program;
+  return quadProgram;
 }
 
-void RendererState::DrawQuad(const Quad2D& quad) {
+void RendererState::AddQuad(const Quad2D& quad) {
   const float fill = std::min(quad.fillAmount, 1.0f);
   const bool ringed = quad.borderWidth > 0 && !Unseen(quad.border.a);
   if (!(fill > 0) || !(quad.rect.width > 0) || !(quad.rect.height > 0) || (Unseen(quad.colour.a) && !ringed)) return;
-  GLuint texture = 0;
-  float uv[4] = {0, 0, fill, 1};
+  OverlayBatch::Style style;
+  style.colour = quad.colour;
+  style.clip = quad.clip;
+  style.uv[2] = fill;
   // Pictures carry no alpha: a quad of an opaque colour covers what lies under it, without
   // blending's read of it. A drawn picture may be see-through.
   const bool shaped = quad.radius > 0 || quad.softness > 0 || quad.borderWidth > 0 || quad.topLight > 0;
-  bool blending = quad.colour.a < 1 || shaped;
+  style.blending = quad.colour.a < 1 || shaped;
+  GLuint texture = 0;
+  bool seeThrough = false;
   if (!quad.renderTarget.empty()) {
-    blending = true;
+    seeThrough = true;
     auto it = targets.find(quad.renderTarget);
     if (it == targets.end() || !it->second.drawn || !it->second.target.picture()) return;
     it->second.lastUsed = frame;
     texture = it->second.target.picture();
     // Drawn pictures lie bottom row first.
-    uv[1] = 1;
-    uv[3] = -1;
+    style.uv[1] = 1;
+    style.uv[3] = -1;
   } else if (quad.picture) {
-    blending = true;
+    seeThrough = true;
     texture = textures.GetPicture(quad.picture, frame);
   } else {
     texture = textures.Get(quad.texture, frame);
   }
+  style.blending = style.blending || seeThrough;
+  // White times the colour is the colour: no picture to sample.
+  const bool pictured = texture != textures.White();
+  style.shading = pictured ? OverlayShading::Pictured : OverlayShading::Plain;
+  style.texture = pictured ? texture : 0;
+  style.shape[0] = quad.radius;
+  style.shape[1] = quad.softness;
+  style.shape[2] = quad.borderWidth;
+  style.shape[3] = quad.topLight;
+  style.border = quad.border;
   const engine::Rect& r = quad.rect;
+  if (!shaped) style.shading = pictured ? OverlayShading::SharpPictured : OverlayShading::SharpPlain;
+  if (quad.rotationDegrees == 0) {
+    const engine::Rect filled{r.x, r.y, r.width * fill, r.height};
+    if (!shaped) {
+      overlay.Add(style, {r.x, r.y}, {filled.width, 0}, {0, r.height}, {filled.width, r.height});
+      return;
+    }
+    OverlayBatch::Style sharp = style;
+    sharp.shading = pictured ? OverlayShading::SharpPictured : OverlayShading::SharpPlain;
+    sharp.blending = quad.colour.a < 1 || seeThrough;
+    overlay.AddShaped(style, sharp, filled);
+    return;
+  }
   const engine::Vector2 pivot{r.x + quad.pivot.x * r.width, r.y + quad.pivot.y * r.height};
   const float radians = quad.rotationDegrees * 3.14159265f / 180.0f;
   const float c = std::cos(radians), s = std::sin(radians);
   // Counter-clockwise on screen, where y grows downwards.
   auto turn = [c, s](engine::Vector2 v) { return engine::Vector2{v.x * c + v.y * s, -v.x * s + v.y * c}; };
   const engine::Vector2 fromPivot = turn({r.x - pivot.x, r.y - pivot.y});
-  const Matrix4 placement = Placement({pivot.x + fromPivot.x, pivot.y + fromPivot.y}, turn({r.width * fill, 0}),
-                                      turn({0, r.height}), width, height);
-  SetScissor(quad.clip, height);
-  // White times the colour is the colour: no picture to sample.
-  const bool pictured = texture != textures.White();
-  ShaderProgram& program = UseOverlay(pictured ? quadProgram : plainQuadProgram, blending);
-  glUniformMatrix4fv(program.Uniform("uPlacement"), 1, GL_FALSE, placement.m.data());
-  glUniform4f(program.Uniform("uUvRect"), uv[0], uv[1], uv[2], uv[3]);
-  glUniform4f(program.Uniform("uColour"), quad.colour.r, quad.colour.g, quad.colour.b, quad.colour.a);
-  glUniform2f(program.Uniform("uSize"), r.width * fill, r.height);
-  glUniform4f(program.Uniform("uShape"), quad.radius, quad.softness, quad.borderWidth, quad.topLight);
-  if (quad.borderWidth > 0) {
-    glUniform4f(program.Uniform("uBorder"), quad.border.r, quad.border.g, quad.border.b, quad.border.a);
-  }
-  if (pictured) glBindTexture(GL_TEXTURE_2D, texture);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  overlay.Add(style, {pivot.x + fromPivot.x, pivot.y + fromPivot.y}, turn({r.width * fill, 0}), turn({0, r.height}),
+              {r.width * fill, r.height});
 }
 
-void RendererState::DrawText(const Text2D& text) {
+void RendererState::AddText(const Text2D& text) {
   if (Unseen(text.colour.a)) return;
   const TextBlock* block = texts.Get(text, frame);
   if (!block) return;
@@ -650,30 +699,29 @@ void RendererState::DrawText(const Text2D& text) {
   if (text.align == TextAlign::Center) x = r.x + (r.width - w) / 2;
   if (text.align == TextAlign::Right) x = r.x + r.width - w;
   const float y = r.y + (r.height - h) / 2;
-  Matrix4 placement;
+  // Whole pixels keep the glyphs sharp.
+  engine::Vector2 origin{std::round(x), std::round(y)}, ax{w, 0}, ay{0, h};
   if (text.rotationDegrees != 0) {
     const float radians = text.rotationDegrees * 3.14159265f / 180.0f;
     const float c = std::cos(radians), s = std::sin(radians);
     auto turn = [c, s](engine::Vector2 v) { return engine::Vector2{v.x * c + v.y * s, -v.x * s + v.y * c}; };
     const engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
     const engine::Vector2 corner = turn({x - centre.x, y - centre.y});
-    placement = Placement({centre.x + corner.x, centre.y + corner.y}, turn({w, 0}), turn({0, h}), width, height);
-  } else {
-    // Whole pixels keep the glyphs sharp.
-    placement = Placement({std::round(x), std::round(y)}, {w, 0}, {0, h}, width, height);
+    origin = {centre.x + corner.x, centre.y + corner.y};
+    ax = turn({w, 0});
+    ay = turn({0, h});
   }
-  SetScissor(text.clip, height);
-  ShaderProgram& program = UseOverlay(textProgram, true);
-  glUniformMatrix4fv(program.Uniform("uPlacement"), 1, GL_FALSE, placement.m.data());
-  glUniform4f(program.Uniform("uUvRect"), 0, 0, 1, 1);
+  OverlayBatch::Style style;
+  style.shading = OverlayShading::Text;
+  style.clip = text.clip;
   for (const TextLayer& layer : block->layers) {
     const engine::Color c = layer.colour ? engine::Color{layer.colour->r, layer.colour->g, layer.colour->b,
                                                          layer.colour->a * text.colour.a}
                                          : text.colour;
     if (Unseen(c.a)) continue;
-    glUniform4f(program.Uniform("uColour"), c.r, c.g, c.b, c.a);
-    glBindTexture(GL_TEXTURE_2D, layer.coverage.get());
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    style.colour = c;
+    style.texture = layer.coverage.get();
+    overlay.Add(style, origin, ax, ay, {w, h});
   }
 }
 

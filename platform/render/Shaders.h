@@ -206,59 +206,73 @@ void main() {
 #endif
 )";
 
-// Interface quads: a unit square placed by a matrix in window pixels.
+// Interface quads and texts: triangles in window pixels, each corner carrying its quad's
+// colour and shape.
 inline constexpr const char* kQuadVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
-uniform mat4 uPlacement;
-uniform vec4 uUvRect;
-uniform vec2 uSize;
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec2 aSize;
+layout(location = 4) in vec4 aColour;
+layout(location = 5) in vec4 aShape;
+layout(location = 6) in vec4 aBorder;
+uniform vec2 uWindow;
 out vec2 vUv;
 out vec2 vLocal;
+flat out vec2 vSize;
+flat out vec4 vColour;
+flat out vec4 vShape;
+flat out vec4 vBorder;
 void main() {
-  vUv = uUvRect.xy + aCorner * uUvRect.zw;
-  vLocal = aCorner * uSize;
-  gl_Position = uPlacement * vec4(aCorner, 0.0, 1.0);
+  vUv = aUv;
+  vLocal = aLocal;
+  vSize = aSize;
+  vColour = aColour;
+  vShape = aShape;
+  vBorder = aBorder;
+  gl_Position = vec4(aPosition.x * (2.0 / uWindow.x) - 1.0, 1.0 - aPosition.y * (2.0 / uWindow.y), 0.0, 1.0);
 }
 )";
 
+// SHARP: without the shape's work, for sharp quads and the middles of shaped ones.
 inline constexpr const char* kQuadFragment = R"(#version 330 core
 in vec2 vUv;
 in vec2 vLocal;
-uniform vec4 uColour;
-uniform sampler2D uTexture;
-uniform vec2 uSize;
+flat in vec2 vSize;
+flat in vec4 vColour;
 // Radius, softness, border width, top light; all 0 for a sharp rectangle.
-uniform vec4 uShape;
-uniform vec4 uBorder;
+flat in vec4 vShape;
+flat in vec4 vBorder;
+uniform sampler2D uTexture;
 out vec4 oColour;
 void main() {
 #if defined(PLAIN)
-  oColour = uColour;
+  oColour = vColour;
 #elif defined(COVERAGE)
   // Texts' coverage is a one-channel texture: its alpha reads 1 everywhere, its red is the glyph.
-  oColour = vec4(uColour.rgb, uColour.a * texture(uTexture, vUv).r);
+  oColour = vec4(vColour.rgb, vColour.a * texture(uTexture, vUv).r);
 #else
-  oColour = uColour * texture(uTexture, vUv);
+  oColour = vColour * texture(uTexture, vUv);
 #endif
-#if !defined(COVERAGE)
-  if (uShape != vec4(0.0)) {
+#if !defined(COVERAGE) && !defined(SHARP)
+  if (vShape != vec4(0.0)) {
     // The distance to the rounded box's edge, negative inside.
-    vec2 halfSize = uSize * 0.5;
+    vec2 halfSize = vSize * 0.5;
     vec2 p = vLocal - halfSize;
-    float r = min(uShape.x, min(halfSize.x, halfSize.y));
+    float r = min(vShape.x, min(halfSize.x, halfSize.y));
     vec2 q = abs(p) - (halfSize - vec2(r));
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    float soft = max(uShape.y, 1.0);
-    float cover = uShape.y > 0.0 ? clamp(-d / soft, 0.0, 1.0) : clamp(0.5 - d, 0.0, 1.0);
-    if (uShape.z > 0.0) {
-      float inner = clamp(0.5 - (d + uShape.z), 0.0, 1.0);
-      vec4 ring = vec4(uBorder.rgb, uBorder.a);
+    float soft = max(vShape.y, 1.0);
+    float cover = vShape.y > 0.0 ? clamp(-d / soft, 0.0, 1.0) : clamp(0.5 - d, 0.0, 1.0);
+    if (vShape.z > 0.0) {
+      float inner = clamp(0.5 - (d + vShape.z), 0.0, 1.0);
+      vec4 ring = vec4(vBorder.rgb, vBorder.a);
       oColour = mix(ring, oColour, inner);
     }
-    if (uShape.w > 0.0) {
+    if (vShape.w > 0.0) {
       // A line of light just inside the upper edge.
       float rim = clamp(1.0 - abs(d + 1.5) / 1.5, 0.0, 1.0) * clamp(-p.y / halfSize.y, 0.0, 1.0);
-      oColour.rgb = mix(oColour.rgb, vec3(1.0), rim * uShape.w);
+      oColour.rgb = mix(oColour.rgb, vec3(1.0), rim * vShape.w);
     }
     oColour.a *= cover;
   }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "tests/platform/render/DrawTestSupport.h"
 
 namespace render::test {
@@ -88,6 +91,50 @@ TEST_F(OverlayDraw, AQuadIsRoundedRingedOrSoftAsItsShapeSays) {
   const int edge = At(picture, 120, 12).g;
   EXPECT_GT(edge, 5);
   EXPECT_LT(edge, 200) << "and fading at its edge";
+}
+
+// A big upright shape has its middle drawn apart from its edge; a turn of a full circle draws
+// it whole. Both give the same pixels, for each kind of edge and over a backdrop.
+TEST_F(OverlayDraw, ABigShapeLooksTheSameDrawnInPiecesOrWhole) {
+  struct Case {
+    const char* what;
+    float radius, softness, borderWidth, topLight, alpha;
+  };
+  const Case cases[] = {
+      {"rounded", 14, 0, 0, 0, 1},
+      {"ringed and lit", 10, 0, 3, 0.4f, 0.9f},
+      {"soft", 20, 12, 0, 0, 0.45f},
+      {"soft ring", 6, 8, 5, 0, 1},
+  };
+  for (const Case& c : cases) {
+    Picture pictures[2];
+    for (int whole = 0; whole < 2; ++whole) {
+      Frame frame = Empty();
+      Quad2D backdrop = WhiteQuad({0, 0, kWidth, kHeight});
+      backdrop.colour = {0.2f, 0.4f, 0.1f, 1};
+      frame.overlay.push_back(backdrop);
+      Quad2D quad = WhiteQuad({6.5f, 5, 147, 108});
+      quad.colour = {0.9f, 0.5f, 0.3f, c.alpha};
+      quad.radius = c.radius;
+      quad.softness = c.softness;
+      quad.borderWidth = c.borderWidth;
+      quad.border = {0.1f, 0.2f, 1, 1};
+      quad.topLight = c.topLight;
+      quad.rotationDegrees = whole ? 360.0f : 0.0f;
+      frame.overlay.push_back(quad);
+      pictures[whole] = DrawAndRead(frame);
+    }
+    int differing = 0, worst = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const Rgb a = At(pictures[0], x, y), b = At(pictures[1], x, y);
+        const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        worst = std::max(worst, d);
+        if (d > 1) ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0) << c.what << ": the worst pixel off by " << worst;
+  }
 }
 
 TEST_F(OverlayDraw, ATexturedQuadShowsThePictureTopRowOnTop) {
