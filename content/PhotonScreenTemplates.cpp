@@ -130,7 +130,7 @@ void BuildShowRoom(engine::GameObject& root) {
   rows.fromTop = true;
   float actionY = -236;
   for (engine::GameObject* action : {&create, &join, &random}) {
-    PlaceAt(*action, {1, 1}, {180, 110}, {-40, actionY});
+    PlaceAt(*action, {1, 1}, {220, 110}, {-36, actionY});
     actionY -= 130;
   }
 
@@ -268,8 +268,13 @@ void BuildPasswordPopup(engine::GameObject& root) {
   engine::GameObject& go =
       AddLabelledButton(root, "GoRoomButton", "GoRoomText", popup.GoRoomText, popup, [] {}, &buttons);
   popup.GoRoomButton = go.GetComponent<ui::Button>();
-  AddBoundButton(root, "CloseButton", popup, [&popup] { popup.CloseButton(); }, &buttons);
+  engine::GameObject& close = AddBoundButton(root, "CloseButton", popup, [&popup] { popup.CloseButton(); }, &buttons);
   popup.gUISkin.imageLists = {{ColorPalette::DarkBlue, {&background}}, buttons};
+  // One under another on the card, the close mark at its top right corner.
+  PlaceAt(popup.EnterPasswordText->gameObject(), {0.5f, 0.5f}, {560, 64}, {-20, 120});
+  PlaceAt(popup.PasswordInputField->gameObject(), {0.5f, 0.5f}, {640, 84}, {0, 20});
+  PlaceAt(go, {0.5f, 0.5f}, {400, 96}, {0, -96});
+  PlaceAt(close, {0.5f, 0.5f}, {72, 72}, {284, 124});
 }
 
 }  // namespace

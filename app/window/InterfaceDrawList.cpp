@@ -1067,7 +1067,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       const int texts = ShownTexts(o);
       if (!glyph.empty() && texts <= 1) {
         std::string word;
-        if (texts == 0) word = ui::ReadableName(o.name);
+        if (texts == 0 && !theme::IconAlone(o.name)) word = ui::ReadableName(o.name);
         for (const engine::Transform* t = &o.transform(); texts == 1 && word.empty();) {
           // The one shown text, wherever it lies below.
           std::vector<const engine::Transform*> todo{t};

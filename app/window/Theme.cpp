@@ -155,6 +155,8 @@ std::string_view IconFor(std::string_view name) {
   return {};
 }
 
+bool IconAlone(std::string_view name) { return BaseName(name) == "DiscordBannerButton"; }
+
 engine::Color Themed(const engine::GameObject& object, const engine::Color& given, bool button) {
   if (given.a <= 0 || IsContent(object.name)) return given;
   auto as = [&given](Role role, float atLeast = 0) {

@@ -90,6 +90,9 @@ bool IsPrimary(std::string_view objectName);
 // the object keeps its word.
 std::string_view IconFor(std::string_view name);
 
+// A button whose name says what its picture is, not what it does: its icon alone.
+bool IconAlone(std::string_view name);
+
 // Icons by what they show, for drawings the tree has no object for.
 namespace icon {
 inline constexpr char32_t kCheck = 0xF00C;
