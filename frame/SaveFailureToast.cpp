@@ -6,6 +6,7 @@
 #include "platform/engine/EnumName.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "texts/TextTable.h"
 
 namespace SaveFailureToast {
 
@@ -14,18 +15,7 @@ LanguageList ShownLanguage() {
   return engine::EnumFromName<LanguageList>(prefs::PlayerPrefs::GetString(key)).value_or(LanguageList::EN);
 }
 
-std::string Text(LanguageList language) {
-  switch (language) {
-    case LanguageList::TR: return "İLERLEME KAYDEDİLEMİYOR";
-    case LanguageList::EN: return "PROGRESS CANNOT BE SAVED";
-    case LanguageList::PT: return "NÃO É POSSÍVEL SALVAR O PROGRESSO";
-    case LanguageList::ES: return "NO SE PUEDE GUARDAR EL PROGRESO";
-    case LanguageList::DE: return "FORTSCHRITT KANN NICHT GESPEICHERT WERDEN";
-    case LanguageList::RU: return "ПРОГРЕСС НЕ УДАЁТСЯ СОХРАНИТЬ";
-    case LanguageList::FR: return "IMPOSSIBLE D'ENREGISTRER LA PROGRESSION";
-  }
-  return "PROGRESS CANNOT BE SAVED";
-}
+std::string Text(LanguageList language) { return TextTable::Game().Named("ToastProgressNotSavedText", language); }
 
 std::string Text(LanguageList language, prefs::WriteStatus status) {
   return storage_failure::WithReason(Text(language), storage_failure::FromWrite(status), language);

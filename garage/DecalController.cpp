@@ -26,6 +26,7 @@
 #include "platform/paint/Paintable.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "texts/LanguageManager.h"
+#include "texts/TextTable.h"
 
 namespace {
 
@@ -284,16 +285,7 @@ void DecalController::SetAddDecalStates(VehicleManager&, engine::Vector3 positio
 }
 
 std::string DecalController::SaveFailedHint(LanguageList language) {
-  switch (language) {
-    case LanguageList::TR: return "ÇIKARTMA KAYDEDİLEMEDİ";
-    case LanguageList::EN: return "THE DECAL WAS NOT SAVED";
-    case LanguageList::PT: return "O ADESIVO NÃO FOI SALVO";
-    case LanguageList::ES: return "LA CALCOMANÍA NO SE GUARDÓ";
-    case LanguageList::DE: return "DER AUFKLEBER WURDE NICHT GESPEICHERT";
-    case LanguageList::RU: return "НАКЛЕЙКА НЕ СОХРАНЕНА";
-    case LanguageList::FR: return "LE STICKER N'A PAS ÉTÉ ENREGISTRÉ";
-  }
-  return SaveFailedHint(LanguageList::EN);
+  return TextTable::Game().Named("ToastDecalNotSavedText", language);
 }
 
 std::string DecalController::SaveFailedHint(LanguageList language, StorageFailure failure) {

@@ -14,6 +14,7 @@
 #include "platform/rooms/RoomProtocol.h"
 #include "platform/rooms/RoomService.h"
 #include "platform/ui/RichText.h"
+#include "texts/TextTable.h"
 
 void PhotonChatManager::Start() {
   if (Instance.get() != this) return;
@@ -58,19 +59,12 @@ void PhotonChatManager::ChatSendAutomatical(const std::string& message, bool roo
 }
 
 std::string PhotonChatManager::TooLongText(LanguageList language, std::size_t bytes) {
-  const std::string n = std::to_string(bytes);
-  const std::string limit = std::to_string(rooms::RoomLimits::kChatBytes);
-  switch (language) {
-    case LanguageList::TR: return "MESAJ ÇOK UZUN (" + n + "/" + limit + " BAYT): KISALTIP TEKRAR GÖNDER";
-    case LanguageList::EN: return "MESSAGE TOO LONG (" + n + "/" + limit + " BYTES): SHORTEN IT AND SEND AGAIN";
-    case LanguageList::PT: return "MENSAGEM LONGA DEMAIS (" + n + "/" + limit + " BYTES): ENCURTE E ENVIE DE NOVO";
-    case LanguageList::ES: return "MENSAJE DEMASIADO LARGO (" + n + "/" + limit + " BYTES): ACÓRTALO Y ENVÍALO DE NUEVO";
-    case LanguageList::DE: return "NACHRICHT ZU LANG (" + n + "/" + limit + " BYTE): KÜRZE SIE UND SENDE SIE ERNEUT";
-    case LanguageList::RU: return "СООБЩЕНИЕ СЛИШКОМ ДЛИННОЕ (" + n + "/" + limit + " БАЙТ): СОКРАТИТЕ И ОТПРАВЬТЕ СНОВА";
-    case LanguageList::FR:
-      return "MESSAGE TROP LONG (" + n + "/" + limit + " OCTETS)\u00a0: RACCOURCISSEZ-LE ET RENVOYEZ-LE";
+  std::string text = TextTable::Game().Named("ToastChatTooLongText", language);
+  if (const size_t at = text.find("{1}"); at != std::string::npos) {
+    text.replace(at, 3, std::to_string(rooms::RoomLimits::kChatBytes));
   }
-  return TooLongText(LanguageList::EN, bytes);
+  if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(bytes));
+  return text;
 }
 
 void PhotonChatManager::SendInput(const engine::Ref<ui::InputField>& field) {

@@ -19,7 +19,7 @@ class LanguageManager : public engine::Component {
   // The key when no configuration holder is alive.
   static constexpr std::string_view kLanguageSettingName = "Language";
   static constexpr int kGridSize = 20;
-  static constexpr int kNamedTextCount = 211;
+  static constexpr int kNamedTextCount = 221;
   // [story][level]; only the four stories' rows hold texts.
   using TextGrid = std::array<std::array<std::string, kGridSize>, kGridSize>;
   using Field = std::pair<std::string_view, std::string LanguageManager::*>;
@@ -97,6 +97,11 @@ class LanguageManager : public engine::Component {
   std::string ToastPlayerDidNotLoad;
   // Why a login got no answer, after the failed login's text.
   std::string LoginUnreachableText, LoginUntrustedServerText, LoginUnreadableCaFileText;
+  // A failed save and why the disk refused it; a chat line over the limit ({0} its bytes, {1}
+  // the limit).
+  std::string ToastProgressNotSavedText, ToastDecalNotSavedText, DiskFullText, DiskReadOnlyText;
+  std::string DiskNoPermissionText, DiskFileInTheWayText, DiskFolderInTheWayText, DiskBusyText;
+  std::string DiskErrorText, ToastChatTooLongText;
 
   // Mode cards: entry 0 while the mode is locked, 1 while it is open.
   std::vector<std::string> CareerTipText = std::vector<std::string>(1);

@@ -214,6 +214,16 @@ const std::array<LanguageManager::Field, LanguageManager::kNamedTextCount>& Lang
       {"LoginUnreachableText", &LanguageManager::LoginUnreachableText},
       {"LoginUntrustedServerText", &LanguageManager::LoginUntrustedServerText},
       {"LoginUnreadableCaFileText", &LanguageManager::LoginUnreadableCaFileText},
+      {"ToastProgressNotSavedText", &LanguageManager::ToastProgressNotSavedText},
+      {"ToastDecalNotSavedText", &LanguageManager::ToastDecalNotSavedText},
+      {"DiskFullText", &LanguageManager::DiskFullText},
+      {"DiskReadOnlyText", &LanguageManager::DiskReadOnlyText},
+      {"DiskNoPermissionText", &LanguageManager::DiskNoPermissionText},
+      {"DiskFileInTheWayText", &LanguageManager::DiskFileInTheWayText},
+      {"DiskFolderInTheWayText", &LanguageManager::DiskFolderInTheWayText},
+      {"DiskBusyText", &LanguageManager::DiskBusyText},
+      {"DiskErrorText", &LanguageManager::DiskErrorText},
+      {"ToastChatTooLongText", &LanguageManager::ToastChatTooLongText},
   }};
   return fields;
 }
