@@ -271,10 +271,10 @@ void BuildPasswordPopup(engine::GameObject& root) {
   engine::GameObject& close = AddBoundButton(root, "CloseButton", popup, [&popup] { popup.CloseButton(); }, &buttons);
   popup.gUISkin.imageLists = {{ColorPalette::DarkBlue, {&background}}, buttons};
   // One under another on the card, the close mark at its top right corner.
-  PlaceAt(popup.EnterPasswordText->gameObject(), {0.5f, 0.5f}, {560, 64}, {-20, 120});
+  PlaceAt(popup.EnterPasswordText->gameObject(), {0.5f, 0.5f}, {640, 64}, {0, 120});
   PlaceAt(popup.PasswordInputField->gameObject(), {0.5f, 0.5f}, {640, 84}, {0, 20});
   PlaceAt(go, {0.5f, 0.5f}, {400, 96}, {0, -96});
-  PlaceAt(close, {0.5f, 0.5f}, {72, 72}, {284, 124});
+  PlaceAt(close, {0.5f, 0.5f}, {72, 72}, {500, 124});
 }
 
 }  // namespace
