@@ -125,8 +125,8 @@ void BuildLuckyWheel(engine::GameObject& root) {
   wheel.InfoText = &AddText(root, "InfoText", 0, 360);
   // The prize shows here for a few seconds, then the line goes back to the wheel's offer.
   wheel.InfoText->gameObject().AddComponent<ui::Notice>();
-  wheel.RozoZiruCountText = &AddText(root, "RozoZiruCountText", -600, 420);
-  wheel.MoneyCountText = &AddText(root, "MoneyCountText", -400, 420);
+  wheel.RozoZiruCountText = &AddText(root, "RozoZiruCountText", -520, 420);
+  wheel.MoneyCountText = &AddText(root, "MoneyCountText", -320, 420);
   NameBalance(*wheel.RozoZiruCountText, kGoldName);
   NameBalance(*wheel.MoneyCountText, kMoneyName);
 

@@ -193,7 +193,7 @@ void BuildMainMenu(engine::GameObject& root) {
 
   // Round icon buttons down the right edge, one under another.
   engine::GameObject& rewards = Child(root, "Rewards");
-  PlaceAt(rewards, {1, 1}, {170, 660}, {-20, -kMenuBarHeight - 136});
+  PlaceAt(rewards, {1, 1}, {170, 690}, {-20, -kMenuBarHeight - 136});
   auto& column = rewards.AddComponent<ui::LayoutGroup>();
   column.vertical = true;
   column.spacing = 2;
@@ -207,7 +207,7 @@ void BuildMainMenu(engine::GameObject& root) {
   marks.images.push_back(giftMark.GetComponent<ui::Image>());
   buttons.images.push_back(AddMenuButton(rewards, "DiscordButton", menu, on(&UIPhotonMainMenu::SetDiscordButton)).image);
   // Each a disc with its word under it.
-  for (engine::Transform* side : rewards.transform().Children()) SizeAt(side->gameObject(), {124, 130});
+  for (engine::Transform* side : rewards.transform().Children()) SizeAt(side->gameObject(), {120, 136});
 
   menu.gUISkin.imageLists = {background, buttons, highlights, marks};
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/window/Theme.h"
 #include "platform/engine/GameObject.h"
@@ -89,12 +90,139 @@ void DrawNetworkPill(const InterfaceBox& b, const ui::Text& text, std::vector<re
   items.emplace_back(std::move(line));
 }
 
+// "25000" as "25,000": a figure reads at a glance with its thousands apart.
+std::string Grouped(const std::string& figure) {
+  if (figure.empty() || figure.size() > 15 || figure.find_first_not_of("0123456789") != std::string::npos) return figure;
+  std::string out;
+  const size_t lead = figure.size() % 3 == 0 ? 3 : figure.size() % 3;
+  out = figure.substr(0, lead);
+  for (size_t i = lead; i < figure.size(); i += 3) out += "," + figure.substr(i, 3);
+  return out;
+}
+
+void Disc(const InterfaceBox& b, float cx, float cy, float side, Color colour, std::vector<render::Item2D>& items) {
+  render::Quad2D q;
+  q.rect = {cx - side / 2, cy - side / 2, side, side};
+  q.colour = Faded(colour, b.alpha);
+  q.radius = side / 2;
+  q.clip = b.clip;
+  items.emplace_back(q);
+}
+
+// A coin of its currency: a darker rim round its face.
+void Coin(const InterfaceBox& b, float cx, float cy, float side, bool gold, std::vector<render::Item2D>& items) {
+  const Color face = theme::Colour(gold ? Role::Gold : Role::Money);
+  Disc(b, cx, cy, side, {face.r * 0.6f, face.g * 0.6f, face.b * 0.6f, face.a}, items);
+  Disc(b, cx, cy, side * 0.7f, face, items);
+}
+
+void Icon(const InterfaceBox& b, const Rect& rect, char32_t glyph, float pixels, Color colour,
+          std::vector<render::Item2D>& items) {
+  render::Text2D t;
+  t.rect = rect;
+  t.text = theme::Glyph(glyph);
+  t.fontSize = pixels;
+  t.colour = Faded(colour, b.alpha);
+  t.wrap = false;
+  t.clip = b.clip;
+  t.icon = true;
+  items.emplace_back(std::move(t));
+}
+
+// A figure with its coin before it, centred on the box; `pixels` in design pixels.
+void FigureWithCoin(const InterfaceBox& b, const std::string& figure, float pixels, Color ink, bool gold,
+                    std::vector<render::Item2D>& items) {
+  const Rect& r = b.rect;
+  const float font = std::max(pixels * b.canvasScale, kMinTextPixels);
+  const float coin = font * 0.95f, gap = font * 0.3f;
+  const float w = MeasureText(figure, font, 0).x * 1.06f;
+  const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+  const float x0 = cx - (coin + gap + w) / 2;
+  Coin(b, x0 + coin / 2, cy, coin, gold, items);
+  render::Text2D t = Line(b, {x0 + coin + gap, cy - font, w + 2, 2 * font}, figure, pixels, ink, true);
+  items.emplace_back(std::move(t));
+}
+
+bool IsNamed(const engine::GameObject& o, std::string_view name, std::string_view holderStart) {
+  if (o.name != name) return false;
+  const engine::Transform* parent = o.transform().parent();
+  return parent && parent->gameObject().name.rfind(holderStart, 0) == 0;
+}
+
+// The daily reward's cards and the lucky wheel: true when it drew the object's text.
+bool DrawRewardReadout(const InterfaceBox& b, const ui::Text& text, std::vector<render::Item2D>& items) {
+  const engine::GameObject& o = *b.object;
+  const std::string plain = ui::StripRichText(text.text);
+  const float side = std::min(b.rect.width, b.rect.height);
+  if (IsNamed(o, "DayPriceText", "Day")) {
+    // Gold's figure is amber, money's green, as the game paints them.
+    const bool gold = text.color.r > 0.5f && text.color.g > 0.5f && text.color.b < 0.5f;
+    FigureWithCoin(b, Grouped(plain), 26, theme::Colour(gold ? Role::Gold : Role::Text), gold, items);
+    return true;
+  }
+  if (IsNamed(o, "DayLockCheckBGLabel", "DayLockCheckBG")) {
+    Icon(b, b.rect, theme::icon::kLock, std::max(side * 0.7f, 22 * b.canvasScale), theme::Colour(Role::Muted), items);
+    return true;
+  }
+  if (IsNamed(o, "DayConfirmCheckBGLabel", "DayConfirmCheckBG")) {
+    const float disc = std::max(side * 0.9f, 40 * b.canvasScale);
+    Disc(b, b.rect.x + b.rect.width / 2, b.rect.y + b.rect.height / 2, disc, theme::Colour(Role::Money), items);
+    Icon(b, b.rect, theme::icon::kCheck, disc * 0.55f, theme::Colour(Role::PrimaryInk), items);
+    return true;
+  }
+  if (IsNamed(o, "FrameBGLabel", "FrameBG")) {
+    // Today's reward: a claim pill across the card's foot, its gift icon on it.
+    const float w = 130 * b.canvasScale, h = 50 * b.canvasScale;
+    const float cx = b.rect.x + b.rect.width / 2, cy = b.rect.y + b.rect.height / 2;
+    render::Quad2D pill;
+    pill.rect = {cx - w / 2, cy - h / 2, w, h};
+    pill.colour = Faded(theme::Colour(Role::Primary), b.alpha);
+    pill.radius = h / 2;
+    pill.topLight = 0.3f;
+    pill.clip = b.clip;
+    items.emplace_back(pill);
+    Icon(b, pill.rect, 0xF06B, h * 0.55f, theme::Colour(Role::PrimaryInk), items);
+    return true;
+  }
+  if (IsNamed(o, "SpendCountText", "SpinButton")) {
+    FigureWithCoin(b, Grouped(plain), 24, theme::Colour(Role::PrimaryInk), false, items);
+    return true;
+  }
+  if (o.name == "Pointer" && plain == "v") {
+    // The wheel's pointer: a marker pointing down at the slice it names.
+    Icon(b, b.rect, 0xF0D7, std::max(side, 60 * b.canvasScale), theme::Colour(Role::Primary), items);
+    return true;
+  }
+  const engine::Transform* parent = o.transform().parent();
+  const bool onWheel = parent && parent->gameObject().name.rfind("LuckyWheel", 0) == 0;
+  if (onWheel && (o.name == "RozoZiruCountText" || o.name == "MoneyCountText")) {
+    // The balances as the bars show them: a pill with the coin and the figure.
+    const bool gold = o.name == "RozoZiruCountText";
+    const float w = 180 * b.canvasScale, h = 56 * b.canvasScale;
+    const float cx = b.rect.x + b.rect.width / 2, cy = b.rect.y + b.rect.height / 2;
+    render::Quad2D pill;
+    pill.rect = {cx - w / 2, cy - h / 2, w, h};
+    pill.colour = Faded(theme::Colour(Role::Card), b.alpha);
+    pill.radius = h / 2;
+    pill.borderWidth = std::max(1.0f, 1.5f * b.canvasScale);
+    pill.border = Faded(theme::Colour(Role::CardEdge), b.alpha);
+    pill.clip = b.clip;
+    items.emplace_back(pill);
+    InterfaceBox inside = b;
+    inside.rect = pill.rect;
+    FigureWithCoin(inside, plain, 24, theme::Colour(Role::Text), gold, items);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool DrawMenuReadout(const InterfaceBox& b, std::vector<render::Item2D>& items) {
   const engine::GameObject& o = *b.object;
   const ui::Text* text = ShownText(o);
   if (!text) return false;
+  if (DrawRewardReadout(b, *text, items)) return true;
   if (o.name == "NetworkInfoText" && Under(o, "Network")) {
     if (!ui::StripRichText(text->text).empty()) DrawNetworkPill(b, *text, items);
     return true;
