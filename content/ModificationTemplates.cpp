@@ -69,14 +69,16 @@ void BuildModificationMain(engine::GameObject& root) {
       {"WrapButton", "WrapText", &UIModificationMain::WrapText, &UIModificationMain::SetWrapButton},
   };
   std::vector<engine::Ref<ui::Image>> buttons;
-  float y = 240;
+  // Large tiles side by side along the foot, the car clear above them.
+  float x = -680;
   for (const Entry& e : entries) {
-    ButtonParts button = AddButton(root, e.name, -700, y);
+    ButtonParts button = AddButton(root, e.name, x, -360);
+    SizeAt(button.object, {300, 200});
     buttons.push_back(&button.image);
     hub.*e.label = &AddText(button.object, e.labelName, 0, 0);
     const auto press = e.press;
     button.button.onClick.AddListener(root, [&hub, press] { (hub.*press)(); });
-    y -= 120;
+    x += 340;
   }
   hub.gUISkin.imageLists = {
       {ColorPalette::DarkBlue, {&background}},

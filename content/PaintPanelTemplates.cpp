@@ -186,8 +186,9 @@ void BuildSkinPanel(engine::GameObject& root) {
   panel.UIModificationSkinCategoryButtonPrefab = engine::MakePrefab("UIModificationSkinCategoryButton", BuildSkinTab);
   panel.UIModificationSkinPrefabTemplate = engine::MakePrefab("UIModificationSkinPrefab", BuildSkinEntry);
   panel.UISkinCategoryListParent = &AddObject(root, "UISkinCategoryListParent", 0, 300);
-  panel.SkinListsParent = &AddObject(root, "SkinListsParent", 0, -20);
-  SizeAt(*panel.SkinListsParent, {1500, 520});
+  // The tiles along the foot, the car in view above them.
+  panel.SkinListsParent = &AddObject(root, "SkinListsParent", 0, -320);
+  SizeAt(*panel.SkinListsParent, {1360, 300});
   panel.SkinListsParent->AddComponent<ui::LayoutGroup>();
   ButtonParts buy = AddButton(root, "BuyButton", 800, -400);
   panel.BuyText = &AddText(buy.object, "BuyText", 0, 20);

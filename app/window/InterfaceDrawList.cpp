@@ -15,9 +15,12 @@
 #include "app/window/MenuReadouts.h"
 #include "driving/HudNavigationSystemController.h"
 #include "frame/UIManager.h"
+#include "frame/VehicleCatalogue.h"
+#include "frame/NumberText.h"
 #include "frame/VehicleDatasetManager.h"
 #include "garage/UICarShopVehiclePrefab.h"
 #include "garage/UIModificationColorV2.h"
+#include "garage/UIModificationSkinPrefab.h"
 #include "garage/UIModificationTuning.h"
 #include "garage/UIModificationWrap.h"
 #include "modes/UISelectCareerMode.h"
@@ -660,9 +663,39 @@ std::optional<render::TextAlign> StatisticAlign(const engine::GameObject& o) {
   return value ? render::TextAlign::Right : render::TextAlign::Left;
 }
 
+// A skin's tile marks its currency alone ("G"): the window shows the skin's gold price there,
+// or a tick once it is owned.
+const UIModificationSkinPrefab* SkinTileOf(const engine::GameObject& mark) {
+  if (mark.name != "RozoZiruMark") return nullptr;
+  const engine::Transform* group = mark.transform().parent();
+  const engine::Transform* tile = group ? group->parent() : nullptr;
+  return tile ? tile->gameObject().GetComponent<UIModificationSkinPrefab>() : nullptr;
+}
+
+int SkinGoldPrice(const engine::GameObject& tile) {
+  constexpr std::string_view kPrefix = "Skin_";
+  if (tile.name.rfind(kPrefix, 0) != 0) return -1;
+  const std::string_view id = std::string_view(tile.name).substr(kPrefix.size());
+  for (const Colors& colours : content::BuiltInVehicleCatalogue().defaultModifications.colorSystem.colors) {
+    if (engine::EnumName(colours.modificationColorID) == id) return colours.PriceGold;
+  }
+  return -1;
+}
+
 void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSize, const ui::Text& text,
               const std::string* instead) {
   if (!instead && text.text == kLockGlyph) return DrawLock(p, b, Ink(b, text.color));
+  if (const UIModificationSkinPrefab* tile = SkinTileOf(*b.object); tile && !instead) {
+    if (tile->isBuyed) {
+      const float side = std::min(rect.width, rect.height);
+      return p.Icon(b, rect, theme::Glyph(theme::icon::kCheck), side * 0.8f, theme::Colour(Role::Money));
+    }
+    if (const int price = SkinGoldPrice(tile->gameObject()); price >= 0) {
+      const Rect wide{rect.x - rect.width * 2, rect.y, rect.width * 3, rect.height};
+      return p.Text(b, wide, NumberText::N0(price), fontSize, theme::Colour(Role::Gold), true, false, {}, false,
+                    render::TextAlign::Right);
+    }
+  }
   if (const auto align = StatisticAlign(*b.object); align && !instead) {
     const std::string plain = ui::StripRichText(text.text);
     if (plain.empty()) return;

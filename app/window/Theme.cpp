@@ -76,6 +76,9 @@ float Hue(const engine::Color& c, float high, float low) {
 
 // Names of objects whose colour is what they show.
 bool IsContent(std::string_view name) {
+  // The skins' tiles and tabs are named after paints ("Skin_GoldColor1Paint", "SkinCategory_Colorful"):
+  // they are tiles all the same; the skin's picture is drawn on them.
+  if (name.rfind("Skin", 0) == 0) return false;
   for (std::string_view word : {"Color", "Colour", "Swatch", "Hue", "Neon", "Saturation", "Slice", "Wedge", "Paint"}) {
     if (name.find(word) != std::string_view::npos) return true;
   }
