@@ -20,6 +20,7 @@
 #include "frame/VehicleDatasetManager.h"
 #include "garage/UICarShopVehiclePrefab.h"
 #include "garage/UIModificationColorV2.h"
+#include "garage/UIModificationParts.h"
 #include "garage/UIModificationSkinPrefab.h"
 #include "garage/UIModificationTuning.h"
 #include "garage/UIModificationWrap.h"
@@ -1116,7 +1117,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         }
         // A mark standing for the icon ("X", "<", ">") gives way to it.
         const bool mark = engine::Utf8CharacterCount(word) == 1 && !std::isalnum(static_cast<unsigned char>(word[0])) ;
-        if (mark || word == "X" || word == "x") word.clear();
+        if (mark || word == "X" || word == "x" || word == "v") word.clear();
         icon = LayIcon(b.rect, word, texts == 1, button && theme::ShapeOf(o, true) == theme::Shape::Round);
         const Color under = image ? theme::Themed(o, *image, true) : kPlainButton;
         const Color ink = Luminance(under) > 0.5f ? theme::Colour(Role::PrimaryInk) : theme::Colour(Role::Text);
@@ -1188,7 +1189,10 @@ engine::Vector2 InterfaceDrawList::ViewShift() {
     const engine::GameObject* colour = wrap->ColorSelectParent.get();
     side = colour && colour->activeInHierarchy();
   }
-  return side ? engine::Vector2{-0.36f, 0} : engine::Vector2{};
+  if (side) return {-0.36f, 0};
+  // The parts' tiles run along the foot: the car stands whole above them.
+  if (Enabled<UIModificationParts>(screen)) return {0, 0.3f};
+  return {};
 }
 
 // The HUD's map has no box of its own in the tree: it takes the top left corner, under the

@@ -79,6 +79,8 @@ bool IsContent(std::string_view name) {
   // The skins' tiles and tabs are named after paints ("Skin_GoldColor1Paint", "SkinCategory_Colorful"):
   // they are tiles all the same; the skin's picture is drawn on them.
   if (name.rfind("Skin", 0) == 0) return false;
+  // A section's header ("MainColorHeaderButton") is a card with its title.
+  if (name.size() > 12 && name.substr(name.size() - 12) == "HeaderButton") return false;
   for (std::string_view word : {"Color", "Colour", "Swatch", "Hue", "Neon", "Saturation", "Slice", "Wedge", "Paint"}) {
     if (name.find(word) != std::string_view::npos) return true;
   }
