@@ -67,7 +67,9 @@ void BuildSettings(engine::GameObject& root) {
   };
   for (int scheme = 0; scheme < 4; ++scheme) {
     const SchemeButton& s = schemes[scheme];
-    ButtonParts button = AddButton(root, s.name, -300 + 300.0f * static_cast<float>(scheme), 270);
+    // Side by side as one segmented control, each an icon beside its word.
+    ButtonParts button = AddButton(root, s.name, -270 + 180.0f * static_cast<float>(scheme), 270);
+    SizeAt(button.object, {176, 104});
     settings.*s.image = &button.image;
     // The chosen scheme is painted green; a front end without colours reads it from the tint.
     auto& chosen = button.object.AddComponent<ui::StateMark>();
@@ -99,9 +101,11 @@ void BuildSettings(engine::GameObject& root) {
   float y = 150;
   for (const Switch& s : switches) {
     ButtonParts button = AddButton(root, s.name, -300, y);
+    // One width for the three rows, each switch's tick beside its row's end.
+    SizeAt(button.object, {420, 80});
     switchImages.push_back(&button.image);
     settings.*s.label = &AddText(button.object, s.labelName, 0, 0);
-    auto& tick = AddObject(button.object, s.tickName, 250, 0);
+    auto& tick = AddObject(button.object, s.tickName, 280, 0);
     tickImages.push_back(&tick.AddComponent<ui::Image>());
     AddText(tick, "Tick", 0, 0, kBodySize, kTick);
     settings.*s.tick = &tick;
@@ -123,6 +127,7 @@ void BuildSettings(engine::GameObject& root) {
   switchImages.push_back(&up.image);
 
   ButtonParts credits = AddButton(root, "CreditsButton", 0, -380);
+  SizeAt(credits.object, {280, 76});
   settings.SettingCreditsText = &AddText(credits.object, "SettingCreditsText", 0, 0);
   credits.button.onClick.AddListener(root, [&settings] { settings.CreditsButton(); });
 

@@ -1065,6 +1065,12 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       for (const InterfaceBox& d : layout.boxes()) {
         if (!isBelow(*d.object, &o) || d.alpha <= 0.05f || CoversWindow(d.rect, width, height)) continue;
         if (d.rect.width <= 0 || d.rect.height <= 0) continue;
+        // The menu bar a popup carries (the settings') stays the bar along the window's edges.
+        bool inBar = false;
+        for (const engine::Transform* t = d.object->transform().parent(); t && !inBar; t = t->parent()) {
+          inBar = t->gameObject().name == "TemplateTopBottom";
+        }
+        if (inBar || d.object->name == "TemplateTopBottom") continue;
         // A text the popup was given nothing for shows nothing: it takes no room on the card.
         if (const auto* t = Enabled<ui::Text>(*d.object);
             t && ui::StripRichText(t->text).empty() && !Enabled<ui::Image>(*d.object) && !Enabled<ui::Button>(*d.object)) {
