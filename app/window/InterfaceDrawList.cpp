@@ -18,6 +18,8 @@
 #include "frame/VehicleCatalogue.h"
 #include "frame/NumberText.h"
 #include "frame/VehicleDatasetManager.h"
+#include "garage/CarShopShared.h"
+#include "garage/UICarShopV2.h"
 #include "garage/UICarShopVehiclePrefab.h"
 #include "garage/UIModificationColorV2.h"
 #include "garage/UIModificationParts.h"
@@ -446,6 +448,38 @@ Rect RoundFace(const Rect& r) {
   }
   const float side = std::min(r.width, r.height);
   return {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
+}
+
+// Under the car a buy asks about: its name, then its price with the currency's coin.
+void DrawBuyLine(Painter& p, const InterfaceBox& b, const Rect& line) {
+  const ::VehicleData* car = CarShopShared::BrowsedRecord();
+  if (!car) return;
+  int discount = 0;
+  const UIManager* manager = UIManager::Instance.get();
+  const engine::GameObject* layer = manager ? manager->UIPrefabCreateTransform.get() : nullptr;
+  if (layer && layer->transform().childCount() > 0) {
+    if (const auto* shop = layer->transform().GetChild(0)->gameObject().GetComponent<UICarShopV2>()) {
+      discount = shop->VehicleMoneyDiscountPercent;
+    }
+  }
+  const std::string name = ui::ReadableName(std::string(engine::EnumName(car->vehicleID)));
+  const std::string price = NumberText::N0(CarShopShared::Price(*car, discount));
+  const float pixels = std::max(kMinTextPixels, line.height * 0.5f);
+  const float nameWidth = MeasureText(name, pixels, 0).x, priceWidth = MeasureText(price, pixels, 0).x;
+  const float gap = line.height * 0.5f, coin = line.height * 0.5f;
+  const float total = nameWidth + gap + priceWidth + gap / 2 + coin;
+  const float x = line.x + (line.width - total) / 2;
+  const float scale = std::max(0.01f, b.scale);
+  p.Text(b, {x, line.y, nameWidth, line.height}, name, pixels / scale, theme::Colour(Role::Text), true, false);
+  const Role currency = car->BuyWithGold ? Role::Gold : Role::Money;
+  p.Text(b, {x + nameWidth + gap, line.y, priceWidth, line.height}, price, pixels / scale, theme::Colour(currency), true,
+         false);
+  InterfaceBox disc = b;
+  disc.rotationDegrees = 0;
+  disc.rect = {x + total - coin, line.y + (line.height - coin) / 2, coin, coin};
+  DrawDisc(p, disc, Times(theme::Colour(currency), 0.6f));
+  disc.rect = Inset(disc.rect, coin * 0.16f);
+  DrawDisc(p, disc, theme::Colour(currency));
 }
 
 // The box covers the whole window: a popup's backdrop.
@@ -1036,6 +1070,9 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     } else if (image && b.screenRoot) {
       // A screen lies over the 3D world (the garage, the city): its own background would
       // hide it. Popups and overlays keep theirs.
+    } else if (shown && shown->heading) {
+      // The picture heading a popup goes on its card, drawn once the card is.
+      DrawImage(p, b, *image, button, &o == pressed, width, height, true);
     } else if (shown) {
       DrawPictured(p, b, *image, *shown, button, &o == pressed, width, height);
     } else if (image) {
@@ -1085,7 +1122,22 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
           panel = std::max(panel, r.width * r.height);
         }
       }
-      if (around && panel < 0.7f * around->width * around->height) {
+      // A heading picture (the car a buy asks about) stands above the title, on the card.
+      std::optional<Rect> headingAt, headingLine;
+      const InterfaceBox* header = nullptr;
+      for (const InterfaceBox& d : layout.boxes()) {
+        if (d.object->name == "HeaderText" && isBelow(*d.object, &o)) header = &d;
+      }
+      if (shown && shown->heading && around && header) {
+        const float h = 0.2f * static_cast<float>(height), w = h * shown->aspect, line = 0.055f * static_cast<float>(height);
+        const float cx = around->x + around->width / 2;
+        headingAt = Rect{cx - w / 2, header->rect.y - line - h - 6 * b.canvasScale, w, h};
+        headingLine = Rect{around->x, headingAt->y + h, around->width, line};
+        const float top = headingAt->y;
+        around = Rect{std::min(around->x, headingAt->x), top, std::max(around->width, w),
+                      around->y + around->height - top};
+      }
+      if (around && (headingAt || panel < 0.7f * around->width * around->height)) {
         const float pad = 28 * b.canvasScale, radius = theme::Sizes().radius * b.canvasScale;
         // A card of its own width at the least: about 60 % of the window, centred on what it shows.
         Rect card = Inset(*around, -pad);
@@ -1093,6 +1145,16 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         if (card.width < least) card = {card.x + card.width / 2 - least / 2, card.y, least, card.height};
         p.Shadow(b, card, radius);
         p.Shape(b, card, Faded(theme::Colour(Role::Panel), 1), radius, 0.12f).rotationDegrees = 0;
+      }
+      if (headingAt) {
+        ShownPicture onCard = *shown;
+        onCard.heading = false;
+        onCard.aspect = 0;
+        InterfaceBox at = b;
+        at.rect = *headingAt;
+        at.rotationDegrees = 0;
+        DrawShownPicture(p, at, onCard, *image);
+        DrawBuyLine(p, b, *headingLine);
       }
     }
     if (const auto* state = o.GetComponent<ui::StateMark>();
