@@ -55,22 +55,34 @@ void BuildCareerReadouts(engine::GameObject& normal, UIGamePlay& screen) {
   screen.TopModeBG = &AddObject(normal, "TopModeBG", 0, 480);
 }
 
+// Right of the driving screen's left column of buttons, under the map.
+constexpr float kMissionCardX = -500;
+
 void BuildMissionPanels(engine::GameObject& root, UIGamePlay& screen, ImageLists& look) {
   const engine::Object& owner = screen;
   UIGamePlay* s = &screen;
 
-  engine::GameObject& offer = AddObject(root, "ModeAcceptBG", 0, 100);
-  SizeAt(offer, {760, 300});
+  // A card under the map in the window's top left corner, beside the column of buttons: the
+  // story's goal, then accept or decline.
+  engine::GameObject& offer = AddObject(root, "ModeAcceptBG", kMissionCardX, 50);
+  SizeAt(offer, {560, 260});
   look.images.push_back(&offer.AddComponent<ui::Image>());
   screen.ModeAcceptBG = &offer;
-  screen.StoryDescriptionText = &AddText(offer, "StoryDescriptionText", 0, 80);
-  AddLabelledButton(offer, "AcceptButton", "AcceptText", screen.AcceptText, owner, [s] { s->SetAcceptModeStart(true); });
-  AddLabelledButton(offer, "RejectButton", "RejectText", screen.RejectText, owner, [s] { s->SetAcceptModeStart(false); });
+  screen.StoryDescriptionText = &AddText(offer, "StoryDescriptionText", 0, 45, 20);
+  SizeAt(screen.StoryDescriptionText->gameObject(), {500, 120});
+  engine::GameObject& accept = AddLabelledButton(offer, "AcceptButton", "AcceptText", screen.AcceptText, owner,
+                                                 [s] { s->SetAcceptModeStart(true); });
+  accept.transform().localPosition = {-130, -75, 0};
+  screen.AcceptText->fontSize = 24;
+  SizeAt(accept, {230, 76});
+  engine::GameObject& reject = AddLabelledButton(offer, "RejectButton", "RejectText", screen.RejectText, owner,
+                                                 [s] { s->SetAcceptModeStart(false); });
+  reject.transform().localPosition = {130, -75, 0};
+  SizeAt(reject, {230, 76});
 
-  // Left of the car, under the map in the window's top left corner: the story, then its rows
-  // one under another.
-  engine::GameObject& stories = AddObject(root, "ModeStories", -400, -20);
-  SizeAt(stories, {480, 340});
+  // In the same place once accepted: the story, then its rows one under another.
+  engine::GameObject& stories = AddObject(root, "ModeStories", kMissionCardX, 20);
+  SizeAt(stories, {560, 340});
   stories.AddComponent<ui::Image>().color = kMissionPanelColour;
   auto& lines = stories.AddComponent<ui::LayoutGroup>();
   lines.vertical = true;
@@ -99,7 +111,9 @@ void BuildMissionPanels(engine::GameObject& root, UIGamePlay& screen, ImageLists
     screen.*row.field = &panel;
     y -= 40;
   }
-  screen.ModeGameFinishText = &AddText(root, "ModeGameFinishText", 0, 200, kTitleSize);
+  // The result as a band across the top of the view while it stays.
+  screen.ModeGameFinishText = &AddText(root, "ModeGameFinishText", 0, 300, 40);
+  SizeAt(screen.ModeGameFinishText->gameObject(), {900, 96});
 }
 
 // The four steps: belt, engine, the lever to D, the gas pedal. Each control also completes

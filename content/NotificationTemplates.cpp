@@ -30,6 +30,18 @@ constexpr float kToastOutro = 0.2f;
 constexpr engine::Vector2 kBannerArea{1100, 220};
 constexpr engine::Vector2 kToastArea{1100, 200};
 constexpr float kEdgeMargin = 30;
+constexpr engine::Vector2 kRibbon{1040, 124};
+constexpr engine::Vector2 kBadge{92, 92};
+constexpr engine::Vector2 kBadgeAt{-kRibbon.x / 2 + 24 + kBadge.x / 2, 0};
+// Under the menu screens' top bar; the words centred, clear of the badge.
+constexpr float kRibbonY = -100 - kRibbon.y / 2;
+constexpr float kWords = kRibbon.x - 240;
+
+// At (x, y) from its holder's middle, in a box of that size.
+void Placed(engine::GameObject& object, engine::Vector2 at, engine::Vector2 size) {
+  object.transform().localPosition = {at.x, at.y, 0};
+  SizeAt(object, size);
+}
 
 // A banner's strip: its white texts read on it over any screen.
 constexpr engine::Color kBannerColour{0.09f, 0.13f, 0.24f, 1};
@@ -43,18 +55,27 @@ void BuildBanner(engine::GameObject& root) {
   auto& banner = root.AddComponent<UINotificationPrefab>();
   root.AddComponent<ui::Overlay>().order = 0;
 
+  // A ribbon across the top (the banners' holder has its place at the top edge): the kind's
+// badge at its left, the words beside it.
   auto& first = Child(root, "Alternative1");
+  Placed(first, {0, kRibbonY}, kRibbon);
   banner.Alternative1 = &first;
   banner.Alternative1NotificationSpriteBG = &AddImage(first, "Alternative1NotificationSpriteBG");
   banner.Alternative1NotificationSpriteBG->color = kBannerColour;
-  banner.Alternative1DescText = &AddLabel(first, "Alternative1DescText");
+  Placed(banner.Alternative1NotificationSpriteBG->gameObject(), kBadgeAt, kBadge);
+  banner.Alternative1DescText = &AddLabel(first, "Alternative1DescText", 24);
+  Placed(banner.Alternative1DescText->gameObject(), {0, 0}, {kWords, 80});
 
   auto& second = Child(root, "Alternative2");
+  Placed(second, {0, kRibbonY}, kRibbon);
   banner.Alternative2 = &second;
   banner.Alternative2NotificationSpriteBG = &AddImage(second, "Alternative2NotificationSpriteBG");
   banner.Alternative2NotificationSpriteBG->color = kBannerColour;
-  banner.Alternative2HeaderText = &AddLabel(second, "Alternative2HeaderText");
-  banner.Alternative2DescText = &AddLabel(second, "Alternative2DescText");
+  Placed(banner.Alternative2NotificationSpriteBG->gameObject(), kBadgeAt, kBadge);
+  banner.Alternative2HeaderText = &AddLabel(second, "Alternative2HeaderText", 28);
+  Placed(banner.Alternative2HeaderText->gameObject(), {0, 22}, {kWords, 44});
+  banner.Alternative2DescText = &AddLabel(second, "Alternative2DescText", 20);
+  Placed(banner.Alternative2DescText->gameObject(), {0, -24}, {kWords, 36});
   second.SetActive(false);
 
   animation.onIntroEnd.AddListener(root, [&banner] { banner.StartDestroyTime(); });
@@ -65,9 +86,13 @@ void BuildToast(engine::GameObject& root) {
   auto& animation = AddAnimation(root, kToastIntro, kToastOutro);
   auto& toast = root.AddComponent<UIToastPrefab>();
   root.AddComponent<ui::Overlay>().order = 1;
+  // A pill near the foot, over the holder's place at the bottom edge; its kind's icon before
+  // its words.
   auto& background = AddImage(root, "BackgroundBG");
+  Placed(background.gameObject(), {0, 180}, {1000, 110});
   toast.BackgroundBG = &background;
-  toast.MessageText = &AddLabel(background.gameObject(), "MessageText");
+  toast.MessageText = &AddLabel(background.gameObject(), "MessageText", 20);
+  Placed(toast.MessageText->gameObject(), {0, 0}, {880, 96});
 
   animation.onIntroEnd.AddListener(root, [&toast] { toast.StartDestroyTime(); });
   animation.onOutroEnd.AddListener(root, [&toast] { toast.DestroyHimself(); });

@@ -1052,11 +1052,15 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     if (b.card && b.alpha > 0.05f) {
       // A screen over the driving view shown as one card, the view dimmed where it asks.
       bool dims = false;
-      theme::ShownAsCard(o.name, dims);
-      if (dims) p.Quad(b, {0, 0, static_cast<float>(width), static_cast<float>(height)}, theme::Colour(Role::Dim));
+      if (theme::ShownAsCard(o.name, dims) && dims) p.Quad(b, {0, 0, static_cast<float>(width), static_cast<float>(height)}, theme::Colour(Role::Dim));
       const float radius = theme::Sizes().radius * b.canvasScale;
       p.Shadow(b, *b.card, radius);
-      p.Shape(b, *b.card, Faded(theme::Colour(Role::Panel), 1), radius, 0.12f);
+      render::Quad2D& card = p.Shape(b, *b.card, Faded(theme::Colour(Role::Panel), 1), radius, 0.12f);
+      if (theme::IsRibbon(o)) {
+        // A banner's ribbon: edged in the primary colour.
+        card.borderWidth = std::max(1.0f, 2 * b.canvasScale);
+        card.border = Faded(theme::Colour(Role::Primary), b.alpha);
+      }
     }
     const InterfaceBox* marked = nullptr;
     for (const auto& [mark, box] : choiceMarks) {
@@ -1221,7 +1225,9 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         const Rect foot{b.rect.x, b.rect.y + b.rect.height * 0.8f, b.rect.width, b.rect.height * 0.2f};
         DrawText(p, b, foot, static_cast<float>(text->fontSize), *text, nullptr);
       } else if (!l) {
-        if (theme::OnBand(o.name)) p.Quad(b, b.rect, theme::Colour(Role::Backing));
+        if (theme::OnBand(o.name) && !ui::StripRichText(text->text).empty()) {
+          p.Shape(b, b.rect, theme::Colour(Role::Backing), std::min(b.rect.height / 2, theme::Sizes().radius * b.canvasScale));
+        }
         DrawText(p, b, b.rect, static_cast<float>(text->fontSize), *text, text == editingText ? &editingText_ : nullptr);
         DrawCoinAfter(p, b, *text);
         DrawMarkBefore(p, b, *text, OverWorld(b) ? theme::Colour(Role::Text) : Ink(b, text->color));

@@ -712,6 +712,9 @@ InterfaceLayout::InterfaceLayout(const Roots& screens, const Roots& popups, cons
     bool dims = false;
     if (e.screen && first < boxes_.size() && theme::ShownAsCard(e.root->name, dims)) CardRound(boxes_, first, w, h);
   }
+  for (InterfaceBox& b : boxes_) {
+    if (theme::IsRibbon(*b.object)) b.card = b.rect;
+  }
   FindBehind(boxes_);
 }
 

@@ -89,6 +89,12 @@ bool IsContent(std::string_view name) {
 
 }  // namespace
 
+// A toast's background: a pill of the panel colour whatever colour the toast asks.
+bool IsToastPill(const engine::GameObject& object) {
+  const engine::Transform* parent = object.transform().parent();
+  return object.name == "BackgroundBG" && parent && parent->gameObject().name.rfind("UIToastPrefab", 0) == 0;
+}
+
 // The balances along the top bar.
 bool IsCounter(std::string_view name) { return name == "MoneyButton" || name == "GoldButton" || name == "CarHave"; }
 
@@ -170,6 +176,7 @@ engine::Color Themed(const engine::GameObject& object, const engine::Color& give
     return c;
   };
   if (button && IsPrimary(object.name.substr(0, object.name.find('(')))) return as(Role::Primary);
+  if (!button && IsToastPill(object)) return as(Role::Panel, 1);
   if (IsCounter(BaseName(object.name))) return as(Role::Card);
   const float high = std::max({given.r, given.g, given.b}), low = std::min({given.r, given.g, given.b});
   const float saturation = high - low;
@@ -207,6 +214,7 @@ Shape ShapeOf(const engine::GameObject& object, bool button) {
   const engine::Transform* grand = parent ? parent->parent() : nullptr;
   if (button && holder == "Buttons" && grand && grand->gameObject().name == "Bottom") return Shape::BarItem;
   if (button && holder == "Rewards") return Shape::Round;
+  if (!button && IsToastPill(object)) return Shape::Pill;
   if (button && (name == "PreviousVehicleButton" || name == "NextVehicleButton")) return Shape::Round;
   if (IsCounter(name) || (button && (IsPrimary(name) || name == "CustomizeButton"))) return Shape::Pill;
   return Shape::Rounded;
@@ -230,10 +238,21 @@ char32_t MarkBefore(std::string_view textName) {
   const std::string_view base = BaseName(textName);
   if (base == "LockedText") return icon::kLock;
   if (base == "OpenText") return icon::kCheck;
+  if (base == "MessageText") return icon::kInfo;
   return 0;
 }
 
-bool OnBand(std::string_view textName) { return BaseName(textName) == "TipsText"; }
+bool IsRibbon(const engine::GameObject& object) {
+  const std::string_view name = BaseName(object.name);
+  const engine::Transform* parent = object.transform().parent();
+  return (name == "Alternative1" || name == "Alternative2") && parent &&
+         BaseName(parent->gameObject().name) == "UINotificationPrefab";
+}
+
+bool OnBand(std::string_view textName) {
+  const std::string_view base = BaseName(textName);
+  return base == "TipsText" || base == "ModeGameFinishText";
+}
 
 bool ShownAsCard(std::string_view screen, bool& dims) {
   const std::string_view base = BaseName(screen);

@@ -79,9 +79,12 @@ enum class Coin { None, Money, Gold };
 Coin CoinAfter(std::string_view textName);
 
 // A text drawn with a mark before it (the padlock before a locked state), and a text on a band
-// across its box (the loading screen's tip).
+// across its box (the loading screen's tip, a mission's result).
 char32_t MarkBefore(std::string_view textName);
 bool OnBand(std::string_view textName);
+
+// A banner's content drawn as a ribbon across the top of the window.
+bool IsRibbon(const engine::GameObject& object);
 
 // The object is the one action of its screen: drawn as the primary pill.
 bool IsPrimary(std::string_view objectName);

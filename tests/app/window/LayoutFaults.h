@@ -186,6 +186,12 @@ inline std::vector<std::string> Faults(const app::InterfaceLayout& layout, int w
       if (both.width <= 2 || both.height <= 2) continue;
       bool hidden = false;
       for (size_t k = j + 1; k < i && !hidden; ++k) {
+        // A card the window draws round a screen or a banner hides what lies under it too.
+        if (const auto& card = boxes[k].card; card && shown(boxes[k])) {
+          hidden = card->x <= both.x && card->y <= both.y && card->x + card->width >= both.x + both.width &&
+                   card->y + card->height >= both.y + both.height;
+          if (hidden) break;
+        }
         const ui::Image* cover = PlainPicture(boxes[k]);
         if (!cover || cover->color.a * boxes[k].alpha < 0.9f || !shown(boxes[k])) continue;
         const Rect r = Drawn(boxes[k]);
