@@ -1,5 +1,6 @@
 // The driving screens as the window draws them in this process: the minimap in its frame in a
-// match and in the mission city, read back from their pictures.
+// match and in the mission city, read back from their pictures, and another player's name over
+// their car.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "app/ScreenSource.h"
@@ -105,7 +107,7 @@ TEST(WindowDrivingScreenTest, TheMinimapFillsItsFrameInTheMissionCityWhileAMissi
   ExpectMapInItsFrame(shooter.Shoot("mission-car-map.png"));
 }
 
-TEST(WindowDrivingScreenTest, TheMinimapFillsItsFrameInAMatch) {
+TEST(WindowDrivingScreenTest, TheMinimapFillsItsFrameAndTheOtherCarWearsItsNameInAMatch) {
   CARPARK_NEEDS_DISPLAY();
   testing_support::MatchFixture m;
   prefs::PlayerPrefs::SetString("PrivacyConfirm", "Accepted");
@@ -151,6 +153,42 @@ TEST(WindowDrivingScreenTest, TheMinimapFillsItsFrameInAMatch) {
   Shooter shooter(m.game.world());
   m.For(1);
   ExpectMapInItsFrame(shooter.Shoot("match-map.png"));
+
+  // Ann's car at her start ahead: her name over it on a backing, none over the own car.
+  const MultiplayerMaps* played = nullptr;
+  for (const MultiplayerMaps& each : PhotonOnJoined::Instance->multiplayerMapList) {
+    if (each.MapBuildIndex == map) played = &each;
+  }
+  ASSERT_TRUE(played && played->multiplayerSpawnPoints.size() > 1);
+  const auto& p = played->multiplayerSpawnPoints.at(1);
+  const auto q = engine::Quaternion::Euler(p.StartRotation.x, p.StartRotation.y, p.StartRotation.z);
+  ann.Instantiate("VehiclesPhoton/" + PhotonOnJoined::Instance->currentVehicleData.vehicleData.VehiclePhotonResourcesName,
+                  {p.StartPosition.x, p.StartPosition.y, p.StartPosition.z, q.x, q.y, q.z, q.w});
+  m.For(2);
+  ASSERT_TRUE(shooter.window);
+  shooter.Shoot("match-name-tag.png");
+  const render::Frame& frame = shooter.window->LastFrame();
+  std::vector<engine::Rect> backings;
+  int tags = 0;
+  for (const render::Item2D& item : frame.overlay) {
+    if (const auto* quad = std::get_if<render::Quad2D>(&item)) backings.push_back(quad->rect);
+    const auto* text = std::get_if<render::Text2D>(&item);
+    if (!text) continue;
+    EXPECT_NE(text->text, "Deniz") << "the own car wears no tag";
+    if (text->text != "Ann") continue;
+    ++tags;
+    const engine::Rect& r = text->rect;
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= kWidth && r.y + r.height <= kHeight);
+    bool backed = false;
+    for (const engine::Rect& b : backings) {
+      backed = backed || (b.x <= r.x && b.y <= r.y && b.x + b.width >= r.x + r.width && b.y + b.height >= r.y + r.height);
+    }
+    EXPECT_TRUE(backed) << "Ann's tag has no backing";
+    // Above the middle of the road ahead, not at a corner of the window.
+    EXPECT_LT(r.y + r.height, kHeight * 0.6f);
+    EXPECT_NEAR(r.x + r.width / 2, kWidth / 2.0f, kWidth * 0.25f);
+  }
+  EXPECT_EQ(tags, 1);
 }
 
 }  // namespace
