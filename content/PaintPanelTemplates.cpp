@@ -237,7 +237,9 @@ void BuildWrapPanel(engine::GameObject& root) {
 
   engine::GameObject& main = AddObject(root, "DecalMainParent");
   panel.DecalMainParent = &main;
-  panel.AddDecalBG = &AddObject(main, "AddDecalBG", -600, 0).AddComponent<ui::Image>();
+  panel.AddDecalBG = &AddObject(main, "AddDecalBG", -600, 60).AddComponent<ui::Image>();
+  // The chosen decal shown whole, not stretched along a strip.
+  SizeAt(panel.AddDecalBG->gameObject(), {200, 200});
   ButtonParts list = AddButton(main, "OpenDecalListButton", -600, -120, "+");
   list.button.onClick.AddListener(root, [&panel] { panel.SetDecalUIActive(); });
   ButtonParts camera = AddButton(main, "CameraButton", -600, -240, "CAM");
@@ -245,8 +247,9 @@ void BuildWrapPanel(engine::GameObject& root) {
   camera.button.onClick.AddListener(root, [&panel] { panel.SetCameraActive(false); });
   ButtonParts reset = AddButton(main, "ResetButton", 500, -400, "X");
   reset.button.onClick.AddListener(root, [&panel] { panel.SetResetButton(true); });
-  ButtonParts buy = AddButton(main, "BuyButton", 800, -400);
-  panel.PriceMoneyColorText = &AddText(buy.object, "PriceMoneyColorText", 0, 0);
+  ButtonParts buy = AddButton(main, "BuyButton", 760, -400);
+  SizeAt(buy.object, {300, 110});
+  panel.PriceMoneyColorText = &AddText(buy.object, "PriceMoneyColorText", 0, -18);
   NamePrice(*panel.PriceMoneyColorText, kMoneyUnit);
   buy.button.onClick.AddListener(root, [&panel] { panel.SetBuyButton(); });
   panel.BuyButton = &buy.object;
