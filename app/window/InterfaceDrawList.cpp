@@ -720,6 +720,19 @@ int SkinGoldPrice(const engine::GameObject& tile) {
 void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSize, const ui::Text& text,
               const std::string* instead) {
   if (!instead && text.text == kLockGlyph) return DrawLock(p, b, Ink(b, text.color));
+  if (b.object->name == "PricePartText" && !instead && !ui::StripRichText(text.text).empty()) {
+    // A part's price with the money's coin after it.
+    const std::string price = ui::StripRichText(text.text);
+    const float pixels = std::max(fontSize * b.scale, kMinTextPixels), coin = pixels * 0.9f;
+    const float w = MeasureText(price, pixels, 0).x, x = rect.x + (rect.width - w - coin * 1.3f) / 2;
+    p.Text(b, {x, rect.y, w, rect.height}, price, fontSize, theme::Colour(Role::Text), true, false);
+    InterfaceBox disc = b;
+    disc.rotationDegrees = 0;
+    disc.rect = {x + w + coin * 0.3f, rect.y + (rect.height - coin) / 2, coin, coin};
+    DrawDisc(p, disc, Times(theme::Colour(Role::Money), 0.6f));
+    disc.rect = Inset(disc.rect, coin * 0.16f);
+    return DrawDisc(p, disc, theme::Colour(Role::Money));
+  }
   if (const UIModificationSkinPrefab* tile = SkinTileOf(*b.object); tile && !instead) {
     if (tile->isBuyed) {
       const float side = std::min(rect.width, rect.height);
