@@ -258,22 +258,22 @@ void BuildDirectStore(engine::GameObject& root) {
 // One badge entry: highlight, picture, name and progress fill on a button.
 void BuildAchievementEntry(engine::GameObject& root) {
   auto& entry = root.AddComponent<AchievementButton>();
-  // A row of the list: the badge's picture on the left, its name and progress beside it.
-  SizeAt(root, {700, 110});
+  // A card of the grid: the badge's picture at the top, its name and progress under it.
+  SizeAt(root, {340, 220});
   root.AddComponent<ui::Image>();
   entry.AchievementButtonGameobject = &root.AddComponent<ui::Button>();
-  auto& highlight = AddObject(root, "SelectedBG", -320, 0);
-  SizeAt(highlight, {64, 90});
+  auto& highlight = AddObject(root, "SelectedBG", -125, 70);
+  SizeAt(highlight, {64, 72});
   highlight.AddComponent<ui::Image>();
   AddText(highlight, "SelectedMark", 0, 0, kBodySize, ">");
   entry.SelectedBG = &highlight;
   AddStateMark(root, highlight);
-  auto& sprite = AddObject(root, "AchievementSprite", -240, 0);
-  SizeAt(sprite, {80, 80});
+  auto& sprite = AddObject(root, "AchievementSprite", 0, 40);
+  SizeAt(sprite, {96, 96});
   entry.AchievementSprite = &sprite.AddComponent<ui::Image>();
-  entry.AchievementNameText = &AddText(root, "AchievementNameText", 60, 20);
-  auto& fillObject = AddObject(root, "AchievementFillAmount", 60, -25);
-  SizeAt(fillObject, {440, 18});
+  entry.AchievementNameText = &AddText(root, "AchievementNameText", 0, -40);
+  auto& fillObject = AddObject(root, "AchievementFillAmount", 0, -80);
+  SizeAt(fillObject, {280, 16});
   auto& fill = fillObject.AddComponent<ui::Image>();
   fill.SetFillAmount(0);
   entry.AchievementFillAmount = &fill;
@@ -297,8 +297,8 @@ void BuildAchievements(engine::GameObject& root) {
   auto& scroll = view.AddComponent<ui::ScrollRect>();
   scroll.horizontal = false;
   auto& content = AddObject(view, "AchievementsContent");
-  auto& rows = content.AddComponent<ui::LayoutGroup>();
-  rows.vertical = true;
+  // Two cards a row.
+  content.AddComponent<ui::LayoutGroup>().spacing = 20;
   scroll.content = &content;
   screen.AchievementsContent = &content;
   screen.AchievementButton = engine::MakePrefab("AchievementButton", BuildAchievementEntry);
