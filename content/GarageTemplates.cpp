@@ -37,7 +37,9 @@ void RegisterGarageTemplates(engine::ResourceStore& store) {
   store.RegisterTemplate(UIPath(UIPrefabNames::MenuCameraFree), [](engine::GameObject& root) {
     AddAnimation(root, kScreenIntro, kScreenOutro);
     auto& screen = root.AddComponent<UIMenuCameraFree>();
+    // In the top left corner, clear of the car the player turns the view round.
     ButtonParts back = AddButton(root, "BackButton", 0, 0);
+    PlaceAt(back.object, {0, 1}, {110, 100}, {40, -40});
     back.button.onClick.AddListener(screen, [&screen] { screen.BackButton(); });
     AddTextLabel(back.object, "BackText", "<");
   });

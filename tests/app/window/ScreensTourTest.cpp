@@ -307,7 +307,8 @@ TEST(ScreensTourTest, TheDrivingPauseAndEndScreens) {
   game.RunFor(1);
   camera.Shoot("pause");
   ASSERT_TRUE(Press("PhotoModeButton"));
-  game.RunFor(1);
+  // The driving screen's fade from black gone.
+  game.RunFor(3.5);
   camera.Shoot("photo");
 
   ASSERT_TRUE(CityManager::Instance);
@@ -364,7 +365,7 @@ TEST(ScreensTourTest, TheMissionCity) {
   camera.Shoot("mission-offer");
   ASSERT_TRUE(Press("AcceptButton"));
   ASSERT_TRUE(game.RunUntil([&] { return manager.GameModeStartActive; }, 5));
-  game.RunFor(1);
+  game.RunFor(3.5);
   camera.Shoot("mission-panel");
 }
 
