@@ -156,6 +156,7 @@ void BuildGameEndSeasonUnlock(engine::GameObject& root) {
       AddLabelledButton(root, "NextButton", "NextText", screen.NextText, screen, [self] { self->NextButton(); }, &buttons);
   next.transform().localPosition = {220, -400, 0};
   SizeAt(next, {360, 84});
+  screen.NextText->fontSize = 24;
 
   screen.gUISkin.imageLists = {background, buttons};
 }
