@@ -96,7 +96,10 @@ std::string Grouped(const std::string& figure) {
   std::string out;
   const size_t lead = figure.size() % 3 == 0 ? 3 : figure.size() % 3;
   out = figure.substr(0, lead);
-  for (size_t i = lead; i < figure.size(); i += 3) out += "," + figure.substr(i, 3);
+  for (size_t i = lead; i < figure.size(); i += 3) {
+    out.push_back(',');
+    out.append(figure, i, 3);
+  }
   return out;
 }
 
