@@ -90,10 +90,10 @@ void BuildMainMenu(engine::GameObject& root) {
   // foot and the rewards down the right edge: the car stays in sight in the middle.
   engine::GameObject& player = Child(root, "PlayerInfo");
   // In the top bar's left end: the avatar disc, the name over the season line and its bar.
-  constexpr engine::Vector2 kPlayerInfo{820, kMenuBarHeight};
+  static constexpr engine::Vector2 kPlayerInfo{820, kMenuBarHeight};
   PlaceAt(player, {0, 1}, kPlayerInfo, {24, 0});
   // A child's place is taken from its holder's pivot, the top left corner here.
-  auto In = [kPlayerInfo](float x, float y) { return engine::Vector2{x + kPlayerInfo.x / 2, y - kPlayerInfo.y / 2}; };
+  auto In = [](float x, float y) { return engine::Vector2{x + kPlayerInfo.x / 2, y - kPlayerInfo.y / 2}; };
   MenuButton avatar = AddMenuButton(player, "PlayerAvatarButton", menu, on(&UIPhotonMainMenu::SetPlayerAvatarButton));
   PlaceAt(*avatar.object, {0, 0.5f}, {96, 96}, In(0, 0));
   menu.PlayerAvatarBG = avatar.image;
