@@ -116,8 +116,10 @@ void BuildModificationParts(engine::GameObject& root) {
 
   // The category scroller: the centre marker level with the content's origin, the elements
   // stacked down the content.
-  engine::GameObject& scroller = AddObject(root, "CategoryScrollView", -700, 0);
-  SizeAt(scroller, {340, 480});
+  // Along the top: the window shows the categories there as a row of chips, the arrows at
+  // either end.
+  engine::GameObject& scroller = AddObject(root, "CategoryScrollView", 0, 420);
+  SizeAt(scroller, {1040, 90});
   auto& scroll = scroller.AddComponent<ui::ScrollRect>();
   scroll.horizontal = false;
   engine::GameObject& viewport = AddObject(scroller, "Viewport");
@@ -159,18 +161,16 @@ void BuildModificationParts(engine::GameObject& root) {
   scroll.onValueChanged.AddListener(root, [&content, range](engine::Vector2 p) {
     if (auto* rect = content.GetComponent<ui::RectTransform>()) rect->SetAnchoredPosition({0, (1 - p.y) * range});
   });
-  ButtonParts up = AddButton(root, "ScrollUpButton", -700, 300);
+  ButtonParts up = AddButton(root, "ScrollUpButton", -610, 420);
   AddText(up.object, "ScrollUpLabel", 0, 0, kBodySize, "^");
   panel.ScrollUpButton = &up.object;
-  ButtonParts down = AddButton(root, "ScrollDownButton", -700, -300);
+  ButtonParts down = AddButton(root, "ScrollDownButton", 610, 420);
   AddText(down.object, "ScrollDownLabel", 0, 0, kBodySize, "v");
   panel.ScrollDownButton = &down.object;
 
-  // The part list of the current category.
   // The part list of the current category: one row of tiles along the foot, under the car.
-  // Right of the category scroller, so that no tile lies over a category's name.
-  engine::GameObject& list = AddObject(root, "PartsListScrollView", 140, -270);
-  SizeAt(list, {1300, 230});
+  engine::GameObject& list = AddObject(root, "PartsListScrollView", -120, -270);
+  SizeAt(list, {1400, 230});
   auto& listScroll = list.AddComponent<ui::ScrollRect>();
   listScroll.vertical = false;
   engine::GameObject& listContent = AddObject(list, "PartsListScrollViewContent");

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/window/Theme.h"
+#include "app/window/ChipRow.h"
 #include "app/window/ControlDrawing.h"
 #include "app/window/MenuReadouts.h"
 #include "driving/HudNavigationSystemController.h"
@@ -22,6 +23,7 @@
 #include "garage/UICarShopV2.h"
 #include "garage/UICarShopVehiclePrefab.h"
 #include "garage/UIModificationColorV2.h"
+#include "garage/UIModificationPartPrefab.h"
 #include "garage/UIModificationParts.h"
 #include "garage/UIModificationSkinPrefab.h"
 #include "garage/UIModificationTuning.h"
@@ -318,6 +320,18 @@ bool DrawRoomMark(Painter& p, const InterfaceBox& b) {
     DrawDisc(p, dot, theme::Colour(Role::Money));
   }
   return true;
+}
+
+// A part not sold for money shows, under its padlock, why no price stands on its tile.
+void DrawPartReason(Painter& p, const InterfaceBox& b, const UIModificationPartPrefab& part) {
+  const auto* caption = b.object->GetComponent<ui::Caption>();
+  const engine::GameObject* lock = part.Info.get();
+  if (!caption || caption->note.empty() || !lock || !lock->activeInHierarchy()) return;
+  const ui::Text* price = part.PricePartText.get();
+  if (price && price->gameObject().activeInHierarchy() && !ui::StripRichText(price->text).empty()) return;
+  const Rect band{b.rect.x + b.rect.width * 0.05f, b.rect.y + b.rect.height * 0.68f, b.rect.width * 0.9f,
+                  b.rect.height * 0.28f};
+  p.Text(b, band, caption->note, 15, theme::Colour(Role::Text), false, true, {}, true);
 }
 
 // A field's placeholder once something is typed in the field: hidden, as fields do.
@@ -686,6 +700,7 @@ Color WorldInk(Color colour) {
 }
 
 constexpr std::string_view kLockGlyph = "\xF0\x9F\x94\x92";
+constexpr std::string_view kTickGlyph = "\xE2\x9C\x93";
 
 // A car's figures on its card: names at the left, values at the right, the category on a chip.
 std::optional<render::TextAlign> StatisticAlign(const engine::GameObject& o) {
@@ -732,6 +747,13 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
     DrawDisc(p, disc, Times(theme::Colour(Role::Money), 0.6f));
     disc.rect = Inset(disc.rect, coin * 0.16f);
     return DrawDisc(p, disc, theme::Colour(Role::Money));
+  }
+  if (b.object->name == "OwnedText" && !instead && text.text == kTickGlyph &&
+      b.object->transform().parent()->gameObject().GetComponent<UIModificationPartPrefab>()) {
+    // An owned part's tick, large enough to read at a glance.
+    const float side = 44 * b.canvasScale;
+    return p.Icon(b, {rect.x + (rect.width - side) / 2, rect.y + (rect.height - side) / 2, side, side},
+                  theme::Glyph(theme::icon::kCheck), side * 0.8f, theme::Colour(Role::Money));
   }
   if (const UIModificationSkinPrefab* tile = SkinTileOf(*b.object); tile && !instead) {
     if (tile->isBuyed) {
@@ -1111,6 +1133,13 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       render::Quad2D& q = p.Shape(b, b.rect, plain, radius, 0.3f);
       q.borderWidth = std::max(1.0f, 1.5f * b.canvasScale);
       q.border = Faded(theme::Colour(Role::CardEdge), b.alpha);
+    }
+    if (const auto* part = o.GetComponent<UIModificationPartPrefab>()) DrawPartReason(p, b, *part);
+    if (IsCurrentChip(o)) {
+      // The current category's chip glows round its edge.
+      const float radius = std::min(b.rect.height / 2, theme::Sizes().smallRadius * 1.2f * b.canvasScale);
+      p.Ring(b, Inset(b.rect, -2), theme::Colour(Role::Glow), radius + 2,
+             std::max(2.0f, theme::Sizes().glowWidth * b.canvasScale));
     }
     if (std::find(popups.begin(), popups.end(), &o) != popups.end() && b.alpha > 0.05f) {
       // A popup with no panel of its own is a card round what it shows.

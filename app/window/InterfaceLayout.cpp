@@ -1,5 +1,6 @@
 #include "app/window/InterfaceLayout.h"
 
+#include "app/window/ChipRow.h"
 #include "app/window/Theme.h"
 
 #include <algorithm>
@@ -708,6 +709,7 @@ InterfaceLayout::InterfaceLayout(const Roots& screens, const Roots& popups, cons
     }
     const size_t first = boxes_.size();
     Builder(boxes_, w, h, scale).Visit(*e.root, node, ctx);
+    LayChipRows(boxes_, first);
     if (first < boxes_.size()) boxes_[first].screenRoot = e.screen;
     bool dims = false;
     if (e.screen && first < boxes_.size() && theme::ShownAsCard(e.root->name, dims)) CardRound(boxes_, first, w, h);

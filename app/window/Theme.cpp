@@ -47,7 +47,7 @@ constexpr std::pair<std::string_view, char32_t> kIcons[] = {
     {"PartsButton", 0xF1B2},           {"TuningButton", 0xF1DE},          {"PaintButton", 0xF1FC},
     {"SkinsButton", 0xF03E},           {"WrapButton", 0xF043},            {"CreditsButton", 0xF05A},
     {"NextVehicleButton", 0xF054},     {"PreviousVehicleButton", 0xF053}, {"PrevButton", 0xF053},
-    {"ScrollUpButton", 0xF077},        {"ScrollDownButton", 0xF078},      {"CategoryPreviousButton", 0xF053},
+    {"ScrollUpButton", 0xF053},        {"ScrollDownButton", 0xF054},      {"CategoryPreviousButton", 0xF053},
     {"CategoryNextButton", 0xF054},    {"ResetButton", 0xF0E2},           {"SendButton", 0xF1D8},
     {"CreateButton", 0xF067},          {"JoinRoomButton", 0xF090},        {"RandomRoomButton", 0xF074},
     {"LeftRoomButton", 0xF08B},        {"LeaveButton", 0xF08B},           {"ReadyButton", 0xF00C},

@@ -266,8 +266,20 @@ TEST(ScreensTourTest, TheGarageAndItsCustomization) {
     const char* press;
     const char* picture;
   };
-  for (const Case& c : {Case{"PartsButton", "parts"}, Case{"TuningButton", "tuning"}, Case{"PaintButton", "paint"},
-                        Case{"SkinsButton", "skins"}}) {
+  ASSERT_TRUE(Press("PartsButton"));
+  game.RunFor(2);
+  camera.Shoot("parts");
+  // Each category in turn, by its chip.
+  for (const Case& c : {Case{"WheelsElement", "parts-wheels"}, Case{"RoofsElement", "parts-roofs"},
+                        Case{"NeonElement", "parts-neons"}}) {
+    SCOPED_TRACE(c.picture);
+    EXPECT_TRUE(Press(c.press));
+    game.RunFor(2);
+    camera.Shoot(c.picture);
+  }
+  ASSERT_TRUE(Press("BackButton"));
+  game.RunFor(2);
+  for (const Case& c : {Case{"TuningButton", "tuning"}, Case{"PaintButton", "paint"}, Case{"SkinsButton", "skins"}}) {
     SCOPED_TRACE(c.picture);
     ASSERT_TRUE(Press(c.press));
     game.RunFor(2);
@@ -278,10 +290,11 @@ TEST(ScreensTourTest, TheGarageAndItsCustomization) {
   ASSERT_TRUE(Press("WrapButton"));
   game.RunFor(2);
   camera.Shoot("wrap-notice");
-  for (const char* press : {"AcceptButton", "DoneButton"}) {
-    EXPECT_TRUE(Press(press)) << press;
-    game.RunFor(2);
-  }
+  EXPECT_TRUE(Press("AcceptButton"));
+  game.RunFor(2);
+  camera.Shoot("wrap-colour");
+  EXPECT_TRUE(Press("DoneButton"));
+  game.RunFor(2);
   camera.Shoot("wrap-editor");
   EXPECT_TRUE(Press("OpenDecalListButton"));
   game.RunFor(2);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/ScreenSource.h"
+#include "app/window/ChipRow.h"
 #include "app/window/InterfaceLayout.h"
 #include "app/window/Theme.h"
 #include "app/window/WindowFrontEnd.h"
@@ -204,6 +205,53 @@ TEST_F(WindowInterfacePictureTest, ThePartsPanelShowsTilesWithPicturePriceAndLoc
     ++prices;
   }
   EXPECT_GE(prices, 3);
+}
+
+TEST_F(WindowInterfacePictureTest, ThePartsCategoriesAreARowOfChipsTheMouseReaches) {
+  for (const char* press : {"GarageButton", "CustomizeButton", "PartsButton"}) {
+    ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), press)) << press;
+    game.RunFor(2);
+  }
+  const char* const names[] = {"NeonElement", "WheelsElement", "RoofsElement", "SpoilersElement"};
+  auto chips = [&names](const app::InterfaceLayout& layout) {
+    std::vector<const app::InterfaceBox*> out;
+    for (const char* name : names) {
+      for (const app::InterfaceBox& b : layout.boxes()) {
+        if (b.object->name == name) out.push_back(&b);
+      }
+    }
+    return out;
+  };
+  {
+    const app::InterfaceLayout layout = Layout();
+    const auto row = chips(layout);
+    ASSERT_EQ(row.size(), 4u);
+    for (size_t i = 0; i < row.size(); ++i) {
+      SCOPED_TRACE(names[i]);
+      // Side by side along the top, each one whole and the same size, whatever its scroll.
+      EXPECT_NEAR(row[i]->rect.y, row[0]->rect.y, 0.5f);
+      EXPECT_NEAR(row[i]->rect.width, row[0]->rect.width, 0.5f);
+      EXPECT_LT(row[i]->rect.y + row[i]->rect.height, kHeight * 0.25f);
+      if (i > 0) {
+        EXPECT_GE(row[i]->rect.x, row[i - 1]->rect.x + row[i - 1]->rect.width);
+      }
+      EXPECT_EQ(layout.WidgetAt(Middle(row[i]->rect).x, Middle(row[i]->rect).y), row[i]);
+      // Only the game's current category is marked: the spoilers when the panel opens.
+      EXPECT_EQ(app::IsCurrentChip(*row[i]->object), i == 3);
+    }
+  }
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "WheelsElement"));
+  game.RunFor(2);
+  Shoot("parts-chips.png");
+  const app::InterfaceLayout layout = Layout();
+  const auto row = chips(layout);
+  ASSERT_EQ(row.size(), 4u);
+  EXPECT_TRUE(app::IsCurrentChip(*row[1]->object));
+  EXPECT_FALSE(app::IsCurrentChip(*row[3]->object));
+  // A wheel that is not sold for money says so on its tile, where its price would stand.
+  const auto reasons = TextItems("preview only: not sold for money");
+  ASSERT_FALSE(reasons.empty());
+  EXPECT_GT(reasons.front().rect.y, kHeight / 2.0f);
 }
 
 TEST_F(WindowInterfacePictureTest, TheCarShopListScrollsInItsBoxWithMoneyAndGoldPrices) {
