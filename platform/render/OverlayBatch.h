@@ -1,7 +1,8 @@
 #pragma once
 // The interface of one frame as one vertex buffer: each quad and text layer a few triangles
-// carrying their own colour and shape, and runs of consecutive ones that share a program,
-// picture, clip and blending drawn with one call each.
+// carrying their own colour and shape, and runs of ones that share a program, picture, clip
+// and blending drawn with one call each. A piece moves back to join an earlier run of its kind
+// when nothing drawn in between covers any of its pixels, so the picture stays the same.
 #include <cstdint>
 #include <vector>
 
@@ -60,13 +61,29 @@ class OverlayBatch {
   // the middle goes to the program without the shape's work, which is the same there.
   // `sharp` is that program's style.
   void AddShaped(const Style& style, const Style& sharp, const engine::Rect& rect);
+  // Orders the pieces added into runs; Vertices and Runs hold them until the next Clear.
+  void Finish();
 
-  const std::vector<OverlayVertex>& Vertices() const { return vertices_; }
+  const std::vector<OverlayVertex>& Vertices() const { return ordered_; }
   const std::vector<OverlayRun>& Runs() const { return runs_; }
 
  private:
+  struct Added {
+    OverlayRun run;  // its kind; `first` its place in `vertices_`
+    float x0, y0, x1, y1;  // the box round its corners
+  };
+  struct Batch {
+    std::size_t first = 0;  // the batch's first piece in `added_`
+    float x0, y0, x1, y1;  // round all its pieces
+  };
   void Piece(const Style& style, const OverlayPiece& piece, engine::Vector2 size);
-  std::vector<OverlayVertex> vertices_;
+  bool Covers(const Batch& batch, const Added& piece) const;
+  std::vector<OverlayVertex> vertices_, ordered_;
+  std::vector<Added> added_;
+  // The pieces of each batch chained in order: the next piece of its batch, or none.
+  std::vector<std::size_t> next_;
+  std::vector<Batch> batches_;
+  std::vector<std::size_t> lastOf_;  // each batch's last piece
   std::vector<OverlayRun> runs_;
 };
 

@@ -565,6 +565,7 @@ void RendererState::DrawOverlay(const std::vector<Item2D>& items) {
       AddText(*text);
     }
   }
+  overlay.Finish();
   if (overlay.Runs().empty()) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -720,7 +721,8 @@ void RendererState::AddText(const Text2D& text) {
                                          : text.colour;
     if (Unseen(c.a)) continue;
     style.colour = c;
-    style.texture = layer.coverage.get();
+    style.texture = layer.texture;
+    std::copy_n(layer.uv, 4, style.uv);
     overlay.Add(style, origin, ax, ay, {w, h});
   }
 }

@@ -147,7 +147,7 @@ struct Placed {
   std::size_t layer = 0;
 };
 
-bool Rasterise(FontLibrary& fonts, Family family, int size, const std::vector<TextRun>& runs,
+bool Rasterise(FontLibrary& fonts, TextAtlas& atlas, Family family, int size, const std::vector<TextRun>& runs,
                const std::vector<RunLine>& lines, TextAlign align, TextBlock& block) {
   TTF_Font* regular = fonts.Get(size, false, false, family);
   if (!regular) return false;
@@ -217,8 +217,20 @@ bool Rasterise(FontLibrary& fonts, Family family, int size, const std::vector<Te
   for (std::size_t l = 0; l < colours.size(); ++l) {
     TextLayer layer;
     layer.colour = colours[l];
-    layer.coverage = GlTexture(gl::NewTexture());
-    glBindTexture(GL_TEXTURE_2D, layer.coverage.get());
+    layer.place = atlas.Put(width, height, coverage[l].data());
+    if (layer.place.page >= 0) {
+      const float side = TextAtlas::kSide;
+      layer.texture = layer.place.texture;
+      layer.uv[0] = static_cast<float>(layer.place.x) / side;
+      layer.uv[1] = static_cast<float>(layer.place.y) / side;
+      layer.uv[2] = static_cast<float>(width) / side;
+      layer.uv[3] = static_cast<float>(height) / side;
+      block.layers.push_back(std::move(layer));
+      continue;
+    }
+    layer.own = GlTexture(gl::NewTexture());
+    layer.texture = layer.own.get();
+    glBindTexture(GL_TEXTURE_2D, layer.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage[l].data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -279,7 +291,7 @@ const TextBlock* TextCache::Get(const Text2D& text, std::uint64_t frame) {
       };
       lines = RunLines(key.runs, key.wrapWidth, measure);
     }
-    entry.drawable = Rasterise(fonts, family, size, key.runs, lines, text.align, entry.block);
+    entry.drawable = Rasterise(fonts, atlas_, family, size, key.runs, lines, text.align, entry.block);
     it = entries_.emplace(std::move(key), std::move(entry)).first;
   }
   it->second.lastUsed = frame;
@@ -287,7 +299,11 @@ const TextBlock* TextCache::Get(const Text2D& text, std::uint64_t frame) {
 }
 
 void TextCache::Evict(std::uint64_t frame, std::uint64_t idleFrames) {
-  std::erase_if(entries_, [&](const auto& item) { return frame - item.second.lastUsed > idleFrames; });
+  std::erase_if(entries_, [&](const auto& item) {
+    if (frame - item.second.lastUsed <= idleFrames) return false;
+    for (const TextLayer& layer : item.second.block.layers) atlas_.Release(layer.place);
+    return true;
+  });
 }
 
 }  // namespace render

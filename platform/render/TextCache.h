@@ -1,6 +1,7 @@
 #pragma once
-// Texts rasterised with SDL2_ttf into coverage textures, one per string (or runs), size,
-// weight, wrap width and alignment; kept while frames keep showing them.
+// Texts rasterised with SDL2_ttf into coverage pictures, one per string (or runs), size,
+// weight, wrap width and alignment, packed into a shared atlas; kept while frames keep showing
+// them.
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -13,14 +14,19 @@
 #include "platform/engine/Utf8Text.h"
 #include "platform/render/Frame.h"
 #include "platform/render/GlHandle.h"
+#include "platform/render/TextAtlas.h"
 
 namespace render {
 
 struct FontLibrary;
 
-// The pixels of one colour of a text, one byte a pixel, rows from the top.
+// The pixels of one colour of a text, one byte a pixel, rows from the top: a place in the
+// shared atlas, or a texture of its own when the atlas has none.
 struct TextLayer {
-  GlTexture coverage;
+  GlTexture own;
+  AtlasPlace place;
+  GLuint texture = 0;                   // the one to sample
+  float uv[4] = {0, 0, 1, 1};           // its corner and extent in that texture
   std::optional<engine::Color> colour;  // a run's own colour; none: the text's
 };
 
@@ -58,6 +64,7 @@ class TextCache {
   const TextBlock* Get(const Text2D& text, std::uint64_t frame);
   void Evict(std::uint64_t frame, std::uint64_t idleFrames);
   std::size_t size() const { return entries_.size(); }
+  std::size_t atlasPages() const { return atlas_.pages(); }
 
   // Lines as the block shows them, its runs wrapped as one text: '\n' breaks, and when
   // `wrapWidth` > 0 words move to the next line before passing it (a word wider than the line
@@ -89,6 +96,7 @@ class TextCache {
     std::uint64_t lastUsed = 0;
   };
   std::unique_ptr<FontLibrary> fonts_;
+  TextAtlas atlas_;
   std::map<Key, Entry> entries_;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/engine/Log.h"
@@ -210,6 +211,31 @@ TEST_F(TextDraw, RenderedStringsAreKeptWhileShownAndThenLetGo) {
   EXPECT_EQ(texts.size(), 4u);
   texts.Evict(50, 10);
   EXPECT_EQ(texts.size(), 0u);
+}
+
+// A readout that changes every frame makes a new text each frame: the places of those let go
+// are taken again, so the shared pictures stay few however long it runs.
+TEST_F(TextDraw, TextsThatComeAndGoReuseTheirPlacesInTheSharedPicture) {
+  TextCache texts("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                  "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+  const Text2D title = WhiteText("GARAGE", {0, 0, 200, 40});
+  std::size_t pages = 0;
+  for (std::uint64_t frame = 1; frame <= 4000; ++frame) {
+    ASSERT_NE(texts.Get(title, frame), nullptr);
+    ASSERT_NE(texts.Get(WhiteText(std::to_string(frame) + " KM/H", {0, 0, 200, 40}), frame), nullptr) << frame;
+    texts.Evict(frame, 120);
+    if (frame == 2000) pages = texts.atlasPages();
+  }
+  EXPECT_LE(pages, 3u);
+  EXPECT_EQ(texts.atlasPages(), pages) << "no more pages for a longer run";
+  // Drawn from the shared picture, a text inks as it would alone.
+  Frame frame = Empty();
+  for (int i = 0; i < 3; ++i) frame.overlay.push_back(WhiteText("88", {5.0f + 50 * i, 10, 45, 40}));
+  const Picture picture = DrawAndRead(frame);
+  const int first = CountInk(picture, 5, 10, 50, 50, {0, 0, 0});
+  EXPECT_GT(first, 30);
+  for (int i = 1; i < 3; ++i) EXPECT_EQ(CountInk(picture, 5 + 50 * i, 10, 50 + 50 * i, 50, {0, 0, 0}), first) << i;
+  EXPECT_EQ(CountInk(picture, 0, 0, kWidth, kHeight, {0, 0, 0}), 3 * first) << "nothing of a neighbour in the picture";
 }
 
 TEST(TextLines, BreaksAtNewLinesAndWrapsWordsAtTheWidth) {
