@@ -71,6 +71,7 @@ void WindowFrontEnd::Build(int width, int height) {
   frame_.width = width;
   frame_.height = height;
   sceneSource_.Fill(description_);
+  Turntable::Turn(description_);
   const engine::Vector2 shift = InterfaceDrawList::ViewShift();
   description_.view.shiftX = shift.x;
   description_.view.shiftY = shift.y;

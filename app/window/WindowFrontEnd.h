@@ -7,6 +7,7 @@
 #include "app/window/InterfaceDrawList.h"
 #include "app/window/PictureBook.h"
 #include "app/window/SceneDrawList.h"
+#include "app/window/Turntable.h"
 #include "app/window/WindowInput.h"
 #include "app/window/WindowSound.h"
 #include "platform/render/Frame.h"
