@@ -90,16 +90,17 @@ void BuildGameEnd(engine::GameObject& root) {
   screen.WatchADSText = &Sized(Label(video, "WatchADSText", 0, -50), {600, 36});
   screen.FoldingText = &Sized(Label(root, "FoldingText", kCardX, -226), {kCardWidth, 40});
 
+  // The garage the calm way out beside next, the way on; wide enough for its words on one line.
   engine::GameObject& garage = AddLabelledButton(root, "GarageButton", "GoGarageText", screen.GoGarageText, screen,
-                                                 [self] { self->GarageButton(); }, &buttons);
-  garage.transform().localPosition = {kCardX - 175, -400, 0};
-  SizeAt(garage, {330, 84});
+                                                 [self] { self->GarageButton(); }, &panels);
+  garage.transform().localPosition = {kCardX - 155, -400, 0};
+  SizeAt(garage, {370, 84});
   screen.GarageButtonGameobject = &garage;
   // The next button's background follows the countdown, not the palette pass.
   engine::GameObject& next =
       AddLabelledButton(root, "NextButton", "NextText", screen.NextText, screen, [self] { self->NextButton(); });
-  next.transform().localPosition = {kCardX + 175, -400, 0};
-  SizeAt(next, {330, 84});
+  next.transform().localPosition = {kCardX + 195, -400, 0};
+  SizeAt(next, {290, 84});
   screen.NextButtonGameobject = &next;
   screen.WhiteNextBG = next.GetComponent<ui::Image>();
   screen.NextText->color = kNextInk;
@@ -122,16 +123,20 @@ void BuildGameEndContinue(engine::GameObject& root) {
   auto& popup = root.AddComponent<UIPopupGameEndContinue>();
   UIPopupGameEndContinue* self = &popup;
 
-  popup.FailText = &Label(root, "FailText", 0, 220, kTitleSize);
-  popup.ContinueText = &Label(root, "ContinueText", 0, 140);
-  popup.TimerSlider = &AddObject(root, "TimerSlider", 0, 80).AddComponent<ui::Slider>();
-  AddLabelledButton(root, "ContinueAdsButton", "WatchAdsText", popup.WatchAdsText, popup,
-                    [self] { self->ContinueAdsButton(); }, &buttons)
-      .transform()
-      .localPosition = {0, -20, 0};
+  // The result, the question over the time left to answer it, the video as the way on and
+  // the decline under it once offered.
+  popup.FailText = &Sized(Label(root, "FailText", 0, 220, kTitleSize), {640, 60});
+  popup.ContinueText = &Sized(Label(root, "ContinueText", 0, 150), {640, 44});
+  popup.TimerSlider = &AddObject(root, "TimerSlider", 0, 95).AddComponent<ui::Slider>();
+  SizeAt(popup.TimerSlider->gameObject(), {480, 16});
+  engine::GameObject& video = AddLabelledButton(root, "ContinueAdsButton", "WatchAdsText", popup.WatchAdsText, popup,
+                                                [self] { self->ContinueAdsButton(); }, &buttons);
+  video.transform().localPosition = {0, -10, 0};
+  SizeAt(video, {440, 90});
   engine::GameObject& noThanks = AddLabelledButton(root, "NoThanksButton", "NoThanksText", popup.NoThanksText, popup,
                                                    [self] { self->NoThanksButton(); }, &decline);
-  noThanks.transform().localPosition = {0, -140, 0};
+  noThanks.transform().localPosition = {0, -125, 0};
+  SizeAt(noThanks, {320, 70});
   noThanks.SetActive(false);
   popup.NoThanksButtonGameobject = &noThanks;
 
@@ -141,6 +146,7 @@ void BuildGameEndContinue(engine::GameObject& root) {
 void BuildGameEndSeasonUnlock(engine::GameObject& root) {
   ImageLists background{ColorPalette::DarkBlue, {&AddFrame(root)}};
   ImageLists buttons{ColorPalette::Orange, {}};
+  ImageLists calm{ColorPalette::Blue, {}};
   auto& screen = root.AddComponent<UIGameEndSeasonUnlock>();
   UIGameEndSeasonUnlock* self = &screen;
 
@@ -149,7 +155,7 @@ void BuildGameEndSeasonUnlock(engine::GameObject& root) {
   PlaceAt(screen.BG->gameObject(), {0.5f, 0.5f}, {});
   screen.GameEndSeasonUnlockTipText = &Sized(Label(root, "GameEndSeasonUnlockTipText", 0, 330, kTitleSize), {1100, 60});
   engine::GameObject& garage = AddLabelledButton(root, "GarageButton", "GarageText", screen.GarageText, screen,
-                                                 [self] { self->GarageButton(); }, &buttons);
+                                                 [self] { self->GarageButton(); }, &calm);
   garage.transform().localPosition = {-220, -400, 0};
   SizeAt(garage, {360, 84});
   engine::GameObject& next =
@@ -158,15 +164,16 @@ void BuildGameEndSeasonUnlock(engine::GameObject& root) {
   SizeAt(next, {360, 84});
   screen.NextText->fontSize = 24;
 
-  screen.gUISkin.imageLists = {background, buttons};
+  screen.gUISkin.imageLists = {background, buttons, calm};
 }
 
 void BuildTestDriveEnd(engine::GameObject& root) {
   ImageLists background{ColorPalette::DarkBlue, {&AddFrame(root)}};
   auto& screen = root.AddComponent<UITestDriveEnd>();
-  screen.WarningText = &Sized(Label(root, "WarningText", 0, 110, kTitleSize), {900, 56});
-  screen.TestEndDescriptionText = &Sized(Label(root, "TestEndDescriptionText", 0, 30), {900, 44});
-  screen.CounterText = &Sized(Label(root, "CounterText", 0, -70, kTitleSize), {140, 70});
+  // Over the road ahead, clear of the car below it.
+  screen.WarningText = &Sized(Label(root, "WarningText", 0, 400, kTitleSize), {900, 56});
+  screen.TestEndDescriptionText = &Sized(Label(root, "TestEndDescriptionText", 0, 330), {900, 44});
+  screen.CounterText = &Sized(Label(root, "CounterText", 0, 250, kTitleSize), {140, 70});
   screen.gUISkin.imageLists = {background};
 }
 

@@ -38,23 +38,30 @@ struct PauseEntry {
   void (Screen::*press)();
 };
 
+// The buttons' images: the first (continue) the primary, the others the card's calm ones.
+struct PauseButtonImages {
+  std::vector<engine::Ref<ui::Image>> primary, others;
+};
+
+// Stacked as wide as the card in the order the player reads them; leaving comes last, below
+// photo mode, so it is the hardest to press by mistake.
 template <class Screen, std::size_t N>
-std::vector<engine::Ref<ui::Image>> AddPauseButtons(engine::GameObject& root, Screen& screen,
-                                                    const PauseEntry<Screen> (&entries)[N]) {
-  std::vector<engine::Ref<ui::Image>> buttonImages;
+PauseButtonImages AddPauseButtons(engine::GameObject& root, Screen& screen, const PauseEntry<Screen> (&entries)[N]) {
+  PauseButtonImages images;
   float y = 130;
-  for (const PauseEntry<Screen>& entry : entries) {
-    engine::GameObject& object = AddObject(root, entry.name, 0, y);
-    // Stacked as wide as the card, the first one (continue) its primary.
+  for (std::size_t i = 0; i < N; ++i) {
+    const PauseEntry<Screen>& entry = entries[i];
+    // The tree keeps its order; only the places of leave (i == N - 2) and photo mode swap.
+    const std::size_t row = i + 2 == N ? N - 1 : i + 1 == N ? N - 2 : i;
+    engine::GameObject& object = AddObject(root, entry.name, 0, y - static_cast<float>(row) * (kButton.y + 18));
     SizeAt(object, kButton);
-    buttonImages.push_back(&object.AddComponent<ui::Image>());
+    (i == 0 ? images.primary : images.others).push_back(&object.AddComponent<ui::Image>());
     auto& button = object.AddComponent<ui::Button>();
     screen.*entry.label = &AddText(object, entry.labelName, 0, 0);
     const auto press = entry.press;
     button.onClick.AddListener(root, [&screen, press] { (screen.*press)(); });
-    y -= kButton.y + 18;
   }
-  return buttonImages;
+  return images;
 }
 
 void BuildGamePause(engine::GameObject& root) {
@@ -75,12 +82,13 @@ void BuildGamePause(engine::GameObject& root) {
       {"LeaveButton", "LeaveText", &UIGamePause::LeaveText, &UIGamePause::SetLeaveButton},
       {"PhotoModeButton", "PhotoModeText", &UIGamePause::PhotoModeText, &UIGamePause::SetPhotoMode},
   };
-  const auto buttonImages = AddPauseButtons(root, pause, entries);
+  const PauseButtonImages buttons = AddPauseButtons(root, pause, entries);
   if (ui::Text* restart = pause.RestartText.get()) pause.RestartButton = &restart->gameObject().transform().parent()->gameObject();
 
   pause.gUISkin.imageLists = {
       {ColorPalette::DarkBlue, {&background}},
-      {ColorPalette::Orange, buttonImages},
+      {ColorPalette::Orange, buttons.primary},
+      {ColorPalette::Blue, buttons.others},
   };
 }
 
@@ -97,10 +105,11 @@ void BuildPhotonGamePause(engine::GameObject& root) {
       {"LeaveButton", "LeaveText", &UIPhotonGamePause::LeaveText, &UIPhotonGamePause::SetLeaveButton},
       {"PhotoModeButton", "PhotoModeText", &UIPhotonGamePause::PhotoModeText, &UIPhotonGamePause::SetPhotoMode},
   };
-  const auto buttonImages = AddPauseButtons(root, pause, entries);
+  const PauseButtonImages buttons = AddPauseButtons(root, pause, entries);
   pause.gUISkin.imageLists = {
       {ColorPalette::DarkBlue, {&background}},
-      {ColorPalette::Orange, buttonImages},
+      {ColorPalette::Orange, buttons.primary},
+      {ColorPalette::Blue, buttons.others},
   };
 }
 

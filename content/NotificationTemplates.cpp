@@ -30,12 +30,18 @@ constexpr float kToastOutro = 0.2f;
 constexpr engine::Vector2 kBannerArea{1100, 220};
 constexpr engine::Vector2 kToastArea{1100, 200};
 constexpr float kEdgeMargin = 30;
-constexpr engine::Vector2 kRibbon{1040, 124};
+constexpr engine::Vector2 kRibbon{780, 136};
 constexpr engine::Vector2 kBadge{92, 92};
 constexpr engine::Vector2 kBadgeAt{-kRibbon.x / 2 + 24 + kBadge.x / 2, 0};
-// Under the menu screens' top bar; the words centred, clear of the badge.
+// Under the menu screens' top bar, between the driving screen's map at the left and the end
+// screens' card at the right (which starts 195 px right of the middle); the words centred,
+// clear of the badge.
+constexpr float kRibbonX = -200;
 constexpr float kRibbonY = -100 - kRibbon.y / 2;
-constexpr float kWords = kRibbon.x - 240;
+// The words between the badge and the ribbon's right end.
+constexpr float kWordsLeft = kBadgeAt.x + kBadge.x / 2 + 16;
+constexpr float kWords = kRibbon.x / 2 - 20 - kWordsLeft;
+constexpr float kWordsX = kWordsLeft + kWords / 2;
 
 // At (x, y) from its holder's middle, in a box of that size.
 void Placed(engine::GameObject& object, engine::Vector2 at, engine::Vector2 size) {
@@ -58,24 +64,25 @@ void BuildBanner(engine::GameObject& root) {
   // A ribbon across the top (the banners' holder has its place at the top edge): the kind's
 // badge at its left, the words beside it.
   auto& first = Child(root, "Alternative1");
-  Placed(first, {0, kRibbonY}, kRibbon);
+  Placed(first, {kRibbonX, kRibbonY}, kRibbon);
   banner.Alternative1 = &first;
   banner.Alternative1NotificationSpriteBG = &AddImage(first, "Alternative1NotificationSpriteBG");
   banner.Alternative1NotificationSpriteBG->color = kBannerColour;
   Placed(banner.Alternative1NotificationSpriteBG->gameObject(), kBadgeAt, kBadge);
   banner.Alternative1DescText = &AddLabel(first, "Alternative1DescText", 24);
-  Placed(banner.Alternative1DescText->gameObject(), {0, 0}, {kWords, 80});
+  Placed(banner.Alternative1DescText->gameObject(), {kWordsX, 0}, {kWords, 100});
 
   auto& second = Child(root, "Alternative2");
-  Placed(second, {0, kRibbonY}, kRibbon);
+  Placed(second, {kRibbonX, kRibbonY}, kRibbon);
   banner.Alternative2 = &second;
   banner.Alternative2NotificationSpriteBG = &AddImage(second, "Alternative2NotificationSpriteBG");
   banner.Alternative2NotificationSpriteBG->color = kBannerColour;
   Placed(banner.Alternative2NotificationSpriteBG->gameObject(), kBadgeAt, kBadge);
   banner.Alternative2HeaderText = &AddLabel(second, "Alternative2HeaderText", 28);
-  Placed(banner.Alternative2HeaderText->gameObject(), {0, 22}, {kWords, 44});
+  Placed(banner.Alternative2HeaderText->gameObject(), {kWordsX, 34}, {kWords, 44});
   banner.Alternative2DescText = &AddLabel(second, "Alternative2DescText", 20);
-  Placed(banner.Alternative2DescText->gameObject(), {0, -24}, {kWords, 36});
+  // Two lines where the badge's words are long.
+  Placed(banner.Alternative2DescText->gameObject(), {kWordsX, -22}, {kWords, 60});
   second.SetActive(false);
 
   animation.onIntroEnd.AddListener(root, [&banner] { banner.StartDestroyTime(); });

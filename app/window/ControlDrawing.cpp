@@ -9,9 +9,11 @@
 #include <string_view>
 
 #include "app/window/Theme.h"
+#include "driving/MyRCC_UIJoystick.h"
 #include "driving/MyRCC_UISteeringWheelController.h"
 #include "driving/ParkGearControl.h"
 #include "driving/UIGamePlayTutorial.h"
+#include "frame/UILoading.h"
 #include "platform/engine/GameObject.h"
 #include "platform/paint/Texture.h"
 #include "platform/ui/Scrollbar.h"
@@ -275,6 +277,29 @@ void DrawWheel(Painter& p, const InterfaceBox& b, float angle, bool held) {
   p.Shape({cx - side * 0.11f, cy - side * 0.11f, side * 0.22f, side * 0.22f}, rim, side * 0.11f);
 }
 
+// The joystick: a round pad with a groove across it and the knob where the stick is pushed
+// (it steers sideways only), chevrons either side.
+void DrawJoystick(Painter& p, const InterfaceBox& b, float input, bool held) {
+  const Rect& r = b.rect;
+  const float s = b.canvasScale, side = std::min(r.width, r.height);
+  const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+  p.Shape({cx - side / 2, cy - side / 2 + 4 * s, side, side}, theme::Colour(Role::Shadow), side / 2).softness = 8 * s;
+  render::Quad2D& pad = p.Shape({cx - side / 2, cy - side / 2, side, side}, theme::Colour(Role::Panel), side / 2, 0.3f);
+  pad.borderWidth = std::max(1.0f, 1.5f * s);
+  pad.border = theme::Colour(Role::CardEdge);
+  p.Shape({cx - side * 0.36f, cy - 3 * s, side * 0.72f, 6 * s}, theme::Colour(Role::Track), 3 * s);
+  const float chevron = side * 0.14f;
+  for (const bool left : {true, false}) {
+    const float x = left ? cx - side * 0.44f : cx + side * 0.44f - chevron;
+    p.Icon({x, cy - chevron / 2, chevron, chevron}, left ? 0xF053 : 0xF054, chevron, theme::Colour(Role::Muted));
+  }
+  const float knob = side * 0.4f;
+  const float kx = cx + std::clamp(input, -1.0f, 1.0f) * (side - knob) / 2;
+  Color fill = theme::Colour(Role::Primary);
+  if (held) fill = Mixed(fill, Color::White(), 0.2f);
+  p.Shape({kx - knob / 2, cy - knob / 2, knob, knob}, fill, knob / 2, 0.4f);
+}
+
 }  // namespace
 
 bool DrawDrivingControl(const InterfaceBox& b, bool pressed, std::vector<render::Item2D>& items) {
@@ -298,10 +323,15 @@ bool DrawDrivingControl(const InterfaceBox& b, bool pressed, std::vector<render:
     DrawWheel(p, b, wheel->steeringWheelAngle, wheel->isSteeringWheelPressed() || pressed);
     return true;
   }
+  if (const auto* stick = EnabledOn<MyRCC_UIJoystick>(o)) {
+    DrawJoystick(p, b, stick->inputHorizontal(), pressed || stick->inputHorizontal() != 0);
+    return true;
+  }
   if (const auto* lever = EnabledOn<ui::Scrollbar>(o)) {
+    // The tutorial lifts the lever out of its panel to ring it, and it stays there after.
     const engine::Transform* parent = o.transform().parent();
     const auto* gear = parent ? EnabledOn<ParkGearControl>(parent->gameObject()) : nullptr;
-    if (!gear || gear->gearScrollbar.get() != lever) return false;
+    if (gear ? gear->gearScrollbar.get() != lever : o.name != "GearScrollbar") return false;
     DrawLever(p, b, *lever, pressed);
     return true;
   }
@@ -336,6 +366,11 @@ bool DrawDrivingDecoration(const InterfaceBox& b, std::vector<render::Item2D>& i
 }
 
 void DrawTutorialRing(const InterfaceLayout& layout, std::vector<render::Item2D>& items) {
+  // The ring is drawn over everything: not over the loading cover, which hides the screen.
+  if (const UILoading* loading = UILoading::Instance.get()) {
+    const engine::GameObject* cover = loading->UILoadingContainer.get();
+    if (cover && cover->activeInHierarchy()) return;
+  }
   for (const InterfaceBox& b : layout.boxes()) {
     const auto* tutorial = EnabledOn<UIGamePlayTutorial>(*b.object);
     if (!tutorial || !tutorial->TutorialActive) continue;

@@ -812,8 +812,14 @@ void DrawCoinAfter(Painter& p, const InterfaceBox& b, const ui::Text& text) {
   const float d = pixels * 0.8f;
   InterfaceBox at = b;
   at.rect = {b.rect.x + (b.rect.width + width) / 2 + pixels * 0.3f, b.rect.y + (b.rect.height - d) / 2, d, d};
-  const Color face = theme::Colour(coin == theme::Coin::Money ? Role::Money : Role::Gold);
-  DrawDisc(p, at, Faded(Times(face, 0.6f), text.color.a));
+  Color face = theme::Colour(coin == theme::Coin::Money ? Role::Money : Role::Gold);
+  const Color rim = Times(face, 0.6f);
+  // On a card of the coin's own colour (the triple-reward offer) its face is lightened, or
+  // only its rim would show.
+  if (b.behind && std::fabs(b.behind->r - face.r) + std::fabs(b.behind->g - face.g) + std::fabs(b.behind->b - face.b) < 0.2f) {
+    face = {face.r + (1 - face.r) * 0.6f, face.g + (1 - face.g) * 0.6f, face.b + (1 - face.b) * 0.6f, face.a};
+  }
+  DrawDisc(p, at, Faded(rim, text.color.a));
   at.rect = Inset(at.rect, d * 0.16f);
   DrawDisc(p, at, Faded(face, text.color.a));
 }

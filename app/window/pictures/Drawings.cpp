@@ -222,7 +222,8 @@ render::Picture Badge(std::string_view badge, bool completed, int side) {
 render::Picture LoadingSlide(std::string_view name, int width, int height) {
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   Canvas c(width, height);
-  const float ground = h * 0.72f;
+  // The car stands between the texts at the top and the tip's band and bar at the foot.
+  const float ground = h * 0.62f;
   if (name == "LoadingCityNight") {
     c.Gradient({0, 0, w, ground}, 0, {0.04f, 0.05f, 0.14f, 1}, {0.2f, 0.14f, 0.32f, 1});
     for (int k = 0; k < 40; ++k) {
@@ -245,18 +246,18 @@ render::Picture LoadingSlide(std::string_view name, int width, int height) {
   // The ground: a road, or the garage's floor with its turntable.
   if (name == "LoadingGarage") {
     c.Gradient({0, ground, w, h - ground}, 0, {0.3f, 0.31f, 0.35f, 1}, {0.16f, 0.17f, 0.2f, 1});
-    c.Ellipse(w * 0.5f, h * 0.86f, w * 0.3f, h * 0.07f, {0.38f, 0.4f, 0.45f, 1});
+    c.Ellipse(w * 0.5f, h * 0.73f, w * 0.26f, h * 0.06f, {0.38f, 0.4f, 0.45f, 1});
   } else {
     c.Gradient({0, ground, w, h - ground}, 0, {0.27f, 0.28f, 0.31f, 1}, {0.18f, 0.19f, 0.21f, 1});
     if (name == "LoadingParking") {
-      for (float x = w * 0.05f; x < w; x += w * 0.14f) c.Line({x, h * 0.78f}, {x - w * 0.04f, h}, h * 0.012f, Alpha(kWhite, 0.8f));
+      for (float x = w * 0.05f; x < w; x += w * 0.14f) c.Line({x, h * 0.66f}, {x - w * 0.05f, h}, h * 0.012f, Alpha(kWhite, 0.8f));
     } else {
-      for (float x = 0; x < w; x += w * 0.12f) c.RoundRect({x, h * 0.85f, w * 0.06f, h * 0.015f}, 1, Alpha(kWhite, 0.85f));
+      for (float x = 0; x < w; x += w * 0.12f) c.RoundRect({x, h * 0.86f, w * 0.06f, h * 0.015f}, 1, Alpha(kWhite, 0.85f));
     }
   }
   const Color car = name == "LoadingCityNight" ? Color{0.95f, 0.35f, 0.2f, 1} : Color{0.9f, 0.2f, 0.18f, 1};
-  c.Ellipse(w * 0.5f, h * 0.93f, w * 0.15f, h * 0.025f, {0, 0, 0, 0.35f});
-  Icon(c, glyph::kCar, {w * 0.36f, h * 0.64f, w * 0.28f, h * 0.3f}, car);
+  c.Ellipse(w * 0.5f, h * 0.735f, w * 0.14f, h * 0.022f, {0, 0, 0, 0.35f});
+  Icon(c, glyph::kCar, {w * 0.38f, h * 0.46f, w * 0.24f, h * 0.27f}, car);
   return c.Picture();
 }
 

@@ -37,7 +37,11 @@ TEST(InterfaceLayoutTest, BannersShowAtTheTopAndToastsAtTheFoot) {
   const engine::Rect toast = TextBox(layout, "A TOAST");
   EXPECT_LT(banner.y + banner.height, 720 * 0.25f);
   EXPECT_GT(toast.y, 720 * 0.75f);
-  for (const engine::Rect& r : {banner, toast}) EXPECT_NEAR(r.x + r.width / 2, 640, 2);
+  EXPECT_NEAR(toast.x + toast.width / 2, 640, 2);
+  // Clear of the driving screen's map at the left and of the end screens' card, which takes
+  // the right 40 % of the window.
+  EXPECT_GT(banner.x, 0.2f * 1280);
+  EXPECT_LT(banner.x + banner.width, 0.6f * 1280);
 }
 
 }  // namespace

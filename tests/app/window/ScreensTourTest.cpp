@@ -17,6 +17,8 @@
 #include "app/ScreenSource.h"
 #include "app/window/WindowFrontEnd.h"
 #include "content/GamePlayTemplates.h"
+#include "driving/UIGamePlay.h"
+#include "driving/UIGamePlayTutorial.h"
 #include "frame/AppValueFlags.h"
 #include "frame/AppValueSceneLoad.h"
 #include "frame/NotificationManager.h"
@@ -306,16 +308,39 @@ TEST(ScreensTourTest, TheDrivingPauseAndEndScreens) {
   testing_support::GameFixture game;
   Camera camera(game.world());
   ASSERT_TRUE(menu_start::StartAccepted(game));
-  prefs::PlayerPrefs::SetString(content::kGamePlayTutorialSaveName, content::kGamePlayTutorialSaveName);
   for (const char* press : {"CareerButton", "ModeCareer", "PlayButton"}) {
     ASSERT_TRUE(Press(press)) << press;
     game.RunFor(2);
   }
-  ASSERT_TRUE(game.RunUntil([] { return menu_start::PressIn(menu_start::Screen(), "SafetyBeltButton"); }, 30));
+  // The first level's tutorial rings the belt under the dark, then the starter.
+  ASSERT_TRUE(game.RunUntil(
+      [] {
+        const auto* tutorial = menu_start::Screen() ? menu_start::Screen()->GetComponent<UIGamePlayTutorial>() : nullptr;
+        return tutorial && tutorial->TutorialActive && UILoading::Instance && !UILoading::Instance->Shown();
+      },
+      30));
+  game.RunFor(1);
+  camera.Shoot("tutorial");
+  ASSERT_TRUE(Press("SafetyBeltButton"));
   game.RunFor(1);
   ASSERT_TRUE(Press("StartEngineButton"));
   game.RunFor(1);
+  auto* tutorial = menu_start::Screen()->GetComponent<UIGamePlayTutorial>();
+  ASSERT_NE(tutorial, nullptr);
+  // The lever and the gas as a player's touches would complete them.
+  for (int step = 0; step < 2; ++step) tutorial->TutorialStepCompleted();
+  game.RunFor(1);
   camera.Shoot("driving");
+  // The other steering schemes the settings offer.
+  auto* screen = menu_start::Screen()->GetComponent<UIGamePlay>();
+  ASSERT_NE(screen, nullptr);
+  for (const auto& [scheme, picture] : {std::pair{1, "driving-joystick"}, std::pair{2, "driving-wheel"},
+                                        std::pair{3, "driving-tilt"}, std::pair{0, ""}}) {
+    prefs::PlayerPrefs::SetInt("MobileController", scheme);
+    screen->CheckMobileUIControllers();
+    game.RunFor(0.5);
+    if (*picture) camera.Shoot(picture);
+  }
   ASSERT_TRUE(Press("PauseButton"));
   game.RunFor(1);
   camera.Shoot("pause");
@@ -323,6 +348,8 @@ TEST(ScreensTourTest, TheDrivingPauseAndEndScreens) {
   // The driving screen's fade from black gone.
   game.RunFor(3.5);
   camera.Shoot("photo");
+  ASSERT_TRUE(Press("PhotoBackButton"));
+  game.RunFor(1);
 
   ASSERT_TRUE(CityManager::Instance);
   CityManager& city = *CityManager::Instance;
