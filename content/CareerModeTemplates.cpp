@@ -194,49 +194,51 @@ void BuildSelectCareerMode(engine::GameObject& root) {
     };
   };
 
-  // One season's card in the middle, the arrows either side step through the seasons.
+  // The shown season's card in the middle, the arrows either side step through the seasons
+  // (the window sets the seasons around it in a row past the arrows).
   engine::GameObject& card = Child(root, "SeasonCard");
-  PlaceAt(card, {0.5f, 0.5f}, {620, 600}, {0, -10});
+  PlaceAt(card, {0.5f, 0.5f}, {400, 600}, {0, -10});
   ImageLists cardLook{ColorPalette::Blue, {&card.AddComponent<ui::Image>()}};
   ImageLists buttons{ColorPalette::Orange, {}};
   auto at = [](engine::GameObject& object, engine::Vector2 size, engine::Vector2 offset) {
     PlaceAt(object, {0.5f, 0.5f}, size, offset);
   };
   screen.SeasonText = &AddLabel(card, "SeasonText", 40);
-  at(screen.SeasonText->gameObject(), {560, 64}, {0, 230});
+  at(screen.SeasonText->gameObject(), {360, 64}, {0, 230});
   screen.SeasonComplateText = &AddLabel(card, "SeasonComplateText", 18);
-  at(screen.SeasonComplateText->gameObject(), {560, 36}, {0, 165});
+  at(screen.SeasonComplateText->gameObject(), {360, 36}, {0, 172});
   screen.SeasonComplateSlider = &Child(card, "SeasonComplateSlider").AddComponent<ui::Slider>();
-  at(screen.SeasonComplateSlider->gameObject(), {500, 20}, {0, 125});
+  at(screen.SeasonComplateSlider->gameObject(), {340, 20}, {0, 136});
   screen.SeasonAwardsText = &AddLabel(card, "SeasonAwardsText", 18);
-  at(screen.SeasonAwardsText->gameObject(), {560, 36}, {0, 62});
+  at(screen.SeasonAwardsText->gameObject(), {360, 36}, {0, 88});
+  // The rewards one under the other, each with its coin.
   screen.SeasonAwardGoldText = &AddLabel(card, "SeasonAwardGoldText", 28);
-  at(screen.SeasonAwardGoldText->gameObject(), {200, 48}, {-120, 14});
+  at(screen.SeasonAwardGoldText->gameObject(), {300, 48}, {0, 40});
   screen.SeasonAwardMoneyText = &AddLabel(card, "SeasonAwardMoneyText", 28);
-  at(screen.SeasonAwardMoneyText->gameObject(), {220, 48}, {120, 14});
+  at(screen.SeasonAwardMoneyText->gameObject(), {300, 48}, {0, -14});
   engine::GameObject& tick = Child(card, "TickBG");
   tick.AddComponent<ui::Image>();
-  at(tick, {64, 64}, {0, -70});
+  at(tick, {64, 64}, {0, -90});
   auto& tickMark = AddLabel(tick, "Tick", 30);
   tickMark.text = "\xE2\x9C\x93";
   at(tickMark.gameObject(), {64, 64}, {});
   screen.TickBG = &tick;
   screen.AwardReceivedText = &AddLabel(card, "AwardReceivedText", 18);
-  at(screen.AwardReceivedText->gameObject(), {560, 36}, {0, -128});
+  at(screen.AwardReceivedText->gameObject(), {360, 36}, {0, -146});
   engine::GameObject& play = AddBoundButton(
       card, "PlayButton", screen,
       [self] {
         if (UISelectCareerMode* s = self.get()) s->PlayButton();
       },
       &buttons);
-  at(play, {420, 88}, {0, -226});
+  at(play, {320, 88}, {0, -226});
   screen.PlayText = &AddLabel(play, "PlayText", 26);
   engine::GameObject& prev = AddBoundButton(root, "PrevButton", screen, step(-1), &buttons);
-  at(prev, {110, 110}, {-440, -10});
+  at(prev, {90, 90}, {-255, -10});
   AddTextLabel(prev, "PrevLabel", "<");
   screen.PrevButton = &prev;
   engine::GameObject& next = AddBoundButton(root, "NextButton", screen, step(1), &buttons);
-  at(next, {110, 110}, {440, -10});
+  at(next, {90, 90}, {255, -10});
   AddTextLabel(next, "NextLabel", ">");
   screen.NextButton = &next;
 

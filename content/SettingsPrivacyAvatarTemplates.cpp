@@ -100,12 +100,15 @@ void BuildSettings(engine::GameObject& root) {
   std::vector<engine::Ref<ui::Image>> tickImages;
   float y = 150;
   for (const Switch& s : switches) {
-    ButtonParts button = AddButton(root, s.name, -300, y);
-    // One width for the three rows, each switch's tick beside its row's end.
-    SizeAt(button.object, {420, 80});
+    // Rows as wide as the schemes' control over them: the words at the left, the switch (the
+    // tick while on) at the right end.
+    ButtonParts button = AddButton(root, s.name, 0, y);
+    SizeAt(button.object, {716, 80});
     switchImages.push_back(&button.image);
-    settings.*s.label = &AddText(button.object, s.labelName, 0, 0);
-    auto& tick = AddObject(button.object, s.tickName, 280, 0);
+    settings.*s.label = &AddText(button.object, s.labelName, -80, 0);
+    SizeAt((settings.*s.label)->gameObject(), {520, 70});
+    auto& tick = AddObject(button.object, s.tickName, 290, 0);
+    SizeAt(tick, {80, 44});
     tickImages.push_back(&tick.AddComponent<ui::Image>());
     AddText(tick, "Tick", 0, 0, kBodySize, kTick);
     settings.*s.tick = &tick;
@@ -115,12 +118,17 @@ void BuildSettings(engine::GameObject& root) {
     y -= 120;
   }
 
+  // The step buttons and the level between them side by side, one segmented control of the
+  // three levels in the window.
   settings.GraphicsText = &AddText(root, "GraphicsText", -600, -220);
-  ButtonParts down = AddButton(root, "GraphicsDownButton", -300, -220);
+  ButtonParts down = AddButton(root, "GraphicsDownButton", -239, -220);
+  SizeAt(down.object, {238, 80});
   AddText(down.object, "GraphicsDownLabel", 0, 0, kBodySize, "<");
   down.button.onClick.AddListener(root, [&settings] { settings.SetGraphics(-1); });
   settings.SetGraphicsText = &AddText(root, "SetGraphicsText", 0, -220);
-  ButtonParts up = AddButton(root, "GraphicsUpButton", 300, -220);
+  SizeAt(settings.SetGraphicsText->gameObject(), {238, 80});
+  ButtonParts up = AddButton(root, "GraphicsUpButton", 239, -220);
+  SizeAt(up.object, {238, 80});
   AddText(up.object, "GraphicsUpLabel", 0, 0, kBodySize, ">");
   up.button.onClick.AddListener(root, [&settings] { settings.SetGraphics(1); });
   switchImages.push_back(&down.image);

@@ -258,7 +258,8 @@ void BuildDirectStore(engine::GameObject& root) {
 // One badge entry: highlight, picture, name and progress fill on a button.
 void BuildAchievementEntry(engine::GameObject& root) {
   auto& entry = root.AddComponent<AchievementButton>();
-  // A card of the grid: the badge's picture at the top, its name and progress under it.
+  // A card of the grid: the badge's picture at the left, its name and progress beside it (the
+  // window writes the count and the reward under the bar).
   SizeAt(root, {340, 220});
   root.AddComponent<ui::Image>();
   entry.AchievementButtonGameobject = &root.AddComponent<ui::Button>();
@@ -268,12 +269,13 @@ void BuildAchievementEntry(engine::GameObject& root) {
   AddText(highlight, "SelectedMark", 0, 0, kBodySize, ">");
   entry.SelectedBG = &highlight;
   AddStateMark(root, highlight);
-  auto& sprite = AddObject(root, "AchievementSprite", 0, 40);
-  SizeAt(sprite, {96, 96});
+  auto& sprite = AddObject(root, "AchievementSprite", -100, 10);
+  SizeAt(sprite, {110, 110});
   entry.AchievementSprite = &sprite.AddComponent<ui::Image>();
-  entry.AchievementNameText = &AddText(root, "AchievementNameText", 0, -40);
-  auto& fillObject = AddObject(root, "AchievementFillAmount", 0, -80);
-  SizeAt(fillObject, {280, 16});
+  entry.AchievementNameText = &AddText(root, "AchievementNameText", 60, 62);
+  SizeAt(entry.AchievementNameText->gameObject(), {200, 64});
+  auto& fillObject = AddObject(root, "AchievementFillAmount", 60, 22);
+  SizeAt(fillObject, {200, 14});
   auto& fill = fillObject.AddComponent<ui::Image>();
   fill.SetFillAmount(0);
   entry.AchievementFillAmount = &fill;

@@ -13,7 +13,10 @@
 #include "app/window/Theme.h"
 #include "app/window/ChipRow.h"
 #include "app/window/ControlDrawing.h"
+#include "app/window/BadgeCard.h"
 #include "app/window/MenuReadouts.h"
+#include "app/window/SeasonRow.h"
+#include "app/window/SettingsControls.h"
 #include "driving/HudNavigationSystemController.h"
 #include "frame/UIManager.h"
 #include "frame/VehicleCatalogue.h"
@@ -48,6 +51,7 @@
 #include "platform/ui/StateMark.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "services/UIDailyReward.h"
 #include "texts/LanguageManager.h"
 
 namespace app {
@@ -735,6 +739,12 @@ int SkinGoldPrice(const engine::GameObject& tile) {
 void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSize, const ui::Text& text,
               const std::string* instead) {
   if (!instead && text.text == kLockGlyph) return DrawLock(p, b, Ink(b, text.color));
+  // A badge's chosen card glows round its edge: the design's mark says it no more.
+  if (!instead && text.text == ">" && b.object->name == "SelectedMark") return;
+  if (!instead && text.text == ">" && b.object->name == "NextLabel") {
+    // The season screen's step forward, as its step back shows: a chevron.
+    return p.Icon(b, rect, theme::Glyph(0xF054), std::min(rect.width, rect.height) * 0.45f, Ink(b, text.color));
+  }
   if (b.object->name == "PricePartText" && !instead && !ui::StripRichText(text.text).empty()) {
     // A part's price with the money's coin after it.
     const std::string price = ui::StripRichText(text.text);
@@ -843,6 +853,30 @@ bool LockedSeason(const engine::GameObject& o) {
   const engine::Transform* parent = o.transform().parent();
   const auto* screen = parent ? parent->gameObject().GetComponent<UISelectCareerMode>() : nullptr;
   return screen && screen->seasonIndex > screen->currentSeasonIndex;
+}
+
+// Today's reward on the calendar, the one a press claims.
+bool TodayCard(const engine::GameObject& o) {
+  const auto* state = o.GetComponent<ui::StateMark>();
+  const engine::Transform* parent = o.transform().parent();
+  return state && state->kind == ui::StateMark::Kind::Choice && state->IsOn() && parent &&
+         parent->gameObject().GetComponent<UIDailyReward>();
+}
+
+// Its card stands raised above the row.
+Rect Lifted(const InterfaceBox& b) {
+  const float lift = 14 * b.canvasScale;
+  return {b.rect.x, b.rect.y - lift, b.rect.width, b.rect.height + lift};
+}
+
+void DrawLiftedCard(Painter& p, const InterfaceBox& b, Color face) {
+  const Rect r = Lifted(b);
+  const float radius = std::min(r.height / 2, theme::Sizes().smallRadius * 1.2f * b.canvasScale);
+  p.Shadow(b, r, radius);
+  p.Shadow(b, {r.x, r.y + 6 * b.canvasScale, r.width, r.height}, radius);
+  render::Quad2D& q = p.Shape(b, r, Lighter(face, 0.1f), radius, 0.4f);
+  q.borderWidth = std::max(1.0f, 1.5f * b.canvasScale);
+  q.border = Faded(theme::Colour(Role::Glow), b.alpha);
 }
 
 // Texts shown in or under the object.
@@ -1030,6 +1064,12 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     // Inside a control drawn whole as what it is (a pedal, the gear lever): nothing more.
     while (!whole.empty() && !isBelow(o, whole.back())) whole.pop_back();
     if (!whole.empty()) continue;
+    // The settings' graphics level as one control, their switches' ticks shown by the switches.
+    if (PartOfGraphicsSegments(o) || IsSettingsSwitchMark(o)) {
+      DrawGraphicsSegments(b, layout, items);
+      whole.push_back(&o);
+      continue;
+    }
     const auto* ownImage = Enabled<ui::Image>(o);
     // The design's flat placeholder for an icon inside a button the theme draws an icon on
     // gives way to that icon; a small mark (a notification dot) stays, as a dot.
@@ -1103,6 +1143,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         card.border = Faded(theme::Colour(Role::Primary), b.alpha);
       }
     }
+    DrawSeasonRow(b, items);
     const InterfaceBox* marked = nullptr;
     for (const auto& [mark, box] : choiceMarks) {
       if (mark == &o) marked = box;
@@ -1110,7 +1151,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     if (marked) {
       // The chosen entry glows round its edge; its name stays readable.
       const float radius = std::min(marked->rect.height / 2, theme::Sizes().smallRadius * 1.2f * marked->canvasScale);
-      p.Ring(*marked, Inset(marked->rect, -2), theme::Colour(Role::Glow),
+      p.Ring(*marked, Inset(TodayCard(*marked->object) ? Lifted(*marked) : marked->rect, -2), theme::Colour(Role::Glow),
              radius + 2, std::max(2.0f, theme::Sizes().glowWidth * marked->canvasScale));
     } else if (image && b.screenRoot) {
       // A screen lies over the 3D world (the garage, the city): its own background would
@@ -1123,7 +1164,11 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     } else if (image) {
       bool inPopup = false;
       for (const engine::GameObject* popup : popups) inPopup = inPopup || popup == &o || isBelow(o, popup);
-      DrawImage(p, b, *image, button, &o == pressed, width, height, false, inPopup);
+      if (button && TodayCard(o)) {
+        DrawLiftedCard(p, b, theme::Themed(o, *image, true));
+      } else {
+        DrawImage(p, b, *image, button, &o == pressed, width, height, false, inPopup);
+      }
       if (button && b.textBelow) NamePricedCard(p, b, theme::Themed(o, *image, true));
       DrawOwnerMark(p, b);
       if (LockedSeason(o)) {
@@ -1209,6 +1254,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         DrawBuyLine(p, b, *headingLine);
       }
     }
+    DrawBadgeCard(b, items) || DrawSettingsSwitch(b, items);
     if (const auto* state = o.GetComponent<ui::StateMark>();
         state && state->kind == ui::StateMark::Kind::Choice && state->mark.get()) {
       choiceMarks.emplace_back(state->mark.get(), &b);
@@ -1260,7 +1306,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       DrawSliderReadout(b, *slider, items);
       handles.push_back(&b);
     }
-    const bool decorated = DrawDrivingDecoration(b, items) || DrawMenuReadout(b, items);
+    const bool decorated = DrawDrivingDecoration(b, items) || DrawMenuReadout(b, items) || DrawSeasonReward(b, items);
     if (const auto* text = Enabled<ui::Text>(o); text && !decorated && !TypedOver(o)) {
       const IconLayout* l = b.inButton ? iconedAbove(o) : nullptr;
       // A button's own name over its avatar goes to its foot, clear of the face.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window/SettingsControls.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Utf8Text.h"
 #include "platform/input/Input.h"
@@ -126,6 +127,12 @@ void WindowInput::MouseDown(float x, float y) {
   mouse_ = {x, y};
   if (grip_ != Grip::None) MouseUp(x, y);  // a second button's press ended the first
   const InterfaceLayout layout = Layout();
+  if (const auto segments = GraphicsSegmentsOf(layout); segments && segments->LevelAt(x, y) >= 0) {
+    // A level of the graphics control, chosen when the press ends over it.
+    grip_ = Grip::Segment;
+    segment_ = segments->LevelAt(x, y);
+    return;
+  }
   const InterfaceBox* b = layout.WidgetAt(x, y);
   if (typing_ && !(b && b->object == typing_.get())) EndTyping(true);
   if (!b) {
@@ -230,6 +237,7 @@ void WindowInput::Follow(float x, float y) {
     }
     case Grip::Pedal:
     case Grip::Scene:
+    case Grip::Segment:
     case Grip::None: break;
   }
 }
@@ -253,6 +261,16 @@ void WindowInput::MouseUp(float x, float y, bool click) {
   const Grip grip = grip_;
   grip_ = Grip::None;
   drawList_.SetPressed(nullptr);
+  if (grip == Grip::Segment) {
+    // As many steps of its buttons as lie between the level shown and the one chosen.
+    const auto segments = GraphicsSegmentsOf(Layout());
+    if (!click || !segments || segments->LevelAt(x, y) != segment_) return;
+    for (int step = segments->level; step != segment_; step += segment_ > step ? 1 : -1) {
+      auto* button = Enabled<ui::Button>(segment_ > step ? *segments->up : *segments->down);
+      if (!button || !button->Press()) return;
+    }
+    return;
+  }
   if (grip == Grip::Scene) {
     SetGameMouse(x, y);
     input::Input::SetMouseButton(0, false);

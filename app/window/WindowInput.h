@@ -44,7 +44,7 @@ class WindowInput {
   void ReleaseAll();
 
  private:
-  enum class Grip { None, Click, Pedal, SliderPedal, Slider, Lever, Drag, Scroll, Picker, Scene };
+  enum class Grip { None, Click, Pedal, SliderPedal, Slider, Lever, Drag, Scroll, Picker, Scene, Segment };
 
   void MouseDown(float x, float y);
   void MouseMove(float x, float y);
@@ -75,6 +75,7 @@ class WindowInput {
   engine::Vector2 gripPoint_{};
   engine::Vector2 gripScroll_{};
   bool pickingHue_ = false;  // a picker held on its hue bar, not its square
+  int segment_ = -1;         // the level of the graphics control held
   engine::Vector2 mouse_{};
 
   engine::Ref<engine::GameObject> typing_;

@@ -32,6 +32,7 @@
 #include "modes/EnvironmentalController.h"
 #include "modes/ModeStoriesController.h"
 #include "multiplayer/MultiplayerMaps.h"
+#include "services/DailyRewardTimeManager.h"
 #include "multiplayer/PhotonChatManager.h"
 #include "multiplayer/PhotonMultiplayerManager.h"
 #include "multiplayer/PhotonOnJoined.h"
@@ -41,6 +42,8 @@
 #include "multiplayer/UIPhotonInRoom.h"
 #include "multiplayer/UIPhotonShowRoom.h"
 #include "content/MultiplayerContent.h"
+#include "platform/http/HttpClient.h"
+#include "platform/http/LocalHttpClient.h"
 #include "platform/json/Json.h"
 #include "platform/rooms/NetworkObjects.h"
 #include "platform/engine/EnumName.h"
@@ -215,6 +218,19 @@ TEST(ScreensTourTest, TheMenuScreensAndPopups) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.picture);
+    if (c.id == UIPrefabNames::DailyReward) {
+      // A new day read from the time service, one reward claimed before: today's can be claimed.
+      prefs::PlayerPrefs::SetString("DaySave", "2026-12-17");
+      prefs::PlayerPrefs::SetInt("DayCount", 1);
+      prefs::PlayerPrefs::SetString("GetDailyReward", "No");
+      auto time = std::dynamic_pointer_cast<http::LocalHttpClient>(http::HttpClient::Get());
+      ASSERT_TRUE(time && DailyRewardTimeManager::Instance);
+      if (time->Pending() == 0) DailyRewardTimeManager::Instance->StartCoroutine(DailyRewardTimeManager::Instance->GetTime());
+      game.RunFrame();
+      ASSERT_TRUE(time->Answer(http::HttpResponse::Success(R"({"datetime":"2026-12-18T09:00:00-05:00"})")));
+      game.RunFrames(2);
+      EXPECT_TRUE(DailyRewardTimeManager::Instance->DailyRewardActive);
+    }
     if (c.popup) {
       ui.UIPopupCreatePrefabs(c.id);
     } else {

@@ -7,6 +7,7 @@
 #include "app/ScreenSource.h"
 #include "app/TouchControls.h"
 #include "app/window/InterfaceDrawList.h"
+#include "app/window/SettingsControls.h"
 #include "app/window/WindowInput.h"
 #include "content/GamePlayTemplates.h"
 #include "driving/UIGamePlay.h"
@@ -103,6 +104,25 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuClick{{"SettingsButton"}, "MainMenu(Clone)", "Settings(Clone)"},
                       // The settings popup covers the menu: the career button under it stays.
                       MenuClick{{"SettingsButton", "CareerButton"}, "MainMenu(Clone)", "Settings(Clone)"}));
+
+// The graphics level is one control of three segments: a click on a segment sets that level,
+// however far it lies from the level shown; a click between the step buttons too.
+TEST(WindowSettingsTest, AClickOnAGraphicsSegmentChoosesThatLevel) {
+  WindowGame w;
+  ASSERT_TRUE(menu_start::StartAccepted(w.game));
+  w.Click(w.CentreOf("SettingsButton"));
+  ASSERT_EQ(PopupName(), "Settings(Clone)");
+  const auto segments = app::GraphicsSegmentsOf(w.list.Layout(kWidth, kHeight));
+  ASSERT_TRUE(segments);
+  auto middle = [&](int level) {
+    const engine::Rect r = segments->Segment(level);
+    return engine::Vector2{r.x + r.width / 2, r.y + r.height / 2};
+  };
+  for (int level : {2, 0, 1, 1, 0}) {
+    w.Click(middle(level));
+    EXPECT_EQ(prefs::PlayerPrefs::GetInt("QualityIndex"), level) << "chose " << level;
+  }
+}
 
 // Hears what a control hears: the events and their points, frame by frame.
 class Recorder : public engine::Component, public ui::PointerHandler {

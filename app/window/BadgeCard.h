@@ -1,0 +1,15 @@
+#pragma once
+// A badge's card in the badges' grid: beside the picture and name the card holds, the window
+// writes how far the badge is (n/m under its bar), its reward with the currency's coin, and a
+// mark once it is completed or can be claimed.
+#include <vector>
+
+#include "app/window/InterfaceLayout.h"
+#include "platform/render/Frame.h"
+
+namespace app {
+
+// True when the box is a badge's card (its readouts are drawn then).
+bool DrawBadgeCard(const InterfaceBox& b, std::vector<render::Item2D>& items);
+
+}  // namespace app
