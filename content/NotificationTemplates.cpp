@@ -93,10 +93,10 @@ void BuildToast(engine::GameObject& root) {
   auto& animation = AddAnimation(root, kToastIntro, kToastOutro);
   auto& toast = root.AddComponent<UIToastPrefab>();
   root.AddComponent<ui::Overlay>().order = 1;
-  // A pill near the foot, over the holder's place at the bottom edge; its kind's icon before
-  // its words.
+  // A pill near the foot, over the holder's place at the bottom edge, above the menu's tiles and
+  // the bar under them so that it hides none of their buttons; its kind's icon before its words.
   auto& background = AddImage(root, "BackgroundBG");
-  Placed(background.gameObject(), {0, 180}, {1000, 110});
+  Placed(background.gameObject(), {0, 340}, {1000, 110});
   toast.BackgroundBG = &background;
   toast.MessageText = &AddLabel(background.gameObject(), "MessageText", 20);
   Placed(toast.MessageText->gameObject(), {0, 0}, {880, 96});

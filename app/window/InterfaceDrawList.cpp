@@ -561,6 +561,11 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
   }
   if (button) {
     const theme::Shape shape = theme::ShapeOf(*b.object, true);
+    if (theme::IsLink(b.object->name)) {
+      // Its words alone, underlined; a press shows a faint box.
+      if (pressed) p.Shape(b, r, Faded(theme::Colour(Role::Card), colour.a), m.smallRadius * scale);
+      return;
+    }
     if (shape == theme::Shape::BarItem) {
       // On the bar itself: only a press shows a box.
       if (pressed) p.Shape(b, r, Faded(theme::Colour(Role::Card), colour.a), m.smallRadius * scale);
@@ -739,6 +744,17 @@ int SkinGoldPrice(const engine::GameObject& tile) {
 void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSize, const ui::Text& text,
               const std::string* instead) {
   if (!instead && text.text == kLockGlyph) return DrawLock(p, b, Ink(b, text.color));
+  if (const engine::Transform* holder = b.object->transform().parent();
+      !instead && holder && theme::IsLink(holder->gameObject().name)) {
+    const std::string plain = ui::StripRichText(text.text);
+    const float pixels = std::max(fontSize * b.scale, kMinTextPixels);
+    const Color link = theme::Colour(Role::Link);
+    p.Text(b, rect, plain, fontSize, link, true, false);
+    const float w = std::min(rect.width, MeasureText(plain, pixels, 0).x * 1.04f);
+    p.Quad(b, {rect.x + (rect.width - w) / 2, rect.y + rect.height / 2 + pixels * 0.62f, w, std::max(1.0f, 1.5f * b.canvasScale)},
+           link);
+    return;
+  }
   // A badge's chosen card glows round its edge: the design's mark says it no more.
   if (!instead && text.text == ">" && b.object->name == "SelectedMark") return;
   if (!instead && text.text == ">" && b.object->name == "NextLabel") {
@@ -790,7 +806,11 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
     const Color ink = *align == render::TextAlign::Right ? theme::Colour(Role::Text) : theme::Colour(Role::Muted);
     return p.Text(b, rect, plain, fontSize, ink, *align == render::TextAlign::Right, false, {}, false, *align);
   }
-  const bool backed = OverWorld(b);
+  // A text scrolled half out of its list shows no backing of its own over the card it is on.
+  const float midX = b.rect.x + b.rect.width / 2, midY = b.rect.y + b.rect.height / 2;
+  const bool cutByList = b.clip.width >= 0 && (midX < b.clip.x || midX > b.clip.x + b.clip.width || midY < b.clip.y ||
+                                               midY > b.clip.y + b.clip.height);
+  const bool backed = OverWorld(b) && !cutByList;
   auto ink = [&](Color c) { return backed ? WorldInk(c) : Ink(b, c); };
   if (instead) return p.Text(b, rect, *instead, fontSize, ink(text.color), false, b.wrapText, {}, backed);
   const auto spans = ui::ParseRichText(text.text);
@@ -853,6 +873,13 @@ bool LockedSeason(const engine::GameObject& o) {
   const engine::Transform* parent = o.transform().parent();
   const auto* screen = parent ? parent->gameObject().GetComponent<UISelectCareerMode>() : nullptr;
   return screen && screen->seasonIndex > screen->currentSeasonIndex;
+}
+
+// A menu bar item named by its object reads as the others, whose labels are capitals.
+std::string BarWord(const engine::GameObject& o, std::string word) {
+  if (theme::ShapeOf(o, true) != theme::Shape::BarItem) return word;
+  for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return word;
 }
 
 // Today's reward on the calendar, the one a press claims.
@@ -1037,7 +1064,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
   };
   auto caption = [&p](const Caption& c) {
     if (c.pictured) return;
-    const std::string name = ui::ReadableName(c.object->name);
+    const std::string name = BarWord(*c.object, ui::ReadableName(c.object->name));
     if (c.icon) {
       if (!c.icon->label) return;
       const Color ink = Luminance(c.under) > 0.5f ? theme::Colour(Role::PrimaryInk) : theme::Colour(Role::Text);
@@ -1096,7 +1123,20 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
           }
           continue;
         }
-        DrawDisc(p, b, theme::Themed(o, flat, false));
+        InterfaceBox dot = b;
+        if (theme::ShapeOf(*iconedButton, true) == theme::Shape::BarItem) {
+          // On the menu bar: a badge on its icon's upper right, ringed in the bar's colour.
+          for (const auto& [holderObject, l] : iconed) {
+            if (holderObject != iconedButton) continue;
+            const float d = std::max(8.0f, l.iconPixels * 0.42f), off = l.iconPixels * 0.45f;
+            const float cx = l.icon.x + l.icon.width / 2 + off, cy = l.icon.y + l.icon.height / 2 - off;
+            dot.rect = {cx - d / 2, cy - d / 2, d, d};
+            InterfaceBox ring = dot;
+            ring.rect = Inset(dot.rect, -std::max(1.5f, d * 0.18f));
+            DrawDisc(p, ring, Faded(theme::Colour(Role::Panel), 1));
+          }
+        }
+        DrawDisc(p, dot, theme::Themed(o, flat, false));
         continue;
       }
     }
@@ -1267,7 +1307,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       const int texts = ShownTexts(o);
       if (!glyph.empty() && texts <= 1) {
         std::string word;
-        if (texts == 0 && !theme::IconAlone(o.name)) word = ui::ReadableName(o.name);
+        if (texts == 0 && !theme::IconAlone(o.name)) word = BarWord(o, ui::ReadableName(o.name));
         for (const engine::Transform* t = &o.transform(); texts == 1 && word.empty();) {
           // The one shown text, wherever it lies below.
           std::vector<const engine::Transform*> todo{t};

@@ -1,6 +1,7 @@
 #include "app/window/MenuReadouts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -197,6 +198,21 @@ bool DrawRewardReadout(const InterfaceBox& b, const ui::Text& text, std::vector<
     return true;
   }
   const engine::Transform* parent = o.transform().parent();
+  if (o.name == "PriceCurrency" && parent && parent->gameObject().name.rfind("Slice", 0) == 0) {
+    // A slice's currency in words where they fit across it at the least text size; where
+    // they would run into the next slice's, its coin alone.
+    constexpr float kChord = 114;  // the slice's width where its currency stands, design pixels
+    const float pixels = std::max(static_cast<float>(text.fontSize) * b.scale, kMinTextPixels);
+    if (MeasureText(plain, pixels, 0).x <= 0.85f * kChord * b.canvasScale) return false;
+    const Rect& r = b.rect;
+    const float px = r.x + b.pivot.x * r.width, py = r.y + b.pivot.y * r.height;
+    const float dx = r.x + r.width / 2 - px, dy = r.y + r.height / 2 - py;
+    const float a = b.rotationDegrees * 3.14159265f / 180;
+    const float cx = px + dx * std::cos(a) + dy * std::sin(a), cy = py - dx * std::sin(a) + dy * std::cos(a);
+    const bool gold = text.color.r > text.color.g;
+    Coin(b, cx, cy, std::max(pixels * 1.3f, 18 * b.canvasScale), gold, items);
+    return true;
+  }
   const bool onWheel = parent && parent->gameObject().name.rfind("LuckyWheel", 0) == 0;
   if (onWheel && (o.name == "RozoZiruCountText" || o.name == "MoneyCountText")) {
     // The balances as the bars show them: a pill with the coin and the figure.

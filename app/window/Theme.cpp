@@ -119,6 +119,7 @@ engine::Color Colour(Role role) {
     case Role::Glow: return Hex(0xFF8A1F);
     case Role::Track: return Hex(0x2C3650);
     case Role::Field: return Hex(0xFFFFFF);
+    case Role::Link: return Hex(0x7FB2FF);
   }
   return Hex(0xFF00FF);
 }
@@ -126,6 +127,11 @@ engine::Color Colour(Role role) {
 const Metrics& Sizes() {
   static const Metrics metrics;
   return metrics;
+}
+
+bool IsLink(std::string_view objectName) {
+  const std::string_view base = BaseName(objectName);
+  return base == "PrivacyButton" || base == "UserAgreementButton" || base == "LicenseAgreementButton";
 }
 
 bool IsPrimary(std::string_view objectName) {

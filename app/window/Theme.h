@@ -35,6 +35,7 @@ enum class Role {
   Glow,       // the selected item's border
   Track,      // the empty part of a bar or slider
   Field,      // input fields: the one place for pure white
+  Link,       // a link's underlined words
 };
 
 engine::Color Colour(Role role);
@@ -85,6 +86,9 @@ bool OnBand(std::string_view textName);
 
 // A banner's content drawn as a ribbon across the top of the window.
 bool IsRibbon(const engine::GameObject& object);
+
+// A button that opens a document: drawn as its underlined words, no box.
+bool IsLink(std::string_view objectName);
 
 // The object is the one action of its screen: drawn as the primary pill.
 bool IsPrimary(std::string_view objectName);
