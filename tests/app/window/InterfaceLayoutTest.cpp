@@ -23,7 +23,7 @@ engine::Rect TextBox(const app::InterfaceLayout& layout, const std::string& text
   return {};
 }
 
-// A banner comes in along the top of the window and a toast near its foot, both centred, clear
+// A banner comes in along the top of the window and a toast near its foot, clear
 // of the menu in the middle; the toast above the main menu's tiles, hiding none of them.
 TEST(InterfaceLayoutTest, BannersShowAtTheTopAndToastsAtTheFoot) {
   testing_support::GameFixture game;
