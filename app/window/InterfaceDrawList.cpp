@@ -482,10 +482,16 @@ void DrawBuyLine(Painter& p, const InterfaceBox& b, const Rect& line) {
   }
   const std::string name = ui::ReadableName(std::string(engine::EnumName(car->vehicleID)));
   const std::string price = NumberText::N0(CarShopShared::Price(*car, discount));
-  const float pixels = std::max(kMinTextPixels, line.height * 0.5f);
-  const float nameWidth = MeasureText(name, pixels, 0).x, priceWidth = MeasureText(price, pixels, 0).x;
-  const float gap = line.height * 0.5f, coin = line.height * 0.5f;
-  const float total = nameWidth + gap + priceWidth + gap / 2 + coin;
+  // The line keeps inside the card with room at both ends: a long name takes a smaller size.
+  const float room = line.width * 0.8f;
+  float pixels = std::max(kMinTextPixels, line.height * 0.42f);
+  float nameWidth = MeasureText(name, pixels, 0).x, priceWidth = MeasureText(price, pixels, 0).x;
+  float gap = pixels * 0.8f, coin = pixels;
+  float total = nameWidth + gap + priceWidth + gap / 2 + coin;
+  if (total > room) {
+    const float fit = std::max(kMinTextPixels / pixels, room / total);
+    pixels *= fit, nameWidth *= fit, priceWidth *= fit, gap *= fit, coin *= fit, total *= fit;
+  }
   const float x = line.x + (line.width - total) / 2;
   const float scale = std::max(0.01f, b.scale);
   p.Text(b, {x, line.y, nameWidth, line.height}, name, pixels / scale, theme::Colour(Role::Text), true, false);
