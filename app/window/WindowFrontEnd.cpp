@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/ScreenSource.h"
+#include "app/window/DecalSliders.h"
 #include "app/window/NameTagDrawing.h"
 
 namespace app {
@@ -78,6 +79,7 @@ void WindowFrontEnd::Build(int width, int height) {
   scene_.Build(description_, frame_.width, frame_.height, frame_.scenes);
   pictures_.NextFrame();
   interface_.Build(frame_.width, frame_.height, frame_.overlay);
+  DecalSliders::Draw(description_.view, frame_.width, frame_.height, frame_.overlay);
   // The other players' names go under the interface, over the 3D view.
   tags_.clear();
   DrawNameTags(description_, frame_.width, frame_.height, tags_);

@@ -126,6 +126,10 @@ void WindowInput::Handle(const render::WindowEvent& e) {
 void WindowInput::MouseDown(float x, float y) {
   mouse_ = {x, y};
   if (grip_ != Grip::None) MouseUp(x, y);  // a second button's press ended the first
+  if (decal_.Press(x, y, width_, height_)) {
+    grip_ = Grip::Decal;
+    return;
+  }
   const InterfaceLayout layout = Layout();
   if (const auto segments = GraphicsSegmentsOf(layout); segments && segments->LevelAt(x, y) >= 0) {
     // A level of the graphics control, chosen when the press ends over it.
@@ -204,6 +208,10 @@ void WindowInput::MouseMove(float x, float y) {
 }
 
 void WindowInput::Follow(float x, float y) {
+  if (grip_ == Grip::Decal) {
+    if (!decal_.Follow(x, width_, height_)) grip_ = Grip::None;
+    return;
+  }
   GameObject* o = held_.get();
   if (!o) return;
   const Vector2 point = InterfaceLayout::GamePoint(box_, x, y);
@@ -219,6 +227,7 @@ void WindowInput::Follow(float x, float y) {
       }
       break;
     case Grip::Picker: Pick(x, y); break;
+    case Grip::Decal: break;
     case Grip::Scroll:
       if (auto* scroll = Enabled<ui::ScrollRect>(*o)) {
         const engine::Rect& r = box_.rect;
@@ -261,6 +270,7 @@ void WindowInput::MouseUp(float x, float y, bool click) {
   const Grip grip = grip_;
   grip_ = Grip::None;
   drawList_.SetPressed(nullptr);
+  decal_.Release();
   if (grip == Grip::Segment) {
     // As many steps of its buttons as lie between the level shown and the one chosen.
     const auto segments = GraphicsSegmentsOf(Layout());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/TouchControls.h"
+#include "app/window/DecalSliders.h"
 #include "app/window/InterfaceDrawList.h"
 #include "app/window/InterfaceLayout.h"
 #include "platform/engine/GameObject.h"
@@ -44,7 +45,7 @@ class WindowInput {
   void ReleaseAll();
 
  private:
-  enum class Grip { None, Click, Pedal, SliderPedal, Slider, Lever, Drag, Scroll, Picker, Scene, Segment };
+  enum class Grip { None, Click, Pedal, SliderPedal, Slider, Lever, Drag, Scroll, Picker, Scene, Segment, Decal };
 
   void MouseDown(float x, float y);
   void MouseMove(float x, float y);
@@ -67,6 +68,7 @@ class WindowInput {
   InterfaceDrawList& drawList_;
   int width_, height_;
   TouchControls controls_;
+  DecalSliders decal_;
 
   // What the mouse holds since it went down, and the box it went down on.
   Grip grip_ = Grip::None;
