@@ -7,6 +7,7 @@
 
 #include "app/window/Theme.h"
 #include "garage/DecalController.h"
+#include "garage/UIModificationWrap.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Transform.h"
 #include "platform/paint/Camera.h"
@@ -21,6 +22,11 @@ using engine::Rect;
 paint::DecalStamp* EditedStamp() {
   DecalController* controller = DecalController::Instance.get();
   if (!controller || !controller->isEdit || !controller->isActiveAndEnabled()) return nullptr;
+  // Only over the editor's own view, not its decal list or colour step.
+  const engine::Transform* holder = controller->transform().parent();
+  const auto* wrap = holder ? holder->gameObject().GetComponent<UIModificationWrap>() : nullptr;
+  const engine::GameObject* editor = wrap ? wrap->DecalMainParent.get() : nullptr;
+  if (!editor || !editor->activeInHierarchy()) return nullptr;
   paint::DecalStamp* stamp = controller->p3dPaintDecal.get();
   return stamp && stamp->isActiveAndEnabled() ? stamp : nullptr;
 }

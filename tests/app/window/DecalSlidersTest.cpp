@@ -54,6 +54,14 @@ TEST(DecalSlidersTest, TheSlidersSetTheStampsSizeAndTurnWithinTheirRangesWhileEd
   EXPECT_FALSE(sliders.Press(boxes->card.x - 20, Middle(size), kWidth, kHeight));
   EXPECT_FALSE(sliders.Press(size.x + size.width / 2, boxes->card.y - 40, kWidth, kHeight));
 
+  // Over the decal list they are gone, and back with the editor's view.
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "OpenDecalListButton"));
+  game.RunFor(1);
+  EXPECT_FALSE(app::DecalSliders::Shown(kWidth, kHeight));
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "CloseDecalListButton"));
+  game.RunFor(1);
+  EXPECT_TRUE(app::DecalSliders::Shown(kWidth, kHeight));
+
   // Out of edit mode (the camera button), they are gone and take no press.
   controller->SetDecalEditMode(false);
   EXPECT_FALSE(app::DecalSliders::Shown(kWidth, kHeight));
