@@ -52,7 +52,7 @@ void BuildSettings(engine::GameObject& root) {
   AddText(close.object, "CloseLabel", 0, 0, kBodySize, "X");
   close.button.onClick.AddListener(root, [&settings] { settings.CloseButton(); });
 
-  settings.ControllerText = &AddText(root, "ControllerText", -600, 270);
+  settings.ControllerText = &AddText(root, "ControllerText", -480, 270);
   struct SchemeButton {
     const char* name;
     const char* labelName;
@@ -120,7 +120,7 @@ void BuildSettings(engine::GameObject& root) {
 
   // The step buttons and the level between them side by side, one segmented control of the
   // three levels in the window.
-  settings.GraphicsText = &AddText(root, "GraphicsText", -600, -220);
+  settings.GraphicsText = &AddText(root, "GraphicsText", -480, -220);
   ButtonParts down = AddButton(root, "GraphicsDownButton", -239, -220);
   SizeAt(down.object, {238, 80});
   AddText(down.object, "GraphicsDownLabel", 0, 0, kBodySize, "<");

@@ -765,7 +765,7 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   if (!instead && text.text == ">" && b.object->name == "SelectedMark") return;
   if (!instead && text.text == ">" && b.object->name == "NextLabel") {
     // The season screen's step forward, as its step back shows: a chevron.
-    return p.Icon(b, rect, theme::Glyph(0xF054), std::min(rect.width, rect.height) * 0.45f, Ink(b, text.color));
+    return p.Icon(b, rect, theme::Glyph(0xF054), 43 * b.canvasScale, Ink(b, text.color));
   }
   if (b.object->name == "PricePartText" && !instead && !ui::StripRichText(text.text).empty()) {
     // A part's price with the money's coin after it.
@@ -1076,8 +1076,10 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       const Color ink = Luminance(c.under) > 0.5f ? theme::Colour(Role::PrimaryInk) : theme::Colour(Role::Text);
       // Under a round side button its word stands over the 3D view, on a backing.
       const bool below = c.icon->label->y >= c.icon->icon.y + c.icon->icon.height;
+      // On the menu bar in the weight of the items' own labels.
+      const bool bar = theme::ShapeOf(*c.object, true) == theme::Shape::BarItem;
       p.Text(*c.box, *c.icon->label, name, c.icon->labelPixels / std::max(0.01f, c.box->scale),
-             below ? theme::Colour(Role::Text) : ink, true, true, {}, below);
+             below ? theme::Colour(Role::Text) : ink, !bar, true, {}, below);
       return;
     }
     const Color ink = Luminance(c.under) > 0.5f ? Color{0.08f, 0.1f, 0.15f, 1} : theme::Colour(Role::Text);
@@ -1331,6 +1333,12 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         const bool mark = engine::Utf8CharacterCount(word) == 1 && !std::isalnum(static_cast<unsigned char>(word[0])) ;
         if (mark || word == "X" || word == "x" || word == "v") word.clear();
         icon = LayIcon(b.rect, word, texts == 1, button && theme::ShapeOf(o, true) == theme::Shape::Round);
+        if (button && !icon->label && theme::ShapeOf(o, true) == theme::Shape::BarItem) {
+          // A bar item whose label does not fit keeps its icon where the others have theirs.
+          const Rect& r = b.rect;
+          icon->icon = {r.x, r.y + r.height * 0.06f, r.width, r.height * 0.56f};
+          icon->iconPixels = std::min(r.width, r.height) * 0.34f;
+        }
         const Color under = image ? theme::Themed(o, *image, true) : kPlainButton;
         const Color ink = Luminance(under) > 0.5f ? theme::Colour(Role::PrimaryInk) : theme::Colour(Role::Text);
         const bool current = button && !currentButton.empty() && o.name == currentButton &&
