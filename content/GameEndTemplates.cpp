@@ -40,6 +40,9 @@ void AddRow(engine::GameObject& parent, const std::string& name, float y, engine
   engine::GameObject& row = AddObject(parent, name, 0, y);
   label = &Sized(Label(row, name + "Text", -130, 0, size), {360, 44});
   count = &Sized(Label(row, name + "CountText", 150, 0, size), {150, 44});
+  // Labels down one edge, figures down the other, so the rows read as columns.
+  label->alignment = ui::TextAnchor::MiddleLeft;
+  count->alignment = ui::TextAnchor::MiddleRight;
 }
 // Dark on the next button, whether white while it counts down or in the palette's orange after.
 constexpr engine::Color kNextInk{0.08f, 0.1f, 0.15f, 1};
@@ -75,6 +78,10 @@ void BuildGameEnd(engine::GameObject& root) {
   screen.SeasonAwardsText = &Sized(Label(season, "SeasonAwardsText", -170, -44), {300, 36});
   screen.SeasonAwardsGoldCountText = &Sized(Label(season, "SeasonAwardsGoldCountText", 60, -44), {130, 36});
   screen.SeasonAwardsMoneyCountText = &Sized(Label(season, "SeasonAwardsMoneyCountText", 220, -44), {170, 36});
+  screen.SeasonComplateText->alignment = ui::TextAnchor::MiddleLeft;
+  screen.SeasonAwardsText->alignment = ui::TextAnchor::MiddleLeft;
+  screen.SeasonAwardsGoldCountText->alignment = ui::TextAnchor::MiddleRight;
+  screen.SeasonAwardsMoneyCountText->alignment = ui::TextAnchor::MiddleRight;
 
   // The triple-reward offer, hidden once the video was watched; the folding line takes its place.
   engine::GameObject& video = AddBoundButton(root, "GreenBGWatchAds", screen, [self] { self->WatchRewardADSButton(); },

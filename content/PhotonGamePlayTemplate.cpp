@@ -71,6 +71,7 @@ void BuildChatPanel(engine::GameObject& normal, UIPhotonGamePlay& screen, ImageL
   engine::GameObject& scroll = Child(chat, "ChatScrollView");
   screen.ChatScrollView = &scroll.AddComponent<ui::ScrollRect>();
   screen.CurrentChannelText = &AddLabel(scroll, "CurrentChannelText");
+  screen.CurrentChannelText->alignment = ui::TextAnchor::UpperLeft;
   engine::Ref<ui::Text> placeholder;
   screen.ChatInputField = &AddInput(chat, "ChatInputField", &placeholder);
   engine::GameObject& send = AddBoundButton(chat, "SendButton", screen, [s = &screen] { s->SendMessageButton(); }, &buttons);

@@ -60,8 +60,10 @@ void BuildRoomRow(engine::GameObject& root) {
   for (auto [text, width] : {std::pair{row.RoomNameText.get(), 320.0f}, std::pair{row.MapNameText.get(), 220.0f},
                              std::pair{row.ModeNameText.get(), 150.0f}, std::pair{row.PlayerCountText.get(), 90.0f}}) {
     PlaceAt(text->gameObject(), {0, 0.5f}, {width, 56}, {x, 0});
+    text->alignment = ui::TextAnchor::MiddleLeft;
     x += width + 10;
   }
+  row.PlayerCountText->alignment = ui::TextAnchor::MiddleRight;
   PlaceAt(lock, {1, 0.5f}, {48, 48}, {-150, 0});
   PlaceAt(row.RoomAvailableIcon->gameObject(), {1, 0.5f}, {90, 40}, {-30, 0});
 }
@@ -249,6 +251,8 @@ void BuildInRoom(engine::GameObject& root) {
   engine::GameObject& chat = Child(root, "ChatScrollView");
   lobby.ChatScrollView = &chat.AddComponent<ui::ScrollRect>();
   lobby.CurrentChannelText = &AddLabel(chat, "CurrentChannelText");
+  // Chat reads from the top left, line under line.
+  lobby.CurrentChannelText->alignment = ui::TextAnchor::UpperLeft;
   lobby.ChatInputField = &AddInput(root, "ChatInputField", &lobby.ChatEnterPlaceholder);
   AddLabelledButton(root, "SendButton", "SendText", lobby.SendText, lobby, [&lobby] { lobby.SendMessageButton(); }, &buttons);
   AddLabelledButton(root, "LeftRoomButton", "LeftRoomText", lobby.LeftRoomText, lobby, [&lobby] { lobby.SetLeftRoom(); },
@@ -314,6 +318,7 @@ void LayOutPlayerRow(engine::GameObject& root, float width) {
   SizeAt(root, {width, 84});
   auto& row = *root.GetComponent<UIPlayerListPrefab>();
   PlaceAt(row.PlayerNameText->gameObject(), {0, 0.5f}, {width - 320, 56}, {64, 0});
+  row.PlayerNameText->alignment = ui::TextAnchor::MiddleLeft;
   float x = -14;
   for (engine::GameObject* button : {&row.PlayerChatButton->gameObject(), &row.PlayerVoiceButton->gameObject(),
                                      &row.PlayerKickButton->gameObject()}) {

@@ -93,6 +93,7 @@ class Painter {
     t.bold = bold;
     t.wrap = false;
     t.clip = b_.clip;
+    t.tabularFigures = true;
     items_.emplace_back(std::move(t));
   }
 
@@ -108,6 +109,7 @@ class Painter {
     t.align = align;
     t.wrap = false;
     t.clip = b_.clip;
+    t.tabularFigures = true;
     // A dark shadow keeps a light figure readable over the 3D world.
     render::Text2D shadow = t;
     const float by = std::max(1.0f, t.fontSize / 14);

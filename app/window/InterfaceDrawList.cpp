@@ -146,10 +146,13 @@ class Painter {
   // takes `colour`. `backed`: over the 3D view, on a dark backing of its own.
   void Text(const InterfaceBox& b, const Rect& rect, const std::string& text, float fontSize, Color colour,
             bool bold = false, bool wrap = true, std::vector<render::TextRun> runs = {}, bool backed = false,
-            render::TextAlign align = render::TextAlign::Center) {
+            render::TextAlign align = render::TextAlign::Center,
+            render::TextVerticalAlign down = render::TextVerticalAlign::Middle) {
     if (text.empty() || colour.a * b.alpha <= 0) return;
     render::Text2D t;
     t.align = align;
+    t.verticalAlign = down;
+    t.tabularFigures = true;
     t.rect = rect;
     t.text = text;
     t.fontSize = std::max(fontSize * b.scale, kMinTextPixels);
@@ -168,7 +171,14 @@ class Painter {
       const float pad = theme::Sizes().backingPad * b.canvasScale;
       const engine::Vector2 size = MeasureText(text, t.fontSize, wrap ? rect.width : 0);
       const float w = std::min(rect.width + pad, size.x + 2 * pad), h = std::min(rect.height + pad, size.y + pad);
-      const Rect back{rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h};
+      // Where the text sits in its box, its backing with it.
+      const float x = align == render::TextAlign::Left    ? rect.x - pad / 2
+                      : align == render::TextAlign::Right ? rect.x + rect.width + pad / 2 - w
+                                                          : rect.x + (rect.width - w) / 2;
+      const float y = down == render::TextVerticalAlign::Top      ? rect.y - pad / 2
+                      : down == render::TextVerticalAlign::Bottom ? rect.y + rect.height + pad / 2 - h
+                                                                  : rect.y + (rect.height - h) / 2;
+      const Rect back{x, y, w, h};
       render::Quad2D q;
       q.rect = back;
       q.colour = Faded(theme::Colour(Role::Backing), b.alpha);
@@ -351,14 +361,35 @@ void DrawChatPanel(Painter& p, const InterfaceBox& b) {
   p.Shape(b, b.rect, theme::Colour(Role::Panel), theme::Sizes().radius * b.canvasScale, 0.12f);
 }
 
-// The room owner's row in a player list: a gold mark before the name.
+// A crown in the box: a band with three points on it, a bead on each; the icon face has none.
+void DrawCrown(Painter& p, const InterfaceBox& b, const Rect& at) {
+  InterfaceBox flat = b;
+  flat.rotationDegrees = 0;
+  flat.pivot = {0.5f, 0.5f};
+  const Color gold = theme::Colour(Role::Gold), rim = Times(gold, 0.7f);
+  const float w = at.width, bead = w * 0.18f;
+  // A point is a square turned on its corner (its tip at `tip`), its lower half hidden in the band.
+  const struct {
+    float x, size, tip;
+  } points[] = {{0.2f, 0.34f, 0.2f}, {0.5f, 0.42f, 0.06f}, {0.8f, 0.34f, 0.2f}};
+  for (const auto& point : points) {
+    const float s = w * point.size, centre = at.y + w * point.tip + s * 0.7071f;
+    p.Quad(flat, {at.x + w * point.x - s / 2, centre - s / 2, s, s}, gold).rotationDegrees = 45;
+  }
+  p.Shape(flat, {at.x + w * 0.06f, at.y + w * 0.52f, w * 0.88f, w * 0.34f}, gold, w * 0.05f);
+  p.Shape(flat, {at.x + w * 0.06f, at.y + w * 0.78f, w * 0.88f, w * 0.08f}, rim, w * 0.03f);
+  for (const auto& point : points) {
+    p.Shape(flat, {at.x + w * point.x - bead / 2, at.y + w * point.tip - bead / 2, bead, bead}, gold, bead / 2);
+  }
+}
+
+// The room owner's row in a player list: a gold crown before the name.
 void DrawOwnerMark(Painter& p, const InterfaceBox& b) {
   const auto* row = b.object->GetComponent<UIPlayerListPrefab>();
   const rooms::RoomClient* client = row ? rooms::InstalledClient() : nullptr;
   if (!client || !client->InRoom() || row->ActorNumber != client->Room().master) return;
   const float side = std::min(b.rect.height * 0.5f, 40 * b.canvasScale);
-  const Rect at{b.rect.x + 14 * b.canvasScale, b.rect.y + (b.rect.height - side) / 2, side, side};
-  p.Icon(b, at, theme::Glyph(theme::icon::kStar), side, theme::Colour(Role::Gold));
+  DrawCrown(p, b, {b.rect.x + 14 * b.canvasScale, b.rect.y + (b.rect.height - side) / 2, side, side});
 }
 
 // Every text shown in or under the object is a price: nothing on it says what it sells.
@@ -747,6 +778,16 @@ int SkinGoldPrice(const engine::GameObject& tile) {
   return -1;
 }
 
+render::TextAlign AcrossOf(ui::TextAnchor anchor) {
+  constexpr render::TextAlign kAcross[] = {render::TextAlign::Left, render::TextAlign::Center, render::TextAlign::Right};
+  return kAcross[static_cast<int>(anchor) % 3];
+}
+render::TextVerticalAlign DownOf(ui::TextAnchor anchor) {
+  constexpr render::TextVerticalAlign kDown[] = {render::TextVerticalAlign::Top, render::TextVerticalAlign::Middle,
+                                                 render::TextVerticalAlign::Bottom};
+  return kDown[static_cast<int>(anchor) / 3];
+}
+
 void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSize, const ui::Text& text,
               const std::string* instead) {
   if (!instead && text.text == kLockGlyph) return DrawLock(p, b, Ink(b, text.color));
@@ -818,7 +859,9 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
                                                midY > b.clip.y + b.clip.height);
   const bool backed = OverWorld(b) && !cutByList;
   auto ink = [&](Color c) { return backed ? WorldInk(c) : Ink(b, c); };
-  if (instead) return p.Text(b, rect, *instead, fontSize, ink(text.color), false, b.wrapText, {}, backed);
+  const render::TextAlign across = AcrossOf(text.alignment);
+  const render::TextVerticalAlign down = DownOf(text.alignment);
+  if (instead) return p.Text(b, rect, *instead, fontSize, ink(text.color), false, b.wrapText, {}, backed, across, down);
   const auto spans = ui::ParseRichText(text.text);
   std::string plain;
   bool bold = !spans.empty();
@@ -826,28 +869,53 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   for (const auto& s : spans) {
     plain += s.text;
     bold = bold && s.bold;
-    runs.push_back({s.text, s.color ? std::optional<Color>(ink(*s.color)) : std::nullopt, s.bold, s.italic});
+    // A sized run scales with the canvas, never below the least size a text is drawn at.
+    const float size = s.size ? std::max(static_cast<float>(*s.size) * b.scale, kMinTextPixels) : 0;
+    runs.push_back({s.text, s.color ? std::optional<Color>(ink(*s.color)) : std::nullopt, s.bold, s.italic, size});
   }
   Color colour = text.color;
   if (runs.size() == 1 && !runs.front().italic) {
-    // One style: a colour tag over all of it is the text's colour, faded with the text.
+    // One style: a colour tag over all of it is the text's colour, faded with the text, and a
+    // size tag over all of it the text's size.
     if (const auto& own = runs.front().colour) colour = {own->r, own->g, own->b, own->a * text.color.a};
+    if (spans.front().size) fontSize = static_cast<float>(*spans.front().size);
     runs.clear();
   }
   colour = ink(colour);
-  p.Text(b, rect, plain, fontSize, colour, bold, b.wrapText, std::move(runs), backed);
+  p.Text(b, rect, plain, fontSize, colour, bold, b.wrapText, std::move(runs), backed, across, down);
+}
+
+// Where a text's words go in its box: a figure set to the right leaves room for its coin after
+// it, and one set to the left room for its mark before it, so figures and coins line up.
+Rect WordsRect(const InterfaceBox& b, const ui::Text& text) {
+  const float pixels = static_cast<float>(text.fontSize) * b.scale;
+  const render::TextAlign across = AcrossOf(text.alignment);
+  Rect r = b.rect;
+  if (across == render::TextAlign::Right && theme::CoinAfter(b.object->name) != theme::Coin::None) {
+    r.width = std::max(0.0f, r.width - pixels * 1.1f);
+  }
+  if (across == render::TextAlign::Left && theme::MarkBefore(b.object->name) != 0) {
+    const float room = std::min(r.width, pixels * 1.55f);
+    r.x += room;
+    r.width -= room;
+  }
+  return r;
 }
 
 // A reward's coin just after its amount, where the theme gives the amount one.
-void DrawCoinAfter(Painter& p, const InterfaceBox& b, const ui::Text& text) {
+void DrawCoinAfter(Painter& p, const InterfaceBox& b, const Rect& words, const ui::Text& text) {
   const theme::Coin coin = theme::CoinAfter(b.object->name);
   const std::string shown = ui::StripRichText(text.text);
   if (coin == theme::Coin::None || shown.empty()) return;
   const float pixels = static_cast<float>(text.fontSize) * b.scale;
-  const float width = std::min(MeasureText(shown, pixels, 0).x, b.rect.width);
+  const float width = std::min(MeasureText(shown, pixels, 0).x, words.width);
   const float d = pixels * 0.8f;
+  const render::TextAlign across = AcrossOf(text.alignment);
+  const float after = across == render::TextAlign::Left    ? words.x + width
+                      : across == render::TextAlign::Right ? words.x + words.width
+                                                           : words.x + (words.width + width) / 2;
   InterfaceBox at = b;
-  at.rect = {b.rect.x + (b.rect.width + width) / 2 + pixels * 0.3f, b.rect.y + (b.rect.height - d) / 2, d, d};
+  at.rect = {after + pixels * 0.3f, b.rect.y + (b.rect.height - d) / 2, d, d};
   Color face = theme::Colour(coin == theme::Coin::Money ? Role::Money : Role::Gold);
   const Color rim = Times(face, 0.6f);
   // On a card of the coin's own colour (the triple-reward offer) its face is lightened, or
@@ -861,15 +929,18 @@ void DrawCoinAfter(Painter& p, const InterfaceBox& b, const ui::Text& text) {
 }
 
 // The mark the theme puts before a text (a padlock before LOCKED), just left of its words.
-void DrawMarkBefore(Painter& p, const InterfaceBox& b, const ui::Text& text, Color ink) {
+void DrawMarkBefore(Painter& p, const InterfaceBox& b, const Rect& words, const ui::Text& text, Color ink) {
   const char32_t mark = theme::MarkBefore(b.object->name);
   const std::string shown = ui::StripRichText(text.text);
   if (mark == 0 || shown.empty()) return;
   const float pixels = static_cast<float>(text.fontSize) * b.scale;
-  const float width = std::min(MeasureText(shown, pixels, 0).x, b.rect.width);
+  const float width = std::min(MeasureText(shown, pixels, 0).x, words.width);
   const float side = pixels * 1.1f;
-  const Rect at{b.rect.x + (b.rect.width - width) / 2 - side - pixels * 0.45f, b.rect.y + (b.rect.height - side) / 2, side,
-                side};
+  const render::TextAlign across = AcrossOf(text.alignment);
+  const float before = across == render::TextAlign::Left    ? words.x
+                       : across == render::TextAlign::Right ? words.x + words.width - width
+                                                            : words.x + (words.width - width) / 2;
+  const Rect at{before - side - pixels * 0.45f, b.rect.y + (b.rect.height - side) / 2, side, side};
   p.Icon(b, at, theme::Glyph(mark), pixels, ink);
 }
 
@@ -1376,9 +1447,10 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         if (theme::OnBand(o.name) && !ui::StripRichText(text->text).empty()) {
           p.Shape(b, b.rect, theme::Colour(Role::Backing), std::min(b.rect.height / 2, theme::Sizes().radius * b.canvasScale));
         }
-        DrawText(p, b, b.rect, static_cast<float>(text->fontSize), *text, text == editingText ? &editingText_ : nullptr);
-        DrawCoinAfter(p, b, *text);
-        DrawMarkBefore(p, b, *text, OverWorld(b) ? theme::Colour(Role::Text) : Ink(b, text->color));
+        const Rect words = WordsRect(b, *text);
+        DrawText(p, b, words, static_cast<float>(text->fontSize), *text, text == editingText ? &editingText_ : nullptr);
+        DrawCoinAfter(p, b, words, *text);
+        DrawMarkBefore(p, b, words, *text, OverWorld(b) ? theme::Colour(Role::Text) : Ink(b, text->color));
       } else if (l->label) {
         // Its words may take two lines there.
         InterfaceBox wrapped = b;

@@ -264,6 +264,22 @@ Vector2 Intrinsic(const GameObject& o, float available, bool inButton, float min
   return v;
 }
 
+// Between a text set to one side and its box's edge, in canvas units.
+constexpr float kSideMargin = 16;
+
+// -1 when every item of the row is a text set to the left, 1 to the right, else 0.
+template <typename Items, typename Row>
+int RowSide(const Items& items, const Row& r) {
+  int side = 0;
+  for (size_t k = r.first; k < r.first + r.count; ++k) {
+    const auto* t = Enabled<ui::Text>(*items[k].object);
+    const int column = t ? static_cast<int>(t->alignment) % 3 - 1 : 0;
+    if (column == 0 || (side != 0 && column != side)) return 0;
+    side = column;
+  }
+  return side;
+}
+
 Vector2 RectSize(const ui::RectTransform& rt, Vector2 parent) {
   Vector2 s = rt.sizeDelta;
   if (rt.anchorMin.x != rt.anchorMax.x) s.x += parent.x * (rt.anchorMax.x - rt.anchorMin.x);
@@ -464,7 +480,11 @@ class Builder {
     }
     for (const Row& r : rows) {
       float x = centre.x - r.width / 2 + shiftX;
-      if (shiftX != 0 || r.width > available) x = node.box.x + pad + shiftX;
+      // A row of texts set to one side goes to that side (chat lines from the left).
+      const int side = RowSide(flow.items, r);
+      const float margin = side != 0 && r.width + 2 * kSideMargin <= node.box.width ? std::max(pad, kSideMargin) : pad;
+      if (side > 0) x = node.box.x + node.box.width - margin - r.width + shiftX;
+      if (shiftX != 0 || r.width > available || side < 0) x = node.box.x + margin + shiftX;
       for (size_t k = r.first; k < r.first + r.count; ++k) {
         const FlowItem& item = flow.items[k];
         const Vector2 s = OwnScale(*item.object);

@@ -42,6 +42,7 @@ render::Text2D Line(const InterfaceBox& b, const Rect& rect, std::string text, f
   t.wrap = false;
   t.align = render::TextAlign::Left;
   t.clip = b.clip;
+  t.tabularFigures = true;
   return t;
 }
 

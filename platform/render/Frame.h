@@ -133,6 +133,7 @@ struct Quad2D {
 };
 
 enum class TextAlign { Left, Center, Right };
+enum class TextVerticalAlign { Top, Middle, Bottom };
 
 // A part of a text drawn its own way.
 struct TextRun {
@@ -142,6 +143,8 @@ struct TextRun {
   std::optional<engine::Color> colour;
   bool bold = false;
   bool italic = false;
+  // Pixels; 0: the text's size. A text drawn smaller to fit its box scales its runs alike.
+  float size = 0;
   friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
@@ -152,6 +155,7 @@ struct Text2D {
   engine::Color colour = engine::Color::Black();
   bool bold = false;
   TextAlign align = TextAlign::Center;
+  TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
   bool wrap = true;
   engine::Rect clip{0, 0, -1, -1};
   // Several styles in one text, wrapped and aligned as one. Empty: `text` in one style.
@@ -163,6 +167,9 @@ struct Text2D {
   float leastFontSize = 0;
   // Drawn with the icon face: the text is one or more of its glyphs.
   bool icon = false;
+  // Every digit takes the widest digit's advance, so a changing number keeps its width and
+  // figures in rows line up.
+  bool tabularFigures = false;
 };
 
 using Item2D = std::variant<Quad2D, Text2D>;

@@ -699,7 +699,9 @@ void RendererState::AddText(const Text2D& text) {
   float x = r.x;
   if (text.align == TextAlign::Center) x = r.x + (r.width - w) / 2;
   if (text.align == TextAlign::Right) x = r.x + r.width - w;
-  const float y = r.y + (r.height - h) / 2;
+  float y = r.y + (r.height - h) / 2;
+  if (text.verticalAlign == TextVerticalAlign::Top) y = r.y;
+  if (text.verticalAlign == TextVerticalAlign::Bottom) y = r.y + r.height - h;
   // Whole pixels keep the glyphs sharp.
   engine::Vector2 origin{std::round(x), std::round(y)}, ax{w, 0}, ay{0, h};
   if (text.rotationDegrees != 0) {

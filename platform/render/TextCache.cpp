@@ -115,13 +115,15 @@ bool TextCache::Key::operator<(const Key& o) const {
   auto colour = [](const std::optional<engine::Color>& c) {
     return c ? std::tuple(1, c->r, c->g, c->b, c->a) : std::tuple(0, 0.0f, 0.0f, 0.0f, 0.0f);
   };
-  auto fields = [](const Key& k) { return std::tie(k.size, k.wrapWidth, k.align, k.least, k.width, k.height, k.icon); };
+  auto fields = [](const Key& k) {
+    return std::tie(k.size, k.wrapWidth, k.align, k.least, k.width, k.height, k.icon, k.tabular);
+  };
   if (fields(*this) != fields(o)) return fields(*this) < fields(o);
   return std::lexicographical_compare(runs.begin(), runs.end(), o.runs.begin(), o.runs.end(),
                                       [&](const TextRun& a, const TextRun& b) {
                                         if (a.text != b.text) return a.text < b.text;
-                                        return std::tuple(a.bold, a.italic, colour(a.colour)) <
-                                               std::tuple(b.bold, b.italic, colour(b.colour));
+                                        return std::tuple(a.bold, a.italic, a.size, colour(a.colour)) <
+                                               std::tuple(b.bold, b.italic, b.size, colour(b.colour));
                                       });
 }
 
@@ -140,19 +142,63 @@ int Advance(TTF_Font* font, const std::string& text) {
   return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 ? w : 0;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The widest digit's advance: every digit's in tabular figures.
+int DigitAdvance(TTF_Font* font) {
+  int widest = 0;
+  for (Uint32 d = '0'; d <= '9'; ++d) {
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font, d, &minX, &maxX, &minY, &maxY, &advance) == 0) widest = std::max(widest, advance);
+  }
+  return widest;
+}
+
+// The text cut where digits start and end, each digit a piece of its own when `tabular`:
+// `f(piece, digit)` in order.
+template <typename F>
+void ForEachFigurePiece(const std::string& text, bool tabular, F f) {
+  if (!tabular || std::none_of(text.begin(), text.end(), IsDigit)) return f(text, false);
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!IsDigit(text[i])) continue;
+    if (i > start) f(text.substr(start, i - start), false);
+    f(text.substr(i, 1), true);
+    start = i + 1;
+  }
+  if (start < text.size()) f(text.substr(start), false);
+}
+
+// How far the pen moves over the text; in tabular figures each digit moves it by the widest
+// digit's advance.
+int Advance(TTF_Font* font, const std::string& text, bool tabular) {
+  if (!tabular) return Advance(font, text);
+  int w = 0;
+  const int digit = DigitAdvance(font);
+  ForEachFigurePiece(text, true, [&](const std::string& piece, bool isDigit) { w += isDigit ? digit : Advance(font, piece); });
+  return w;
+}
+
+// A run's pixels when its text is drawn at `at` and it was asked at `size`.
+int RunSize(const TextRun& run, int at, int size) {
+  if (!(run.size > 0)) return at;
+  return std::max(1, static_cast<int>(std::lround(run.size * static_cast<float>(at) / static_cast<float>(std::max(1, size)))));
+}
+
 // One piece rendered, where it goes in its line.
 struct Placed {
   Surface surface;
-  int x = 0, y = 0;  // within the line
+  int x = 0;
+  int ascent = 0;  // its face's, to sit on the line's baseline
   std::size_t layer = 0;
 };
 
-bool Rasterise(FontLibrary& fonts, TextAtlas& atlas, Family family, int size, const std::vector<TextRun>& runs,
-               const std::vector<RunLine>& lines, TextAlign align, TextBlock& block) {
+bool Rasterise(FontLibrary& fonts, TextAtlas& atlas, Family family, int size, int askedSize, bool tabular,
+               const std::vector<TextRun>& runs, const std::vector<RunLine>& lines, TextAlign align,
+               TextBlock& block) {
   TTF_Font* regular = fonts.Get(size, false, false, family);
   if (!regular) return false;
-  const int lineSkip = std::max(1, TTF_FontLineSkip(regular));
-  const int ascent = TTF_FontAscent(regular);
+  const int emptySkip = std::max(1, TTF_FontLineSkip(regular));
   // A layer for each colour: pieces of one colour share one coverage texture.
   std::vector<std::optional<engine::Color>> colours;
   auto layerOf = [&colours](const std::optional<engine::Color>& colour) {
@@ -163,34 +209,46 @@ bool Rasterise(FontLibrary& fonts, TextAtlas& atlas, Family family, int size, co
   };
   std::vector<std::vector<Placed>> placed(lines.size());
   std::vector<int> lineWidths(lines.size(), 0);
-  int width = 0;
+  // Each line as tall as its largest run, its pieces on one baseline.
+  std::vector<int> lineTops(lines.size(), 0), lineAscents(lines.size(), 0);
+  int width = 0, height = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    int x = 0;
+    int x = 0, skip = lines[i].empty() ? emptySkip : 1;
     for (const RunPiece& piece : lines[i]) {
       const TextRun& run = runs[piece.run];
-      TTF_Font* font = fonts.Get(size, run.bold, run.italic, family);
+      TTF_Font* font = fonts.Get(RunSize(run, size, askedSize), run.bold, run.italic, family);
       if (!font) return false;
-      Placed p;
-      p.surface = Render(font, piece.text);
-      p.x = x;
-      p.y = ascent - TTF_FontAscent(font);
-      p.layer = layerOf(run.colour);
-      x += Advance(font, piece.text);
-      // A slanted last letter may reach past its advance.
-      if (p.surface) lineWidths[i] = std::max(lineWidths[i], p.x + p.surface->w);
+      skip = std::max(skip, TTF_FontLineSkip(font));
+      lineAscents[i] = std::max(lineAscents[i], TTF_FontAscent(font));
+      const int ascent = TTF_FontAscent(font), digit = tabular ? DigitAdvance(font) : 0;
+      const std::size_t layer = layerOf(run.colour);
+      ForEachFigurePiece(piece.text, tabular, [&](const std::string& part, bool isDigit) {
+        Placed p;
+        p.surface = Render(font, part);
+        const int advance = Advance(font, part);
+        // A digit in the middle of the widest digit's room.
+        p.x = isDigit ? x + (digit - advance) / 2 : x;
+        p.ascent = ascent;
+        p.layer = layer;
+        x += isDigit ? digit : advance;
+        // A slanted last letter may reach past its advance.
+        if (p.surface) lineWidths[i] = std::max(lineWidths[i], p.x + p.surface->w);
+        placed[i].push_back(std::move(p));
+      });
       lineWidths[i] = std::max(lineWidths[i], x);
-      placed[i].push_back(std::move(p));
     }
     width = std::max(width, lineWidths[i]);
+    lineTops[i] = height;
+    height += skip;
   }
   width = std::min(width, kMaxBlock);
-  const int height = std::min(lineSkip * static_cast<int>(lines.size()), kMaxBlock);
+  height = std::min(height, kMaxBlock);
   if (width <= 0 || height <= 0 || colours.empty()) return false;
 
   const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   std::vector<std::vector<std::uint8_t>> coverage(colours.size(), std::vector<std::uint8_t>(pixels, 0));
   for (std::size_t i = 0; i < placed.size(); ++i) {
-    const int top = static_cast<int>(i) * lineSkip;
+    const int top = lineTops[i];
     const int shown = std::min(lineWidths[i], width);
     const int left = align == TextAlign::Left ? 0 : align == TextAlign::Right ? width - shown : (width - shown) / 2;
     for (const Placed& p : placed[i]) {
@@ -198,7 +256,7 @@ bool Rasterise(FontLibrary& fonts, TextAtlas& atlas, Family family, int size, co
       if (!s) continue;
       std::vector<std::uint8_t>& out = coverage[p.layer];
       for (int y = 0; y < s->h; ++y) {
-        const int row = top + p.y + y;
+        const int row = top + lineAscents[i] - p.ascent + y;
         if (row < 0 || row >= height) continue;
         const auto* in = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
         for (int x = 0; x < s->w; ++x) {
@@ -254,6 +312,7 @@ const TextBlock* TextCache::Get(const Text2D& text, std::uint64_t frame) {
   key.runs = text.runs.empty() ? std::vector<TextRun>{{text.text, std::nullopt, text.bold, false}} : text.runs;
   std::erase_if(key.runs, [](const TextRun& run) { return run.text.empty(); });
   if (key.runs.empty()) return nullptr;
+  for (TextRun& run : key.runs) run.size = run.size >= 1 ? std::round(std::min(run.size, 512.0f)) : 0;
   key.size = static_cast<int>(std::lround(std::min(text.fontSize, 512.0f)));
   key.wrapWidth = text.wrap && text.rect.width >= 1 ? static_cast<int>(std::min(text.rect.width, 8192.0f)) : 0;
   key.align = static_cast<int>(text.align);
@@ -265,6 +324,7 @@ const TextBlock* TextCache::Get(const Text2D& text, std::uint64_t frame) {
     key.wrapWidth = text.wrap ? key.width : 0;
   }
   key.icon = text.icon;
+  key.tabular = text.tabularFigures && !text.icon;
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     FontLibrary& fonts = *fonts_;
@@ -273,25 +333,33 @@ const TextBlock* TextCache::Get(const Text2D& text, std::uint64_t frame) {
     Entry entry;
     int size = key.size;
     std::vector<RunLine> lines;
+    const int asked = key.size;
+    const bool tabular = key.tabular;
     if (fit) {
-      auto measure = [&fonts, family](const TextRun& run, const std::string& s, int at) {
-        TTF_Font* font = fonts.Get(at, run.bold, run.italic, family);
-        return font ? Advance(font, s) : 0;
+      auto measure = [&fonts, family, asked, tabular](const TextRun& run, const std::string& s, int at) {
+        TTF_Font* font = fonts.Get(RunSize(run, at, asked), run.bold, run.italic, family);
+        return font ? Advance(font, s, tabular) : 0;
       };
-      auto lineHeight = [&fonts, family](int at) {
-        TTF_Font* font = fonts.Get(at, false, false, family);
-        return font ? std::max(1, TTF_FontLineSkip(font)) : 1;
+      // As tall as the largest run's line.
+      auto lineHeight = [&fonts, family, asked, &key](int at) {
+        int skip = 1;
+        for (const TextRun& run : key.runs) {
+          if (TTF_Font* font = fonts.Get(RunSize(run, at, asked), false, false, family)) {
+            skip = std::max(skip, TTF_FontLineSkip(font));
+          }
+        }
+        return skip;
       };
       std::tie(size, lines) =
           FitLines(key.runs, key.size, key.least, key.width, key.height, text.wrap, measure, lineHeight);
     } else {
-      auto measure = [&fonts, size, family](const TextRun& run, const std::string& s) {
-        TTF_Font* font = fonts.Get(size, run.bold, run.italic, family);
-        return font ? Advance(font, s) : 0;
+      auto measure = [&fonts, size, family, tabular](const TextRun& run, const std::string& s) {
+        TTF_Font* font = fonts.Get(RunSize(run, size, size), run.bold, run.italic, family);
+        return font ? Advance(font, s, tabular) : 0;
       };
       lines = RunLines(key.runs, key.wrapWidth, measure);
     }
-    entry.drawable = Rasterise(fonts, atlas_, family, size, key.runs, lines, text.align, entry.block);
+    entry.drawable = Rasterise(fonts, atlas_, family, size, asked, tabular, key.runs, lines, text.align, entry.block);
     it = entries_.emplace(std::move(key), std::move(entry)).first;
   }
   it->second.lastUsed = frame;

@@ -1,7 +1,7 @@
 #pragma once
 // Texts rasterised with SDL2_ttf into coverage pictures, one per string (or runs), size,
-// weight, wrap width and alignment, packed into a shared atlas; kept while frames keep showing
-// them.
+// weight, wrap width, alignment and figures, packed into a shared atlas; kept while frames keep
+// showing them.
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -88,6 +88,7 @@ class TextCache {
     int size = 0, wrapWidth = 0, align = 0;
     int least = 0, width = 0, height = 0;  // fitting: the least size and the room
     bool icon = false;
+    bool tabular = false;
     bool operator<(const Key& o) const;
   };
   struct Entry {

@@ -1,5 +1,6 @@
 #include "platform/ui/RichText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -62,6 +63,14 @@ bool WholeNumber(std::string_view v) {
   return true;
 }
 
+// Digits as a size, held at a bound no text is drawn at.
+int SizeOf(std::string_view digits) {
+  constexpr int kMost = 1000;
+  int n = 0;
+  for (char c : digits) n = std::min(kMost, n * 10 + (c - '0'));
+  return n;
+}
+
 }  // namespace
 
 std::vector<RichSpan> ParseRichText(std::string_view text) {
@@ -69,6 +78,7 @@ std::vector<RichSpan> ParseRichText(std::string_view text) {
   struct Open {
     Tag tag;
     engine::Color color;
+    int size = 0;
   };
   std::vector<Open> open;
   std::vector<RichSpan> spans;
@@ -79,6 +89,7 @@ std::vector<RichSpan> ParseRichText(std::string_view text) {
       if (o.tag == Tag::Color) s.color = o.color;
       if (o.tag == Tag::Bold) s.bold = true;
       if (o.tag == Tag::Italic) s.italic = true;
+      if (o.tag == Tag::Size) s.size = o.size;
     }
     return s;
   };
@@ -88,7 +99,7 @@ std::vector<RichSpan> ParseRichText(std::string_view text) {
     s.text = std::move(run);
     run.clear();
     if (!spans.empty() && spans.back().color == s.color && spans.back().bold == s.bold &&
-        spans.back().italic == s.italic) {
+        spans.back().italic == s.italic && spans.back().size == s.size) {
       spans.back().text += s.text;
     } else {
       spans.push_back(std::move(s));
@@ -120,7 +131,7 @@ std::vector<RichSpan> ParseRichText(std::string_view text) {
           if (auto c = ParseColor(tag.substr(6))) opened = Open{Tag::Color, *c};
           else used = false;
         } else if (tag.substr(0, 5) == "size=") {
-          if (WholeNumber(tag.substr(5))) opened = Open{Tag::Size, {}};
+          if (WholeNumber(tag.substr(5))) opened = Open{Tag::Size, {}, SizeOf(tag.substr(5))};
           else used = false;
         } else if (tag == "/b" || tag == "/i" || tag == "/color" || tag == "/size") {
           const Tag t = tag == "/b" ? Tag::Bold : tag == "/i" ? Tag::Italic : tag == "/color" ? Tag::Color : Tag::Size;

@@ -14,6 +14,7 @@ struct RichSpan {
   std::optional<engine::Color> color;
   bool bold = false;
   bool italic = false;
+  std::optional<int> size;  // <size=n>: n pixels of the design; none: the text's size
 };
 
 // Splits a text at its tags: <color=name|#RGB|#RGBA|#RRGGBB|#RRGGBBAA>, <b>, <i> and <size=n>,

@@ -214,6 +214,62 @@ TEST_F(CanvasTest, AColourTagOnOneWordDrawsItInItsColourAndTheRestInTheTexts) {
               cy < backing->rect.y + backing->rect.height);
 }
 
+TEST_F(CanvasTest, ATextSitsWhereItsAlignmentPutsItInItsSizeTagsAndTabularFigures) {
+  auto& score = Box(screen, "Score", {0, 200}, {800, 60}).AddComponent<ui::Text>();
+  score.text = "SCORE <size=40>1,300</size>";
+  score.fontSize = 28;
+  score.alignment = ui::TextAnchor::MiddleRight;
+  auto& title = Box(screen, "Title", {0, 0}, {800, 120}).AddComponent<ui::Text>();
+  title.text = "<size=60>GO</size>";
+  title.alignment = ui::TextAnchor::UpperLeft;
+  // A figure set to the right keeps its coin after it inside its box.
+  auto& total = Box(screen, "TotalCreditsCountText", {0, -200}, {300, 60}).AddComponent<ui::Text>();
+  total.text = "1,300";
+  total.fontSize = 40;
+  total.alignment = ui::TextAnchor::MiddleRight;
+
+  std::vector<render::Item2D> items;
+  list.Build(960, 540, items);
+  const render::Text2D* shown[3] = {};
+  for (const render::Text2D* t : Texts(items)) {
+    if (t->text == "SCORE 1,300") shown[0] = t;
+    if (t->text == "GO") shown[1] = t;
+    if (t->text == "1,300") shown[2] = t;
+  }
+  for (const render::Text2D* t : shown) ASSERT_NE(t, nullptr);
+  EXPECT_EQ(shown[0]->align, render::TextAlign::Right);
+  EXPECT_EQ(shown[0]->verticalAlign, render::TextVerticalAlign::Middle);
+  ASSERT_EQ(shown[0]->runs.size(), 2u);
+  EXPECT_FLOAT_EQ(shown[0]->runs[0].size, 0) << "the text's own size";
+  EXPECT_FLOAT_EQ(shown[0]->runs[1].size, 20) << "the tag's, scaled with the canvas";
+  EXPECT_TRUE(shown[0]->tabularFigures);
+  // Over the 3D view its backing sits at the right with it, not in the middle of its box.
+  const render::Quad2D* backing = nullptr;
+  for (const auto& item : items) {
+    if (const auto* t = std::get_if<render::Text2D>(&item); t && t->text == shown[0]->text) break;
+    if (const auto* q = std::get_if<render::Quad2D>(&item)) backing = q;
+  }
+  ASSERT_NE(backing, nullptr);
+  EXPECT_GT(backing->rect.x, shown[0]->rect.x + shown[0]->rect.width / 2);
+  EXPECT_NEAR(backing->rect.x + backing->rect.width, shown[0]->rect.x + shown[0]->rect.width, 6);
+
+  EXPECT_TRUE(shown[1]->runs.empty()) << "a size over the whole text is the text's size";
+  EXPECT_FLOAT_EQ(shown[1]->fontSize, 30);
+  EXPECT_EQ(shown[1]->align, render::TextAlign::Left);
+  EXPECT_EQ(shown[1]->verticalAlign, render::TextVerticalAlign::Top);
+
+  const Rect box = RectOf(total.gameObject(), 960, 540);
+  const float right = shown[2]->rect.x + shown[2]->rect.width;
+  EXPECT_NEAR(right, box.x + box.width - 20 * 1.1f, 0.5f) << "room for the coin";
+  const engine::Color money = app::theme::Colour(app::theme::Role::Money);
+  bool coin = false;
+  for (const auto* q : Quads(items)) {
+    coin = coin || (q->colour.g == money.g && q->colour.r == money.r && q->rect.x >= right &&
+                    q->rect.x + q->rect.width <= box.x + box.width + 0.5f);
+  }
+  EXPECT_TRUE(coin) << "the coin between the figure and the box's edge";
+}
+
 TEST_F(CanvasTest, AButtonShowsWhetherItIsHeldOrDisabled) {
   GameObject& go = Box(screen, "GoButton", {0, 0}, {200, 100});
   go.AddComponent<ui::Image>().color = {0.2f, 0.4f, 0.8f, 1};

@@ -65,6 +65,14 @@ TEST_F(TextDraw, AlignmentLineBreaksAndWrapping) {
   EXPECT_GT(right[1], 140);
   EXPECT_NEAR((centre[0] + centre[1]) / 2, 80, 4);
   EXPECT_NEAR((centre[2] + centre[3]) / 2, 60, 6) << "vertically centred";
+  Text2D top = WhiteText("Go", rect);
+  top.verticalAlign = TextVerticalAlign::Top;
+  Text2D bottom = top;
+  bottom.verticalAlign = TextVerticalAlign::Bottom;
+  frame.overlay = {top};
+  EXPECT_LT(extent(DrawAndRead(frame))[2], 22) << "at the top of its box";
+  frame.overlay = {bottom};
+  EXPECT_GT(extent(DrawAndRead(frame))[3], 98) << "at the foot of its box";
 
   frame.overlay = {WhiteText("Go\nGo", rect)};
   const auto twoLines = extent(DrawAndRead(frame));
@@ -157,6 +165,42 @@ TEST_F(TextDraw, RunsAreKeyedByTheirStylesAndDrawALayerAColour) {
   const TextBlock* one = texts.Get(sameColour, 1);
   ASSERT_NE(one, nullptr);
   EXPECT_EQ(one->layers.size(), 1u) << "pieces of one colour share a layer";
+}
+
+// Inter's figures are proportional: a one is narrower than a nought unless the text asks for
+// tabular figures, which give every digit the widest one's room.
+TEST_F(TextDraw, TabularFiguresKeepANumbersWidthAndSizedRunsTheirOwnSize) {
+  TextCache texts("/usr/share/fonts/opentype/inter/Inter-Regular.otf", "/usr/share/fonts/opentype/inter/Inter-Bold.otf");
+  auto width = [&](const char* text, bool tabular) {
+    Text2D t = WhiteText(text, {0, 0, 400, 40});
+    t.tabularFigures = tabular;
+    const TextBlock* block = texts.Get(t, 1);
+    return block ? block->width : -1;
+  };
+  EXPECT_LT(width("1111", false), width("0000", false));
+  EXPECT_NEAR(width("1111", true), width("0000", true), 2);
+  EXPECT_NEAR(width("1,111 km", true), width("8,808 km", true), 2) << "the figures alone are tabular";
+  EXPECT_GE(width("1111", true), width("0000", false) - 2);
+
+  Text2D plain = WhiteText("", {0, 0, 400, 200});
+  plain.runs = {{"speed ", std::nullopt, false, false}, {"88", std::nullopt, false, false}};
+  Text2D sized = plain;
+  sized.runs.back().size = 60;
+  const TextBlock* small = texts.Get(plain, 1);
+  const TextBlock* large = texts.Get(sized, 1);
+  ASSERT_NE(small, nullptr);
+  ASSERT_NE(large, nullptr);
+  EXPECT_GT(large->height, 2 * small->height) << "the line is as tall as its largest run";
+  EXPECT_GT(large->width, small->width + 40);
+
+  // Too big for its box, the sized run shrinks with the rest of the text.
+  Text2D fitted = sized;
+  fitted.rect = {0, 0, 400, 40};
+  fitted.leastFontSize = 8;
+  const TextBlock* shrunk = texts.Get(fitted, 1);
+  ASSERT_NE(shrunk, nullptr);
+  EXPECT_LE(shrunk->height, 40);
+  EXPECT_LT(shrunk->width, large->width);
 }
 
 // A text with a letter the main face lacks is drawn whole with the fallback face; an icon text

@@ -31,6 +31,16 @@ TEST(RichTextTest, TagsAreTakenOutAndStyleTheirRuns) {
   EXPECT_EQ(spans[1].color, (engine::Color{0, 1, 0, 128.0f / 255.0f}));
   EXPECT_FALSE(spans[2].bold);
   EXPECT_EQ(ui::ParseRichText("<color=#F00>r</color>")[0].color, (engine::Color{1, 0, 0, 1}));
+
+  // A size holds for the run it covers, the innermost one winning; an absurd one is held down.
+  const auto sized = ui::ParseRichText("a<size=40>B<size=20>c</size>D</size>e<size=99999999999>f</size>");
+  ASSERT_EQ(sized.size(), 6u);
+  EXPECT_FALSE(sized[0].size);
+  EXPECT_EQ(sized[1].size, 40);
+  EXPECT_EQ(sized[2].size, 20);
+  EXPECT_EQ(sized[3].size, 40);
+  EXPECT_FALSE(sized[4].size);
+  EXPECT_EQ(sized[5].size, 1000);
 }
 
 TEST(RichTextTest, PeerTextCannotOpenATag) {
