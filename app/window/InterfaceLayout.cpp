@@ -7,6 +7,10 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <optional>
 
 #include "platform/engine/Utf8Text.h"
 #include "platform/ui/Button.h"
@@ -48,20 +52,166 @@ constexpr Rect kNoClip{0, 0, -1, -1};
 constexpr Vector2 kDesignResolution{1920, 1080};
 
 template <class T>
-T* Enabled(const GameObject& o) {
+T* FindEnabled(const GameObject& o) {
   for (const auto& c : o.Components()) {
     if (auto* t = dynamic_cast<T*>(c.get()); t && c->isActiveAndEnabled()) return t;
   }
   return nullptr;
 }
 
-bool Shown(const GameObject& o) {
+enum class Placement { ByRect, ByPosition, PassThrough, Flowing };
+
+// What the layout reads of an object, read once per layout: the walk asks the same of an
+// object many times over (measuring a box measures all below it, for each box above it), and
+// each component lookup is a run of casts.
+struct Facts {
+  ui::Button* button = nullptr;
+  ui::CanvasGroup* canvasGroup = nullptr;
+  ui::Dropdown* dropdown = nullptr;
+  ui::HSVPicker* picker = nullptr;
+  ui::Image* image = nullptr;
+  ui::InputField* inputField = nullptr;
+  ui::LayoutGroup* layoutGroup = nullptr;
+  ui::ScrollRect* scrollRect = nullptr;
+  ui::Scrollbar* scrollbar = nullptr;
+  ui::Selectable* selectable = nullptr;
+  ui::Slider* slider = nullptr;
+  ui::Text* text = nullptr;
+  ui::Toggle* toggle = nullptr;
+  bool pointerHandler = false;
+  std::optional<bool> shown, textBelow;
+  std::optional<std::vector<GameObject*>> children;
+  std::optional<std::string> shownText;
+  std::optional<Placement> placement;
+  std::optional<Vector2> worldXY, ownScale;
+  struct Measured {
+    float available;
+    bool inButton;
+    float minFont;
+    Vector2 size;
+  };
+  std::vector<Measured> measured;
+};
+
+// The facts of the layout being made; none outside one, where every question is asked afresh.
+class FactsCache {
+ public:
+  FactsCache() : outer_(current_) { current_ = this; }
+  ~FactsCache() { current_ = outer_; }
+  FactsCache(const FactsCache&) = delete;
+  FactsCache& operator=(const FactsCache&) = delete;
+
+  static Facts* Of(const GameObject& o) {
+    FactsCache* cache = current_;
+    if (!cache) return nullptr;
+    // Most questions in a row are about one object.
+    if (cache->lastObject_ == &o) return cache->last_;
+    auto [it, added] = cache->facts_.try_emplace(&o);
+    if (added) Read(o, it->second);
+    cache->lastObject_ = &o;
+    cache->last_ = &it->second;
+    return &it->second;
+  }
+
+ private:
+  static void Read(const GameObject& o, Facts& f) {
+    auto first = [](auto*& slot, engine::Component* c) {
+      if (slot) return;
+      slot = dynamic_cast<std::remove_reference_t<decltype(slot)>>(c);
+    };
+    for (const auto& each : o.Components()) {
+      engine::Component* c = each.get();
+      if (!c->isActiveAndEnabled()) continue;
+      // Which of the kinds the layout asks about a component's type is, found once a type.
+      auto [kind, added] = kinds_.try_emplace(&typeid(*c), 0u);
+      if (added) kind->second = KindsOf(c);
+      const unsigned k = kind->second;
+      if (k & kSelectable) {
+        first(f.selectable, c);
+        if (k & kButton) first(f.button, c);
+        if (k & kDropdown) first(f.dropdown, c);
+        if (k & kInputField) first(f.inputField, c);
+        if (k & kScrollbar) first(f.scrollbar, c);
+        if (k & kSlider) first(f.slider, c);
+        if (k & kToggle) first(f.toggle, c);
+      }
+      if (k & kCanvasGroup) first(f.canvasGroup, c);
+      if (k & kPicker) first(f.picker, c);
+      if (k & kImage) first(f.image, c);
+      if (k & kLayoutGroup) first(f.layoutGroup, c);
+      if (k & kScrollRect) first(f.scrollRect, c);
+      if (k & kText) first(f.text, c);
+      if (k & kPointerHandler) f.pointerHandler = true;
+    }
+  }
+  enum : unsigned {
+    kSelectable = 1u << 0, kButton = 1u << 1, kDropdown = 1u << 2, kInputField = 1u << 3, kScrollbar = 1u << 4,
+    kSlider = 1u << 5, kToggle = 1u << 6, kCanvasGroup = 1u << 7, kPicker = 1u << 8, kImage = 1u << 9,
+    kLayoutGroup = 1u << 10, kScrollRect = 1u << 11, kText = 1u << 12, kPointerHandler = 1u << 13,
+  };
+  static unsigned KindsOf(engine::Component* c) {
+    unsigned k = 0;
+    auto is = [&](bool yes, unsigned bit) { k |= yes ? bit : 0u; };
+    is(dynamic_cast<ui::Selectable*>(c) != nullptr, kSelectable);
+    is(dynamic_cast<ui::Button*>(c) != nullptr, kButton);
+    is(dynamic_cast<ui::Dropdown*>(c) != nullptr, kDropdown);
+    is(dynamic_cast<ui::InputField*>(c) != nullptr, kInputField);
+    is(dynamic_cast<ui::Scrollbar*>(c) != nullptr, kScrollbar);
+    is(dynamic_cast<ui::Slider*>(c) != nullptr, kSlider);
+    is(dynamic_cast<ui::Toggle*>(c) != nullptr, kToggle);
+    is(dynamic_cast<ui::CanvasGroup*>(c) != nullptr, kCanvasGroup);
+    is(dynamic_cast<ui::HSVPicker*>(c) != nullptr, kPicker);
+    is(dynamic_cast<ui::Image*>(c) != nullptr, kImage);
+    is(dynamic_cast<ui::LayoutGroup*>(c) != nullptr, kLayoutGroup);
+    is(dynamic_cast<ui::ScrollRect*>(c) != nullptr, kScrollRect);
+    is(dynamic_cast<ui::Text*>(c) != nullptr, kText);
+    is(dynamic_cast<ui::PointerHandler*>(c) != nullptr, kPointerHandler);
+    return k;
+  }
+
+  static inline thread_local FactsCache* current_ = nullptr;
+  // A type's kinds never change; keyed by its type's identity, which a type keeps for the run.
+  static inline thread_local std::unordered_map<const std::type_info*, unsigned> kinds_;
+  FactsCache* outer_;
+  std::unordered_map<const GameObject*, Facts> facts_;
+  const GameObject* lastObject_ = nullptr;
+  Facts* last_ = nullptr;
+};
+
+template <class T>
+T* Enabled(const GameObject& o) {
+  const Facts* f = FactsCache::Of(o);
+  if (!f) return FindEnabled<T>(o);
+  if constexpr (std::is_same_v<T, ui::Button>) return f->button;
+  else if constexpr (std::is_same_v<T, ui::CanvasGroup>) return f->canvasGroup;
+  else if constexpr (std::is_same_v<T, ui::Dropdown>) return f->dropdown;
+  else if constexpr (std::is_same_v<T, ui::HSVPicker>) return f->picker;
+  else if constexpr (std::is_same_v<T, ui::Image>) return f->image;
+  else if constexpr (std::is_same_v<T, ui::InputField>) return f->inputField;
+  else if constexpr (std::is_same_v<T, ui::LayoutGroup>) return f->layoutGroup;
+  else if constexpr (std::is_same_v<T, ui::ScrollRect>) return f->scrollRect;
+  else if constexpr (std::is_same_v<T, ui::Scrollbar>) return f->scrollbar;
+  else if constexpr (std::is_same_v<T, ui::Selectable>) return f->selectable;
+  else if constexpr (std::is_same_v<T, ui::Slider>) return f->slider;
+  else if constexpr (std::is_same_v<T, ui::Text>) return f->text;
+  else if constexpr (std::is_same_v<T, ui::Toggle>) return f->toggle;
+  else return FindEnabled<T>(o);
+}
+
+bool ShownAfresh(const GameObject& o) {
   if (!o.activeInHierarchy() || o.IsPendingDestroy()) return false;
   const auto* anim = o.GetComponent<ui::UIAnimation>();
   return !(anim && anim->isHidden());
 }
 
-std::vector<GameObject*> ShownChildren(const GameObject& o) {
+bool Shown(const GameObject& o) {
+  Facts* f = FactsCache::Of(o);
+  if (!f) return ShownAfresh(o);
+  if (!f->shown) f->shown = ShownAfresh(o);
+  return *f->shown;
+}
+
+std::vector<GameObject*> ShownChildrenAfresh(const GameObject& o) {
   std::vector<GameObject*> out;
   // The window draws a colour picker whole and drives it by the mouse: its step button is the
   // terminal's way to turn it.
@@ -72,8 +222,18 @@ std::vector<GameObject*> ShownChildren(const GameObject& o) {
   return out;
 }
 
+std::vector<GameObject*> ShownChildren(const GameObject& o) {
+  Facts* f = FactsCache::Of(o);
+  if (!f) return ShownChildrenAfresh(o);
+  if (!f->children) f->children = ShownChildrenAfresh(o);
+  return *f->children;
+}
+
 Vector2 WorldXY(const GameObject& o) {
+  Facts* f = FactsCache::Of(o);
+  if (f && f->worldXY) return *f->worldXY;
   const engine::Vector3 p = o.transform().position();
+  if (f) f->worldXY = Vector2{p.x, p.y};
   return {p.x, p.y};
 }
 
@@ -90,13 +250,24 @@ float RollDegrees(const GameObject& o) {
 }
 
 Vector2 OwnScale(const GameObject& o) {
+  Facts* f = FactsCache::Of(o);
+  if (f && f->ownScale) return *f->ownScale;
   const engine::Vector3 s = o.transform().lossyScale();
-  return {std::fabs(s.x), std::fabs(s.y)};
+  const Vector2 own{std::fabs(s.x), std::fabs(s.y)};
+  if (f) f->ownScale = own;
+  return own;
 }
 
-std::string ShownText(const GameObject& o) {
+std::string ShownTextAfresh(const GameObject& o) {
   const auto* t = Enabled<ui::Text>(o);
   return t ? ui::StripRichText(t->text) : std::string();
+}
+
+bool ShowsText(const GameObject& o) {
+  Facts* f = FactsCache::Of(o);
+  if (!f) return !ShownTextAfresh(o).empty();
+  if (!f->shownText) f->shownText = ShownTextAfresh(o);
+  return !f->shownText->empty();
 }
 
 Vector2 TextSize(const std::string& text, float fontSize, float available) {
@@ -120,6 +291,7 @@ Vector2 TextSize(const std::string& text, float fontSize, float available) {
 }
 
 bool HasPointerHandler(const GameObject& o) {
+  if (const Facts* f = FactsCache::Of(o)) return f->pointerHandler;
   for (const auto& c : o.Components()) {
     if (dynamic_cast<const ui::PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return true;
   }
@@ -127,12 +299,21 @@ bool HasPointerHandler(const GameObject& o) {
 }
 
 bool HasOwnVisuals(const GameObject& o) {
-  return Enabled<ui::Image>(o) || !ShownText(o).empty() || Enabled<ui::Selectable>(o) || Enabled<ui::ScrollRect>(o) ||
+  return Enabled<ui::Image>(o) || ShowsText(o) || Enabled<ui::Selectable>(o) || Enabled<ui::ScrollRect>(o) ||
          HasPointerHandler(o) || Enabled<ui::HSVPicker>(o);
 }
 
+bool HasShownTextBelowAfresh(const GameObject& o);
+
 bool HasShownTextBelow(const GameObject& o) {
-  if (!ShownText(o).empty()) return true;
+  Facts* f = FactsCache::Of(o);
+  if (!f) return HasShownTextBelowAfresh(o);
+  if (!f->textBelow) f->textBelow = HasShownTextBelowAfresh(o);
+  return *f->textBelow;
+}
+
+bool HasShownTextBelowAfresh(const GameObject& o) {
+  if (ShowsText(o)) return true;
   for (GameObject* c : ShownChildren(o)) {
     if (HasShownTextBelow(*c)) return true;
   }
@@ -140,18 +321,25 @@ bool HasShownTextBelow(const GameObject& o) {
 }
 
 bool IsLeafImage(const GameObject& o) {
-  return Enabled<ui::Image>(o) && ShownText(o).empty() && !Enabled<ui::Selectable>(o) && !Enabled<ui::ScrollRect>(o) &&
+  return Enabled<ui::Image>(o) && !ShowsText(o) && !Enabled<ui::Selectable>(o) && !Enabled<ui::ScrollRect>(o) &&
          !HasPointerHandler(o) && ShownChildren(o).empty();
 }
-
-enum class Placement { ByRect, ByPosition, PassThrough, Flowing };
 
 const ui::LayoutGroup* GroupOf(const GameObject& o) {
   const engine::Transform* parent = o.transform().parent();
   return parent ? Enabled<ui::LayoutGroup>(parent->gameObject()) : nullptr;
 }
 
+Placement PlacementOfAfresh(const GameObject& o);
+
 Placement PlacementOf(const GameObject& o) {
+  Facts* f = FactsCache::Of(o);
+  if (!f) return PlacementOfAfresh(o);
+  if (!f->placement) f->placement = PlacementOfAfresh(o);
+  return *f->placement;
+}
+
+Placement PlacementOfAfresh(const GameObject& o) {
   // A layout group places its children at their own sizes, wherever the game put them.
   if (GroupOf(o)) return Placement::Flowing;
   if (o.GetComponent<ui::RectTransform>()) return Placement::ByRect;
@@ -287,7 +475,21 @@ Vector2 RectSize(const ui::RectTransform& rt, Vector2 parent) {
   return {std::max(0.0f, s.x), std::max(0.0f, s.y)};
 }
 
+Vector2 MeasureAfresh(const GameObject& o, float available, bool inButton, float minFont);
+
 Vector2 Measure(const GameObject& o, float available, bool inButton, float minFont) {
+  Facts* f = FactsCache::Of(o);
+  if (!f) return MeasureAfresh(o, available, inButton, minFont);
+  for (const Facts::Measured& m : f->measured) {
+    if (m.available == available && m.inButton == inButton && m.minFont == minFont) return m.size;
+  }
+  // The map's entries stay where they are while those below are added.
+  const Vector2 size = MeasureAfresh(o, available, inButton, minFont);
+  f->measured.push_back({available, inButton, minFont, size});
+  return size;
+}
+
+Vector2 MeasureAfresh(const GameObject& o, float available, bool inButton, float minFont) {
   if (const auto* rt = o.GetComponent<ui::RectTransform>()) return RectSize(*rt, {available, 0});
   Vector2 v = Intrinsic(o, available, inButton, minFont);
   const float pad = PaddingOf(o);
@@ -605,9 +807,19 @@ void CardRound(std::vector<InterfaceBox>& boxes, size_t root, float w, float h) 
 // What lies under each text's middle, back to front; a first picture that lets the world
 // through leaves it unknown. A card a screen is drawn as lies under all of it.
 void FindBehind(std::vector<InterfaceBox>& boxes) {
+  // Each box's plain colour as the window draws it, the tree's colour in the theme's; none for
+  // a box that is no plain picture or all but faded out.
+  std::vector<std::optional<engine::Color>> plain(boxes.size());
+  for (size_t j = 0; j < boxes.size(); ++j) {
+    const ui::Image* image = PlainPicture(boxes[j]);
+    if (!image || boxes[j].alpha <= 0.05f) continue;
+    engine::Color c = theme::Themed(*boxes[j].object, *image, Enabled<ui::Button>(*boxes[j].object) != nullptr);
+    c.a *= boxes[j].alpha;
+    plain[j] = c;
+  }
   for (size_t i = 0; i < boxes.size(); ++i) {
     InterfaceBox& b = boxes[i];
-    if (ShownText(*b.object).empty()) continue;
+    if (!ShowsText(*b.object)) continue;
     const float x = b.rect.x + b.rect.width / 2, y = b.rect.y + b.rect.height / 2;
     std::optional<engine::Color> behind;
     for (size_t j = 0; j < i; ++j) {
@@ -616,12 +828,9 @@ void FindBehind(std::vector<InterfaceBox>& boxes) {
         behind = engine::Color{panel.r, panel.g, panel.b, 1};
         continue;
       }
-      const ui::Image* image = PlainPicture(boxes[j]);
-      if (!image || boxes[j].alpha <= 0.05f || !Contains(boxes[j].rect, x, y)) continue;
+      if (!plain[j] || !Contains(boxes[j].rect, x, y)) continue;
       if (boxes[j].clip.width >= 0 && !Contains(boxes[j].clip, x, y)) continue;
-      // As the window draws it: the tree's colour in the theme's.
-      engine::Color c = theme::Themed(*boxes[j].object, *image, Enabled<ui::Button>(*boxes[j].object) != nullptr);
-      c.a *= boxes[j].alpha;
+      const engine::Color c = *plain[j];
       if (behind) {
         behind = Over(c, *behind);
       } else if (c.a > 0.9f) {
@@ -679,6 +888,7 @@ PickerParts PickerPartsOf(const engine::Rect& box) {
 
 InterfaceLayout::InterfaceLayout(const Roots& screens, const Roots& popups, const Roots& overlays, int width,
                                  int height) {
+  const FactsCache facts;
   std::vector<RootEntry> entries;
   for (const Roots* list : {&screens, &popups, &overlays}) {
     for (GameObject* r : *list) {
