@@ -797,7 +797,7 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
     const float pixels = std::max(fontSize * b.scale, kMinTextPixels);
     const Color link = theme::Colour(Role::Link);
     p.Text(b, rect, plain, fontSize, link, true, false);
-    const float w = std::min(rect.width, MeasureText(plain, pixels, 0).x * 1.04f);
+    const float w = std::min(rect.width, MeasureText(plain, pixels, 0).x);
     p.Quad(b, {rect.x + (rect.width - w) / 2, rect.y + rect.height / 2 + pixels * 0.62f, w, std::max(1.0f, 1.5f * b.canvasScale)},
            link);
     return;
