@@ -68,8 +68,9 @@ void BuildMissionPanels(engine::GameObject& root, UIGamePlay& screen, ImageLists
   SizeAt(offer, {560, 260});
   look.images.push_back(&offer.AddComponent<ui::Image>());
   screen.ModeAcceptBG = &offer;
-  screen.StoryDescriptionText = &AddText(offer, "StoryDescriptionText", 0, 45, 20);
-  SizeAt(screen.StoryDescriptionText->gameObject(), {500, 120});
+  // The goal under the story's name, which the window draws over it.
+  screen.StoryDescriptionText = &AddText(offer, "StoryDescriptionText", 0, 20, 20);
+  SizeAt(screen.StoryDescriptionText->gameObject(), {500, 96});
   engine::GameObject& accept = AddLabelledButton(offer, "AcceptButton", "AcceptText", screen.AcceptText, owner,
                                                  [s] { s->SetAcceptModeStart(true); });
   accept.transform().localPosition = {-130, -75, 0};

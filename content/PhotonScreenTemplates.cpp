@@ -30,7 +30,7 @@
 namespace content {
 namespace {
 
-constexpr float kRoomRowWidth = 1060;
+constexpr float kRoomRowWidth = 1000;
 
 void BuildRoomRow(engine::GameObject& root) {
   root.AddComponent<ui::Image>();
@@ -84,9 +84,11 @@ void BuildShowRoom(engine::GameObject& root) {
   ui::Image& background = AddFrame(root);
   auto& screen = root.AddComponent<UIPhotonShowRoom>();
   ImageLists buttons{ColorPalette::Orange, {}};
+  // Clearing the filters, joining the chosen room and a random one are calm beside CREATE.
+  ImageLists calm{ColorPalette::Blue, {}};
 
   screen.RoomListText = &AddLabel(root, "RoomListText", kTitleSize);
-  engine::GameObject& back = AddBoundButton(root, "BackButton", screen, [&screen] { screen.BackButton(); }, &buttons);
+  engine::GameObject& back = AddBoundButton(root, "BackButton", screen, [&screen] { screen.BackButton(); }, &calm);
   AddText(back, "BackLabel", 0, 0, kBodySize, "<");
   screen.NetworkInfoText = &AddLabel(root, "NetworkInfoText");
   screen.RoomSearchInputField = &AddInput(root, "RoomSearchInputField", &screen.RoomSearchInputFieldPlaceholder);
@@ -97,7 +99,7 @@ void BuildShowRoom(engine::GameObject& root) {
   screen.FilterModeContent = &Child(root, "FilterModeContent");
   screen.FilterSettingsContent = &Child(root, "FilterSettingsContent");
   engine::GameObject& clear = AddLabelledButton(root, "ClearAllFilterButton", "ClearAllFilterText", screen.ClearAllFilterText, screen,
-                    [&screen] { screen.SetClearAllFilter(); }, &buttons);
+                    [&screen] { screen.SetClearAllFilter(); }, &calm);
 
   screen.RoomText = &AddLabel(root, "RoomText");
   screen.RoomListContent = &Child(root, "RoomListContent");
@@ -105,9 +107,9 @@ void BuildShowRoom(engine::GameObject& root) {
   engine::GameObject& create = AddLabelledButton(root, "CreateButton", "CreateText", screen.CreateText, screen,
                                                  [&screen] { screen.SetCreateRoom(); }, &buttons);
   engine::GameObject& join = AddLabelledButton(root, "JoinRoomButton", "JoinRoomText", screen.JoinRoomText, screen,
-                                               [&screen] { screen.SetJoinRoomButton(); }, &buttons);
+                                               [&screen] { screen.SetJoinRoomButton(); }, &calm);
   engine::GameObject& random = AddLabelledButton(root, "RandomRoomButton", "RandomRoomText", screen.RandomRoomText, screen,
-                                                 [&screen] { screen.SetRandomRoomButton(); }, &buttons);
+                                                 [&screen] { screen.SetRandomRoomButton(); }, &calm);
 
   // The title and the network along the top, the filters as chips in a column at the left,
   // the rooms as rows in the middle and the room actions down the right.
@@ -132,15 +134,16 @@ void BuildShowRoom(engine::GameObject& root) {
   rows.fromTop = true;
   float actionY = -236;
   for (engine::GameObject* action : {&create, &join, &random}) {
-    PlaceAt(*action, {1, 1}, {220, 110}, {-36, actionY});
-    actionY -= 130;
+    // Wide enough for an icon beside two words on one line.
+    PlaceAt(*action, {1, 1}, {300, 76}, {-36, actionY});
+    actionY -= 100;
   }
 
   screen.UIPhotonRoomPrefab = engine::MakePrefab("UIPhotonRoomPrefab", BuildRoomRow);
   screen.FilterRoomMapPrefab = engine::MakePrefab("FilterRoomMapPrefab", BuildFilterEntry);
   screen.FilterRoomModePrefab = engine::MakePrefab("FilterRoomModePrefab", BuildFilterEntry);
   screen.FilterRoomSettingsPrefab = engine::MakePrefab("FilterRoomSettingsPrefab", BuildFilterEntry);
-  screen.gUISkin.imageLists = {{ColorPalette::DarkBlue, {&background}}, buttons};
+  screen.gUISkin.imageLists = {{ColorPalette::DarkBlue, {&background}}, buttons, calm};
 }
 
 ui::Dropdown& AddDropdown(engine::GameObject& parent, const std::string& name) {
@@ -157,8 +160,9 @@ constexpr float kLobbyColumn = 560;
 // middle, the chat at the right, and START or READY as the primary at the foot on the right.
 void LayOutLobby(engine::GameObject& root, UIPhotonInRoom& lobby, engine::GameObject& banner) {
   engine::GameObject& leave = root.transform().Find("LeftRoomButton")->gameObject();
-  PlaceAt(leave, {0, 1}, {240, 96}, {40, -36});
-  PlaceAt(lobby.GameText->gameObject(), {0, 1}, {440, 96}, {300, -36});
+  // Low enough that its two words sit beside the icon on one line.
+  PlaceAt(leave, {0, 1}, {320, 80}, {40, -44});
+  PlaceAt(lobby.GameText->gameObject(), {0, 1}, {440, 96}, {390, -36});
   PlaceAt(lobby.NetworkInfoText->gameObject(), {1, 1}, {1000, 64}, {-40, -52});
   for (engine::GameObject* side : {lobby.MasterClientParent.get(), lobby.ClientParent.get()}) {
     PlaceAt(*side, {0.5f, 0.5f}, {0, 0});
@@ -255,11 +259,13 @@ void BuildInRoom(engine::GameObject& root) {
   lobby.CurrentChannelText->alignment = ui::TextAnchor::UpperLeft;
   lobby.ChatInputField = &AddInput(root, "ChatInputField", &lobby.ChatEnterPlaceholder);
   AddLabelledButton(root, "SendButton", "SendText", lobby.SendText, lobby, [&lobby] { lobby.SendMessageButton(); }, &buttons);
+  // Leaving and the community's banner are calm beside START or READY.
+  ImageLists calm{ColorPalette::Blue, {}};
   AddLabelledButton(root, "LeftRoomButton", "LeftRoomText", lobby.LeftRoomText, lobby, [&lobby] { lobby.SetLeftRoom(); },
-                    &buttons);
+                    &calm);
   engine::GameObject& banner =
-      AddBoundButton(root, "DiscordBannerButton", lobby, [&lobby] { lobby.SetJoinOurDiscordBannerButton(); }, &buttons);
-  lobby.gUISkin.imageLists = {{ColorPalette::DarkBlue, {&background}}, buttons};
+      AddBoundButton(root, "DiscordBannerButton", lobby, [&lobby] { lobby.SetJoinOurDiscordBannerButton(); }, &calm);
+  lobby.gUISkin.imageLists = {{ColorPalette::DarkBlue, {&background}}, buttons, calm};
   LayOutLobby(root, lobby, banner);
 }
 

@@ -12,6 +12,7 @@
 #include "driving/MyRCC_UIJoystick.h"
 #include "driving/MyRCC_UISteeringWheelController.h"
 #include "driving/ParkGearControl.h"
+#include "driving/UIGamePlay.h"
 #include "driving/UIGamePlayTutorial.h"
 #include "frame/UILoading.h"
 #include "platform/engine/GameObject.h"
@@ -346,6 +347,19 @@ bool DrawDrivingDecoration(const InterfaceBox& b, std::vector<render::Item2D>& i
   const std::string& name = b.object->name;
   Painter p(b, items);
   const Rect& r = b.rect;
+  if (name == "StoryDescriptionText") {
+    // The offer's card is titled with the story its goal belongs to, which the mission panel
+    // names once accepted.
+    const engine::Transform* card = b.object->transform().parent();
+    const engine::Transform* root = card ? card->parent() : nullptr;
+    const auto* screen = root ? EnabledOn<UIGamePlay>(root->gameObject()) : nullptr;
+    const ui::Text* title = screen ? screen->ModeNameText.get() : nullptr;
+    if (title && !title->text.empty()) {
+      const float s = b.canvasScale;
+      p.Label({r.x, r.y - 52 * s, r.width, 44 * s}, title->text, 30 * s, theme::Colour(Role::Text));
+    }
+    return false;
+  }
   if (name == "GearCurrentText") {
     const float side = std::min(r.width, r.height);
     p.Ring({r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side}, theme::Colour(Role::Primary), side / 2,

@@ -17,6 +17,7 @@
 #include "app/window/MenuReadouts.h"
 #include "app/window/SeasonRow.h"
 #include "app/window/SettingsControls.h"
+#include "app/window/ModeCardDrawing.h"
 #include "driving/HudNavigationSystemController.h"
 #include "frame/UIManager.h"
 #include "frame/VehicleCatalogue.h"
@@ -907,7 +908,7 @@ void DrawCoinAfter(Painter& p, const InterfaceBox& b, const Rect& words, const u
   const theme::Coin coin = theme::CoinAfter(b.object->name);
   const std::string shown = ui::StripRichText(text.text);
   if (coin == theme::Coin::None || shown.empty()) return;
-  const float pixels = static_cast<float>(text.fontSize) * b.scale;
+  const float pixels = std::max(static_cast<float>(text.fontSize) * b.scale, kMinTextPixels);
   const float width = std::min(MeasureText(shown, pixels, 0).x, words.width);
   const float d = pixels * 0.8f;
   const render::TextAlign across = AcrossOf(text.alignment);
@@ -933,7 +934,8 @@ void DrawMarkBefore(Painter& p, const InterfaceBox& b, const Rect& words, const 
   const char32_t mark = theme::MarkBefore(b.object->name);
   const std::string shown = ui::StripRichText(text.text);
   if (mark == 0 || shown.empty()) return;
-  const float pixels = static_cast<float>(text.fontSize) * b.scale;
+  // As large as the words are drawn, which is never below the least size.
+  const float pixels = std::max(static_cast<float>(text.fontSize) * b.scale, kMinTextPixels);
   const float width = std::min(MeasureText(shown, pixels, 0).x, words.width);
   const float side = pixels * 1.1f;
   const render::TextAlign across = AcrossOf(text.alignment);
@@ -1431,7 +1433,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       DrawSliderReadout(b, *slider, items);
       handles.push_back(&b);
     }
-    const bool decorated = DrawDrivingDecoration(b, items) || DrawMenuReadout(b, items) || DrawSeasonReward(b, items);
+    const bool decorated = DrawDrivingDecoration(b, items) || DrawMenuReadout(b, items) || DrawSeasonReward(b, items) ||
+                           DrawModeCardState(b, items);
     if (const auto* text = Enabled<ui::Text>(o); text && !decorated && !TypedOver(o)) {
       const IconLayout* l = b.inButton ? iconedAbove(o) : nullptr;
       // A button's own name over its avatar goes to its foot, clear of the face.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/World.h"
@@ -149,6 +150,13 @@ void VehicleCamera::Chase(engine::Transform& car, float dt, float kmh) {
     const engine::Vector3 span = at - focus;
     const float length = span.Magnitude();
     if (length > 0 && physics::Raycast(world(), focus, span, length, &hit, physics::kAllLayers, &car.root())) {
+      if (const auto lifted = LiftedOverCar(car, focus, span, hit)) {
+        at = *lifted;
+        transform().SetPosition(at);
+        LookAt(focus);
+        Tilt(car, kmh);
+        return;
+      }
       engine::Vector3 pulled = hit.point + hit.normal * 0.1f;
       // Something right behind the car (a chaser on its bumper, a wall it backs against) would
       // pull the view into the car's own body: it stops where the ray leaves the body instead.
@@ -162,6 +170,30 @@ void VehicleCamera::Chase(engine::Transform& car, float dt, float kmh) {
   }
   transform().SetPosition(at);
   LookAt(focus);
+  Tilt(car, kmh);
+}
+
+// A wall close behind the car: rather than pulled in to the wall along the view, the camera
+// rises along the wall's face, as far from the car as the view asked for, looking down at it
+// no steeper than 60 degrees; none when that view is blocked too or would be no higher.
+std::optional<engine::Vector3> VehicleCamera::LiftedOverCar(engine::Transform& car, const engine::Vector3& focus,
+                                                            const engine::Vector3& span, const physics::RaycastHit& hit) {
+  constexpr float kOffWall = 0.3f, kSteepest = 1.732f;  // tan 60 degrees
+  const float length = span.Magnitude();
+  const engine::Vector3 flat{hit.point.x - focus.x, 0, hit.point.z - focus.z};
+  const float reach = flat.Magnitude() - kOffWall;
+  if (reach <= 0.1f) return std::nullopt;
+  const float up = std::min(std::sqrt(std::max(0.0f, length * length - reach * reach)), reach * kSteepest);
+  if (up <= span.y) return std::nullopt;
+  const engine::Vector3 lifted = focus + flat * (reach / flat.Magnitude()) + engine::Vector3{0, up, 0};
+  const engine::Vector3 view = lifted - focus;
+  if (physics::Raycast(world(), focus, view, view.Magnitude(), nullptr, physics::kAllLayers, &car.root())) return std::nullopt;
+  engine::Vector3 low, high;
+  if (KeepClearBox(car, low, high) && Inside(car.InverseTransformPoint(lifted), low, high)) return std::nullopt;
+  return lifted;
+}
+
+void VehicleCamera::Tilt(engine::Transform& car, float kmh) {
   // Pitch down a little, and lean with the car's sideways speed.
   float sideways = 0;
   if (const auto* body = car.gameObject().GetComponent<physics::Rigidbody>()) {

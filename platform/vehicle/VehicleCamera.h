@@ -1,8 +1,14 @@
 #pragma once
+#include <optional>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/vehicle/VehicleController.h"
+
+namespace physics {
+struct RaycastHit;
+}
 
 namespace vehicle {
 
@@ -61,6 +67,9 @@ class VehicleCamera : public engine::Component {
 
  private:
   void Chase(engine::Transform& car, float dt, float kmh);
+  std::optional<engine::Vector3> LiftedOverCar(engine::Transform& car, const engine::Vector3& focus,
+                                               const engine::Vector3& span, const physics::RaycastHit& hit);
+  void Tilt(engine::Transform& car, float kmh);
   void LookAt(const engine::Vector3& point);
 
   float yaw_ = 0;

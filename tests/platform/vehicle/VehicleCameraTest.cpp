@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include "platform/physics/PoseMath.h"
@@ -98,9 +99,12 @@ TEST_F(VehicleCameraTest, SomethingOnTheBumperPullsTheViewInNoFurtherThanTheBody
       // The view swings round behind the car.
       Seconds(3);
       const engine::Vector3 local = car.transform().InverseTransformPoint(camera.transform().position());
-      // The body's box ends 2.1 m behind the middle, the clearance half a metre beyond.
-      EXPECT_LT(local.z, -2.1f - VehicleCamera::kBodyClearance + 0.01f);
-      EXPECT_GT(local.z, -3.0f) << "still pulled in";
+      // The body's box ends 2.1 m behind the middle and 1.15 m up, the clearances beyond: the
+      // view stays behind the one or rises over the other, in front of the blocker.
+      const bool behind = local.z < -2.1f - VehicleCamera::kBodyClearance + 0.01f;
+      const bool over = local.y > 1.15f + VehicleCamera::kRoofClearance;
+      EXPECT_TRUE(behind || over) << local.y << " m up, " << local.z << " m along";
+      EXPECT_GT(local.z, -2.1f - gap) << "in front of the blocker";
       const engine::Vector3 toCar = physics::Normalized(car.transform().position() - camera.transform().position());
       EXPECT_GT(physics::Dot(camera.transform().rotation() * engine::Vector3{0, 0, 1}, toCar), 0.9f);
       world().Destroy(&car.gameObject());
@@ -108,6 +112,29 @@ TEST_F(VehicleCameraTest, SomethingOnTheBumperPullsTheViewInNoFurtherThanTheBody
       Steps(1);
     }
   }
+}
+
+// A tall wall a few metres behind the car (a start at the city's edge): the view rises along
+// the wall's face as far from the car as it asked to be, not pulled in to the car's tail, and
+// looks down at it no steeper than 60 degrees.
+TEST_F(VehicleCameraTest, ATallWallCloseBehindRaisesTheViewInsteadOfPullingItIn) {
+  vehicle::VehicleController& car = Car();
+  VehicleCamera& camera = Camera();
+  camera.TPSDistance = 10;
+  camera.TPSHeight = 3.6f;
+  auto& wall = world().CreateObject("Wall");
+  wall.transform().localPosition = car.transform().position() + engine::Vector3{0, 10, -5.25f};
+  wall.AddComponent<physics::BoxCollider>().size = {40, 20, 0.5f};
+  Seconds(1);
+  const engine::Vector3 focus = car.transform().position() + engine::Vector3{0, camera.TPSOffsetY, 0};
+  const engine::Vector3 eye = camera.transform().position();
+  const engine::Vector3 toEye = eye - focus;
+  EXPECT_GT(eye.z, car.transform().position().z - 5) << "in front of the wall";
+  EXPECT_GT(toEye.Magnitude(), 8.0f) << "not pulled in to the tail";
+  const float flat = std::sqrt(toEye.x * toEye.x + toEye.z * toEye.z);
+  EXPECT_LE(toEye.y, flat * 1.74f) << "no steeper than 60 degrees";
+  const engine::Vector3 toCar = physics::Normalized(focus - eye);
+  EXPECT_GT(physics::Dot(camera.transform().rotation() * engine::Vector3{0, 0, 1}, toCar), 0.95f);
 }
 
 }  // namespace

@@ -1,0 +1,113 @@
+#include "app/window/ModeCardDrawing.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/window/Theme.h"
+#include "modes/UISelectMode.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Text.h"
+
+namespace app {
+namespace {
+
+using engine::Color;
+using engine::Rect;
+using theme::Role;
+
+constexpr char32_t kVideo = 0xF03D;
+
+const UISelectMode* ScreenOf(const engine::GameObject& o) {
+  for (const engine::Transform* t = &o.transform(); t; t = t->parent()) {
+    const auto* screen = t->gameObject().GetComponent<UISelectMode>();
+    if (screen && screen->isActiveAndEnabled()) return screen;
+  }
+  return nullptr;
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
+
+std::string Words(const engine::Ref<ui::Text>& text) {
+  const ui::Text* t = text.get();
+  return t && t->gameObject().activeInHierarchy() ? ui::StripRichText(t->text) : std::string();
+}
+
+render::Text2D Item(const InterfaceBox& b, const Rect& r, std::string text, float pixels, Color colour, bool icon) {
+  render::Text2D t;
+  t.rect = r;
+  t.text = std::move(text);
+  t.fontSize = std::max(pixels, kMinTextPixels);
+  t.leastFontSize = icon ? 0 : kMinTextPixels;
+  t.colour = {colour.r, colour.g, colour.b, colour.a * b.alpha};
+  t.bold = !icon;
+  t.icon = icon;
+  t.clip = b.clip;
+  return t;
+}
+
+// The video's pill across the tip's band, its icon before the words.
+void DrawVideoTip(const InterfaceBox& b, const std::string& words, float pixels, std::vector<render::Item2D>& items) {
+  const Rect& r = b.rect;
+  render::Quad2D pill;
+  pill.rect = r;
+  const Color money = theme::Colour(Role::Money);
+  pill.colour = {money.r, money.g, money.b, money.a * b.alpha};
+  pill.radius = r.height / 2;
+  pill.topLight = 0.3f;
+  pill.clip = b.clip;
+  items.emplace_back(pill);
+  const Color ink = theme::Colour(Role::PrimaryInk);
+  const float side = r.height * 0.42f, pad = r.height * 0.35f;
+  items.emplace_back(Item(b, {r.x + pad, r.y + (r.height - side) / 2, side, side}, theme::Glyph(kVideo), side, ink, true));
+  const float left = pad + side + pad * 0.6f;
+  items.emplace_back(Item(b, {r.x + left, r.y, r.width - left - pad, r.height}, words, pixels, ink, false));
+}
+
+// A state line (its mark and words) centred in `line`.
+void DrawStateLine(const InterfaceBox& b, const Rect& line, char32_t mark, const std::string& words, float pixels,
+                   std::vector<render::Item2D>& items) {
+  const float width = std::min(MeasureText(words, pixels, 0).x, line.width * 0.8f);
+  const float side = pixels * 1.1f, gap = pixels * 0.45f;
+  const float x = line.x + (line.width - width - side - gap) / 2;
+  const Color ink = theme::Colour(Role::Text);
+  items.emplace_back(Item(b, {x, line.y + (line.height - side) / 2, side, side}, theme::Glyph(mark), pixels, ink, true));
+  render::Text2D label = Item(b, {x + side + gap, line.y, width + 2, line.height}, words, pixels, ink, false);
+  label.bold = false;
+  items.emplace_back(std::move(label));
+}
+
+}  // namespace
+
+bool DrawModeCardState(const InterfaceBox& b, std::vector<render::Item2D>& items) {
+  const std::string& name = b.object->name;
+  const bool tip = name == "DriftTipText" || name == "FreeTipText";
+  if (!tip && name != "ModeMods") return false;
+  const UISelectMode* screen = ScreenOf(*b.object);
+  if (!screen) return false;
+  if (tip) {
+    const ui::Text* text = b.object->GetComponent<ui::Text>();
+    const bool locked = Shown(name == "DriftTipText" ? screen->DriftLockContainer : screen->FreeLockContainer);
+    const std::string words = text ? ui::StripRichText(text->text) : std::string();
+    if (!locked || words.empty()) return false;
+    DrawVideoTip(b, words, static_cast<float>(text->fontSize) * b.scale, items);
+    return true;
+  }
+  // The mission city's card: the free drive's state on the line where the others show theirs,
+  // 38 design pixels under the card's middle.
+  const float s = b.canvasScale;
+  const Rect line{b.rect.x, b.rect.y + b.rect.height / 2 + (38 - 17) * s, b.rect.width, 34 * s};
+  const float pixels = std::max(16 * s, kMinTextPixels);
+  if (Shown(screen->FreeLockContainer)) {
+    const std::string words = screen->LockedText.empty() ? std::string() : Words(screen->LockedText.back());
+    if (!words.empty()) DrawStateLine(b, line, theme::icon::kLock, words, pixels, items);
+  } else if (Shown(screen->FreeOpenContainer)) {
+    std::string words = screen->OpenText.empty() ? std::string() : Words(screen->OpenText.back());
+    const std::string left = Words(screen->TimerQuestText);
+    if (!left.empty()) words += (words.empty() ? "" : "  ") + left;
+    if (!words.empty()) DrawStateLine(b, line, theme::icon::kCheck, words, pixels, items);
+  }
+  return false;
+}
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#pragma once
+// The mode cards' states as a player reads them: a locked mode's tip drawn as the button of the
+// video that opens it, and the mission city's card, which shares the free drive's lock, showing
+// that state under its picture as the other cards do.
+#include <vector>
+
+#include "app/window/InterfaceLayout.h"
+#include "platform/render/Frame.h"
+
+namespace app {
+
+// True when it drew the object's text (the caller then draws no text of it).
+bool DrawModeCardState(const InterfaceBox& b, std::vector<render::Item2D>& items);
+
+}  // namespace app
