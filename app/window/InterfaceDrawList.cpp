@@ -809,12 +809,25 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
     // The season screen's step forward, as its step back shows: a chevron.
     return p.Icon(b, rect, theme::Glyph(0xF054), 43 * b.canvasScale, Ink(b, text.color));
   }
-  if (b.object->name == "PricePartText" && !instead && !ui::StripRichText(text.text).empty()) {
-    // A part's price with the money's coin after it.
-    const std::string price = ui::StripRichText(text.text);
-    const float pixels = std::max(fontSize * b.scale, kMinTextPixels), coin = pixels * 0.9f;
-    const float w = MeasureText(price, pixels, 0).x, x = rect.x + (rect.width - w - coin * 1.3f) / 2;
-    p.Text(b, {x, rect.y, w, rect.height}, price, fontSize, theme::Colour(Role::Text), true, false);
+  const bool pillPrice = b.object->name == "PriceMoneyColorText" && b.inButton;
+  if ((b.object->name == "PricePartText" || pillPrice) && !instead && !ui::StripRichText(text.text).empty()) {
+    // A part's price, or the price on a BUY pill, with the money's coin after it.
+    std::string price = ui::StripRichText(text.text);
+    if (pillPrice && price.find_first_not_of("0123456789") == std::string::npos && price.size() < 10) {
+      price = NumberText::N0(std::stoi(price));
+    }
+    float pixels = std::max(fontSize * b.scale, kMinTextPixels), coin = pixels * 0.9f;
+    float w = MeasureText(price, pixels, 0).x;
+    // In a label's room on a pill (beside its icon) the coin stays inside with the figure, both
+    // smaller where they must be; a box measured for the figure alone leaves the coin beside it.
+    const float room = pillPrice && rect.width > w * 1.05f ? rect.width * 0.88f : w + coin * 1.3f;
+    if (w + coin * 1.3f > room && room > 0) {
+      const float fit = std::max(kMinTextPixels / pixels, room / (w + coin * 1.3f));
+      pixels *= fit, coin *= fit, w *= fit, fontSize *= fit;
+    }
+    const float x = rect.x + (rect.width - w - coin * 1.3f) / 2;
+    p.Text(b, {x, rect.y, w, rect.height}, price, fontSize, pillPrice ? Ink(b, text.color) : theme::Colour(Role::Text),
+           true, false);
     InterfaceBox disc = b;
     disc.rotationDegrees = 0;
     disc.rect = {x + w + coin * 0.3f, rect.y + (rect.height - coin) / 2, coin, coin};
