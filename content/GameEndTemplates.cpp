@@ -72,12 +72,13 @@ void BuildGameEnd(engine::GameObject& root) {
   SizeAt(season, {kCardWidth, 190});
   panels.images.push_back(&season.AddComponent<ui::Image>());
   screen.SeasonText = &Sized(Label(season, "SeasonText", 0, 62, kTitleSize), {600, 48});
-  screen.SeasonComplateText = &Sized(Label(season, "SeasonComplateText", -170, 16), {300, 36});
+  screen.SeasonComplateText = &Sized(Label(season, "SeasonComplateText", -160, 16), {300, 36});
   screen.SeasonComplateSlider = &AddObject(season, "SeasonComplateSlider", 150, 16).AddComponent<ui::Slider>();
   SizeAt(screen.SeasonComplateSlider->gameObject(), {300, 16});
-  screen.SeasonAwardsText = &Sized(Label(season, "SeasonAwardsText", -170, -44), {300, 36});
+  screen.SeasonAwardsText = &Sized(Label(season, "SeasonAwardsText", -160, -44), {300, 36});
   screen.SeasonAwardsGoldCountText = &Sized(Label(season, "SeasonAwardsGoldCountText", 60, -44), {130, 36});
   screen.SeasonAwardsMoneyCountText = &Sized(Label(season, "SeasonAwardsMoneyCountText", 220, -44), {170, 36});
+  // The season's labels start where the rewards' labels above them do.
   screen.SeasonComplateText->alignment = ui::TextAnchor::MiddleLeft;
   screen.SeasonAwardsText->alignment = ui::TextAnchor::MiddleLeft;
   screen.SeasonAwardsGoldCountText->alignment = ui::TextAnchor::MiddleRight;

@@ -242,8 +242,10 @@ void BuildModificationTuning(engine::GameObject& root) {
   constexpr float kColumnX = 600;
   float y = 330;
   for (const Row& r : rows) {
-    ui::Text& caption = AddText(root, r.labelName, kColumnX - 130, y + 34);
+    // The caption starts where its slider does.
+    ui::Text& caption = AddText(root, r.labelName, kColumnX - 110, y + 34);
     SizeAt(caption.gameObject(), {300, 40});
+    caption.alignment = ui::TextAnchor::MiddleLeft;
     tuning.*r.label = &caption;
     engine::GameObject& sliderObject = AddObject(root, r.name, kColumnX, y - 16);
     SizeAt(sliderObject, {520, 44});

@@ -173,8 +173,8 @@ class Painter {
       const engine::Vector2 size = MeasureText(text, t.fontSize, wrap ? rect.width : 0);
       const float w = std::min(rect.width + pad, size.x + 2 * pad), h = std::min(rect.height + pad, size.y + pad);
       // Where the text sits in its box, its backing with it.
-      const float x = align == render::TextAlign::Left    ? rect.x - pad / 2
-                      : align == render::TextAlign::Right ? rect.x + rect.width + pad / 2 - w
+      const float x = align == render::TextAlign::Left    ? rect.x - pad
+                      : align == render::TextAlign::Right ? rect.x + rect.width + pad - w
                                                           : rect.x + (rect.width - w) / 2;
       const float y = down == render::TextVerticalAlign::Top      ? rect.y - pad / 2
                       : down == render::TextVerticalAlign::Bottom ? rect.y + rect.height + pad / 2 - h
