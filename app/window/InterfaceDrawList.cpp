@@ -902,7 +902,7 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
 // Where a text's words go in its box: a figure set to the right leaves room for its coin after
 // it, and one set to the left room for its mark before it, so figures and coins line up.
 Rect WordsRect(const InterfaceBox& b, const ui::Text& text) {
-  const float pixels = static_cast<float>(text.fontSize) * b.scale;
+  const float pixels = std::max(static_cast<float>(text.fontSize) * b.scale, kMinTextPixels);
   const render::TextAlign across = AcrossOf(text.alignment);
   Rect r = b.rect;
   if (across == render::TextAlign::Right && theme::CoinAfter(b.object->name) != theme::Coin::None) {
