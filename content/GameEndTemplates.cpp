@@ -131,19 +131,19 @@ void BuildGameEndContinue(engine::GameObject& root) {
   auto& popup = root.AddComponent<UIPopupGameEndContinue>();
   UIPopupGameEndContinue* self = &popup;
 
-  // The result, the question over the time left to answer it, the video as the way on and
-  // the decline under it once offered.
-  popup.FailText = &Sized(Label(root, "FailText", 0, 220, kTitleSize), {640, 60});
-  popup.ContinueText = &Sized(Label(root, "ContinueText", 0, 150), {640, 44});
-  popup.TimerSlider = &AddObject(root, "TimerSlider", 0, 95).AddComponent<ui::Slider>();
+  // Over the road ahead, clear of the car: the result, the question over the time left to
+  // answer it, the video as the way on and the decline under it once offered.
+  popup.FailText = &Sized(Label(root, "FailText", 0, 300, kTitleSize), {640, 60});
+  popup.ContinueText = &Sized(Label(root, "ContinueText", 0, 230), {640, 44});
+  popup.TimerSlider = &AddObject(root, "TimerSlider", 0, 175).AddComponent<ui::Slider>();
   SizeAt(popup.TimerSlider->gameObject(), {480, 16});
   engine::GameObject& video = AddLabelledButton(root, "ContinueAdsButton", "WatchAdsText", popup.WatchAdsText, popup,
                                                 [self] { self->ContinueAdsButton(); }, &buttons);
-  video.transform().localPosition = {0, -10, 0};
+  video.transform().localPosition = {0, 70, 0};
   SizeAt(video, {440, 90});
   engine::GameObject& noThanks = AddLabelledButton(root, "NoThanksButton", "NoThanksText", popup.NoThanksText, popup,
                                                    [self] { self->NoThanksButton(); }, &decline);
-  noThanks.transform().localPosition = {0, -125, 0};
+  noThanks.transform().localPosition = {0, -45, 0};
   SizeAt(noThanks, {320, 70});
   noThanks.SetActive(false);
   popup.NoThanksButtonGameobject = &noThanks;

@@ -934,7 +934,13 @@ void DrawCoinAfter(Painter& p, const InterfaceBox& b, const Rect& words, const u
   const Color rim = Times(face, 0.6f);
   // On a card of the coin's own colour (the triple-reward offer) its face is lightened, or
   // only its rim would show.
-  if (b.behind && std::fabs(b.behind->r - face.r) + std::fabs(b.behind->g - face.g) + std::fabs(b.behind->b - face.b) < 0.2f) {
+  std::optional<Color> under = b.behind;
+  if (const engine::Transform* holder = b.object->transform().parent(); !under && holder) {
+    if (const auto* card = Enabled<ui::Image>(holder->gameObject())) {
+      under = theme::Themed(holder->gameObject(), *card, Enabled<ui::Button>(holder->gameObject()) != nullptr);
+    }
+  }
+  if (under && std::fabs(under->r - face.r) + std::fabs(under->g - face.g) + std::fabs(under->b - face.b) < 0.2f) {
     face = {face.r + (1 - face.r) * 0.6f, face.g + (1 - face.g) * 0.6f, face.b + (1 - face.b) * 0.6f, face.a};
   }
   DrawDisc(p, at, Faded(rim, text.color.a));
