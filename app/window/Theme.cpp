@@ -81,6 +81,8 @@ bool IsContent(std::string_view name) {
   if (name.rfind("Skin", 0) == 0) return false;
   // A section's header ("MainColorHeaderButton") is a card with its title.
   if (name.size() > 12 && name.substr(name.size() - 12) == "HeaderButton") return false;
+  // The hub's paint tile and the parts' neon chip are tiles like their neighbours.
+  if (name == "PaintButton" || name == "NeonElement") return false;
   for (std::string_view word : {"Color", "Colour", "Swatch", "Hue", "Neon", "Saturation", "Slice", "Wedge", "Paint"}) {
     if (name.find(word) != std::string_view::npos) return true;
   }
