@@ -82,12 +82,14 @@ void BuildMissionPanels(engine::GameObject& root, UIGamePlay& screen, ImageLists
   SizeAt(reject, {230, 76});
 
   // In the same place once accepted: the story, then its rows one under another.
-  engine::GameObject& stories = AddObject(root, "ModeStories", kMissionCardX, 20);
-  SizeAt(stories, {560, 340});
+  // Its lines from the top down, the card no taller than they need.
+  engine::GameObject& stories = AddObject(root, "ModeStories", kMissionCardX, 40);
+  SizeAt(stories, {560, 300});
   stories.AddComponent<ui::Image>().color = kMissionPanelColour;
   auto& lines = stories.AddComponent<ui::LayoutGroup>();
   lines.vertical = true;
   lines.spacing = 6;
+  lines.fromTop = true;
   screen.ModeStories = &stories;
   screen.ModeNameText = &AddText(stories, "ModeNameText", 0, 120, kTitleSize);
   screen.ModeDescriptionText = &AddText(stories, "ModeDescriptionText", 0, 80);
