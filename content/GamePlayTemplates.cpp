@@ -74,7 +74,8 @@ void BuildMissionPanels(engine::GameObject& root, UIGamePlay& screen, ImageLists
   engine::GameObject& accept = AddLabelledButton(offer, "AcceptButton", "AcceptText", screen.AcceptText, owner,
                                                  [s] { s->SetAcceptModeStart(true); });
   accept.transform().localPosition = {-130, -75, 0};
-  screen.AcceptText->fontSize = 24;
+  // As large as the decline's word beside its icon.
+  screen.AcceptText->fontSize = 30;
   SizeAt(accept, {230, 76});
   engine::GameObject& reject = AddLabelledButton(offer, "RejectButton", "RejectText", screen.RejectText, owner,
                                                  [s] { s->SetAcceptModeStart(false); });
