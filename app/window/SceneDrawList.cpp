@@ -28,6 +28,11 @@ void SceneDrawList::Build(const SceneDescription& description, int, int, std::ve
   scene.ambient = 0.35f;
   scene.clear = description.indoors ? engine::Color{0.16f, 0.17f, 0.2f, 1} : engine::Color{0.55f, 0.7f, 0.85f, 1};
   for (const Scenery& s : description.scenery) city_.Draw(s, scene.meshes);
+  if (description.view.orthographic) {
+    cars_.LookFrom(std::nullopt);
+  } else {
+    cars_.LookFrom(description.view.position);
+  }
   for (const BoxCar& car : description.boxCars) cars_.DrawBoxBody(car, scene.meshes);
   for (const PlainWheel& wheel : description.wheels) cars_.DrawPlainWheel(wheel, scene.meshes);
   // The cars draw their own parts; the lamps of the player's car light the road.

@@ -11,6 +11,8 @@ namespace {
 constexpr engine::Vector3 kPaintBoxCenter{0, 0.75f, 0};
 constexpr engine::Vector3 kPaintBoxSize{1.8f, 1.5f, 4.4f};
 // Tinted and see-through: the cabin shows from outside and the cockpit view looks out.
+// Past this many metres a wheel is a few pixels across: half its sides make no difference.
+constexpr float kDetailReach = 50;
 constexpr engine::Color kGlass{0.1f, 0.13f, 0.17f, 0.4f};
 constexpr engine::Color kDash{0.1f, 0.1f, 0.11f, 1};
 constexpr engine::Color kSeat{0.16f, 0.15f, 0.15f, 1};
@@ -50,15 +52,16 @@ void PushGlassStickers(std::vector<render::MeshDraw>& out, const CarMeshes& mesh
 }
 
 // The dash, seats and steering wheel of a body drawn at `pose`; the wheel turned about its
-// column by `steer`; the driver in its seat when `driver`.
+// column by `steer` (left out when `far`); the driver in its seat when `driver`.
 void PushCabin(std::vector<render::MeshDraw>& out, const CabinInterior& cabin, const render::Pose& pose,
-               const engine::Quaternion& steer, int layer, bool driver = false) {
+               const engine::Quaternion& steer, int layer, bool driver, bool far) {
   Push(out, cabin.interior, pose, Material(kDash), layer);
   Push(out, cabin.seats, pose, Material(kSeat), layer);
   if (driver) {
     Push(out, cabin.driver, pose, Material(kDriverClothes), layer);
     Push(out, cabin.skin, pose, Material(kDriverSkin), layer);
   }
+  if (far) return;
   const render::Pose wheel{pose.position + pose.rotation * Mul(pose.scale, cabin.steeringWheelAt),
                            pose.rotation * engine::Quaternion::Euler(cabin.steeringTilt, 0, 0) * steer, pose.scale};
   Push(out, cabin.steeringWheel, wheel, Material(kSteeringWheel), layer);
@@ -87,11 +90,17 @@ const PartMeshes& CarDrawer::Roof(int model) {
   return found->second;
 }
 
-const PartMeshes& CarDrawer::Wheel(int model, float radius) {
-  const std::pair<int, int> key{model, static_cast<int>(radius * 1000 + 0.5f)};
+const PartMeshes& CarDrawer::Wheel(int model, float radius, bool coarse) {
+  const std::tuple<int, int, bool> key{model, static_cast<int>(radius * 1000 + 0.5f), coarse};
   auto found = wheels_.find(key);
-  if (found == wheels_.end()) found = wheels_.emplace(key, PartMeshes::Wheel(model, radius)).first;
+  if (found == wheels_.end()) found = wheels_.emplace(key, PartMeshes::Wheel(model, radius, coarse)).first;
   return found->second;
+}
+
+bool CarDrawer::Far(const engine::Vector3& at) const {
+  if (!eye_) return false;
+  const engine::Vector3 d = at - *eye_;
+  return d.x * d.x + d.y * d.y + d.z * d.z > kDetailReach * kDetailReach;
 }
 
 void CarDrawer::Draw(const app::CarLook& car, std::vector<render::MeshDraw>& out, std::vector<render::SpotLight>* spots) {
@@ -113,7 +122,7 @@ void CarDrawer::Draw(const app::CarLook& car, std::vector<render::MeshDraw>& out
          car.lightsOn ? Flat({1, 0.97f, 0.85f, 1}, true) : Material({0.8f, 0.82f, 0.85f, 1}, 0.5f, 0.6f), layer);
     Push(out, meshes.taillights, pose,
          car.lightsOn || car.braking ? Flat({1, 0.08f, 0.05f, 1}, true) : Material({0.45f, 0.04f, 0.04f, 1}), layer);
-    PushCabin(out, meshes.cabin, pose, car.steering, layer, car.driverSeated);
+    PushCabin(out, meshes.cabin, pose, car.steering, layer, car.driverSeated, Far(pose.position));
 
     if (spots && car.playersHeadlights) {
       const engine::Vector3 ahead = pose.rotation * Normalized({0, car.highBeam ? -0.02f : -0.08f, 1});
@@ -130,7 +139,7 @@ void CarDrawer::Draw(const app::CarLook& car, std::vector<render::MeshDraw>& out
   }
 
   for (const app::CarWheel& wheel : car.wheels) {
-    const PartMeshes& part = Wheel(wheel.model, wheel.radius);
+    const PartMeshes& part = Wheel(wheel.model, wheel.radius, Far(wheel.pose.position));
     Push(out, part.paint, wheel.pose, Material(wheel.rim, 0.8f, 0.6f), wheel.layer);
     Push(out, part.bare, wheel.pose, Material(kTyre), wheel.layer);
     Push(out, part.lamps, wheel.pose, Material(kBarrel), wheel.layer);
@@ -190,11 +199,11 @@ void CarDrawer::DrawBoxBody(const app::BoxCar& car, std::vector<render::MeshDraw
   Push(out, meshes.chrome, pose, Material({0.85f, 0.86f, 0.88f, 1}, 0.9f, 0.8f), layer);
   Push(out, meshes.headlights, pose, Material({0.8f, 0.82f, 0.85f, 1}), layer);
   Push(out, meshes.taillights, pose, Material({0.45f, 0.04f, 0.04f, 1}), layer);
-  PushCabin(out, meshes.cabin, pose, {}, layer);
+  PushCabin(out, meshes.cabin, pose, {}, layer, false, Far(pose.position));
 }
 
 void CarDrawer::DrawPlainWheel(const app::PlainWheel& wheel, std::vector<render::MeshDraw>& out) {
-  const PartMeshes& meshes = Wheel(0, 0.35f);
+  const PartMeshes& meshes = Wheel(0, 0.35f, Far(wheel.pose.position));
   Push(out, meshes.paint, wheel.pose, Material({0.7f, 0.7f, 0.72f, 1}, 0.8f, 0.5f), wheel.layer);
   Push(out, meshes.bare, wheel.pose, Material(kTyre), wheel.layer);
   Push(out, meshes.lamps, wheel.pose, Material(kBarrel), wheel.layer);

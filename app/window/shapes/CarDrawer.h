@@ -1,6 +1,8 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 #include "app/SceneDescription.h"
@@ -17,6 +19,10 @@ class CarDrawer {
  public:
   explicit CarDrawer(MeshCache& cache) : cache_(cache) {}
 
+  // Where the view looks from (none: every car in full): cars far from it are drawn with fewer
+  // sides to their wheels and no steering wheel behind their glass, which there cover a pixel.
+  void LookFrom(std::optional<engine::Vector3> eye) { eye_ = eye; }
+
   // The whole car: body, wheels, spoiler, roof parts, neon or shadow, sparks; the head lamps'
   // cones into `spots` (when given) for the player's car with its lights on.
   void Draw(const app::CarLook& car, std::vector<render::MeshDraw>& out, std::vector<render::SpotLight>* spots);
@@ -31,7 +37,8 @@ class CarDrawer {
  private:
   const PartMeshes& Spoiler(int model);
   const PartMeshes& Roof(int model);
-  const PartMeshes& Wheel(int model, float radius);
+  const PartMeshes& Wheel(int model, float radius, bool coarse);
+  bool Far(const engine::Vector3& at) const;
   void DrawParts(const app::CarLook& car, const CarMeshes& body, const render::MaterialValues& paint,
                  std::vector<render::MeshDraw>& out);
 
@@ -39,7 +46,8 @@ class CarDrawer {
   std::map<int, CarMeshes> bodies_;
   std::map<std::array<float, 4>, CarMeshes> boxBodies_;
   std::map<int, PartMeshes> spoilers_, roofs_;
-  std::map<std::pair<int, int>, PartMeshes> wheels_;
+  std::map<std::tuple<int, int, bool>, PartMeshes> wheels_;
+  std::optional<engine::Vector3> eye_;
 };
 
 }  // namespace shapes

@@ -1,5 +1,6 @@
 #include "app/window/shapes/PartMeshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/window/shapes/MeshBuilder.h"
@@ -94,17 +95,18 @@ PartMeshes PartMeshes::Roof(int model) {
   return Finish(paint, bare, lamps);
 }
 
-PartMeshes PartMeshes::Wheel(int model, float radius) {
+PartMeshes PartMeshes::Wheel(int model, float radius, bool coarse) {
   const int i = Wrap(model, 60);
+  auto sides = [coarse](int n) { return coarse ? std::max(6, n / 2) : n; };
   const int kind = i % 5;
   const int extra = (i / 5) % 3;
   constexpr float kTyreWidth = 0.24f;
   MeshBuilder rim, tyre, barrel;
-  tyre.AddCylinder({}, 0, radius, kTyreWidth, 20);
+  tyre.AddCylinder({}, 0, radius, kTyreWidth, sides(20));
   const float rimRadius = radius * 0.68f;
   const float face = kTyreWidth + 0.02f;
-  barrel.AddCylinder({}, 0, rimRadius, kTyreWidth + 0.005f, 16);
-  rim.AddCylinder({}, 0, radius * 0.16f, face + 0.01f, 10);
+  barrel.AddCylinder({}, 0, rimRadius, kTyreWidth + 0.005f, sides(16));
+  rim.AddCylinder({}, 0, radius * 0.16f, face + 0.01f, sides(10));
   auto spokes = [&](int count, float thick) {
     constexpr float kTwoPi = 6.28318530718f;
     for (int k = 0; k < count; ++k) {
@@ -116,12 +118,12 @@ PartMeshes PartMeshes::Wheel(int model, float radius) {
     }
   };
   switch (kind) {
-    case 0: rim.AddCylinder({}, 0, rimRadius * (1 - 0.07f * static_cast<float>(extra)), face, 18); break;  // a disc
+    case 0: rim.AddCylinder({}, 0, rimRadius * (1 - 0.07f * static_cast<float>(extra)), face, sides(18)); break;  // a disc
     case 1: spokes(5 + extra, radius * 0.16f); break;            // a few broad spokes
     case 2: spokes(10 + 2 * extra, radius * 0.06f); break;       // many fine spokes
     case 3: spokes(3 + extra, radius * 0.3f); break;              // three to five blades
     default:                                                     // a deep dish with a cap
-      rim.AddCylinder({}, 0, radius * (0.5f + 0.05f * static_cast<float>(extra)), face, 16);
+      rim.AddCylinder({}, 0, radius * (0.5f + 0.05f * static_cast<float>(extra)), face, sides(16));
       break;
   }
   return Finish(rim, tyre, barrel);

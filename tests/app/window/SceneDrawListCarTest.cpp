@@ -83,7 +83,8 @@ TEST_F(CarDrawTest, TheCabinShowsThroughTintedGlassWithASteeringWheelOnTheLeftTh
   std::vector<std::pair<engine::GameObject*, std::string>> placed;
   float x = 0;
   for (const auto& [style, record] : styles) {
-    placed.push_back({PlaceCar(*record, {x += 10, 0, 0}, engine::Quaternion::Euler(0, 30, 0)),
+    // Near enough to the view to be drawn in full.
+    placed.push_back({PlaceCar(*record, {x += 7, 0, 0}, engine::Quaternion::Euler(0, 30, 0)),
                       std::string(engine::EnumName(record->vehicleID))});
   }
   // The cabin's draws in the car's space: the body's one see-through draw, and the draws within
@@ -178,7 +179,8 @@ TEST_F(CarDrawTest, TheActiveDriverSitsInTheLeftSeatWithItsHandsAtTheWheel) {
   }
   std::vector<engine::GameObject*> cars;
   float x = 0;
-  for (const auto& entry : styles) cars.push_back(PlaceCar(*entry.second, {x += 10, 0, 0}, engine::Quaternion::Euler(0, 30, 0)));
+  // Near enough to the view to be drawn in full.
+  for (const auto& entry : styles) cars.push_back(PlaceCar(*entry.second, {x += 7, 0, 0}, engine::Quaternion::Euler(0, 30, 0)));
   game.RunFrame();
   const engine::Vector3 eye = vehicle::VehicleCamera::kCockpitEye;
   // The car's draws at its body's pose, in its own space.
@@ -274,6 +276,36 @@ TEST_F(CarDrawTest, WheelsAreDrawnWhereTheirWheelObjectsTurnAndFittedWheelsShowT
   bool blue = false;
   for (const render::MeshDraw* d : fitted) blue = blue || (d->material.colour.b > 2 * d->material.colour.r);
   EXPECT_TRUE(blue);
+}
+
+// A car far off is drawn with fewer triangles, its wheels rounded with fewer sides and no
+// steering wheel behind its glass, in the same place and size as near by.
+TEST_F(CarDrawTest, AFarCarKeepsItsShapeWithFewerTriangles) {
+  Draw();
+  const engine::Vector3 eye = drawList.description.view.position;
+  struct Seen {
+    std::size_t triangles = 0, draws = 0;
+    Bounds bounds;
+  };
+  auto drawnAt = [&](float distance) {
+    engine::GameObject* car = PlaceCar(FirstCar(), eye + engine::Vector3{distance, 0, 0});
+    Draw();
+    Seen seen;
+    const engine::Vector3 centre = BodyOf(*car).transform().position();
+    for (const render::MeshDraw& d : scenes.back().meshes) {
+      if (engine::Vector3::Distance(d.pose.position, centre) > 3) continue;
+      seen.triangles += d.mesh->indices.size() / 3;
+      ++seen.draws;
+      for (const render::Vertex& v : d.mesh->vertices) seen.bounds.Add(WorldPoint(d, v.position) - centre);
+    }
+    world().Destroy(car);
+    return seen;
+  };
+  const Seen near = drawnAt(12), far = drawnAt(120);
+  ASSERT_GT(near.draws, 0u);
+  EXPECT_LT(far.triangles, near.triangles * 3 / 4);
+  EXPECT_EQ(far.draws + 1, near.draws) << "only the steering wheel is left out";
+  EXPECT_TRUE(Near(far.bounds.lo, near.bounds.lo, 0.03f) && Near(far.bounds.hi, near.bounds.hi, 0.03f));
 }
 
 TEST_F(CarDrawTest, FittedSpoilerAndRoofPartsAreDrawnOnTheBodyInItsPaint) {
