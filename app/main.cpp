@@ -136,6 +136,7 @@ class Loop {
       ui_.PrintStatus();
     } else if (window_) {
       Draw();
+      window_->Show();
     }
   }
 
@@ -154,8 +155,10 @@ class Loop {
       next_ += std::chrono::microseconds(16667);
       const auto now = std::chrono::steady_clock::now();
       if (next_ < now) {
+        // Behind: the last picture is shown after this frame is made, while it is finished.
         next_ = now;
       } else {
+        if (window_) window_->Show();
         std::this_thread::sleep_until(next_);
       }
     }
@@ -170,11 +173,14 @@ class Loop {
   // After a command: the screen printed once what it shows has settled.
   void Done() {
     if (!settle_) {
+      if (window_) window_->Show();
       ui_.CommandDone();
       return;
     }
     for (int i = 0; i < kMaxSettleFrames && !ui_.Settled() && Running(); ++i) Frame();
     if (window_ && !drawn_) Draw();
+    // The window shows what the answer tells.
+    if (window_) window_->Show();
     ui_.PrintIfChanged();
   }
   // Runs one command; false when the game should end.

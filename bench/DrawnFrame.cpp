@@ -2,7 +2,7 @@
 // car standing, engine running, the city's traffic and pedestrians moving round it, the chase
 // camera behind it. Each iteration runs one game frame and draws it in a hidden window, and
 // the two are timed apart: the game frame, making the draw lists (scene and interface), and the
-// drawing itself up to the picture shown. A second bench draws the car shop, its cards showing
+// drawing itself, which first shows the frame before's picture. A second bench draws the car shop, its cards showing
 // the cars' renders, which are made in its first frames and then only shown. Without a display
 // the benches are skipped.
 #include <benchmark/benchmark.h>
@@ -91,10 +91,14 @@ struct DrivingScene {
     interface.Build(frame.width, frame.height, frame.overlay);
     pictures.TakeRenders(frame.scenes);
   }
+  // As the window does with frames back to back: the last picture is shown once the next one's
+  // game frame and draw lists are made, while the rasterizer finished it.
   void Draw() {
+    if (unshown) window->Present();
     renderer->Draw(frame);
-    window->Present();
+    unshown = true;
   }
+  bool unshown = false;
 };
 
 void BM_DrawnDrivingFrame(benchmark::State& state) {

@@ -90,8 +90,15 @@ void WindowFrontEnd::Build(int width, int height) {
 
 void WindowFrontEnd::Draw() {
   Build(window_->width(), window_->height());
+  Show();
   renderer_->Draw(frame_);
+  unshown_ = true;
+}
+
+void WindowFrontEnd::Show() {
+  if (!unshown_) return;
   window_->Present();
+  unshown_ = false;
 }
 
 bool WindowFrontEnd::Screenshot(const std::string& path, std::string& error) {
@@ -101,9 +108,11 @@ bool WindowFrontEnd::Screenshot(const std::string& path, std::string& error) {
 bool WindowFrontEnd::Screenshot(const std::string& path, std::string& error, int width, int height) {
   // The back buffer holds a picture only until it is shown, so this one is read first.
   Build(width, height);
+  Show();
   renderer_->Draw(frame_);
   const render::Picture picture = renderer_->ReadPixels();
   window_->Present();
+  unshown_ = false;
   return render::WritePng(path, picture, error);
 }
 

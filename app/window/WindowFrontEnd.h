@@ -46,8 +46,12 @@ class WindowFrontEnd {
   // After every frame, drawn or not: held keys and drags move on, and the frame's sound is
   // played.
   void AfterFrame();
-  // Builds the frame from the scene and the interface, draws it and shows it.
+  // Builds the frame from the scene and the interface, shows the picture drawn before (if it is
+  // still waiting) and draws this one, shown at the next Show or Draw: the rasterizer finishes a
+  // picture while the next frame is made.
   void Draw();
+  // Shows the picture the last Draw drew, once; the loop calls it before it waits.
+  void Show();
   // Draws what stands now and writes that picture as PNG; false with the reason when the file
   // cannot be written.
   bool Screenshot(const std::string& path, std::string& error);
@@ -77,6 +81,7 @@ class WindowFrontEnd {
   // Over interface_; made again for a new window size.
   std::optional<WindowInput> input_;
   render::Frame frame_;
+  bool unshown_ = false;  // the back buffer holds a picture not yet shown
   std::vector<render::Item2D> tags_;  // kept, so a frame makes no new vector
   bool closed_ = false;
 };

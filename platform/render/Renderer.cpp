@@ -283,6 +283,8 @@ void Renderer::Draw(const Frame& frame) {
   // The 3D pictures go to the rasterizer threads now, drawn while this thread sets up the interface.
   glFlush();
   s.DrawOverlay(frame.overlay);
+  // And the interface too: the picture is finished while the caller goes on to the next frame.
+  glFlush();
 
   s.meshes.Evict(s.frame, kIdleFrames);
   s.still.Evict(s.frame, kIdleFrames);

@@ -52,16 +52,17 @@ void PushGlassStickers(std::vector<render::MeshDraw>& out, const CarMeshes& mesh
 }
 
 // The dash, seats and steering wheel of a body drawn at `pose`; the wheel turned about its
-// column by `steer` (left out when `far`); the driver in its seat when `driver`.
+// column by `steer`; the driver in its seat when `driver`. Far off only the dash shows through
+// the glass.
 void PushCabin(std::vector<render::MeshDraw>& out, const CabinInterior& cabin, const render::Pose& pose,
                const engine::Quaternion& steer, int layer, bool driver, bool far) {
   Push(out, cabin.interior, pose, Material(kDash), layer);
+  if (far) return;
   Push(out, cabin.seats, pose, Material(kSeat), layer);
   if (driver) {
     Push(out, cabin.driver, pose, Material(kDriverClothes), layer);
     Push(out, cabin.skin, pose, Material(kDriverSkin), layer);
   }
-  if (far) return;
   const render::Pose wheel{pose.position + pose.rotation * Mul(pose.scale, cabin.steeringWheelAt),
                            pose.rotation * engine::Quaternion::Euler(cabin.steeringTilt, 0, 0) * steer, pose.scale};
   Push(out, cabin.steeringWheel, wheel, Material(kSteeringWheel), layer);

@@ -19,8 +19,8 @@ class CarDrawer {
  public:
   explicit CarDrawer(MeshCache& cache) : cache_(cache) {}
 
-  // Where the view looks from (none: every car in full): cars far from it are drawn with fewer
-  // sides to their wheels and no steering wheel behind their glass, which there cover a pixel.
+  // Where the view looks from (none: every car in full): cars far from it are drawn with plainer
+  // wheels and only the dash behind their glass, details that there cover a pixel or two.
   void LookFrom(std::optional<engine::Vector3> eye) { eye_ = eye; }
 
   // The whole car: body, wheels, spoiler, roof parts, neon or shadow, sparks; the head lamps'

@@ -105,8 +105,11 @@ PartMeshes PartMeshes::Wheel(int model, float radius, bool coarse) {
   tyre.AddCylinder({}, 0, radius, kTyreWidth, sides(20));
   const float rimRadius = radius * 0.68f;
   const float face = kTyreWidth + 0.02f;
-  barrel.AddCylinder({}, 0, rimRadius, kTyreWidth + 0.005f, sides(16));
-  rim.AddCylinder({}, 0, radius * 0.16f, face + 0.01f, sides(10));
+  // Far off the dark barrel and the hub are lost in the tyre's own dark face.
+  if (!coarse) {
+    barrel.AddCylinder({}, 0, rimRadius, kTyreWidth + 0.005f, 16);
+    rim.AddCylinder({}, 0, radius * 0.16f, face + 0.01f, 10);
+  }
   auto spokes = [&](int count, float thick) {
     constexpr float kTwoPi = 6.28318530718f;
     for (int k = 0; k < count; ++k) {

@@ -14,8 +14,8 @@ struct PartMeshes {
   // stand on the rear deck, roof parts on the roof (their origin), wheels turn round x.
   static PartMeshes Spoiler(int model);
   static PartMeshes Roof(int model);
-  // `paint` is the rim, `bare` the tyre, `lamps` the dark barrel behind the spokes. `coarse`
-  // rounds them with half the sides, for a wheel too far off for its edges to show.
+  // `paint` is the rim, `bare` the tyre, `lamps` the dark barrel behind the spokes. `coarse`:
+  // for a wheel too far off for its edges to show, half the sides and no barrel or hub.
   static PartMeshes Wheel(int model, float radius, bool coarse = false);
 };
 

@@ -278,8 +278,8 @@ TEST_F(CarDrawTest, WheelsAreDrawnWhereTheirWheelObjectsTurnAndFittedWheelsShowT
   EXPECT_TRUE(blue);
 }
 
-// A car far off is drawn with fewer triangles, its wheels rounded with fewer sides and no
-// steering wheel behind its glass, in the same place and size as near by.
+// A car far off is drawn with fewer triangles, its wheels plainer and no seats or steering
+// wheel behind its glass, in the same place and size as near by.
 TEST_F(CarDrawTest, AFarCarKeepsItsShapeWithFewerTriangles) {
   Draw();
   const engine::Vector3 eye = drawList.description.view.position;
@@ -303,8 +303,9 @@ TEST_F(CarDrawTest, AFarCarKeepsItsShapeWithFewerTriangles) {
   };
   const Seen near = drawnAt(12), far = drawnAt(120);
   ASSERT_GT(near.draws, 0u);
-  EXPECT_LT(far.triangles, near.triangles * 3 / 4);
-  EXPECT_EQ(far.draws + 1, near.draws) << "only the steering wheel is left out";
+  EXPECT_LT(far.triangles, near.triangles / 2);
+  // No seats, steering wheel or barrels.
+  EXPECT_LT(far.draws, near.draws);
   EXPECT_TRUE(Near(far.bounds.lo, near.bounds.lo, 0.03f) && Near(far.bounds.hi, near.bounds.hi, 0.03f));
 }
 
