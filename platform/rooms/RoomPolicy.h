@@ -94,8 +94,9 @@ struct ServerLimits {
   // Connections and rooms at a time from one address.
   int connectionsPerAddress = 32;
   int roomsPerAddress = 16;
-  // A connection that has not said hello by then is dropped.
-  std::int64_t helloMs = 5000;
+  // A connection that has not said hello by then is dropped: long enough for the sealing
+  // handshake and the hello to be resent a few times on a lossy link.
+  std::int64_t helloMs = 10000;
   // Refusals and bad messages a connection may gather before it is cut off; one is forgiven
   // every strikeDecayMs.
   int strikesBeforeCut = RoomLimits::kBadMessagesBeforeCut;
