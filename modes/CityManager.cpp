@@ -27,11 +27,14 @@
 #include "platform/hud/NavigationElement.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleControllerSettings.h"
 #include "services/AchievementManager.h"
 #include "services/GameAnalyticsManager.h"
+#include "services/PlayfabManager.h"
+#include "services/RewardEvent.h"
 
 namespace {
 
@@ -39,6 +42,9 @@ using Career = ParkLevelController;
 using Levels = std::vector<Career::SaveLevelDatas>;
 
 constexpr int kCareer = static_cast<int>(Career::GameModeList::CAREER);
+// The career levels this device has won at least once, from the first: a win below it is a replay.
+constexpr const char* kLevelsWonHere = "CareerLevelsWonHere";
+using prefs::PlayerPrefs;
 constexpr int kDrift = static_cast<int>(Career::GameModeList::DRIFT);
 constexpr int kFree = static_cast<int>(Career::GameModeList::FREE);
 constexpr int kObstacleNameCount = static_cast<int>(EnumNames(Career::ObstacleNames{}).size());
@@ -689,9 +695,18 @@ void CityManager::GameFinish(bool win) {
     rewardGameWin = reward.complete;
     CarCrashReward = reward.crash;
     TotalReward = reward.total;
+    // A career level's first win on this device (a replayed season's level is not) and the
+    // season reward it completes are paid once per account, by whichever device wins it first.
+    const int won = levelIndex;
+    const bool firstWin = gameModeCategoryIndex == kCareer && won >= 0 && won >= PlayerPrefs::GetInt(kLevelsWonHere);
+    if (firstWin) PlayerPrefs::SetInt(kLevelsWonHere, won + 1);
     Pay(TotalReward);
     if (CarCrashCount == 0) Badge(AchievementsID::BadgeMasterDriver);
     NextParkDataParameter();
+    if (firstWin) {
+      PlayfabManager::RewardOnce({std::string(RewardEvent::kLevel), std::to_string(won), seasonRewardGold_,
+                                  TotalReward + seasonRewardMoney_});
+    }
     Open(UIPrefabNames::GameEnd);
     Progression(analytics::ProgressionStatus::Complete, gameModeCategoryIndex, seasonIndex, levelIndex);
     return;
@@ -728,12 +743,16 @@ void CityManager::NextParkDataParameter() {
   career->LevelIndex += 1;
   Badge(AchievementsID::BadgeEnthusiastic);
   career->SaveParkSystem(true);
+  seasonRewardGold_ = 0;
+  seasonRewardMoney_ = 0;
   if (career->CheckSeasonReward()) {
     SeasonUnlock = true;
     engine::Log::Info("NextParkDataParameter -> CheckSeasonReward -> lastSeasonIndex -> " + std::to_string(seasonIndex));
     if (AppValueEconomy* values = AppValueEconomy::Held()) {
-      values->GameGoldEconomy(career->GetRewardGoldSeason(seasonIndex));
-      values->GameMoneyEconomy(career->GetRewardMoneySeason(seasonIndex));
+      const int gold = career->GetRewardGoldSeason(seasonIndex);
+      const int money = career->GetRewardMoneySeason(seasonIndex);
+      if (values->GameGoldEconomy(gold)) seasonRewardGold_ = gold;
+      if (values->GameMoneyEconomy(money)) seasonRewardMoney_ = money;
     }
   }
   UpdateParkDataParameter();

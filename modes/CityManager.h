@@ -116,6 +116,10 @@ class CityManager : public engine::Component {
   bool GameSetupActive() const { return setupRunning_; }
 
  private:
+  // The season reward the last level advance paid.
+  int seasonRewardGold_ = 0;
+  int seasonRewardMoney_ = 0;
+
   struct PickedPoint {
     engine::Vector3 position;
     engine::Vector3 rotation;

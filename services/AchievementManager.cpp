@@ -153,6 +153,8 @@ void AchievementManager::GetAchievements() {
     engine::Log::Warning("GetAchievements -> AchievementManager -> " + std::to_string(skipped) +
                          " stored badge entries left out: " + error);
   }
+  // Stored while completed badges kept counting: they show their target.
+  for (Achievements& entry : read.achievements) BadgeRule::HoldAtTarget(entry);
   currentAchievementDataset = std::move(read);
   loaded_ = true;
   SaveAchievementDataset(true);
@@ -198,7 +200,15 @@ void AchievementManager::SetAchievement(AchievementsID achievementsID) {
     if (i >= currentAchievementDataset.achievements.size()) break;
     // A copy: paying runs the check, which may replace the list again.
     const Achievements completed = currentAchievementDataset.achievements[i];
+    int nth = 0;
+    for (size_t j = 0; j < i; ++j) nth += currentAchievementDataset.achievements[j].achievementsID == achievementsID ? 1 : 0;
     SetReward(completed);
+    // A completion is paid once per account, on whichever device comes first.
+    if (AppValueEconomy::Held()) {
+      const BadgeRule::Prize prize = BadgeRule::PrizeOf(completed);
+      PlayfabManager::RewardOnce({std::string(RewardEvent::kBadge), RewardEvent::BadgeName(achievementsID, nth),
+                                  prize.gold ? prize.amount : 0, prize.gold ? 0 : prize.amount});
+    }
     if (NotificationManager* banners = NotificationManager::Instance.get()) {
       const LanguageManager* texts = LanguageManager::Instance.get();
       const std::string header = texts ? texts->CongratulationsText + " " +

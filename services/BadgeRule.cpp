@@ -19,10 +19,24 @@ bool BadgeRule::Reached(const Achievements& entry) {
 }
 
 bool BadgeRule::Step(Achievements& entry) {
+  // A completed badge shows its target from then on.
+  if (entry.isCompleted) {
+    HoldAtTarget(entry);
+    return false;
+  }
   if (!IsDerived(entry.achievementsID)) entry.AchievementCurrentCounter = AddSaturated(entry.AchievementCurrentCounter, 1);
   if (!Reached(entry)) return false;
   entry.AchievementCurrentCounter = entry.AchievementTargetCounter;
   entry.isCompleted = true;
+  return true;
+}
+
+bool BadgeRule::HoldAtTarget(Achievements& entry) {
+  if (!entry.isCompleted || IsDerived(entry.achievementsID) ||
+      entry.AchievementCurrentCounter == entry.AchievementTargetCounter) {
+    return false;
+  }
+  entry.AchievementCurrentCounter = entry.AchievementTargetCounter;
   return true;
 }
 
@@ -92,7 +106,7 @@ BadgeRule::Taken BadgeRule::TakeAccountProgress(std::vector<Achievements>& list,
     }
     if (there->isCompleted) {
       entry.isCompleted = true;
-      entry.AchievementCurrentCounter = std::max(entry.AchievementCurrentCounter, entry.AchievementTargetCounter);
+      if (!IsDerived(entry.achievementsID)) entry.AchievementCurrentCounter = entry.AchievementTargetCounter;
       taken.changed = true;
       continue;
     }

@@ -10,10 +10,14 @@ class BadgeRule {
  public:
   // The badges that mirror another value (gold, money, claimed days) take no counter step.
   static bool IsDerived(AchievementsID id);
-  // A completed badge keeps counting; the counter stops at the top of its range.
+  // The counter stops at the top of its range.
   static int AddSaturated(int value, long long step);
   // One step of a badge; true when this step completes it (its counter then shows the target).
+  // A completed badge takes no more steps.
   static bool Step(Achievements& entry);
+  // A completed counting badge's counter set to its target (a list stored while completed
+  // badges kept counting); true when it changed.
+  static bool HoldAtTarget(Achievements& entry);
   // A badge whose counter reached its target and is not yet completed.
   static bool Reached(const Achievements& entry);
 

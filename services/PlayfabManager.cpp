@@ -113,13 +113,37 @@ void PlayfabManager::Update() {
   // Only what the store has committed leaves it.
   if (!UploadOutbox::Committed()) return;
   std::vector<UploadOutbox::Entry> entries = UploadOutbox::Entries();
+  std::erase_if(entries, [](const UploadOutbox::Entry& entry) {
+    if (!RewardEvent::IsOutboxKey(entry.key) || RewardEvent::FromOutbox(entry.key, entry.value)) return false;
+    engine::Log::Warning("PlayfabManager->Outbox->" + entry.key + " does not read as a reward; dropped");
+    UploadOutbox::Drop(entry);
+    return true;
+  });
   if (entries.empty()) {
     emptyAtPuts_ = UploadOutbox::Puts();
     return;
   }
-  // The oldest first; the mark then covers exactly the orders sent.
+  for (const UploadOutbox::Entry& entry : entries) {
+    const std::optional<RewardEvent> event = RewardEvent::FromOutbox(entry.key, entry.value);
+    if (event && counted_.Has(event->kind, event->name)) {
+      // Counted since the last download: the download settles whose payment it was.
+      downloadPending_ = true;
+      downloadFailed_ = true;
+      return;
+    }
+  }
+  // The oldest first; the mark then covers exactly the orders sent. The events all go under
+  // one key.
   constexpr size_t kMostKeys = backend::BackendCore::kMaxKeysPerUpdate - 1;
-  if (entries.size() > kMostKeys) entries.resize(kMostKeys);
+  std::set<std::string> keys;
+  size_t taken = 0;
+  for (const UploadOutbox::Entry& entry : entries) {
+    const std::string key = RewardEvent::IsOutboxKey(entry.key) ? std::string(CountedRewards::kKey) : entry.key;
+    if (!keys.contains(key) && keys.size() == kMostKeys) break;
+    keys.insert(key);
+    ++taken;
+  }
+  entries.resize(taken);
   Send(std::move(entries));
 }
 
@@ -272,18 +296,42 @@ void PlayfabManager::Queue(const std::string& keyID, const std::string& data) {
   UploadOutbox::Put(keyID, data, IsBalance(keyID));
 }
 
+void PlayfabManager::RewardOnce(const RewardEvent& event) {
+  if (event.gold <= 0 && event.money <= 0) return;
+  RewardEvent paid = event;
+  paid.gold = std::max(0, paid.gold);
+  paid.money = std::max(0, paid.money);
+  UploadOutbox::Put(paid.OutboxKey(), paid.OutboxValue(), false);
+}
+
 void PlayfabManager::Send(std::vector<UploadOutbox::Entry> entries) {
   UploadOutbox::MarkIssued(entries);
   std::map<std::string, std::string> pairs;
   backend::BackendClient::ExpectedValues ifUnchanged;
   long long mark = 0;
+  std::optional<CountedRewards> counting;
   for (const UploadOutbox::Entry& entry : entries) {
+    if (const std::optional<RewardEvent> event = RewardEvent::FromOutbox(entry.key, entry.value)) {
+      // Written only while the account's record is still the one read, so one event is
+      // counted by one device.
+      if (!counting) counting = counted_;
+      counting->Add(event->kind, event->name);
+      mark = std::max(mark, entry.order);
+      continue;
+    }
     sentUserData.push_back({entry.key, entry.value});
     pairs[entry.key] = entry.value;
     mark = std::max(mark, entry.order);
     if (const auto known = serverBalances_.find(entry.key); known != serverBalances_.end() && IsBalance(entry.key)) {
       ifUnchanged[entry.key] = known->second;
     }
+  }
+  sendingCounted_.reset();
+  if (counting) {
+    sendingCounted_ = counting->Write();
+    sentUserData.push_back({CountedRewards::kKey, *sendingCounted_});
+    pairs[CountedRewards::kKey] = *sendingCounted_;
+    ifUnchanged[CountedRewards::kKey] = countedText_;
   }
   // In the same update, so the server holds the mark exactly when it holds these values.
   pairs[UploadOutbox::MarkKey()] = std::to_string(mark);
@@ -309,6 +357,10 @@ void PlayfabManager::OnUploaded(backend::UpdateUserDataResult result) {
     }
   }
   inFlight_.reset();
+  if (sendingCounted_) {
+    counted_.Read(*sendingCounted_);
+    countedText_ = std::exchange(sendingCounted_, std::nullopt);
+  }
   conflictsInRow_ = 0;
   backoffSeconds_ = 0;
   nextAttempt_ = 0;
@@ -318,6 +370,7 @@ void PlayfabManager::OnUploaded(backend::UpdateUserDataResult result) {
 void PlayfabManager::OnUploadFailed(backend::BackendError error) {
   // The entries stay in the outbox; whether the server applied them its mark tells later.
   inFlight_.reset();
+  sendingCounted_.reset();
   if (error.Error == "Conflict") {
     // Another device changed a balance since the last download: download again, merge this
     // device's change onto the server's new value and send that. Only a conflict straight
@@ -393,13 +446,18 @@ void PlayfabManager::GetUserDataSuccess(backend::GetUserDataResult result) {
   const auto& data = *result.Data;
   // The values of this device the server already holds leave the outbox, even when their
   // acknowledgement was lost.
+  std::optional<long long> appliedMark;
   if (const auto mark = data.find(UploadOutbox::MarkKey()); mark != data.end()) {
     long long applied = 0;
     const std::string& text = mark->second.Value;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), applied);
     if (ec == std::errc() && ptr == text.data() + text.size()) {
+      appliedMark = applied;
       std::set<std::string> keys;
-      for (const UploadOutbox::Entry& entry : UploadOutbox::Entries()) keys.insert(entry.key);
+      for (const UploadOutbox::Entry& entry : UploadOutbox::Entries()) {
+        // An event leaves once the account's record counts it, whichever device's it was.
+        if (!RewardEvent::IsOutboxKey(entry.key)) keys.insert(entry.key);
+      }
       for (const std::string& key : {AppValueController::Instance ? AppValueController::Instance->PlayfabPlayerGoldText
                                                                     : std::string("RozoZiru"),
                                      AppValueController::Instance ? AppValueController::Instance->PlayfabPlayerMoneyText
@@ -414,6 +472,8 @@ void PlayfabManager::GetUserDataSuccess(backend::GetUserDataResult result) {
       }
     }
   }
+  ReadCounted(data);
+  std::map<std::string, long long> countedElsewhere = SettleEvents(appliedMark);
   auto find = [&](const std::string& key) -> const std::string* {
     const auto it = data.find(key);
     return it == data.end() ? nullptr : &it->second.Value;
@@ -451,27 +511,35 @@ void PlayfabManager::GetUserDataSuccess(backend::GetUserDataResult result) {
   for (const auto& [downloaded, record] : data) BackendUpload::Downloaded(downloaded, record.Value);
   AppValueController* values = AppValueController::Instance.get();
   if (!values) return;
-  MergeBalance(data, true);
-  MergeBalance(data, false);
+  MergeBalance(data, true, countedElsewhere[values->PlayfabPlayerGoldText]);
+  MergeBalance(data, false, countedElsewhere[values->PlayfabPlayerMoneyText]);
   if (const std::string* text = find(values->PlayfabPlayerDataText); text && !KeepsLocal(values->PlayfabPlayerDataText)) {
     values->PlayfabGetPlayerData(*text);
   }
 }
 
-void PlayfabManager::MergeBalance(const std::map<std::string, backend::UserDataRecord>& data, bool Gold) {
+void PlayfabManager::MergeBalance(const std::map<std::string, backend::UserDataRecord>& data, bool Gold,
+                                  long long countedElsewhere) {
   AppValueController* values = AppValueController::Instance.get();
   const std::string& key = Gold ? values->PlayfabPlayerGoldText : values->PlayfabPlayerMoneyText;
   const auto it = data.find(key);
   // Even a text that does not read as a balance is what an upload must find unchanged.
   serverBalances_[key] = it == data.end() ? std::nullopt : std::optional<std::string>(it->second.Value);
-  if (it == data.end()) return;
-  const std::optional<int> server = AppValueController::ParseBalance(it->second.Value, key);
-  if (!server) return;
+  const int local = AppValueController::StoredBalance(Gold ? values->GOLDName : values->MONEYName);
+  const std::optional<int> server =
+      it == data.end() ? std::nullopt : AppValueController::ParseBalance(it->second.Value, key);
+  if (!server) {
+    // Nothing of the account's to add to: only the payments it had counted are taken back.
+    if (countedElsewhere <= 0) return;
+    const std::string kept = std::to_string(std::max<long long>(0, local - countedElsewhere));
+    values->PlayfabGetData(kept, Gold);
+    Queue(key, kept);
+    return;
+  }
   // The server's value plus what changed here since this device last knew the server's.
   const int firstRun = Gold ? AppValueController::kFirstRunGOLD : AppValueController::kFirstRunMONEY;
   const int base = UploadOutbox::Base(key).value_or(firstRun);
-  const int local = AppValueController::StoredBalance(Gold ? values->GOLDName : values->MONEYName);
-  const BalanceMerge::Result merge = BalanceMerge::Merge(*server, local, base);
+  const BalanceMerge::Result merge = BalanceMerge::Merge(*server, local, base, countedElsewhere);
   if (merge.raisedToZero) {
     engine::Log::Warning("PlayfabManager->UserDataSuccess->" + key + " merged below 0 reads as 0");
   }
@@ -482,6 +550,63 @@ void PlayfabManager::MergeBalance(const std::map<std::string, backend::UserDataR
   UploadOutbox::SetBase(key, *server);
   values->PlayfabGetData(std::to_string(merge.merged), Gold);
   if (BalanceMerge::NeedsUpload(merge, UploadOutbox::Find(key).has_value())) Queue(key, std::to_string(merge.merged));
+}
+
+void PlayfabManager::ReadCounted(const std::map<std::string, backend::UserDataRecord>& data) {
+  const auto it = data.find(CountedRewards::kKey);
+  countedText_ = it == data.end() ? std::nullopt : std::optional<std::string>(it->second.Value);
+  if (it != data.end()) {
+    if (counted_.Read(it->second.Value)) return;
+    engine::Log::Warning("PlayfabManager->UserDataSuccess->" + std::string(CountedRewards::kKey) +
+                         " does not read; the account's career and badges tell what it counted");
+  }
+  // An account from before events were counted: what its career and badges show as done was
+  // paid there.
+  counted_ = CountedRewards{};
+  const AppValueController* names = AppValueController::Instance.get();
+  const std::string levelKey = names ? names->PlayfabParkSystemLevelIndexText : std::string("ParkSystemLevelIndex");
+  if (const auto level = data.find(levelKey); level != data.end()) {
+    const std::string& text = level->second.Value;
+    long long reached = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), reached);
+    if (ec == std::errc() && ptr == text.data() + text.size() && reached > 0) {
+      counted_.AddRun(RewardEvent::kLevel, 0, reached - 1);
+    }
+  }
+  const std::string badgeKey = names ? names->PlayfabAchievementDatasetText : std::string("AchievementDataset");
+  if (const auto badges = data.find(badgeKey); badges != data.end()) {
+    AchievementDataset list;
+    int skipped = 0;
+    std::string error;
+    if (AchievementManager::ReadDataset(badges->second.Value, list, skipped, error)) {
+      std::map<AchievementsID, int> seen;
+      for (const Achievements& entry : list.achievements) {
+        const int nth = seen[entry.achievementsID]++;
+        if (entry.isCompleted) counted_.Add(RewardEvent::kBadge, RewardEvent::BadgeName(entry.achievementsID, nth));
+      }
+    }
+  }
+}
+
+std::map<std::string, long long> PlayfabManager::SettleEvents(std::optional<long long> mark) {
+  const AppValueController* names = AppValueController::Instance.get();
+  const std::string gold = names ? names->PlayfabPlayerGoldText : std::string("RozoZiru");
+  const std::string money = names ? names->PlayfabPlayerMoneyText : std::string("PelkMoney");
+  std::map<std::string, long long> elsewhere;
+  for (const UploadOutbox::Entry& entry : UploadOutbox::Entries()) {
+    if (!RewardEvent::IsOutboxKey(entry.key)) continue;
+    const std::optional<RewardEvent> event = RewardEvent::FromOutbox(entry.key, entry.value);
+    if (event && !counted_.Has(event->kind, event->name)) continue;  // still this device's to count
+    UploadOutbox::Drop(entry);
+    // Counted with this device's own upload.
+    if (!event || (mark && entry.order <= *mark)) continue;
+    elsewhere[gold] += event->gold;
+    elsewhere[money] += event->money;
+    engine::Log::Info("PlayfabManager->UserDataSuccess->" + event->kind + " " + event->name +
+                      " was counted on the account before: its " + std::to_string(event->money) + " money and " +
+                      std::to_string(event->gold) + " gold paid here are not added again");
+  }
+  return elsewhere;
 }
 
 void PlayfabManager::ErrorPlayfab(backend::BackendError error) {

@@ -10,6 +10,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "services/CountedRewards.h"
+#include "services/RewardEvent.h"
 #include "services/UploadOutbox.h"
 
 // The game's only door to the backend account service: the login with the platform's player
@@ -48,6 +50,11 @@ class PlayfabManager : public engine::Component {
   // out once the login and its download are done and stays until acknowledged.
   static engine::Routine SetUserData(std::string keyID, std::string data);
   static void Queue(const std::string& keyID, const std::string& data);
+  // A reward of a one-time event, already paid here: it waits in the outbox under the event's
+  // name, in this frame's commit, and the account counts it unless another device's payment of
+  // that event came first (then this device takes it back at the download). Put after the
+  // balance change it goes with. Nothing for an event that paid nothing.
+  static void RewardOnce(const RewardEvent& event);
   // Longest wait between two tries of a failed request, in seconds.
   static constexpr double kMostBackoffSeconds = 60;
   // The sign-in's own write of the player record is not a change the download must keep.
@@ -94,11 +101,23 @@ class PlayfabManager : public engine::Component {
   static bool IsBalance(const std::string& keyID);
   // A record merged field by field against what both sides last agreed on.
   static bool KeepsTextBase(const std::string& keyID);
-  void MergeBalance(const std::map<std::string, backend::UserDataRecord>& data, bool Gold);
+  // What this device paid for events another device had counted first is taken off it.
+  void MergeBalance(const std::map<std::string, backend::UserDataRecord>& data, bool Gold, long long countedElsewhere);
+  // The account's counted events, read from the download; an account without a readable
+  // record counts what its career and badges show as done.
+  void ReadCounted(const std::map<std::string, backend::UserDataRecord>& data);
+  // The waiting events the account has counted leave the outbox; returns, per balance key,
+  // what this device paid for those another device counted (this device's mark tells its own).
+  std::map<std::string, long long> SettleEvents(std::optional<long long> mark);
   void RequestRoomTicket();
   engine::Routine RenewRoomTicket(double seconds);
 
   std::optional<std::vector<UploadOutbox::Entry>> inFlight_;
+  // The events the account has counted, and their text as an upload expects it unchanged
+  // (nullopt: none there); the text an upload in flight writes.
+  CountedRewards counted_;
+  std::optional<std::string> countedText_;
+  std::optional<std::string> sendingCounted_;
   // Per balance key, the text this device last knew the server to hold (nullopt: none there):
   // an upload writes only while it still holds, so two devices' changes add up.
   std::map<std::string, std::optional<std::string>> serverBalances_;

@@ -15,6 +15,8 @@
 #include "services/DailyRewardRule.h"
 #include "services/DailyRewardTimeManager.h"
 #include "services/GameAnalyticsManager.h"
+#include "services/PlayfabManager.h"
+#include "services/RewardEvent.h"
 #include "texts/LanguageManager.h"
 
 namespace {
@@ -82,7 +84,16 @@ void UIDailyReward::GetReward(int dayIndex) {
   Show(CloseButton, true);
   engine::Log::Info("REWARD");
   const Day day = daySettings[static_cast<std::size_t>(dayIndex)];
+  const AppValueEconomy* values = AppValueEconomy::Held();
+  const int goldBefore = values ? values->GOLD : 0;
+  const int moneyBefore = values ? values->MONEY : 0;
   PayDay(day);
+  // A day's reward is paid once per account, on whichever device claims it first.
+  if (values && DailyRewardTimeManager::IsDate(clock->DateTime)) {
+    PlayfabManager::RewardOnce({std::string(RewardEvent::kDay),
+                                std::to_string(DailyRewardTimeManager::DayNumber(clock->DateTime)),
+                                values->GOLD - goldBefore, values->MONEY - moneyBefore});
+  }
   clock->SaveTime();
   UIDayCheck();
   Show(ADSEarn, true);

@@ -123,6 +123,13 @@ void UploadOutbox::Acknowledged(const Entry& entry, bool balance) {
   }
 }
 
+void UploadOutbox::Drop(const Entry& entry) {
+  const std::optional<Entry> current = Find(entry.key);
+  if (!current || current->order != entry.order) return;
+  PlayerPrefs::DeleteKey(std::string(kValuePrefix) + entry.key);
+  PlayerPrefs::DeleteKey(kOrderPrefix + entry.key);
+}
+
 std::optional<int> UploadOutbox::ResolveByMark(const std::string& key, long long mark, bool balance) {
   std::optional<Issued> held;
   const std::optional<Entry> current = Find(key);

@@ -40,6 +40,8 @@ class UploadOutbox {
 
   // The server holds this entry's value: the entry goes unless a newer value replaced it.
   static void Acknowledged(const Entry& entry, bool balance);
+  // The entry goes without reaching the server, unless a newer value replaced it.
+  static void Drop(const Entry& entry);
   // The server's mark of this device says it applied every order up to `mark`.
   // Returns, for a balance, the value of this device it holds, if any of them.
   static std::optional<int> ResolveByMark(const std::string& key, long long mark, bool balance);

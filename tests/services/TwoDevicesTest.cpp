@@ -616,6 +616,107 @@ TEST_F(TwoDevicesTest, AStoreRebuiltFromNothingTakesTheAccountsCareerBadgesAndMi
   EXPECT_EQ(Completed(account.at("AchievementDataset")), badges);
 }
 
+// A level and a badge earned on two devices of one account, the second one offline from its
+// first start: the account pays each once, and both devices show the account's figure.
+TEST_F(TwoDevicesTest, ALevelOrABadgeEarnedOnBothDevicesIsPaidOnce) {
+  struct Case {
+    const char* what;
+    std::function<bool(DeviceRun&)> earn;
+    int paid;  // what the earning adds to the first-run money
+  };
+  const auto badge = [](DeviceRun&) {
+    AchievementManager::Instance->SetAchievement(AchievementsID::BadgeFlashyPattern);
+    return true;
+  };
+  // The level's 1,300 and its badge's 2,500.
+  const Case cases[] = {{"the first career level", [](DeviceRun& run) { return run.WinLevel() == 1300; }, 3800},
+                        {"a badge", badge, 5000}};
+  std::filesystem::create_directories(serverFile.parent_path());
+  testing_support::BackendProcess server(serverFile.string());
+  ASSERT_TRUE(server.Running());
+  int caseNumber = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path first = temp.Path() / ("a" + std::to_string(caseNumber));
+    const std::filesystem::path second = temp.Path() / ("b" + std::to_string(caseNumber++));
+    std::filesystem::create_directories(first);
+    std::filesystem::create_directories(second);
+    const int expected = AppValueEconomy::kFirstRunMONEY + c.paid;
+    {
+      DeviceRun run(first, server.Host());
+      ASSERT_TRUE(run.StartedUp());
+      ASSERT_TRUE(run.Synced());
+      ASSERT_TRUE(c.earn(run));
+      ASSERT_TRUE(run.Synced());
+      ASSERT_EQ(run.Held().money, expected);
+    }
+    ASSERT_EQ(OnServer(serverFile, first).money, expected);
+    std::filesystem::copy_file(first / DesktopGameService::kFileName, second / DesktopGameService::kFileName);
+    {
+      DeviceRun offline(second, kNoServer);
+      ASSERT_TRUE(offline.StartedUp());
+      ASSERT_TRUE(c.earn(offline));
+      offline.Frames(5);
+      ASSERT_EQ(offline.Held().money, expected);
+    }
+    for (int start = 0; start < 2; ++start) {
+      SCOPED_TRACE("start " + std::to_string(start));
+      {
+        DeviceRun run(second, server.Host());
+        ASSERT_TRUE(run.Synced());
+        EXPECT_EQ(run.Held().money, expected);
+      }
+      {
+        DeviceRun run(first, server.Host());
+        ASSERT_TRUE(run.Synced());
+        EXPECT_EQ(run.Held().money, expected);
+      }
+      EXPECT_EQ(OnServer(serverFile, first).money, expected);
+    }
+  }
+}
+
+TEST_F(TwoDevicesTest, ALevelPlayedAgainOnAStoreRebuiltOfflineIsPaidOnce) {
+  std::filesystem::create_directories(serverFile.parent_path());
+  testing_support::BackendProcess server(serverFile.string());
+  ASSERT_TRUE(server.Running());
+  constexpr int kExpected = AppValueEconomy::kFirstRunMONEY + 1300 + 2500;
+  {
+    DeviceRun run(a, server.Host());
+    ASSERT_TRUE(run.StartedUp());
+    ASSERT_EQ(run.WinLevel(), 1300);
+    ASSERT_TRUE(run.Synced());
+    ASSERT_EQ(run.Held().money, kExpected);
+  }
+  // Nothing of the store reads, and the account cannot be reached: the first level again.
+  std::filesystem::resize_file(a / "prefs.sqlite", 4096);
+  {
+    DeviceRun offline(a, kNoServer);
+    ASSERT_TRUE(offline.StartedUp());
+    ASSERT_EQ(offline.WinLevel(), 1300);
+    offline.Frames(5);
+    ASSERT_EQ(offline.Held().money, kExpected);
+  }
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    DeviceRun run(a, server.Host());
+    ASSERT_TRUE(run.Synced());
+    EXPECT_EQ(run.Held().money, kExpected);
+    EXPECT_EQ(OnServer(serverFile, a).money, kExpected);
+  }
+  // Its next level pays as before.
+  {
+    DeviceRun run(a, server.Host());
+    ASSERT_TRUE(run.StartedUp());
+    ASSERT_TRUE(run.Synced());
+    const int paid = run.WinLevel();
+    ASSERT_GT(paid, 0);
+    ASSERT_TRUE(run.Synced());
+    EXPECT_EQ(run.Held().money, kExpected + paid);
+    EXPECT_EQ(OnServer(serverFile, a).money, kExpected + paid);
+  }
+}
+
 // One car's paid looks as a device or the server holds them.
 struct Looks {
   std::string wheel;
