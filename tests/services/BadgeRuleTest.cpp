@@ -27,8 +27,11 @@ TEST(BadgeRuleTest, AStepCountsAndCompletesOnce) {
   const Case cases[] = {
       {"short of the target", Badge(AchievementsID::BadgeOnline, 0, 3), false, 1, false},
       {"reaches the target", Badge(AchievementsID::BadgeOnline, 2, 3), true, 3, true},
-      {"completed keeps counting", Badge(AchievementsID::BadgeOnline, 3, 3, true), false, 4, true},
-      {"counter stops at the top", Badge(AchievementsID::BadgeOnline, INT_MAX, 3, true), false, INT_MAX, true},
+      {"completed holds its target", Badge(AchievementsID::BadgeOnline, 3, 3, true), false, 3, true},
+      {"completed past its target shows the target", Badge(AchievementsID::BadgeOnline, INT_MAX, 3, true), false, 3,
+       true},
+      {"a completed mirroring badge keeps its mirror", Badge(AchievementsID::BadgeGoldBusiness, 9, 3, true), false, 9,
+       true},
       {"past the target shows the target", Badge(AchievementsID::BadgeOnline, 9, 3), true, 3, true},
       {"a mirroring badge takes no step", Badge(AchievementsID::BadgePelkClass, 0, 3), false, 0, false},
       {"a mirroring badge at its target completes", Badge(AchievementsID::BadgeStable, 5, 3), true, 3, true},
@@ -40,6 +43,7 @@ TEST(BadgeRuleTest, AStepCountsAndCompletesOnce) {
     EXPECT_EQ(badge.AchievementCurrentCounter, c.counterAfter);
     EXPECT_EQ(badge.isCompleted, c.completedAfter);
   }
+  EXPECT_EQ(BadgeRule::AddSaturated(INT_MAX, 1), INT_MAX);
 }
 
 TEST(BadgeRuleTest, MirroringBadgesAndPrizes) {

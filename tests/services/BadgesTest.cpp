@@ -85,11 +85,11 @@ TEST_F(BadgesTest, ACompletionPaysOnceShowsItsBannerAndIsStoredWhileLaterStepsOn
   game.RunFrames(2);
   EXPECT_EQ(BadgeUploads().size(), 1u);
 
-  // Stepped again: the counter rises in memory only; no pay, no banner, nothing stored.
+  // Stepped again: the counter holds its target; no pay, no banner, nothing stored.
   const std::string storedText = PlayerPrefs::GetString("AchievementDataset");
   NotificationManager::Instance->notifications.clear();
   Badges().SetAchievement(ID::BadgeFlashyPattern);
-  EXPECT_EQ(Live()[0].AchievementCurrentCounter, 2);
+  EXPECT_EQ(Live()[0].AchievementCurrentCounter, 1);
   EXPECT_TRUE(Live()[0].isCompleted);
   EXPECT_EQ(AppValueEconomy::Held()->GOLD, 510);
   EXPECT_TRUE(Banners().empty());
@@ -262,10 +262,16 @@ TEST_F(BadgesTest, AStoredEntryWithABadFieldKeepsItsProgressAndTakesTheDefaultsV
   EXPECT_TRUE(game.log().Contains("achievements[0].AchievementTargetCounter"));
 }
 
-TEST_F(BadgesTest, ACompletedBadgeSteppedAtTheTopOfItsRangeStaysThere) {
-  StartWith(List({Badge(ID::BadgeCarrier, 1, false, 0, INT_MAX, true)}));
+TEST_F(BadgesTest, ACompletedBadgeStoredPastItsTargetShowsItsTarget) {
+  // Stored while completed badges kept counting.
+  const AchievementDataset list = List({Badge(ID::BadgeCarrier, 1, false, 0, INT_MAX, true)});
+  PlayerPrefs::SetString("AchievementDataset", json::Write(list));
+  StartWith(list);
+  EXPECT_EQ(Live()[0].AchievementCurrentCounter, 1);
+  EXPECT_EQ(Stored().achievements[0].AchievementCurrentCounter, 1);
   Badges().SetAchievement(ID::BadgeCarrier);
-  EXPECT_EQ(Live()[0].AchievementCurrentCounter, INT_MAX);
+  EXPECT_EQ(Live()[0].AchievementCurrentCounter, 1);
+  EXPECT_TRUE(Live()[0].isCompleted);
 }
 
 TEST_F(BadgesTest, TheAccountsCompletionsAndCountsAreTakenWithoutASecondReward) {

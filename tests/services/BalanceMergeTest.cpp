@@ -17,6 +17,7 @@ TEST(BalanceMergeTest, ServerValuePlusTheChangeMadeHere) {
     int merged;
     bool raisedToZero;
     bool differs;
+    long long countedElsewhere = 0;
   };
   const Case cases[] = {
       {500, 300, 300, 500, false, false},           // nothing changed here: the server's value
@@ -27,10 +28,15 @@ TEST(BalanceMergeTest, ServerValuePlusTheChangeMadeHere) {
       {kMost - 1, 10, 0, kMost, false, true},
       {0, 0, INT_MAX, 0, true, false},              // far below 0 in 64 bits
       {20000, 20000, 20000, 20000, false, false},   // first run base
+      // A level another device had won first: its 3,800 paid here are not added again.
+      {23800, 23800, 20000, 23800, false, false, 3800},
+      {23800, 24800, 20000, 24800, false, true, 3800},  // a video's 1,000 beside it is
+      {23800, 1000, 20000, 1000, false, true, 3800},    // spent here meanwhile
+      {0, 1000, 0, 0, true, false, 3800},               // down to 0 at most
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.server << " + " << c.local << " - " << c.base);
-    const BalanceMerge::Result r = BalanceMerge::Merge(c.server, c.local, c.base);
+    SCOPED_TRACE(testing::Message() << c.server << " + " << c.local << " - " << c.base << " - " << c.countedElsewhere);
+    const BalanceMerge::Result r = BalanceMerge::Merge(c.server, c.local, c.base, c.countedElsewhere);
     EXPECT_EQ(r.merged, c.merged);
     EXPECT_EQ(r.raisedToZero, c.raisedToZero);
     EXPECT_EQ(r.differs, c.differs);
