@@ -21,6 +21,8 @@
 #include "services/AchievementManager.h"
 #include "services/LoginGameCenterManager.h"
 #include "services/PlayfabManager.h"
+#include "services/RewardEvent.h"
+#include "services/UploadOutbox.h"
 #include "tests/services/SignInFixture.h"
 
 namespace {
@@ -403,6 +405,76 @@ TEST_F(PlayfabManagerTest, AServerBalanceThatDoesNotReadIsReplacedWithoutConflic
   EXPECT_EQ(Count(Call::UpdateUserData), before + 1);
   EXPECT_EQ(account.UserData["PelkMoney"], std::to_string(v.MONEY));
   EXPECT_EQ(account.UserData["RozoZiru"], std::to_string(v.GOLD));
+}
+
+// A level won here while offline, and the account as the download finds it: the level is taken
+// back only when another device's payment of it had been counted first.
+TEST(RewardEventSettleTest, AnEventPaidHereIsTakenBackOnlyWhenAnotherDevicesPaymentCameFirst) {
+  using Call = backend::LocalBackendClient::Call;
+  struct Case {
+    const char* what;
+    std::optional<std::string> counted;  // the account's CountedRewards
+    std::string levelIndex;              // the account's career level, "" for none
+    bool markCoversIt;                   // this device's own upload of it landed, its answer lost
+    bool takenBack;
+  };
+  const Case cases[] = {
+      {"counted by another device", R"({"Level":[[0,0]]})", "1", false, true},
+      {"counted by this device's own upload", R"({"Level":[[0,0]]})", "1", true, false},
+      {"not counted yet", R"({"Level":[[1,3]]})", "4", false, false},
+      {"an account from before events were counted, its career past the level", std::nullopt, "1", false, true},
+      {"an account from before events were counted, its career at the level", std::nullopt, "0", false, false},
+      {"a record that does not read, the career past the level", "{", "1", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto backend = std::make_shared<backend::LocalBackendClient>();
+    auto platform = std::make_shared<gameservice::LocalGameService>();
+    {
+      testing_support::GameFixture game;
+      backend::BackendClient::Install(backend);
+      gameservice::GameService::Install(platform);
+      backend->SetTitleId(GameSettings::Get("PlayfabTitleID"));
+      backend->Fail(Call::Login);
+      platform->authenticationSucceeds = true;
+      platform->userId = "g-1";
+      platform->userName = "Deniz";
+      game.LoadMenu();
+      game.RunFrames(8);
+      AppValueController& v = *AppValueController::Instance;
+      // Paid offline, the level's outbox entry after its balance.
+      ASSERT_TRUE(v.GameMoneyEconomy(1300));
+      PlayfabManager::RewardOnce({std::string(RewardEvent::kLevel), "0", 0, 1300});
+      game.RunFrames(2);
+      const auto waiting = UploadOutbox::Find("Reward:Level:0");
+      ASSERT_TRUE(waiting);
+
+      auto& account = backend->AccountOf("g-1");
+      const int accountMoney = AppValueController::kFirstRunMONEY + 1300;
+      account.UserData["PelkMoney"] = std::to_string(accountMoney);
+      if (c.counted) account.UserData["CountedRewards"] = *c.counted;
+      if (!c.levelIndex.empty()) account.UserData["ParkSystemLevelIndex"] = c.levelIndex;
+      if (c.markCoversIt) {
+        // With the balance it came with: the account holds this device's 1,300 once.
+        account.UserData[UploadOutbox::MarkKey()] = std::to_string(UploadOutbox::Entries().back().order);
+      }
+      backend->Succeed(Call::Login);
+      PlayfabManager::Instance->StartPlayfabManager("g-1");
+      game.RunFrames(8);
+
+      EXPECT_FALSE(UploadOutbox::Find("Reward:Level:0"));
+      const int expected = c.takenBack || c.markCoversIt ? accountMoney : accountMoney + 1300;
+      EXPECT_EQ(v.MONEY, expected);
+      EXPECT_EQ(account.UserData["PelkMoney"], std::to_string(expected));
+      // Counted on the account; one whose career shows it done needs no record of it.
+      CountedRewards counted;
+      const bool recorded = counted.Read(account.UserData["CountedRewards"]);
+      EXPECT_TRUE(recorded || c.takenBack);
+      EXPECT_TRUE(!recorded || counted.Has(RewardEvent::kLevel, "0"));
+    }
+    backend::BackendClient::Install(nullptr);
+    gameservice::GameService::Install(nullptr);
+  }
 }
 
 }  // namespace
