@@ -29,6 +29,7 @@
 #include "app/window/WindowFrontEnd.h"
 #include "content/GameBoot.h"
 #include "frame/GameSettings.h"
+#include "platform/backend/BackendHost.h"
 #include "platform/backend/ServiceBackendClient.h"
 #include "platform/ads/HouseAdClient.h"
 #include "platform/gameservice/DesktopGameService.h"
@@ -319,6 +320,14 @@ int main(int argc, char** argv) {
     if (verbose) std::cerr << line << "\n";
   });
   if (options.dataDir) files::SetPersistentDataPath(*options.dataDir);
+  // A host the game could never reach is said now, not as a failed login later.
+  if (const std::string host = GameSettings::Get("BackendHost"); !host.empty()) {
+    if (const std::string problem = backend::BackendHostProblem(host); !problem.empty()) {
+      std::cerr << "carpark: the setting BackendHost \"" << app::EscapeControls(host) << "\" " << problem
+                << " (for example \"http://127.0.0.1:7430\")\n";
+      return 2;
+    }
+  }
   // One game per data folder: a second one would lose the first one's purchases.
   files::DataFolderLock::Refusal refusal = files::DataFolderLock::Refusal::None;
   std::string lockError;
