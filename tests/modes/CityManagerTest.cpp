@@ -27,6 +27,8 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleControllerSettings.h"
 #include "services/AchievementManager.h"
+#include "services/RewardEvent.h"
+#include "services/UploadOutbox.h"
 #include "tests/frame/MenuStartHelpers.h"
 
 namespace {
@@ -536,6 +538,31 @@ TEST_F(AttemptTest, AWinThatCompletesASeasonPaysTheSeasonAndRaisesItsBadges) {
                             AchievementsID::BadgeMasterDriver}) {
     EXPECT_NE(std::find(raised.begin(), raised.end(), id), raised.end()) << static_cast<int>(id);
   }
+}
+
+TEST_F(AttemptTest, AFirstWinWaitsForTheAccountAsItsLevelsEventWithItsSeasonAndAReplayPaysAsBefore) {
+  Levels().resize(12, Levels()[0]);
+  Store(0, 9);
+  Restart(*city);
+  EngineStarted(*city);
+  city->GameFinish(true);
+  const auto entry = UploadOutbox::Find("Reward:Level:9");
+  ASSERT_TRUE(entry);
+  const auto event = RewardEvent::FromOutbox(entry->key, entry->value);
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->money, city->TotalReward + 10000);
+  EXPECT_EQ(event->gold, 50);
+  EXPECT_EQ(PlayerPrefs::GetInt("CareerLevelsWonHere"), 10);
+
+  // A level of a season played again is not the level's first win here: it pays as any win.
+  Store(0, 3);
+  Restart(*city);
+  EngineStarted(*city);
+  city->GameFinish(true);
+  EXPECT_TRUE(city->GameWin);
+  EXPECT_TRUE(Earned("PelkMoney", city->TotalReward));
+  EXPECT_FALSE(UploadOutbox::Find("Reward:Level:3"));
+  EXPECT_EQ(PlayerPrefs::GetInt("CareerLevelsWonHere"), 10);
 }
 
 TEST_F(AttemptTest, ATouchedPedestrianCountsInTheCareerOnlyAndCriesOnlyWithClips) {

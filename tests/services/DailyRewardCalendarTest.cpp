@@ -14,7 +14,9 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/ScreenReader.h"
 #include "services/DailyRewardTimeManager.h"
+#include "services/RewardEvent.h"
 #include "services/UIDailyReward.h"
+#include "services/UploadOutbox.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -97,9 +99,16 @@ TEST_F(CalendarTest, TheNextSlotIsClaimableOnceAndTheVideoPaysItAgain) {
   popup.daySettings[1].DayButton->Press();
   EXPECT_EQ(Money(), before + 1000) << "one claim per day";
 
+  // The day's reward is the account's once; the videos add as any video.
+  const std::string day = "Reward:Day:" + std::to_string(DailyRewardTimeManager::DayNumber("2026-12-18"));
+  ASSERT_TRUE(UploadOutbox::Find(day));
+  const auto paid = RewardEvent::FromOutbox(day, UploadOutbox::Find(day)->value);
+  ASSERT_TRUE(paid);
+  EXPECT_EQ(paid->money, 1000);
   popup.AdsWatchADSReward();
   popup.AdsWatchADSReward();
   EXPECT_EQ(Money(), before + 3000) << "each completed video pays the slot again";
+  EXPECT_EQ(UploadOutbox::Find(day)->value, paid->OutboxValue());
   EXPECT_EQ(PlayerPrefs::GetInt("DayCount"), 1);
 
   // Another reading of the same date offers nothing.

@@ -41,6 +41,7 @@
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/AchievementManager.h"
+#include "services/BadgeRule.h"
 #include "services/PlayfabManager.h"
 #include "services/UploadOutbox.h"
 #include "tests/platform/files/TempFolder.h"
@@ -672,6 +673,13 @@ TEST_F(TwoDevicesTest, ALevelOrABadgeEarnedOnBothDevicesIsPaidOnce) {
         EXPECT_EQ(run.Held().money, expected);
       }
       EXPECT_EQ(OnServer(serverFile, first).money, expected);
+    }
+    // Every sign-in steps the online badge, every win the level's: completed, each shows its target.
+    AchievementDataset account;
+    ASSERT_TRUE(json::Read(ServerData(serverFile, first)["AchievementDataset"], account));
+    for (const Achievements& entry : account.achievements) {
+      if (!entry.isCompleted || BadgeRule::IsDerived(entry.achievementsID)) continue;
+      EXPECT_EQ(entry.AchievementCurrentCounter, entry.AchievementTargetCounter) << static_cast<int>(entry.achievementsID);
     }
   }
 }
