@@ -9,6 +9,7 @@
 #include "content/CityLayout.h"
 #include "frame/GameSettings.h"
 #include "multiplayer/PhotonVehicleManager.h"
+#include "platform/backend/BackendHost.h"
 #include "platform/files/Files.h"
 #include "platform/files/Jpeg.h"
 #include "platform/rooms/RoomService.h"
@@ -48,6 +49,7 @@ void Settings(std::string_view input) {
   }
   // One look-up: the file is read and parsed whole for each, so one covers the reading.
   (void)rooms::ParseRoomServers(GameSettings::Get("RoomServers"));
+  (void)backend::BackendHostProblem(GameSettings::Get("BackendHost"));
 }
 
 // A peer's decal, with the bounds the multiplayer car decodes it under.

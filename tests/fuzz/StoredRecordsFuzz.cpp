@@ -20,6 +20,7 @@
 #include "multiplayer/PlayerData.h"
 #include "platform/json/Json.h"
 #include "services/AchievementManager.h"
+#include "services/CountedRewards.h"
 #include "tests/fuzz/FuzzEntries.h"
 
 namespace fuzz {
@@ -67,6 +68,14 @@ void Badges(std::string_view input) {
       if (!AchievementManager::ReadDataset(text, again, skipped, error, with, &repaired)) return std::nullopt;
       return again;
     });
+  }
+  // The account's record of counted rewards is read at the same download as its badge list, and
+  // must read back as it was written.
+  CountedRewards counted;
+  if (counted.Read(input)) {
+    const std::string text = counted.Write();
+    CountedRewards again;
+    if (!again.Read(text) || again.Write() != text) Fault("the counted rewards read from their own text come back changed", text);
   }
 }
 
