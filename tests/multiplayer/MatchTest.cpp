@@ -323,10 +323,55 @@ TEST_F(StartedMatchTest, PushToTalkSendsOnlyWhileHeldAndAMutedPeerStaysSilent) {
     m.Frame();
   }
   EXPECT_EQ(speaker->StreamFrames(), heard);
+  // What is not heard is not marked as speaking.
+  EXPECT_FALSE(speakingMark(ann->actor()));
+  joined().MuteVoicePlayers.clear();
+  EXPECT_TRUE(voices.MuteSpecificPlayer(ann->actor()));
+  for (int i = 0; i < 5; ++i) {
+    ann->Voice(encoder.Encode(tone.NextFrame()));
+    m.Frame();
+  }
+  EXPECT_TRUE(speakingMark(ann->actor()));
   const int annActor = ann->actor();
   ann->client().LeaveRoom();
   m.For(0.5);
   EXPECT_EQ(voices.photonPlayersVoiceControllerDictionary->count(annActor), 0u);
+}
+
+TEST_F(MatchTest, TheVoiceStaysInTheLobbyAndTheLoadAndGoesOutInTheMatchByItsRule) {
+  PhotonMyVoiceManager& voices = *PhotonMyVoiceManager::Instance;
+  ASSERT_TRUE(voices.recorder);
+  voices.recorder->SetInput("tone");
+  Host("RACE");
+  ScriptedRoomPeer& ann = Join("Ann");
+  // The run's first lobby: push-to-talk is still off, and nothing is sent.
+  ASSERT_FALSE(voices.PushToTalkActive);
+  m.For(1.0);
+  voices.EnablePushToTalk();
+  voices.EnablePushToTalk();
+  m.For(0.5);
+  EXPECT_EQ(voices.recorder->FramesSent(), 0);
+  StartMatch();
+  ASSERT_TRUE(m.Until([&] { return Scene() == 2; }, 3.0));
+  Loaded(ann, 1);
+  ASSERT_TRUE(m.Until([&] { return joined().GameSetupActive; }, 7.0));
+  ASSERT_TRUE(m.Until([&] { return joined().GameStartActive && !joined().GameSetupActive; }, 10.0));
+  EXPECT_EQ(voices.recorder->FramesSent(), 0);
+  EXPECT_FALSE(m.game.log().Contains("voice: sending"));
+  // In the match: push-to-talk is on, so only a held talk button sends; switched off, all goes.
+  ASSERT_TRUE(voices.PushToTalkActive);
+  m.For(0.5);
+  EXPECT_EQ(voices.recorder->FramesSent(), 0);
+  voices.ButtonPressForPushToTalk = true;
+  m.For(0.5);
+  const int held = voices.recorder->FramesSent();
+  EXPECT_GT(held, 15);
+  voices.ButtonPressForPushToTalk = false;
+  m.For(0.5);
+  EXPECT_LE(voices.recorder->FramesSent(), held + 1);
+  voices.EnablePushToTalk();
+  m.For(0.5);
+  EXPECT_GT(voices.recorder->FramesSent(), held + 15);
 }
 
 TEST_F(MatchTest, AnEmptyModeMakesNoCarAndGoesBackToTheMenu) {
