@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "content/MultiplayerContent.h"
+#include "frame/SoundManager.h"
 #include "frame/UILoading.h"
+#include "frame/UIPhotonMainMenu.h"
 #include "multiplayer/RespawnPointsParent.h"
 #include "platform/engine/EnumName.h"
 #include "platform/files/Files.h"
@@ -33,6 +35,7 @@
 #include "multiplayer/UIPlayerListPrefab.h"
 #include "platform/engine/World.h"
 #include "platform/json/Json.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/rooms/NetworkObjects.h"
 #include "platform/rooms/NetworkView.h"
@@ -372,6 +375,45 @@ TEST_F(MatchTest, TheVoiceStaysInTheLobbyAndTheLoadAndGoesOutInTheMatchByItsRule
   voices.EnablePushToTalk();
   m.For(0.5);
   EXPECT_GT(voices.recorder->FramesSent(), held + 15);
+}
+
+// Cut off while the map loads, or at the countdown's end as the set-up begins: the menu scene
+// with its main menu up, no loading screen over it and the sound on, ready for another room.
+TEST_F(MatchTest, ACutOffBeforeTheMatchEndsOnTheUsableMainMenu) {
+  prefs::PlayerPrefs::SetString("PrivacyConfirm", "Accepted");
+  for (const bool inSetUp : {false, true}) {
+    SCOPED_TRACE(inSetUp ? "at the countdown's end" : "while the map loads");
+    Host("RACE");
+    ScriptedRoomPeer& ann = Join(inSetUp ? "Ann" : "Ann2");
+    ASSERT_TRUE(m.Until([] { return !UILoading::Instance->Shown(); }, 30.0));
+    ASSERT_TRUE(SoundManager::SoundActive());
+    UILoading::Instance->LoadingActive();  // as the lobby's start shows it
+    UILoading::Instance->TargetSliderValue = 0.5f;
+    StartMatch();
+    ASSERT_TRUE(m.Until([&] { return Scene() == 2; }, 3.0));
+    ASSERT_TRUE(UILoading::Instance->Shown());
+    if (inSetUp) {
+      Loaded(ann, 1);
+      ASSERT_TRUE(m.Until([&] { return joined().GameSetupActive; }, 7.0));
+      ASSERT_FALSE(SoundManager::SoundActive());
+    }
+    m.CutGame();
+    const auto mainMenuUp = [] {
+      auto* menu = engine::World::Current().FindObjectOfType<UIPhotonMainMenu>();
+      return engine::SceneManager::GetActiveSceneBuildIndex() == 0 && menu && menu->isActiveAndEnabled() &&
+             !UILoading::Instance->Shown();
+    };
+    ASSERT_TRUE(m.Until(mainMenuUp, 60.0));
+    EXPECT_TRUE(SoundManager::SoundActive());
+    EXPECT_FALSE(joined().GameSetupActive);
+    EXPECT_FALSE(joined().GameStartActive);
+    EXPECT_EQ(OwnCar(), nullptr);
+    m.For(5.0);
+    EXPECT_TRUE(mainMenuUp());
+    ann.client().LeaveRoom();
+    m.ConnectGame("Deniz");
+    ASSERT_TRUE(m.client().IsConnectedAndReady());
+  }
 }
 
 TEST_F(MatchTest, AnEmptyModeMakesNoCarAndGoesBackToTheMenu) {
