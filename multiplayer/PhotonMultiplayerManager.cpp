@@ -262,6 +262,16 @@ void PhotonMultiplayerManager::SetLeftRoomInMenu() {
     if (!app->SceneLoadActive()) app->LoadScene(app->SceneMenuIndex);
     return;
   }
+  const UILoading* loading = UILoading::Instance.get();
+  if (loading && loading->Shown()) {
+    // Whatever closes the loading screen opens the screen after it: the menu's start-up its main
+    // menu, a map on its way the way back to the menu. A screen opened now would wait under it.
+    if (client && client->InRoom()) client->LeaveRoom();
+    if (!client || !client->IsConnectedAndReady()) {
+      ToastWhenMenuIsUp(ToastType::Medium, Text(&LanguageManager::ToastPhotonDisconnet));
+    }
+    return;
+  }
   if (client && client->IsConnectedAndReady()) {
     if (client->InRoom()) client->LeaveRoom();
     CarShopShared::Open(UIPrefabNames::UIPhotonShowRoom);

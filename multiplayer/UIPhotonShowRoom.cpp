@@ -379,8 +379,8 @@ engine::Routine UIPhotonShowRoom::CheckPhotonSceneLoadStart() {
     // The map arrives with the room's scene load and the late join.
     engine::Log::Info(std::string("CheckPhotonSceneLoadStart ->").append(std::to_string(*map)));
   } else if (client->InRoom()) {
-    if (PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get()) photon->SetLeftRoomInMenu();
     if (UILoading* loading = UILoading::Instance.get()) loading->ResetLoading();
+    if (PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get()) photon->SetLeftRoomInMenu();
     co_return;
   }
   // A room marked started whose match never loads must not hold the player on the loading

@@ -9,6 +9,7 @@
 #include "content/MultiplayerContent.h"
 #include "frame/SoundManager.h"
 #include "frame/UILoading.h"
+#include "frame/UIManager.h"
 #include "frame/UIPhotonMainMenu.h"
 #include "multiplayer/RespawnPointsParent.h"
 #include "platform/engine/EnumName.h"
@@ -32,6 +33,7 @@
 #include "multiplayer/PhotonPlayerDataSynchronization.h"
 #include "multiplayer/PhotonVehicleManager.h"
 #include "multiplayer/UIPhotonGamePlay.h"
+#include "multiplayer/UIPhotonInRoom.h"
 #include "multiplayer/UIPlayerListPrefab.h"
 #include "platform/engine/World.h"
 #include "platform/json/Json.h"
@@ -387,7 +389,12 @@ TEST_F(MatchTest, ACutOffBeforeTheMatchEndsOnTheUsableMainMenu) {
     ScriptedRoomPeer& ann = Join(inSetUp ? "Ann" : "Ann2");
     ASSERT_TRUE(m.Until([] { return !UILoading::Instance->Shown(); }, 30.0));
     ASSERT_TRUE(SoundManager::SoundActive());
-    UILoading::Instance->LoadingActive();  // as the lobby's start shows it
+    // In the room's lobby, whose start shows the loading screen.
+    ASSERT_TRUE(m.Until([] { return !UIManager::Instance->UIAnimationActive; }, 5.0));
+    UIManager::Instance->UICreatePrefabs(UIPrefabNames::UIPhotonInRoom);
+    ASSERT_TRUE(m.Until([] { return engine::World::Current().FindObjectOfType<UIPhotonInRoom>() != nullptr; }, 5.0));
+    ASSERT_EQ(engine::World::Current().FindObjectOfType<UIPhotonMainMenu>(), nullptr);
+    UILoading::Instance->LoadingActive();
     UILoading::Instance->TargetSliderValue = 0.5f;
     StartMatch();
     ASSERT_TRUE(m.Until([&] { return Scene() == 2; }, 3.0));
@@ -398,12 +405,14 @@ TEST_F(MatchTest, ACutOffBeforeTheMatchEndsOnTheUsableMainMenu) {
       ASSERT_FALSE(SoundManager::SoundActive());
     }
     m.CutGame();
-    const auto mainMenuUp = [] {
+    const auto mainMenu = [] {
       auto* menu = engine::World::Current().FindObjectOfType<UIPhotonMainMenu>();
-      return engine::SceneManager::GetActiveSceneBuildIndex() == 0 && menu && menu->isActiveAndEnabled() &&
-             !UILoading::Instance->Shown();
+      return engine::SceneManager::GetActiveSceneBuildIndex() == 0 && menu && menu->isActiveAndEnabled();
     };
-    ASSERT_TRUE(m.Until(mainMenuUp, 60.0));
+    const auto mainMenuUp = [&] { return mainMenu() && !UILoading::Instance->Shown(); };
+    // The main menu comes once the loading screen has gone, never under it.
+    ASSERT_TRUE(m.Until(mainMenu, 60.0));
+    EXPECT_FALSE(UILoading::Instance->Shown());
     EXPECT_TRUE(SoundManager::SoundActive());
     EXPECT_FALSE(joined().GameSetupActive);
     EXPECT_FALSE(joined().GameStartActive);
