@@ -151,6 +151,8 @@ struct MinimapView {
 struct NameTag {
   engine::Vector3 position{};
   std::string text;
+  // The tag shows the game-master badge instead of the player's number.
+  bool gameMaster = false;
 };
 
 struct SceneDescription {

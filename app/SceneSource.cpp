@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "frame/VehicleCatalogue.h"
 #include "driving/ContactSparkle.h"
@@ -204,16 +206,17 @@ void Sparks(VehicleManager& car, CarLook& look) {
 }
 
 // The nickname the tag over another player's car shows; empty for the own car or none.
-std::string TagText(engine::GameObject& car) {
+// The name on another player's car, and whether it wears the game-master badge.
+std::pair<std::string, bool> TagText(engine::GameObject& car) {
   const auto* view = car.GetComponent<rooms::NetworkView>();
   const rooms::RoomClient* room = rooms::InstalledClient();
   if (!view || view->ownerActor == 0 || (room && view->ownerActor == room->LocalActor())) return {};
   for (engine::Transform* child : car.transform().Children()) {
     const auto* tag = child->gameObject().GetComponent<PlayerOverviewPanelCanvas>();
     if (!tag || !child->gameObject().activeInHierarchy()) continue;
-    for (auto [content, text] : {std::pair{tag->PlayerGMSpriteColorContent.get(), tag->PlayerGMNameText.get()},
-                                 std::pair{tag->PlayerSpriteColorContent.get(), tag->PlayerNameText.get()}}) {
-      if (content && text && content->activeInHierarchy() && !text->text.empty()) return text->text;
+    for (auto [content, text, master] : {std::tuple{tag->PlayerGMSpriteColorContent.get(), tag->PlayerGMNameText.get(), true},
+                                         std::tuple{tag->PlayerSpriteColorContent.get(), tag->PlayerNameText.get(), false}}) {
+      if (content && text && content->activeInHierarchy() && !text->text.empty()) return {text->text, master};
     }
   }
   return {};
@@ -276,10 +279,10 @@ void SceneSource::Visit(engine::GameObject& o, SceneDescription& scene) {
 void SceneSource::DescribeCar(engine::GameObject& root, SceneDescription& scene) {
   VehicleManager& car = *root.GetComponent<VehicleManager>();
   CarLook& look = scene.cars.emplace_back();
-  if (std::string tag = TagText(root); !tag.empty()) {
+  if (auto [tag, gameMaster] = TagText(root); !tag.empty()) {
     for (engine::Transform* child : root.transform().Children()) {
       if (child->gameObject().GetComponent<PlayerOverviewPanelCanvas>()) {
-        scene.nameTags.push_back({child->position(), std::move(tag)});
+        scene.nameTags.push_back({child->position(), std::move(tag), gameMaster});
         break;
       }
     }

@@ -31,17 +31,26 @@ constexpr std::string_view kCarAudioHolder = "All Audio Sources";
 
 }  // namespace
 
-SoundMute::SoundMute() { ++g_muteDepth; }
+namespace {
+// The log says when the game falls silent and when its sound is back, not each nested silence.
+void EndMute() {
+  if (--g_muteDepth == 0) engine::Log::Info("sound: back on");
+}
+}  // namespace
+
+SoundMute::SoundMute() {
+  if (g_muteDepth++ == 0) engine::Log::Info("sound: silenced");
+}
 
 SoundMute::~SoundMute() {
-  if (active_) --g_muteDepth;
+  if (active_) EndMute();
 }
 
 SoundMute::SoundMute(SoundMute&& other) noexcept : active_(std::exchange(other.active_, false)) {}
 
 SoundMute& SoundMute::operator=(SoundMute&& other) noexcept {
   if (this != &other) {
-    if (active_) --g_muteDepth;
+    if (active_) EndMute();
     active_ = std::exchange(other.active_, false);
   }
   return *this;

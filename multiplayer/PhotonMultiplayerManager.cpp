@@ -1,5 +1,7 @@
 #include "multiplayer/PhotonMultiplayerManager.h"
 
+#include <utility>
+
 #include "frame/AppValueSceneLoad.h"
 #include "frame/GameSettings.h"
 #include "frame/ToastType.h"
@@ -249,6 +251,27 @@ void PhotonMultiplayerManager::SetLeftRoomInMenu() {
     joined->MuteChatPlayers.clear();
   }
   rooms::RoomClient* client = rooms::InstalledClient();
+  AppValueSceneLoad* app = AppValueSceneLoad::Held();
+  if (app && world().scenes().activeSceneBuildIndex() != app->SceneMenuIndex) {
+    // Out of a map the match never began in: the menu scene's start-up closes the loading
+    // screen and opens the main menu; a screen opened over the map would stay under it.
+    if (client && client->InRoom()) client->LeaveRoom();
+    if (!client || !client->IsConnectedAndReady()) {
+      ToastWhenMenuIsUp(ToastType::Medium, Text(&LanguageManager::ToastPhotonDisconnet));
+    }
+    if (!app->SceneLoadActive()) app->LoadScene(app->SceneMenuIndex);
+    return;
+  }
+  const UILoading* loading = UILoading::Instance.get();
+  if (loading && loading->Shown()) {
+    // Whatever closes the loading screen opens the screen after it: the menu's start-up its main
+    // menu, a map on its way the way back to the menu. A screen opened now would wait under it.
+    if (client && client->InRoom()) client->LeaveRoom();
+    if (!client || !client->IsConnectedAndReady()) {
+      ToastWhenMenuIsUp(ToastType::Medium, Text(&LanguageManager::ToastPhotonDisconnet));
+    }
+    return;
+  }
   if (client && client->IsConnectedAndReady()) {
     if (client->InRoom()) client->LeaveRoom();
     CarShopShared::Open(UIPrefabNames::UIPhotonShowRoom);
@@ -335,6 +358,7 @@ void PhotonMultiplayerManager::ServiceListener::OnCreateRoomFailed(rooms::RoomEr
 }
 
 void PhotonMultiplayerManager::ServiceListener::OnLeftRoom() {
+  ownerLeft_.clear();
   // The next room starts with a fresh countdown.
   if (auto* countdown = owner_.gameObject().GetComponent<rooms::CountdownTimer>()) countdown->SetEnabled(true);
   // Back on the master server: the same steps as on connecting, the lobby joined again among
@@ -354,9 +378,24 @@ void PhotonMultiplayerManager::ServiceListener::OnPlayerEntered(const rooms::Roo
 
 void PhotonMultiplayerManager::ServiceListener::OnPlayerLeft(const rooms::RoomPlayer& player) {
   rooms::RoomClient* client = rooms::InstalledClient();
+  if (!client) return;
+  // The owner's own leave comes before the next owner is named: that one writes its line.
+  if (player.actor == client->Room().master) {
+    ownerLeft_ = player.nickname;
+    return;
+  }
+  if (client->IsMaster()) SendLeftLine(player.nickname);
+}
+
+void PhotonMultiplayerManager::ServiceListener::OnMasterChanged(const rooms::RoomPlayer& master) {
+  const std::string gone = std::exchange(ownerLeft_, {});
+  if (master.isLocal && !gone.empty()) SendLeftLine(gone);
+}
+
+void PhotonMultiplayerManager::ServiceListener::SendLeftLine(const std::string& nickname) {
   PhotonChatManager* chat = PhotonChatManager::Instance.get();
-  if (!client || !client->IsMaster() || !chat) return;
-  std::string line = player.nickname;
+  if (!chat) return;
+  std::string line = nickname;
   line.append(" ").append(Text(&LanguageManager::ToastPlayerLeavedTheRoom));
   chat->ChatSendAutomatical(line, true, "2");
 }

@@ -127,9 +127,14 @@ class PhotonMultiplayerManager : public engine::Component, public MenuOnline {
     void OnLeftRoom() override;
     void OnPlayerEntered(const rooms::RoomPlayer& player) override;
     void OnPlayerLeft(const rooms::RoomPlayer& player) override;
+    void OnMasterChanged(const rooms::RoomPlayer& master) override;
 
    private:
+    void SendLeftLine(const std::string& nickname);
+
     PhotonMultiplayerManager& owner_;
+    // The owner who left, until the next owner is named.
+    std::string ownerLeft_;
   };
 
   engine::Routine SwitchRegion();

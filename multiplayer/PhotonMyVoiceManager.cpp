@@ -16,6 +16,13 @@ audio::AudioSource* SpeakerSource(const PhotonPlayerVoiceController& holder) {
   return speaker ? speaker->GetComponent<audio::AudioSource>() : nullptr;
 }
 
+// Voice is the match's: nothing goes out from a room's lobby, the map's loading or the set-up.
+bool InMatch() {
+  const PhotonOnJoined* joined = PhotonOnJoined::Instance.get();
+  const rooms::RoomClient* room = Room();
+  return joined && joined->GameStartActive && !joined->GameSetupActive && room && room->InRoom();
+}
+
 bool Muted(int actor) {
   const PhotonOnJoined* joined = PhotonOnJoined::Instance.get();
   return joined && std::find(joined->MuteVoicePlayers.begin(), joined->MuteVoicePlayers.end(), actor) !=
@@ -39,13 +46,13 @@ void PhotonMyVoiceManager::OnDisable() {
 }
 
 void PhotonMyVoiceManager::Update() {
-  if (voice::Recorder* r = recorder.get()) r->TransmitEnabled = !PushToTalkActive || ButtonPressForPushToTalk;
+  if (voice::Recorder* r = recorder.get()) r->TransmitEnabled = InMatch() && (!PushToTalkActive || ButtonPressForPushToTalk);
 }
 
 void PhotonMyVoiceManager::EnablePushToTalk() {
   const bool was = PushToTalkActive;
   PushToTalkActive = !PushToTalkActive;
-  if (voice::Recorder* r = recorder.get()) r->TransmitEnabled = was;
+  if (voice::Recorder* r = recorder.get()) r->TransmitEnabled = was && InMatch();
 }
 
 void PhotonMyVoiceManager::GetPlayersVoice() {

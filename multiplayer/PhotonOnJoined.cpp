@@ -213,10 +213,12 @@ void PhotonOnJoined::OnPlayerPropertiesChanged(const rooms::RoomPlayer& player, 
 }
 
 void PhotonOnJoined::OnLeftRoom() {
-  // A match's own ways out load the menu themselves; out of the room before its match (removed
-  // while loading, or kicked with no car to leave by), the map would hold the player for ever.
+  // A match's own ways out load the menu themselves; out of the room before its match is set up
+  // (removed or cut off while loading or setting up, or kicked with no car to leave by), the map
+  // would hold the player for ever.
   const PhotonMultiplayerManager* manager = PhotonMultiplayerManager::Instance.get();
-  strandedOutOfRoom_ = !GameStartActive && !GameSetupActive && !(manager && manager->LeavingForMenu());
+  const bool matchUnderWay = GameStartActive && !GameSetupActive;
+  strandedOutOfRoom_ = !matchUnderWay && !(manager && manager->LeavingForMenu());
   GameStartActive = false;
   StopCoroutine(loadWait_);
   fallbackDue_ = false;
@@ -232,7 +234,18 @@ bool PhotonOnJoined::IsMap(int buildIndex) const {
 void PhotonOnJoined::BackToMenu() {
   strandedOutOfRoom_ = false;
   engine::Log::Info("OnLeftRoom -> PhotonOnJoined -> out of the room before the match, back to the menu");
-  if (AppValueSceneLoad* app = AppValueSceneLoad::Held()) app->LoadScene(app->SceneMenuIndex);
+  // The menu's own start-up closes the loading screen and opens the main menu.
+  AppValueSceneLoad* app = AppValueSceneLoad::Held();
+  if (app && !app->SceneLoadActive()) app->LoadScene(app->SceneMenuIndex);
+}
+
+bool PhotonOnJoined::SetupCutShort() {
+  if (Room() && Room()->InRoom()) return false;
+  // Out of the room: the way back to the menu is OnLeftRoom's; the set-up gives back the sound.
+  engine::Log::Info("GameSetup -> PhotonOnJoined -> out of the room, set-up ended");
+  GameSetupActive = false;
+  if (SoundManager* sound = SoundManager::Instance.get()) StartCoroutine(sound->QuickSound(true));
+  return true;
 }
 
 void PhotonOnJoined::OnCountdownTimerIsExpired(bool fromCountdown) {
@@ -295,10 +308,7 @@ engine::Routine PhotonOnJoined::GameSetup() {
                                             !Room()->LoadingLevel());
   });
   co_await inMap;
-  if (!Room() || !Room()->InRoom()) {
-    GameSetupActive = false;
-    co_return;
-  }
+  if (SetupCutShort()) co_return;
   if (VehicleDatasetManager* cars = VehicleDatasetManager::Instance.get()) {
     currentVehicleData.VehicleIndex = cars->GetSelectedVehicleIndex();
   }
@@ -310,18 +320,27 @@ engine::Routine PhotonOnJoined::GameSetup() {
     currentVehicleData.MyPositionNumber = LocalNumber();
     if (currentVehicleData.MyPositionNumber < 0 && fallbackDue_) currentVehicleData.MyPositionNumber = 0;
     co_await engine::WaitForSeconds(0.5);
+    if (SetupCutShort()) co_return;
   }
   co_await UpdateScene();
+  if (SetupCutShort()) co_return;
   LoadingTarget(0.7f);
   if (!currentVehicleData.VehiclePrefab) co_await StartLoadVehicle();
+  if (SetupCutShort()) co_return;
   if (!currentVehicleData.VehiclePrefab) {
-    GameSetupActive = false;
+    EndSetupWithoutCar("the car did not come");
     co_return;
   }
   UpdateVehiclePhysics();
   if (UIManager* ui = UIManager::Instance.get()) ui->UICreatePrefabs(UIPrefabNames::UIPhotonGamePlay);
   LoadingTarget(1.0f);
-  if (UILoading* loading = UILoading::Instance.get()) co_await loading->WaitLoading();
+  if (UILoading* loading = UILoading::Instance.get()) {
+    co_await engine::WaitForSeconds(loading->waitLoadingScreenForAnim);
+    // Cut off meanwhile, the loading screen is the menu load's now.
+    if (SetupCutShort()) co_return;
+    loading->ResetLoading();
+  }
+  if (SetupCutShort()) co_return;
   RoomIsReady();
 }
 

@@ -67,6 +67,8 @@ class PhotonOnJoined : public engine::Component, private rooms::RoomListener {
   // The master writes the common start once every player has loaded.
   void CheckStart();
   void EndSetupWithoutCar(const char* why);
+  // True, having ended the set-up and given the sound back, once the room is left under it.
+  bool SetupCutShort();
   void OnLeftRoom() override;
   void OnPlayerLeft(const rooms::RoomPlayer& gone) override;
   void OnMasterChanged(const rooms::RoomPlayer& master) override;

@@ -1,9 +1,12 @@
 #include "multiplayer/PhotonPlayerNetwork.h"
 
+#include <string>
+
 #include "frame/ToastType.h"
 #include "frame/UILoading.h"
 #include "frame/UIToastMessageController.h"
 #include "multiplayer/PhotonMultiplayerManager.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/rooms/NetworkView.h"
 #include "platform/rooms/RoomService.h"
@@ -87,7 +90,18 @@ void PhotonPlayerNetwork::LoadScene(int scene) {
   // The map already shown or on its way is not loaded a second time.
   if (loadingScene_ == scene || (loadingScene_ < 0 && world().scenes().activeSceneBuildIndex() == scene)) return;
   loadingScene_ = scene;
-  engine::SceneManager::LoadSceneAsync(scene);
+  if (engine::SceneManager::LoadSceneAsync(scene)) return;
+  // A map this game does not have: out of the room, or its loading screen would stay for good.
+  loadingScene_ = -1;
+  engine::Log::Warning("LoadScene -> PhotonPlayerNetwork -> no map " + std::to_string(scene) + ", the room is left");
+  rooms::RoomService* service = rooms::RoomService::Installed();
+  if (service && service->Client().LoadingLevel()) service->Client().LevelLoaded();
+  if (UILoading* loading = UILoading::Instance.get()) loading->ResetLoading();
+  PhotonMultiplayerManager* manager = PhotonMultiplayerManager::Instance.get();
+  if (!manager || !service || !service->Client().InRoom()) return;
+  manager->SetLeftRoomInMenu();
+  const LanguageManager* texts = LanguageManager::Instance.get();
+  manager->ToastWhenMenuIsUp(ToastType::Short, texts ? texts->ToastFailInRoom : std::string());
 }
 
 void PhotonPlayerNetwork::OnSceneLoaded(int index) {

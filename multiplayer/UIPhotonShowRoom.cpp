@@ -334,8 +334,14 @@ void UIPhotonShowRoom::OnJoinedRoom() {
 
 void UIPhotonShowRoom::OnJoinRoomFailed(rooms::RoomError error, const std::string&) {
   RoomJoining = false;
-  // The server checks the password at the join, so a wrong one ends here.
-  if (error == rooms::RoomError::WrongPassword) RoomScreenShared::ShortToast(&LanguageManager::ToastPasswordIsWrong);
+  // The server checks the password at the join, so a wrong one ends here; every refusal says why.
+  switch (error) {
+    case rooms::RoomError::WrongPassword: RoomScreenShared::ShortToast(&LanguageManager::ToastPasswordIsWrong); break;
+    case rooms::RoomError::Full: RoomScreenShared::ShortToast(&LanguageManager::ToastRoomFullText); break;
+    case rooms::RoomError::Closed:
+    case rooms::RoomError::NotFound: RoomScreenShared::ShortToast(&LanguageManager::ToastRoomClosedText); break;
+    default: RoomScreenShared::ShortToast(&LanguageManager::ToastFailInRoom); break;
+  }
 }
 
 void UIPhotonShowRoom::OnDisconnected(rooms::DisconnectCause cause) {
@@ -373,8 +379,8 @@ engine::Routine UIPhotonShowRoom::CheckPhotonSceneLoadStart() {
     // The map arrives with the room's scene load and the late join.
     engine::Log::Info(std::string("CheckPhotonSceneLoadStart ->").append(std::to_string(*map)));
   } else if (client->InRoom()) {
-    if (PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get()) photon->SetLeftRoomInMenu();
     if (UILoading* loading = UILoading::Instance.get()) loading->ResetLoading();
+    if (PhotonMultiplayerManager* photon = PhotonMultiplayerManager::Instance.get()) photon->SetLeftRoomInMenu();
     co_return;
   }
   // A room marked started whose match never loads must not hold the player on the loading
@@ -390,6 +396,12 @@ engine::Routine UIPhotonShowRoom::CheckPhotonSceneLoadStart() {
   co_await loads;
   client = rooms::InstalledClient();
   const PhotonPlayerNetwork* network = PhotonPlayerNetwork::Instance.get();
+  if ((!client || !client->InRoom()) && !(network && network->LoadingMap()) &&
+      engine::SceneManager::GetActiveSceneBuildIndex() == menu) {
+    // Out of the room before any map came: nothing else closes this loading screen.
+    if (UILoading* loading = UILoading::Instance.get()) loading->ResetLoading();
+    co_return;
+  }
   if (!client || !client->InRoom() || client->LoadingLevel() || (network && network->LoadingMap()) ||
       engine::SceneManager::GetActiveSceneBuildIndex() != menu) {
     co_return;

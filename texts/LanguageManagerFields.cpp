@@ -224,6 +224,8 @@ const std::array<LanguageManager::Field, LanguageManager::kNamedTextCount>& Lang
       {"DiskBusyText", &LanguageManager::DiskBusyText},
       {"DiskErrorText", &LanguageManager::DiskErrorText},
       {"ToastChatTooLongText", &LanguageManager::ToastChatTooLongText},
+      {"ToastRoomFullText", &LanguageManager::ToastRoomFullText},
+      {"ToastRoomClosedText", &LanguageManager::ToastRoomClosedText},
   }};
   return fields;
 }

@@ -324,6 +324,15 @@ bool DrawRoomMark(Painter& p, const InterfaceBox& b) {
     p.Icon(b, b.rect, theme::Glyph(theme::icon::kCheck), side * 0.8f, theme::Colour(Role::Money));
     return true;
   }
+  if (name == "PlayerSpeakingMark") {
+    // Who talks now: a green microphone on a dark disc, shown while the voice plays.
+    constexpr char32_t kMicrophone = 0xF130;
+    InterfaceBox disc = b;
+    disc.rect = {b.rect.x + (b.rect.width - side) / 2, b.rect.y + (b.rect.height - side) / 2, side, side};
+    DrawDisc(p, disc, theme::Colour(Role::Backing));
+    p.Icon(b, disc.rect, theme::Glyph(kMicrophone), side * 0.6f, theme::Colour(Role::Money));
+    return true;
+  }
   if (name != "RoomAvailableIcon") return false;
   const auto* caption = b.object->GetComponent<ui::Caption>();
   if (caption && !caption->note.empty()) {

@@ -36,7 +36,10 @@ void DrawNameTags(const SceneDescription& scene, int width, int height, std::vec
     const float y = (1 - clip.y) / 2 * static_cast<float>(height);
     const engine::Vector2 size = MeasureText(tag.text, pixels, 0);
     const float pad = 10 * scale;
-    const float w = std::min(size.x, 420 * scale) + 2 * pad, h = pixels * 1.25f + pad;
+    const float h = pixels * 1.25f + pad;
+    // A game master's tag leads with a gold badge and wears a gold rim.
+    const float badge = tag.gameMaster ? h - pad : 0;
+    const float w = std::min(size.x, 420 * scale) + 2 * pad + (badge > 0 ? badge + pad / 2 : 0);
     const engine::Rect back{x - w / 2, y - h, w, h};
     if (back.x + back.width < 0 || back.x > static_cast<float>(width) || back.y + back.height < 0 ||
         back.y > static_cast<float>(height)) {
@@ -46,9 +49,30 @@ void DrawNameTags(const SceneDescription& scene, int width, int height, std::vec
     q.rect = back;
     q.colour = theme::Colour(theme::Role::Backing);
     q.radius = h / 2;
+    if (tag.gameMaster) {
+      q.border = theme::Colour(theme::Role::Gold);
+      q.borderWidth = std::max(1.5f, 2.5f * scale);
+    }
     items.emplace_back(q);
+    if (tag.gameMaster) {
+      render::Quad2D disc;
+      disc.rect = {back.x + pad / 2, back.y + pad / 2, badge, badge};
+      disc.colour = theme::Colour(theme::Role::Gold);
+      disc.radius = badge / 2;
+      items.emplace_back(disc);
+      render::Text2D star;
+      star.rect = disc.rect;
+      star.text = theme::Glyph(theme::icon::kStar);
+      star.icon = true;
+      star.fontSize = badge * 0.6f;
+      star.leastFontSize = star.fontSize;
+      star.colour = theme::Colour(theme::Role::Backing);
+      star.wrap = false;
+      items.emplace_back(std::move(star));
+    }
     render::Text2D t;
-    t.rect = {back.x + pad, back.y, back.width - 2 * pad, back.height};
+    t.rect = {back.x + pad + (badge > 0 ? badge + pad / 2 : 0), back.y, back.width - 2 * pad - (badge > 0 ? badge + pad / 2 : 0),
+              back.height};
     t.text = tag.text;
     t.fontSize = pixels;
     t.leastFontSize = std::max(10.0f, pixels * 0.6f);

@@ -15,7 +15,7 @@ namespace rooms {
 struct CallRule {
   enum class Kind {
     // The master names one player (one integer argument) to leave; one that stays is removed
-    // after kKickGraceMs.
+    // after kKickGraceMs. Either way its seat is free as it goes.
     Kick,
     // A line of chat: sender, line, colour. The sender is the caller itself, or none (a system
     // line) from the master only; lines of RoomLimits::kChatBytes at most, kChatPerSecond a second.

@@ -599,7 +599,9 @@ void RoomServer::LeaveRoom(PeerId, Peer& peer, bool keepSeat) {
   auto it = room->actors.find(number);
   if (it == room->actors.end()) return;
   Log("player " + peer.nickname + " left " + room->name);
-  if (keepSeat) {
+  // A kicked player's seat is free at once: it is not to come back, and the lobby lists the
+  // room with that seat free.
+  if (keepSeat && it->second.kickAt == 0) {
     it->second.active = false;
     it->second.leftAt = NowMs();
   } else {

@@ -37,11 +37,16 @@ void VoicePlayer::OnVoice(int sender, const rooms::Bytes& frame) {
     ++dropped_;
     return;
   }
-  heard_[sender] = world().time().unscaledTime;
+  bool played = false;
   for (VoiceSpeaker* speaker : world().FindObjectsOfType<VoiceSpeaker>()) {
     if (speaker->actor != sender) continue;
-    if (auto* source = speaker->gameObject().GetComponent<audio::AudioSource>()) source->PlayStreamFrame(*samples);
+    auto* source = speaker->gameObject().GetComponent<audio::AudioSource>();
+    if (!source || !source->isActiveAndEnabled()) continue;
+    source->PlayStreamFrame(*samples);
+    played = true;
   }
+  // Speaking is what is heard: a voice whose every speaker is off is not.
+  if (played) heard_[sender] = world().time().unscaledTime;
 }
 
 }  // namespace voice

@@ -17,7 +17,8 @@ class VoicePlayer : public engine::Component, private rooms::RoomListener {
   rooms::RoomClient* client = nullptr;  // the installed room service's when none is set
 
   bool HasDecoder(int actor) const { return decoders_.count(actor) > 0; }
-  // A frame of the player's voice was decoded within the last kSpeakingSeconds.
+  // A frame of the player's voice was played on one of its speakers within the last
+  // kSpeakingSeconds.
   bool Speaking(int actor) const;
   static constexpr double kSpeakingSeconds = 0.3;
   int DroppedFrames() const { return dropped_; }

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "content/MultiplayerContent.h"
+#include "frame/SoundManager.h"
 #include "frame/UILoading.h"
+#include "frame/UIManager.h"
+#include "frame/UIPhotonMainMenu.h"
 #include "multiplayer/RespawnPointsParent.h"
 #include "platform/engine/EnumName.h"
 #include "platform/files/Files.h"
@@ -30,9 +33,11 @@
 #include "multiplayer/PhotonPlayerDataSynchronization.h"
 #include "multiplayer/PhotonVehicleManager.h"
 #include "multiplayer/UIPhotonGamePlay.h"
+#include "multiplayer/UIPhotonInRoom.h"
 #include "multiplayer/UIPlayerListPrefab.h"
 #include "platform/engine/World.h"
 #include "platform/json/Json.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/rooms/NetworkObjects.h"
 #include "platform/rooms/NetworkView.h"
@@ -323,10 +328,101 @@ TEST_F(StartedMatchTest, PushToTalkSendsOnlyWhileHeldAndAMutedPeerStaysSilent) {
     m.Frame();
   }
   EXPECT_EQ(speaker->StreamFrames(), heard);
+  // What is not heard is not marked as speaking.
+  EXPECT_FALSE(speakingMark(ann->actor()));
+  joined().MuteVoicePlayers.clear();
+  EXPECT_TRUE(voices.MuteSpecificPlayer(ann->actor()));
+  for (int i = 0; i < 5; ++i) {
+    ann->Voice(encoder.Encode(tone.NextFrame()));
+    m.Frame();
+  }
+  EXPECT_TRUE(speakingMark(ann->actor()));
   const int annActor = ann->actor();
   ann->client().LeaveRoom();
   m.For(0.5);
   EXPECT_EQ(voices.photonPlayersVoiceControllerDictionary->count(annActor), 0u);
+}
+
+TEST_F(MatchTest, TheVoiceStaysInTheLobbyAndTheLoadAndGoesOutInTheMatchByItsRule) {
+  PhotonMyVoiceManager& voices = *PhotonMyVoiceManager::Instance;
+  ASSERT_TRUE(voices.recorder);
+  voices.recorder->SetInput("tone");
+  Host("RACE");
+  ScriptedRoomPeer& ann = Join("Ann");
+  // The run's first lobby: push-to-talk is still off, and nothing is sent.
+  ASSERT_FALSE(voices.PushToTalkActive);
+  m.For(1.0);
+  voices.EnablePushToTalk();
+  voices.EnablePushToTalk();
+  m.For(0.5);
+  EXPECT_EQ(voices.recorder->FramesSent(), 0);
+  StartMatch();
+  ASSERT_TRUE(m.Until([&] { return Scene() == 2; }, 3.0));
+  Loaded(ann, 1);
+  ASSERT_TRUE(m.Until([&] { return joined().GameSetupActive; }, 7.0));
+  ASSERT_TRUE(m.Until([&] { return joined().GameStartActive && !joined().GameSetupActive; }, 10.0));
+  EXPECT_EQ(voices.recorder->FramesSent(), 0);
+  EXPECT_FALSE(m.game.log().Contains("voice: sending"));
+  // In the match: push-to-talk is on, so only a held talk button sends; switched off, all goes.
+  ASSERT_TRUE(voices.PushToTalkActive);
+  m.For(0.5);
+  EXPECT_EQ(voices.recorder->FramesSent(), 0);
+  voices.ButtonPressForPushToTalk = true;
+  m.For(0.5);
+  const int held = voices.recorder->FramesSent();
+  EXPECT_GT(held, 15);
+  voices.ButtonPressForPushToTalk = false;
+  m.For(0.5);
+  EXPECT_LE(voices.recorder->FramesSent(), held + 1);
+  voices.EnablePushToTalk();
+  m.For(0.5);
+  EXPECT_GT(voices.recorder->FramesSent(), held + 15);
+}
+
+// Cut off while the map loads, or at the countdown's end as the set-up begins: the menu scene
+// with its main menu up, no loading screen over it and the sound on, ready for another room.
+TEST_F(MatchTest, ACutOffBeforeTheMatchEndsOnTheUsableMainMenu) {
+  prefs::PlayerPrefs::SetString("PrivacyConfirm", "Accepted");
+  for (const bool inSetUp : {false, true}) {
+    SCOPED_TRACE(inSetUp ? "at the countdown's end" : "while the map loads");
+    Host("RACE");
+    ScriptedRoomPeer& ann = Join(inSetUp ? "Ann" : "Ann2");
+    ASSERT_TRUE(m.Until([] { return !UILoading::Instance->Shown(); }, 30.0));
+    ASSERT_TRUE(SoundManager::SoundActive());
+    // In the room's lobby, whose start shows the loading screen.
+    ASSERT_TRUE(m.Until([] { return !UIManager::Instance->UIAnimationActive; }, 5.0));
+    UIManager::Instance->UICreatePrefabs(UIPrefabNames::UIPhotonInRoom);
+    ASSERT_TRUE(m.Until([] { return engine::World::Current().FindObjectOfType<UIPhotonInRoom>() != nullptr; }, 5.0));
+    ASSERT_EQ(engine::World::Current().FindObjectOfType<UIPhotonMainMenu>(), nullptr);
+    UILoading::Instance->LoadingActive();
+    UILoading::Instance->TargetSliderValue = 0.5f;
+    StartMatch();
+    ASSERT_TRUE(m.Until([&] { return Scene() == 2; }, 3.0));
+    ASSERT_TRUE(UILoading::Instance->Shown());
+    if (inSetUp) {
+      Loaded(ann, 1);
+      ASSERT_TRUE(m.Until([&] { return joined().GameSetupActive; }, 7.0));
+      ASSERT_FALSE(SoundManager::SoundActive());
+    }
+    m.CutGame();
+    const auto mainMenu = [] {
+      auto* menu = engine::World::Current().FindObjectOfType<UIPhotonMainMenu>();
+      return engine::SceneManager::GetActiveSceneBuildIndex() == 0 && menu && menu->isActiveAndEnabled();
+    };
+    const auto mainMenuUp = [&] { return mainMenu() && !UILoading::Instance->Shown(); };
+    // The main menu comes once the loading screen has gone, never under it.
+    ASSERT_TRUE(m.Until(mainMenu, 60.0));
+    EXPECT_FALSE(UILoading::Instance->Shown());
+    EXPECT_TRUE(SoundManager::SoundActive());
+    EXPECT_FALSE(joined().GameSetupActive);
+    EXPECT_FALSE(joined().GameStartActive);
+    EXPECT_EQ(OwnCar(), nullptr);
+    m.For(5.0);
+    EXPECT_TRUE(mainMenuUp());
+    ann.client().LeaveRoom();
+    m.ConnectGame("Deniz");
+    ASSERT_TRUE(m.client().IsConnectedAndReady());
+  }
 }
 
 TEST_F(MatchTest, AnEmptyModeMakesNoCarAndGoesBackToTheMenu) {

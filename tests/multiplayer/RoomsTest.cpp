@@ -299,6 +299,30 @@ TEST_F(RoomChatTest, LeaveLinesAreDrawnOnceAndNeverFirst) {
   }
 }
 
+TEST_F(RoomChatTest, TheOwnersLeaveIsWrittenByTheNextOwner) {
+  BarePeer& host = Host("Host");
+  photon().SetJoinRoom(host.client->Room().name, "");
+  Seconds(0.5);
+  BarePeer& other = Peer("Other");
+  other.client->JoinRoom(host.client->Room().name, "");
+  Seconds(0.5);
+  ASSERT_TRUE(Client().InRoom());
+  chat().chatMessages.clear();
+  host.client->LeaveRoom();
+  Seconds(0.5);
+  ASSERT_TRUE(Client().IsMaster());
+  const std::string line = std::string("Host ").append(Texts().ToastPlayerLeavedTheRoom);
+  ASSERT_EQ(chat().chatMessages.size(), 1u);
+  EXPECT_EQ(chat().chatMessages[0].message, line);
+  EXPECT_EQ(chat().chatMessages[0].ColorIndex, "2");
+  EXPECT_EQ(other.events.Count(std::string("call 998 SendChat from ").append(std::to_string(Client().LocalActor()))), 1);
+  // A guest's leave is still the owner's to write, once.
+  other.client->LeaveRoom();
+  Seconds(0.5);
+  ASSERT_EQ(chat().chatMessages.size(), 2u);
+  EXPECT_EQ(chat().chatMessages[1].message, std::string("Other ").append(Texts().ToastPlayerLeavedTheRoom));
+}
+
 TEST_F(RoomChatTest, TheChatServiceClientIsOnlineAfterEachConnection) {
   chat::ChatClient* client = chat().chatClient.get();
   ASSERT_NE(client, nullptr);

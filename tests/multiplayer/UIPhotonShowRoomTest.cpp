@@ -172,6 +172,30 @@ TEST_F(UIPhotonShowRoomTest, ButtonsAreGuardedAndALockedRowKeepsTheChoice) {
   EXPECT_EQ(Client().Room().name, open.client->Room().name);
 }
 
+TEST_F(UIPhotonShowRoomTest, ARefusedJoinSaysWhy) {
+  BarePeer& full = Host("Full");
+  full.client->SetRoomOption(rooms::RoomOption::MaxPlayers, 2);
+  BarePeer& guest = Peer("Guest");
+  guest.client->JoinRoom(full.client->Room().name, "");
+  BarePeer& closing = Host("Closing");
+  UIPhotonShowRoom& b = Open();
+  Seconds(3);
+  Press(RowOf("Full Room"));
+  b.SetJoinRoomButton();
+  Seconds(0.5);
+  EXPECT_FALSE(Client().InRoom());
+  EXPECT_TRUE(Shows(Texts().ToastRoomFullText));
+  EXPECT_FALSE(b.RoomJoining);
+  // Closed after the list showed it open.
+  Press(RowOf("Closing Room"));
+  closing.client->SetRoomOption(rooms::RoomOption::Open, 0);
+  Seconds(0.1);
+  b.SetJoinRoomButton();
+  Seconds(0.5);
+  EXPECT_FALSE(Client().InRoom());
+  EXPECT_TRUE(Shows(Texts().ToastRoomClosedText));
+}
+
 TEST_F(UIPhotonShowRoomTest, CreatingTwiceIsRefusedWhileTheFirstRuns) {
   UIPhotonShowRoom& b = Open();
   b.SetCreateRoom();

@@ -347,6 +347,37 @@ TEST_F(RoomServerTest, KicksComeOnlyFromTheMasterAndAStayingVictimIsRemoved) {
   EXPECT_TRUE(ps[1]->events.Has("player left 3"));
 }
 
+TEST_F(RoomServerTest, AKickedPlayersSeatIsFreeAsItGoesALeaversIsKept) {
+  auto ps = Room(2);
+  ps[0]->client->SetRoomOption(RoomOption::MaxPlayers, 3);
+  Run(0.3);
+  const std::string name = ps[0]->client->Room().name;
+  // P2 obeys its kick, P3 stays until the server removes it: each seat is free as it goes.
+  Peer& late = Lobby("Late");
+  Peer& later = Lobby("Later");
+  for (Peer* newcomer : {&late, &later}) {
+    const bool obeys = newcomer == &late;
+    SCOPED_TRACE(obeys ? "obeys" : "stays");
+    Peer& victim = obeys ? *ps[1] : *ps[2];
+    ps[0]->client->Call(999, "KickPlayer", CallTarget::All, {victim.client->LocalActor()});
+    Run(0.3);
+    if (obeys) victim.client->LeaveRoom();
+    Run(obeys ? 0.3 : 5.5);
+    ASSERT_FALSE(victim.client->InRoom());
+    newcomer->client->JoinRoom(name, "");
+    Run(0.3);
+    EXPECT_TRUE(newcomer->client->InRoom());
+    EXPECT_EQ(newcomer->events.Count("join failed"), 0);
+    if (obeys) late.client->LeaveRoom();
+    Run(0.3);
+  }
+  // Late's own leave keeps its seat for the player's time-to-live: Host, Late's seat and Later.
+  ps[1]->client->JoinRoom(name, "");
+  Run(0.3);
+  EXPECT_FALSE(ps[1]->client->InRoom());
+  EXPECT_EQ(ps[1]->events.Count("join failed"), 1);
+}
+
 TEST_F(RoomServerTest, AnOwnersKicksArriveBeforeItsLeave) {
   auto ps = Room(2);
   ps[0]->client->Call(999, "KickPlayer", CallTarget::All, {2});
