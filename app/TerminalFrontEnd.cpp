@@ -51,6 +51,15 @@ std::string Number(float v, bool whole) {
   return out;
 }
 
+// A text without its digits: what stays of a counter while it counts.
+std::string Words(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c < '0' || c > '9') out += c;
+  }
+  return out;
+}
+
 // What a button shows as its name: its label, else its picture, else its object name as words.
 std::string Shown(const ui::ButtonView& b) {
   if (!b.label.empty()) return b.label;
@@ -352,6 +361,9 @@ void TerminalFrontEnd::PrintIfChanged(bool force) {
   std::string shown = Render();
   const std::string progress = style_.live ? ProgressLine() : std::string();
   if (!force && shown == printed_ && progress == progressShown_) return;
+  for (WatchedText& w : watched_) {
+    if (const ui::Text* t = w.text.get()) w.printedWords = Words(t->text);
+  }
   EndProgressLine();
   out_ << shown;
   if (!progress.empty()) {
@@ -486,7 +498,7 @@ bool TerminalFrontEnd::RunUntil(const Command& command, double frameSeconds, con
 bool TerminalFrontEnd::IsLive(const ui::Text* text) const {
   if (!text) return false;
   for (const auto& w : watched_) {
-    if (w.text.get() == text) return w.changes >= kLiveChanges;
+    if (w.text.get() == text) return w.changes >= kLiveChanges && Words(text->text) == w.printedWords;
   }
   return false;
 }
