@@ -219,6 +219,7 @@ void BuildInRoom(engine::GameObject& root) {
   lobby.RoomNameInputField = &AddInput(master, "RoomNameInputField", &lobby.RoomNamePlaceholder);
   lobby.PasswordText = &AddLabel(master, "PasswordText");
   lobby.PasswordInputField = &AddInput(master, "PasswordInputField", &lobby.PasswordPlaceholder);
+  lobby.PasswordInputField->masked = true;
   lobby.MapText.push_back(&AddLabel(master, "MapText"));
   lobby.MapDropdown = &AddDropdown(master, "MapDropdown");
   lobby.ModeText.push_back(&AddLabel(master, "ModeText"));
@@ -275,6 +276,7 @@ void BuildPasswordPopup(engine::GameObject& root) {
   ImageLists buttons{ColorPalette::Orange, {}};
   popup.EnterPasswordText = &AddLabel(root, "EnterPasswordText", kTitleSize);
   popup.PasswordInputField = &AddInput(root, "PasswordInputField", &popup.PasswordEnterPlaceholder);
+  popup.PasswordInputField->masked = true;
   engine::GameObject& go =
       AddLabelledButton(root, "GoRoomButton", "GoRoomText", popup.GoRoomText, popup, [] {}, &buttons);
   popup.GoRoomButton = go.GetComponent<ui::Button>();

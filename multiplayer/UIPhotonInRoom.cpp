@@ -46,6 +46,12 @@ bool Ready(const rooms::RoomPlayer& player) {
 
 void UIPhotonInRoom::OnEnable() {
   Instance = this;
+  // From the moment the field can be typed into: a password typed before the screen's first
+  // frame is one the owner means to save.
+  if (PasswordInputField && !watchingPassword_) {
+    watchingPassword_ = true;
+    PasswordInputField->onValueChanged.AddListener(*this, [this](const std::string&) { passwordTyped_ = true; });
+  }
   rooms::RoomClient* client = rooms::InstalledClient();
   if (client) client->AddListener(this);
   if (PhotonChatManager* chat = PhotonChatManager::Instance.get()) {
@@ -62,9 +68,6 @@ void UIPhotonInRoom::OnDisable() {
 }
 
 void UIPhotonInRoom::Start() {
-  if (PasswordInputField) {
-    PasswordInputField->onValueChanged.AddListener(*this, [this](const std::string&) { passwordTyped_ = true; });
-  }
   UIUpdate();
   UpdatePlayerListView();
   rooms::RoomClient* client = rooms::InstalledClient();

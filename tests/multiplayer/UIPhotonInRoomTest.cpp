@@ -7,6 +7,7 @@
 #include "multiplayer/UIPhotonInRoom.h"
 #include "multiplayer/UIPlayerListPrefab.h"
 #include "platform/engine/World.h"
+#include "platform/ui/ScreenReader.h"
 #include "services/GameAnalyticsManager.h"
 #include "tests/multiplayer/RoomGameFixture.h"
 
@@ -135,6 +136,34 @@ TEST_F(UIPhotonInRoomTest, ANewOwnerKeepsTheRoomsSettingsAndItsLock) {
   late.client->JoinRoom(Client().Room().name, "");
   Seconds(0.5);
   EXPECT_FALSE(late.client->InRoom());
+}
+
+// The password field shows stars, and a password typed before the lobby's first frame, as a
+// script or a quick player types it, is saved with the settings.
+TEST_F(UIPhotonInRoomTest, APasswordTypedAtOnceIsSavedAndShownMasked) {
+  GameRoom(0);
+  engine::GameObject* screen = game.world().Instantiate(engine::Resources::LoadTemplate("UI/UIPhotonInRoom"));
+  lobby_ = screen->GetComponent<UIPhotonInRoom>();
+  ASSERT_TRUE(lobby_->PasswordInputField->TypeText("sesame"));
+  Seconds(0.5);
+  EXPECT_EQ(lobby_->PasswordInputField->text(), "sesame");
+  EXPECT_EQ(lobby_->PasswordInputField->textComponent->text, "******");
+  // As the terminal prints it.
+  std::string printed;
+  for (const ui::InputFieldView& field : ui::ReadScreen({screen}).fields) {
+    if (field.name == "PasswordInputField") printed = field.text;
+  }
+  EXPECT_EQ(printed, "******");
+  lobby_->SetRoomProperties();
+  Seconds(0.5);
+  EXPECT_EQ(*rooms::Find<std::string>(RoomProps(), "pw"), "1");
+  BarePeer& late = Peer("Late");
+  late.client->JoinRoom(Client().Room().name, "");
+  Seconds(0.5);
+  EXPECT_FALSE(late.client->InRoom());
+  late.client->JoinRoom(Client().Room().name, "sesame");
+  Seconds(0.5);
+  EXPECT_TRUE(late.client->InRoom());
 }
 
 TEST_F(UIPhotonInRoomTest, TheOwnersLeaveKicksTheOthersFirstAndAMuteToggles) {
