@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <string_view>
 #include <cmath>
 #include <sstream>
 #include <unordered_map>
@@ -60,10 +62,20 @@ std::string Words(const std::string& text) {
   return out;
 }
 
-// What a button shows as its name: its label, else its picture, else its object name as words.
+// A picture drawn for one state of its button, as "ChatActiveBG" or "PlayerSoundDeActiveBG":
+// true for the on picture, false for the off one; none for another picture.
+std::optional<bool> PictureState(std::string_view picture) {
+  if (picture.ends_with("BG")) picture.remove_suffix(2);
+  if (picture.ends_with("DeActive")) return false;
+  if (picture.ends_with("Active")) return true;
+  return std::nullopt;
+}
+
+// What a button shows as its name: its label, else its picture, else its object name as words
+// (so too for a picture of a state, whose state is said after it).
 std::string Shown(const ui::ButtonView& b) {
   if (!b.label.empty()) return b.label;
-  if (!b.picture.empty()) return b.picture;
+  if (!b.picture.empty() && !PictureState(b.picture)) return b.picture;
   return ui::ReadableName(b.name);
 }
 
@@ -130,7 +142,9 @@ std::string TerminalFrontEnd::RenderWith(bool ansi, bool hideLive) const {
               case ui::ButtonView::State::On: s << " [on]"; break;
               case ui::ButtonView::State::Off: s << " [off]"; break;
               case ui::ButtonView::State::Selected: s << " [selected]"; break;
-              case ui::ButtonView::State::None: break;
+              case ui::ButtonView::State::None:
+                if (const auto on = b.label.empty() ? PictureState(b.picture) : std::nullopt) s << (*on ? " [on]" : " [off]");
+                break;
             }
             if (!b.interactable) s << " [disabled]";
             s << "\n";

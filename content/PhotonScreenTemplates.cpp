@@ -242,6 +242,8 @@ void BuildInRoom(engine::GameObject& root) {
     (lobby.*labels).push_back(&AddLabel(client, label));
     lobby.*shown = &AddLabel(client, value);
   }
+  // The limit is a bare number: named by its label (the lobby writes it in the player's language).
+  lobby.GetPlayerCountNameText->gameObject().AddComponent<ui::Caption>();
   engine::GameObject& ready =
       AddLabelledButton(client, "ReadyButton", "ReadyText", lobby.ReadyText, lobby, [&lobby] { lobby.ReadyButton(); });
   lobby.ReadyButtonImage = ready.GetComponent<ui::Image>();
@@ -306,6 +308,8 @@ void BuildPlayerRow(engine::GameObject& root) {
   row.PlayerNameText = &AddLabel(root, "PlayerNameText");
   row.PlayerReadyIcon = &AddImage(root, "PlayerReadyIcon");
   row.PlayerReadyIcon->gameObject().SetActive(false);
+  // The lobby says the mark in words for front ends that draw no pictures.
+  row.PlayerReadyIcon->gameObject().AddComponent<ui::Caption>();
   engine::GameObject& speaking = Child(root, "PlayerSpeakingMark");
   speaking.AddComponent<ui::Image>();
   speaking.AddComponent<ui::Caption>().note = "\xF0\x9F\x8E\xA4 speaking";

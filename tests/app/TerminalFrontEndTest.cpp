@@ -163,6 +163,24 @@ TEST_F(FrontEndTest, ALiveStatusLineIsPrintedAgainWhenItsWordsChange) {
   EXPECT_NE(out.str().find("NETWORK STATUS = NOT CONNECTED", before), std::string::npos) << out.str().substr(before);
 }
 
+// A button drawn by a picture of its state reads as its name in words and that state.
+TEST_F(FrontEndTest, AButtonShownByAPictureOfItsStateReadsAsWordsAndTheState) {
+  for (auto [name, picture] : {std::pair{"ChatButton", "ChatActiveBG"}, std::pair{"PlayerListButton", "PlayerListDeActiveBG"},
+                               std::pair{"PlayerVoiceButton", "PlayerSoundActiveBG"}, std::pair{"ShopButton", "ShopIcon"}}) {
+    GameObject& button = h.world().CreateObject(name, &screen.transform());
+    button.AddComponent<ui::Button>();
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = picture;
+    button.AddComponent<ui::Image>().sprite = sprite;
+  }
+  const std::string shown = ui.Render();
+  EXPECT_NE(shown.find("] Chat (ChatButton) [on]\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("] Player list (PlayerListButton) [off]\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("] Player voice (PlayerVoiceButton) [on]\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("] ShopIcon (ShopButton)\n"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("ActiveBG"), std::string::npos) << shown;
+}
+
 // Small screens showing state the way the game's designs do.
 struct ScreenStateTest : ::testing::Test {
   testing_support::HeadlessWorld h;
