@@ -689,6 +689,8 @@ struct EnetClientHost::State {
   ENetHost* host = nullptr;
   std::map<std::uintptr_t, Endpoint> endpoints;
   std::uintptr_t next = 1;
+  // When the resend waits were last capped, on ENet's clock.
+  enet_uint32 cappedAt = 0;
 };
 
 namespace {
@@ -764,8 +766,11 @@ std::unique_ptr<ClientTransport> EnetClientHost::NewClient() {
 void EnetClientHost::Service() {
   // As the server does: one pass over the socket, which sends what the endpoints queued, then
   // the events it brought; a connection's start or end stops ENet's reading, so one more pass.
-  for (auto& [id, endpoint] : state_->endpoints) {
-    if (endpoint.peer) CapResends(*endpoint.peer);
+  if (const enet_uint32 at = enet_time_get(); ENET_TIME_DIFFERENCE(at, state_->cappedAt) >= 100) {
+    state_->cappedAt = at;
+    for (auto& [id, endpoint] : state_->endpoints) {
+      if (endpoint.peer) CapResends(*endpoint.peer);
+    }
   }
   ENetEvent event;
   bool readOn = false;
