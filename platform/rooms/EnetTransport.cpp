@@ -60,10 +60,11 @@ enet_uint32 PingInterval(std::uintptr_t id) {
 // datagrams a message lost five times in a row (one in a few hundred) waited half a minute,
 // held its channel back, and the player was cut off although the link was up. A connected
 // peer's resends wait at most a second (or the round trip, when that is longer), and the peer
-// is cut only when nothing it was sent has been acknowledged for kPeerTimeoutMs. The handshake
+// is cut only when nothing it was sent has been acknowledged for kPeerTimeoutMs, long enough for
+// a game busy loading a map. (A game notices a silent server sooner: kSilenceMs.) The handshake
 // keeps ENet's own timing.
 constexpr enet_uint32 kLongestResendMs = 1000;
-constexpr enet_uint32 kPeerTimeoutMs = 10000;
+constexpr enet_uint32 kPeerTimeoutMs = 20000;
 
 void HoldLossyLink(ENetPeer* peer) { enet_peer_timeout(peer, 0, kPeerTimeoutMs, kPeerTimeoutMs); }
 
