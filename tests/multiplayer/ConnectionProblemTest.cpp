@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "multiplayer/PhotonMultiplayerManager.h"
@@ -29,6 +30,7 @@ struct SetUpCase {
   const char* entry;        // the game's RoomServers: {key} the server's key, {other} another's
   const char* shown;        // what the status line says after NOT CONNECTED
 };
+void PrintTo(const SetUpCase& c, std::ostream* os) { *os << c.name; }
 
 // The game with its room server set up as a case has it, started to its main menu.
 class ConnectionFixture : public testing_support::MainMenuFixture {
