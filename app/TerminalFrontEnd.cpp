@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <string_view>
 #include <cmath>
 #include <sstream>
 #include <unordered_map>
@@ -51,10 +53,29 @@ std::string Number(float v, bool whole) {
   return out;
 }
 
-// What a button shows as its name: its label, else its picture, else its object name as words.
+// A text without its digits: what stays of a counter while it counts.
+std::string Words(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c < '0' || c > '9') out += c;
+  }
+  return out;
+}
+
+// A picture drawn for one state of its button, as "ChatActiveBG" or "PlayerSoundDeActiveBG":
+// true for the on picture, false for the off one; none for another picture.
+std::optional<bool> PictureState(std::string_view picture) {
+  if (picture.ends_with("BG")) picture.remove_suffix(2);
+  if (picture.ends_with("DeActive")) return false;
+  if (picture.ends_with("Active")) return true;
+  return std::nullopt;
+}
+
+// What a button shows as its name: its label, else its picture, else its object name as words
+// (so too for a picture of a state, whose state is said after it).
 std::string Shown(const ui::ButtonView& b) {
   if (!b.label.empty()) return b.label;
-  if (!b.picture.empty()) return b.picture;
+  if (!b.picture.empty() && !PictureState(b.picture)) return b.picture;
   return ui::ReadableName(b.name);
 }
 
@@ -121,7 +142,9 @@ std::string TerminalFrontEnd::RenderWith(bool ansi, bool hideLive) const {
               case ui::ButtonView::State::On: s << " [on]"; break;
               case ui::ButtonView::State::Off: s << " [off]"; break;
               case ui::ButtonView::State::Selected: s << " [selected]"; break;
-              case ui::ButtonView::State::None: break;
+              case ui::ButtonView::State::None:
+                if (const auto on = b.label.empty() ? PictureState(b.picture) : std::nullopt) s << (*on ? " [on]" : " [off]");
+                break;
             }
             if (!b.interactable) s << " [disabled]";
             s << "\n";
@@ -352,6 +375,9 @@ void TerminalFrontEnd::PrintIfChanged(bool force) {
   std::string shown = Render();
   const std::string progress = style_.live ? ProgressLine() : std::string();
   if (!force && shown == printed_ && progress == progressShown_) return;
+  for (WatchedText& w : watched_) {
+    if (const ui::Text* t = w.text.get()) w.printedWords = Words(t->text);
+  }
   EndProgressLine();
   out_ << shown;
   if (!progress.empty()) {
@@ -486,7 +512,7 @@ bool TerminalFrontEnd::RunUntil(const Command& command, double frameSeconds, con
 bool TerminalFrontEnd::IsLive(const ui::Text* text) const {
   if (!text) return false;
   for (const auto& w : watched_) {
-    if (w.text.get() == text) return w.changes >= kLiveChanges;
+    if (w.text.get() == text) return w.changes >= kLiveChanges && Words(text->text) == w.printedWords;
   }
   return false;
 }

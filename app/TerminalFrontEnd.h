@@ -127,6 +127,10 @@ class TerminalFrontEnd {
     // A notice (ui::Notice), and what of it the last print showed.
     bool notice = false;
     std::string printed;
+    // Its words (the text without its digits) when a print last showed it: a live text is left
+    // out of a print only while its words are those, so that a status that turns from
+    // "CONNECTED" to "NOT CONNECTED" is printed, not taken for a counter's next value.
+    std::string printedWords;
   };
   // A notice that showed `text` and changed or went before a print showed it: one line now.
   void NoticePassed(const WatchedText& watched);

@@ -219,6 +219,7 @@ void BuildInRoom(engine::GameObject& root) {
   lobby.RoomNameInputField = &AddInput(master, "RoomNameInputField", &lobby.RoomNamePlaceholder);
   lobby.PasswordText = &AddLabel(master, "PasswordText");
   lobby.PasswordInputField = &AddInput(master, "PasswordInputField", &lobby.PasswordPlaceholder);
+  lobby.PasswordInputField->masked = true;
   lobby.MapText.push_back(&AddLabel(master, "MapText"));
   lobby.MapDropdown = &AddDropdown(master, "MapDropdown");
   lobby.ModeText.push_back(&AddLabel(master, "ModeText"));
@@ -241,6 +242,8 @@ void BuildInRoom(engine::GameObject& root) {
     (lobby.*labels).push_back(&AddLabel(client, label));
     lobby.*shown = &AddLabel(client, value);
   }
+  // The limit is a bare number: named by its label (the lobby writes it in the player's language).
+  lobby.GetPlayerCountNameText->gameObject().AddComponent<ui::Caption>();
   engine::GameObject& ready =
       AddLabelledButton(client, "ReadyButton", "ReadyText", lobby.ReadyText, lobby, [&lobby] { lobby.ReadyButton(); });
   lobby.ReadyButtonImage = ready.GetComponent<ui::Image>();
@@ -275,6 +278,7 @@ void BuildPasswordPopup(engine::GameObject& root) {
   ImageLists buttons{ColorPalette::Orange, {}};
   popup.EnterPasswordText = &AddLabel(root, "EnterPasswordText", kTitleSize);
   popup.PasswordInputField = &AddInput(root, "PasswordInputField", &popup.PasswordEnterPlaceholder);
+  popup.PasswordInputField->masked = true;
   engine::GameObject& go =
       AddLabelledButton(root, "GoRoomButton", "GoRoomText", popup.GoRoomText, popup, [] {}, &buttons);
   popup.GoRoomButton = go.GetComponent<ui::Button>();
@@ -304,6 +308,8 @@ void BuildPlayerRow(engine::GameObject& root) {
   row.PlayerNameText = &AddLabel(root, "PlayerNameText");
   row.PlayerReadyIcon = &AddImage(root, "PlayerReadyIcon");
   row.PlayerReadyIcon->gameObject().SetActive(false);
+  // The lobby says the mark in words for front ends that draw no pictures.
+  row.PlayerReadyIcon->gameObject().AddComponent<ui::Caption>();
   engine::GameObject& speaking = Child(root, "PlayerSpeakingMark");
   speaking.AddComponent<ui::Image>();
   speaking.AddComponent<ui::Caption>().note = "\xF0\x9F\x8E\xA4 speaking";

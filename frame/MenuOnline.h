@@ -24,6 +24,8 @@ class MenuOnline : public LiveSlot<MenuOnline> {
   virtual const std::string& MenuCurrentRegionCode() const = 0;
   virtual const std::string& MenuSelectedRegionName() const = 0;
   virtual void MenuSelectRegionName(const std::string& name) = 0;
+  // Why the last connection failed or was lost, as the player reads it; "" when nothing failed.
+  virtual std::string MenuConnectionProblem() const { return {}; }
   // Connects under the backend's player id and the shown name once the backend has signed in.
   virtual void ConnectToRegionMaster(std::string userID, std::string nickName) = 0;
 

@@ -91,8 +91,12 @@ void UIPhotonMainMenu::Update() {
   SetShown(ServerSelectButtonGameobject, connected);
   SetShown(MultiplayerButton, connected);
   SetShown(LoginButton, !connected);
-  SetText(NetworkInfoText, connected ? NetworkInfo(true, photon->MenuPing(), photon->MenuPlayerCount())
-                                     : NetworkInfo(false, 0, 0));
+  std::string line = connected ? NetworkInfo(true, photon->MenuPing(), photon->MenuPlayerCount()) : NetworkInfo(false, 0, 0);
+  // A failed set-up says why here, not only in the log.
+  if (!connected && photon) {
+    if (const std::string problem = photon->MenuConnectionProblem(); !problem.empty()) line.append(" | ").append(problem);
+  }
+  SetText(NetworkInfoText, std::move(line));
 }
 
 void UIPhotonMainMenu::UIChange(int screenId) { OpenScreen(static_cast<UIPrefabNames>(screenId)); }

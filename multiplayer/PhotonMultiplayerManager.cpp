@@ -16,10 +16,12 @@
 #include "platform/ads/HouseAdClient.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PersistentInstance.h"
+#include "platform/engine/Utf8Text.h"
 #include "platform/engine/World.h"
 #include "platform/rooms/CountdownTimer.h"
 #include "platform/rooms/PlayerNumbering.h"
 #include "platform/rooms/RoomService.h"
+#include "platform/ui/RichText.h"
 #include "services/PlayfabManager.h"
 #include "texts/LanguageManager.h"
 
@@ -30,6 +32,35 @@ namespace {
 std::string Text(std::string LanguageManager::*field) {
   const LanguageManager* texts = LanguageManager::Instance.get();
   return texts ? texts->*field : std::string();
+}
+
+constexpr std::size_t kLongestReason = 200;
+
+// What the player is told of a disconnect: the server's own words for a refusal, the game's
+// for what it found itself.
+std::string ProblemOf(rooms::DisconnectCause cause, const rooms::RoomClient& client) {
+  switch (cause) {
+    case rooms::DisconnectCause::None:
+    case rooms::DisconnectCause::Requested: return {};
+    case rooms::DisconnectCause::ConnectionLost: return Text(&LanguageManager::ToastPhotonDisconnet);
+    case rooms::DisconnectCause::Refused: {
+      std::string text = Text(&LanguageManager::RoomServerRefusedText);
+      // The server's words, but not a page of them, and no tags of theirs.
+      const std::string& said = client.RefusalReason();
+      const std::string reason = ui::NeutralizeRichText(said.substr(0, engine::Utf8PrefixBytes(said, kLongestReason)));
+      if (const std::size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, reason);
+      return text;
+    }
+    case rooms::DisconnectCause::ConnectFailed: break;
+  }
+  switch (client.TransportFailure()) {
+    case rooms::ConnectFailure::PinnedKeyNotAKey: return Text(&LanguageManager::RoomServerKeyNotAKeyText);
+    case rooms::ConnectFailure::WrongKey: return Text(&LanguageManager::RoomServerWrongKeyText);
+    case rooms::ConnectFailure::NotSealed: return Text(&LanguageManager::RoomServerNotSealedText);
+    case rooms::ConnectFailure::SealBroken: return Text(&LanguageManager::RoomServerSealBrokenText);
+    case rooms::ConnectFailure::None: break;
+  }
+  return Text(&LanguageManager::RoomServerNoAnswerText);
 }
 
 }  // namespace
@@ -139,6 +170,7 @@ void PhotonMultiplayerManager::ConnectTo(const std::string& regionCode) {
     return;
   }
   CurrentRegionCode = regionCode;
+  ConnectionProblem.clear();
   // A game-master key and the room ticket go with the connect only; neither is ever logged.
   const PlayfabManager* backend = PlayfabManager::Instance.get();
   service->Client().Connect(address, nickName_, userId_, gameVersion, GameSettings::Get("RoomGameMasterKey"),
@@ -341,6 +373,7 @@ void PhotonMultiplayerManager::SetLeaveRoom() {
 
 void PhotonMultiplayerManager::ServiceListener::OnConnectedToMaster() {
   owner_.PhotonNetworkActive = true;
+  owner_.ConnectionProblem.clear();
   engine::Log::Info("room service region: " + owner_.CurrentRegionCode);
   if (PhotonChatManager* chat = PhotonChatManager::Instance.get()) chat->ChatConnect(owner_.userId_);
   if (rooms::RoomClient* client = rooms::InstalledClient()) client->JoinLobby();
@@ -402,4 +435,5 @@ void PhotonMultiplayerManager::ServiceListener::SendLeftLine(const std::string& 
 
 void PhotonMultiplayerManager::ServiceListener::OnDisconnected(rooms::DisconnectCause cause) {
   if (cause != rooms::DisconnectCause::None) owner_.PhotonNetworkActive = false;
+  if (const rooms::RoomClient* client = rooms::InstalledClient()) owner_.ConnectionProblem = ProblemOf(cause, *client);
 }

@@ -51,6 +51,9 @@ class PhotonMultiplayerManager : public engine::Component, public MenuOnline {
   // The last region change asked for.
   std::string RequestedRegionCode;
   bool RequestedBestRegion = false;
+  // Why the last connect failed or the connection was lost, in the player's language; "" while
+  // connecting, connected, or after a disconnect the game asked for.
+  std::string ConnectionProblem;
 
   void Awake() override;
   void Start() override;
@@ -72,6 +75,7 @@ class PhotonMultiplayerManager : public engine::Component, public MenuOnline {
   const std::string& MenuCurrentRegionCode() const override { return CurrentRegionCode; }
   const std::string& MenuSelectedRegionName() const override { return SelectedRegionName; }
   void MenuSelectRegionName(const std::string& name) override { SelectedRegionName = name; }
+  std::string MenuConnectionProblem() const override { return ConnectionProblem; }
   // The code of the region with the lowest round trip; "" before the region data.
   const std::string& BestRegionCode() const { return bestRegionCode_; }
   // Called by the backend sign-in with the backend player id and the display name.

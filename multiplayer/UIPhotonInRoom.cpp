@@ -22,6 +22,7 @@
 #include "platform/engine/World.h"
 #include "platform/rooms/RoomService.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Caption.h"
 #include "platform/ui/RichText.h"
 #include "services/GameAnalyticsManager.h"
 #include "texts/LanguageManager.h"
@@ -46,6 +47,12 @@ bool Ready(const rooms::RoomPlayer& player) {
 
 void UIPhotonInRoom::OnEnable() {
   Instance = this;
+  // From the moment the field can be typed into: a password typed before the screen's first
+  // frame is one the owner means to save.
+  if (PasswordInputField && !watchingPassword_) {
+    watchingPassword_ = true;
+    PasswordInputField->onValueChanged.AddListener(*this, [this](const std::string&) { passwordTyped_ = true; });
+  }
   rooms::RoomClient* client = rooms::InstalledClient();
   if (client) client->AddListener(this);
   if (PhotonChatManager* chat = PhotonChatManager::Instance.get()) {
@@ -62,9 +69,6 @@ void UIPhotonInRoom::OnDisable() {
 }
 
 void UIPhotonInRoom::Start() {
-  if (PasswordInputField) {
-    PasswordInputField->onValueChanged.AddListener(*this, [this](const std::string&) { passwordTyped_ = true; });
-  }
   UIUpdate();
   UpdatePlayerListView();
   rooms::RoomClient* client = rooms::InstalledClient();
@@ -106,6 +110,9 @@ void UIPhotonInRoom::SetLanguage() {
   };
   for (const auto& [field, text] : arrays) {
     for (const auto& label : this->*field) CarShopShared::Write(label, t->*text);
+  }
+  if (GetPlayerCountNameText) {
+    if (auto* caption = GetPlayerCountNameText->gameObject().GetComponent<ui::Caption>()) caption->name = t->PlayerCountText;
   }
 }
 
@@ -208,6 +215,10 @@ void UIPhotonInRoom::UpdatePlayerListView() {
     row->ActorNumber = actor;
     row->PlayerName = player.nickname;
     if (const bool* ready = rooms::Find<bool>(player.properties, PhotonMultiplayerManager::PLAYER_READY)) row->IsPlayerReady(*ready);
+    if (ui::Image* mark = row->PlayerReadyIcon.get()) {
+      const LanguageManager* texts = LanguageManager::Instance.get();
+      if (auto* caption = mark->gameObject().GetComponent<ui::Caption>(); caption && texts) caption->note = "\u2714 " + texts->ReadyText;
+    }
     const bool local = actor == client->LocalActor();
     const int number = actor;
     if (ui::Button* voice = row->PlayerVoiceButton.get()) {

@@ -73,5 +73,6 @@ class UIPhotonInRoom : public engine::Component, private rooms::RoomListener {
   // The owner's password input was typed into in this lobby; until then a save keeps the
   // room's password, which the lobby never reads back.
   bool passwordTyped_ = false;
+  bool watchingPassword_ = false;
   bool started_ = false;
 };

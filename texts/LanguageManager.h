@@ -19,7 +19,7 @@ class LanguageManager : public engine::Component {
   // The key when no configuration holder is alive.
   static constexpr std::string_view kLanguageSettingName = "Language";
   static constexpr int kGridSize = 20;
-  static constexpr int kNamedTextCount = 223;
+  static constexpr int kNamedTextCount = 229;
   // [story][level]; only the four stories' rows hold texts.
   using TextGrid = std::array<std::array<std::string, kGridSize>, kGridSize>;
   using Field = std::pair<std::string_view, std::string LanguageManager::*>;
@@ -93,6 +93,9 @@ class LanguageManager : public engine::Component {
   std::string ToastNotReadyPlayers, ToastFailRandomRoom, ToastFailCreateRoom, ToastFailInRoom;
   std::string ToastKickedRoom, ToastPlayerJoindedTheRoom, ToastPlayerLeavedTheRoom;
   std::string ToastPhotonDisconnet, ToastBestRegionServerForYou;
+  // Why the room server let the game in nowhere ({0}: the server's own reason).
+  std::string RoomServerWrongKeyText, RoomServerKeyNotAKeyText, RoomServerNotSealedText, RoomServerSealBrokenText;
+  std::string RoomServerNoAnswerText, RoomServerRefusedText;
   // After a player's name; {0} is the seconds it was given to load the match's map.
   std::string ToastPlayerDidNotLoad;
   // Why a login got no answer, after the failed login's text.

@@ -716,7 +716,7 @@ void DrawControlsPastSlider(Painter& p, const InterfaceBox& b, const engine::Gam
     const ui::Text* shown = field->textComponent.get();
     const bool drawnByText = shown && shown->isActiveAndEnabled() && shown->gameObject().activeInHierarchy();
     // A field with a text of its own shows the text there, beside the design's placeholder.
-    const std::string& shownText = editing ? *editing : field->text();
+    const std::string shownText = editing ? *editing : field->ShownText();
     if (!drawnByText && shownText.empty()) {
       p.Text(b, Inset(b.rect, 8), ui::ReadableName(o.name), 16, kPlaceholder);
     } else if (!drawnByText) {

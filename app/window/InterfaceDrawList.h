@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/render/Frame.h"
+#include "platform/ui/InputField.h"
 
 namespace app {
 
@@ -48,7 +49,8 @@ class InterfaceDrawList {
   // An input field being typed into shows what is typed so far. Null: none.
   void SetEditing(engine::GameObject* field, std::string text) {
     editing_ = field;
-    editingText_ = std::move(text);
+    const auto* input = field ? field->GetComponent<ui::InputField>() : nullptr;
+    editingText_ = input && input->masked ? ui::InputField::Masked(text) : std::move(text);
   }
 
  private:

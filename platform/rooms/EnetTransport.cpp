@@ -1,6 +1,7 @@
 #include "platform/rooms/EnetTransport.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -54,6 +55,37 @@ enet_uint32 PingInterval(std::uintptr_t id) {
   return static_cast<enet_uint32>(750 + (id * 2654435761u) % 500);
 }
 
+// ENet doubles the wait before each resend of a reliable message, without bound, and cuts a
+// peer once a message went unanswered a few times: on a link that loses a fifth of its
+// datagrams a message lost five times in a row (one in a few hundred) waited half a minute,
+// held its channel back, and the player was cut off although the link was up. A connected
+// peer's resends wait at most a second (or the round trip, when that is longer), and the peer
+// is cut only when nothing it was sent has been acknowledged for kPeerTimeoutMs, long enough for
+// a game busy loading a map. (A game notices a silent server sooner: kSilenceMs.) The handshake
+// keeps ENet's own timing.
+constexpr enet_uint32 kLongestResendMs = 1000;
+constexpr enet_uint32 kPeerTimeoutMs = 20000;
+
+void HoldLossyLink(ENetPeer* peer) { enet_peer_timeout(peer, 0, kPeerTimeoutMs, kPeerTimeoutMs); }
+
+void CapResends(ENetPeer& peer) {
+  if (peer.state != ENET_PEER_STATE_CONNECTED) return;
+  const enet_uint32 cap = std::max(kLongestResendMs, peer.roundTripTime + 4 * peer.roundTripTimeVariance);
+  for (ENetListIterator it = enet_list_begin(&peer.sentReliableCommands); it != enet_list_end(&peer.sentReliableCommands);
+       it = enet_list_next(it)) {
+    auto& command = *reinterpret_cast<ENetOutgoingCommand*>(it);
+    command.roundTripTimeout = std::min(command.roundTripTimeout, cap);
+    const enet_uint32 due = command.sentTime + command.roundTripTimeout;
+    if (ENET_TIME_LESS(due, peer.nextTimeout)) peer.nextTimeout = due;
+  }
+  // Those waiting to be resent go out with the shorter wait too.
+  for (ENetListIterator it = enet_list_begin(&peer.outgoingCommands); it != enet_list_end(&peer.outgoingCommands);
+       it = enet_list_next(it)) {
+    auto& command = *reinterpret_cast<ENetOutgoingCommand*>(it);
+    command.roundTripTimeout = std::min(command.roundTripTimeout, cap);
+  }
+}
+
 bool ResolveAddress(const std::string& host, int port, ENetAddress& out) {
   out.port = static_cast<enet_uint16>(port);
   return enet_address_set_host(&out, host.c_str()) == 0;
@@ -99,6 +131,8 @@ struct EnetServerTransport::State {
   // When the last pass over the socket began, and how many datagrams it read.
   std::chrono::steady_clock::time_point passAt{};
   enet_uint32 readLast = 0;
+  // When the resend waits were last capped, on ENet's clock.
+  enet_uint32 cappedAt = 0;
 
   // Connects each address (IPv4, as ENet holds it) may still start, and those refused since
   // the last report.
@@ -490,6 +524,11 @@ void EnetServerTransport::Poll(std::vector<TransportEvent>& out) {
     if (now < due) std::this_thread::sleep_for(due - now);
   }
   state_->passAt = std::chrono::steady_clock::now();
+  // A tenth of a second late at most, without a walk over every peer at each poll.
+  if (const enet_uint32 at = enet_time_get(); ENET_TIME_DIFFERENCE(at, state_->cappedAt) >= 100) {
+    state_->cappedAt = at;
+    for (auto& [id, peer] : state_->peers) CapResends(*peer);
+  }
   const enet_uint32 read0 = host->totalReceivedPackets;
   tServicing = state_.get();
   ENetEvent event;
@@ -508,6 +547,7 @@ void EnetServerTransport::Poll(std::vector<TransportEvent>& out) {
         // link; our queue bounds decide what a slow peer loses instead.
         enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
         enet_peer_ping_interval(event.peer, PingInterval(id));
+        HoldLossyLink(event.peer);
         event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
         out.push_back({TransportEvent::Kind::Connected, id, Channel::Reliable, {}, HostOf(event.peer->address)});
         break;
@@ -558,8 +598,9 @@ struct EnetClientTransport::State {
   ENetPeer* peer = nullptr;
   bool failed = false;
   std::uint32_t heardPackets = 0;
-  std::chrono::steady_clock::time_point heardAt{};
-  std::chrono::steady_clock::time_point polledAt{};
+  // On ENet's clock, the one its own time-outs run on.
+  enet_uint32 heardAt = 0;
+  enet_uint32 polledAt = 0;
 };
 
 EnetClientTransport::EnetClientTransport() : state_(std::make_unique<State>()) {
@@ -597,14 +638,18 @@ void EnetClientTransport::Disconnect() {
 
 void EnetClientTransport::Poll(std::vector<TransportEvent>& out) {
   if (!state_->host) return;
-  const auto now = std::chrono::steady_clock::now();
+  const enet_uint32 now = enet_time_get();
   // Silence counts only while this side polls: a long frame is not the server's fault.
-  if (now - state_->polledAt > std::chrono::seconds(1)) state_->heardAt = now;
+  if (ENET_TIME_DIFFERENCE(now, state_->polledAt) > 1000) state_->heardAt = now;
   state_->polledAt = now;
+  if (state_->peer) CapResends(*state_->peer);
   ENetEvent event;
   while (enet_host_service(state_->host, &event, 0) > 0) {
     switch (event.type) {
-      case ENET_EVENT_TYPE_CONNECT: out.push_back({TransportEvent::Kind::Connected, 0, Channel::Reliable, {}}); break;
+      case ENET_EVENT_TYPE_CONNECT:
+        HoldLossyLink(event.peer);
+        out.push_back({TransportEvent::Kind::Connected, 0, Channel::Reliable, {}});
+        break;
       case ENET_EVENT_TYPE_RECEIVE:
         out.push_back({TransportEvent::Kind::Received, 0, ChannelOf(event.channelID),
                        Bytes(event.packet->data, event.packet->data + event.packet->dataLength)});
@@ -623,10 +668,10 @@ void EnetClientTransport::Poll(std::vector<TransportEvent>& out) {
     state_->heardPackets = state_->host->totalReceivedPackets;
     state_->heardAt = now;
   }
-  // ENet itself waits far longer on an unanswered peer; a connected server keeps pinging, so
-  // seconds without a datagram mean it is gone.
+  // ENet waits kPeerTimeoutMs for an acknowledgement; a connected server keeps pinging, so
+  // seconds without any datagram mean it is gone.
   if (state_->peer && state_->peer->state == ENET_PEER_STATE_CONNECTED &&
-      now - state_->heardAt > std::chrono::milliseconds(kSilenceMs)) {
+      ENET_TIME_DIFFERENCE(now, state_->heardAt) > static_cast<enet_uint32>(kSilenceMs)) {
     enet_peer_reset(state_->peer);
     state_->peer = nullptr;
     out.push_back({TransportEvent::Kind::Disconnected, 0, Channel::Reliable, {}, {}});
@@ -645,6 +690,8 @@ struct EnetClientHost::State {
   ENetHost* host = nullptr;
   std::map<std::uintptr_t, Endpoint> endpoints;
   std::uintptr_t next = 1;
+  // When the resend waits were last capped, on ENet's clock.
+  enet_uint32 cappedAt = 0;
 };
 
 namespace {
@@ -720,6 +767,12 @@ std::unique_ptr<ClientTransport> EnetClientHost::NewClient() {
 void EnetClientHost::Service() {
   // As the server does: one pass over the socket, which sends what the endpoints queued, then
   // the events it brought; a connection's start or end stops ENet's reading, so one more pass.
+  if (const enet_uint32 at = enet_time_get(); ENET_TIME_DIFFERENCE(at, state_->cappedAt) >= 100) {
+    state_->cappedAt = at;
+    for (auto& [id, endpoint] : state_->endpoints) {
+      if (endpoint.peer) CapResends(*endpoint.peer);
+    }
+  }
   ENetEvent event;
   bool readOn = false;
   for (int got = enet_host_service(state_->host, &event, 0); got > 0;
@@ -730,6 +783,7 @@ void EnetClientHost::Service() {
     const bool known = id != 0 && it != state_->endpoints.end();
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT:
+        HoldLossyLink(event.peer);
         if (known) it->second.inbox.push_back({TransportEvent::Kind::Connected, 0, Channel::Reliable, {}});
         break;
       case ENET_EVENT_TYPE_RECEIVE:

@@ -86,7 +86,8 @@ class EnetServerTransport final : public ServerTransport {
 
 class EnetClientTransport final : public ClientTransport {
  public:
-  // A server not heard from for this long, while this side was listening, is taken as lost.
+  // A server not heard from for this long, while this side was listening, is taken as lost
+  // (measured on ENet's clock).
   static constexpr int kSilenceMs = 5000;
 
   EnetClientTransport();

@@ -144,6 +144,9 @@ class RoomClient {
   int CountOfPlayers() const { return connections_; }
   DisconnectCause LastCause() const { return cause_; }
   const std::string& RefusalReason() const { return refusal_; }
+  // Why the transport gave the last connect up, where it knows (a pinned key that is not the
+  // server's, a server that does not seal its traffic).
+  ConnectFailure TransportFailure() const { return transport_.LastFailure(); }
   // The server's clock in ms, wrapping at 32 bits.
   std::int32_t ServerTimestamp() const;
   bool LoadingLevel() const { return loadingLevel_; }

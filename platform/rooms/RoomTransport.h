@@ -34,6 +34,9 @@ class ServerTransport {
   virtual void Poll(std::vector<TransportEvent>& out) = 0;
 };
 
+// Why a client's transport gave a connection up, where it knows more than that it ended.
+enum class ConnectFailure { None, PinnedKeyNotAKey, WrongKey, NotSealed, SealBroken };
+
 // A client's side: one server at a time.
 class ClientTransport {
  public:
@@ -43,6 +46,8 @@ class ClientTransport {
   virtual void Send(Channel channel, const Bytes& data) = 0;
   virtual void Disconnect() = 0;
   virtual void Poll(std::vector<TransportEvent>& out) = 0;
+  // Why the last connect was given up here; None after a connect that did not fail so.
+  virtual ConnectFailure LastFailure() const { return ConnectFailure::None; }
 };
 
 }  // namespace rooms

@@ -202,11 +202,13 @@ bool SecureClientTransport::Connect(const std::string& address) {
   Disconnect();
   const auto hash = address.find('#');
   pinned_.reset();
+  failure_ = ConnectFailure::None;
   address_ = address.substr(0, hash);
   if (hash != std::string::npos) {
     pinned_ = ParseKeyText(std::string_view(address).substr(hash + 1));
     if (!pinned_) {
       engine::Log::Warning("the key pinned for the room server " + address_ + " is not a key");
+      failure_ = ConnectFailure::PinnedKeyNotAKey;
       return false;
     }
   }
@@ -227,9 +229,10 @@ void SecureClientTransport::Disconnect() {
   session_.reset();
 }
 
-void SecureClientTransport::Fail(const char* why, std::vector<TransportEvent>& out) {
+void SecureClientTransport::Fail(const char* why, ConnectFailure failure, std::vector<TransportEvent>& out) {
   engine::Log::Warning(std::string("room server ") + address_ + ": " + why + "; not connected");
   Disconnect();
+  failure_ = failure;
   out.push_back({TransportEvent::Kind::Disconnected, 0, Channel::Reliable, {}, {}});
 }
 
@@ -248,6 +251,11 @@ void SecureClientTransport::Poll(std::vector<TransportEvent>& out) {
       continue;
     }
     if (e.kind == TransportEvent::Kind::Disconnected) {
+      // Let in, but never answered the key exchange: a server that seals would have.
+      if (awaiting_) {
+        engine::Log::Warning("room server " + address_ + ": it did not answer the key exchange; not connected");
+        failure_ = ConnectFailure::NotSealed;
+      }
       awaiting_ = false;
       session_.reset();
       out.push_back(std::move(e));
@@ -259,20 +267,20 @@ void SecureClientTransport::Poll(std::vector<TransportEvent>& out) {
         e.data = std::move(*plain);
         out.push_back(std::move(e));
       } else if (e.channel == Channel::Reliable) {
-        Fail("a message did not open", out);
+        Fail("a message did not open", ConnectFailure::SealBroken, out);
         return;
       }
       continue;
     }
     if (!awaiting_) continue;
     if (e.channel != Channel::Reliable || !IsHandshake(e.data, kAnswerBytes)) {
-      Fail("it does not seal its traffic", out);
+      Fail("it does not seal its traffic", ConnectFailure::NotSealed, out);
       return;
     }
     const std::uint8_t* serverKey = e.data.data() + 2;
     const Bytes message = HandshakeSigned(ownPublic_.data(), serverKey);
     if (crypto_sign_verify_detached(e.data.data() + 2 + crypto_kx_PUBLICKEYBYTES, message.data(), message.size(), pinned_->data()) != 0) {
-      Fail("its key is not the pinned one", out);
+      Fail("its key is not the pinned one", ConnectFailure::WrongKey, out);
       return;
     }
     auto session = std::make_unique<SealedSession>();
@@ -280,7 +288,7 @@ void SecureClientTransport::Poll(std::vector<TransportEvent>& out) {
         crypto_kx_client_session_keys(session->rx.data(), session->tx.data(), ownPublic_.data(), ownSecret_.data(), serverKey) == 0;
     sodium_memzero(ownSecret_.data(), ownSecret_.size());
     if (!derived) {
-      Fail("the key exchange failed", out);
+      Fail("the key exchange failed", ConnectFailure::SealBroken, out);
       return;
     }
     awaiting_ = false;

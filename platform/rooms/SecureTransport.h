@@ -81,15 +81,17 @@ class SecureClientTransport final : public ClientTransport {
 
   // The connection is sealed and the server proved its key.
   bool Sealed() const { return session_ != nullptr; }
+  ConnectFailure LastFailure() const override { return failure_; }
 
  private:
-  void Fail(const char* why, std::vector<TransportEvent>& out);
+  void Fail(const char* why, ConnectFailure failure, std::vector<TransportEvent>& out);
   std::unique_ptr<ClientTransport> inner_;
   std::optional<PublicKey> pinned_;
   std::string address_;
   std::array<std::uint8_t, 32> ownPublic_{};
   std::array<std::uint8_t, 32> ownSecret_{};
   bool awaiting_ = false;
+  ConnectFailure failure_ = ConnectFailure::None;
   std::unique_ptr<SealedSession> session_;
   std::vector<TransportEvent> events_;
 };

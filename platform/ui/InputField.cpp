@@ -14,7 +14,7 @@ std::string InputField::Truncate(std::string_view value, int limit) {
 }
 
 void InputField::Show() {
-  if (Text* shown = textComponent.get()) shown->text = text_;
+  if (Text* shown = textComponent.get()) shown->text = ShownText();
 }
 
 void InputField::SetText(std::string_view value) {

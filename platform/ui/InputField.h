@@ -14,11 +14,16 @@ namespace ui {
 class InputField : public Selectable {
  public:
   int characterLimit = 0;
+  // A secret, as a password is: shown as one "*" a character wherever it is shown.
+  bool masked = false;
   engine::Ref<Text> textComponent;
   Event<std::string> onValueChanged;
   Event<std::string> onEndEdit;
 
   const std::string& text() const { return text_; }
+  // The text as the field shows it: masked when the field is.
+  std::string ShownText() const { return masked ? Masked(text_) : text_; }
+  static std::string Masked(std::string_view value) { return std::string(static_cast<std::size_t>(CharacterCount(value)), '*'); }
   // Raises onValueChanged when the text changed.
   void SetText(std::string_view value);
   void SetTextWithoutNotify(std::string_view value);

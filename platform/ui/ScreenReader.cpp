@@ -218,7 +218,7 @@ std::vector<InputFieldView> PressableInputFields(const Roots& roots) {
   std::vector<InputFieldView> out;
   WalkPressableRoots(roots, [&](engine::GameObject& o) {
     for (InputField* f : o.GetComponents<InputField>()) {
-      out.push_back({o.name, f->text(), f->characterLimit, f->IsInteractable(), engine::Ref<InputField>(f)});
+      out.push_back({o.name, f->ShownText(), f->characterLimit, f->IsInteractable(), engine::Ref<InputField>(f)});
     }
   });
   return out;
@@ -277,7 +277,7 @@ struct Reader {
       }
     }
     for (InputField* f : o.GetComponents<InputField>()) {
-      view.fields.push_back({o.name, f->text(), f->characterLimit, f->IsInteractable(), engine::Ref<InputField>(f)});
+      view.fields.push_back({o.name, f->ShownText(), f->characterLimit, f->IsInteractable(), engine::Ref<InputField>(f)});
       view.items.push_back({ScreenItem::Kind::Field, {}, {}, view.fields.size() - 1});
       quiet = true;
     }

@@ -33,7 +33,7 @@ struct ButtonView {
 
 struct InputFieldView {
   std::string name;
-  std::string text;
+  std::string text;  // as shown: a masked field's masked
   int characterLimit = 0;
   bool interactable = false;
   engine::Ref<InputField> field;

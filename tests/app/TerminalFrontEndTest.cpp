@@ -135,6 +135,52 @@ TEST_F(FrontEndTest, PrintsOnceWhatIsShownHasSettled) {
   EXPECT_NE(out.str().find("DRIFT"), std::string::npos);
 }
 
+// A status line whose ping counts is live, left out of prints once printed; but each time its
+// words change (connected, then not) it is printed again, however fast it counted before.
+TEST_F(FrontEndTest, ALiveStatusLineIsPrintedAgainWhenItsWordsChange) {
+  ui::Text& status = h.world().CreateObject("NetworkInfoText", &screen.transform()).AddComponent<ui::Text>();
+  int ping = 30;
+  const auto frames = [&](int n, bool connected) {
+    for (int i = 0; i < n; ++i) {
+      status.text = connected ? "PING = " + std::to_string(ping++) + "ms | NETWORK STATUS = CONNECTED" : "NETWORK STATUS = NOT CONNECTED";
+      ui.AfterFrame();
+    }
+  };
+  // Connected and counting before the screen first settles: printed all the same.
+  frames(3 * app::TerminalFrontEnd::kSettleFrames, true);
+  const std::string first = out.str();
+  EXPECT_NE(first.find("NETWORK STATUS = CONNECTED"), std::string::npos) << first;
+  // Printed again for another change, the count is not repeated.
+  GameObject& region = h.world().CreateObject("RegionButton", &screen.transform());
+  region.AddComponent<ui::Button>();
+  frames(3 * app::TerminalFrontEnd::kSettleFrames, true);
+  ASSERT_GT(out.str().size(), first.size());
+  EXPECT_EQ(out.str().find("NETWORK STATUS", first.size()), std::string::npos) << out.str().substr(first.size());
+  // The connection goes: the menu's buttons change, and the line says so.
+  const std::size_t before = out.str().size();
+  region.SetActive(false);
+  frames(3 * app::TerminalFrontEnd::kSettleFrames, false);
+  EXPECT_NE(out.str().find("NETWORK STATUS = NOT CONNECTED", before), std::string::npos) << out.str().substr(before);
+}
+
+// A button drawn by a picture of its state reads as its name in words and that state.
+TEST_F(FrontEndTest, AButtonShownByAPictureOfItsStateReadsAsWordsAndTheState) {
+  for (auto [name, picture] : {std::pair{"ChatButton", "ChatActiveBG"}, std::pair{"PlayerListButton", "PlayerListDeActiveBG"},
+                               std::pair{"PlayerVoiceButton", "PlayerSoundActiveBG"}, std::pair{"ShopButton", "ShopIcon"}}) {
+    GameObject& button = h.world().CreateObject(name, &screen.transform());
+    button.AddComponent<ui::Button>();
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = picture;
+    button.AddComponent<ui::Image>().sprite = sprite;
+  }
+  const std::string shown = ui.Render();
+  EXPECT_NE(shown.find("] Chat (ChatButton) [on]\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("] Player list (PlayerListButton) [off]\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("] Player voice (PlayerVoiceButton) [on]\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("] ShopIcon (ShopButton)\n"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("ActiveBG"), std::string::npos) << shown;
+}
+
 // Small screens showing state the way the game's designs do.
 struct ScreenStateTest : ::testing::Test {
   testing_support::HeadlessWorld h;

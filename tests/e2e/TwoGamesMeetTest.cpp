@@ -150,11 +150,12 @@ std::vector<std::string> LastPlayerList(const std::string& output) {
   std::vector<std::string> names;
   for (std::size_t i = lines.size(); i-- > 0;) {
     if (lines[i] != "  PLAYER LIST") continue;
-    // Rows are a name and its buttons; the chat log or the input field comes next.
+    // Rows are a name, its marks and its buttons; the chat log or the input field comes next.
     for (std::size_t k = i + 1; k < lines.size(); ++k) {
       const std::string& l = lines[k];
       if (l.size() <= 2 || l.rfind("  ", 0) != 0 || l[2] == ' ' || l[2] == '<' || l[2] == '-') break;
-      if (l[2] != '[') names.push_back(l.substr(2));
+      // A row's ready mark ("✔ READY") is not a name.
+      if (l[2] != '[' && l.compare(2, 3, "\u2714") != 0) names.push_back(l.substr(2));
     }
     break;
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "multiplayer/UIPhotonInRoom.h"
 #include "multiplayer/UIPlayerListPrefab.h"
 #include "platform/engine/World.h"
+#include "platform/ui/ScreenReader.h"
 #include "services/GameAnalyticsManager.h"
 #include "tests/multiplayer/RoomGameFixture.h"
 
@@ -45,6 +47,15 @@ class UIPhotonInRoomTest : public testing_rooms::RoomGameTest {
     return out;
   }
   const rooms::PropertyTable& RoomProps() { return Client().Room().properties; }
+  // The lobby's texts as a front end without pictures reads them, each with what it is beside.
+  std::vector<std::string> Read() {
+    std::vector<std::string> out;
+    for (const ui::ScreenItem& item : ui::ReadScreen({&lobby_->gameObject()}).items) {
+      if (item.kind == ui::ScreenItem::Kind::Text) out.push_back(item.beside.empty() ? item.text : item.beside + ": " + item.text);
+    }
+    return out;
+  }
+  long Count(const std::vector<std::string>& lines, const std::string& line) { return std::count(lines.begin(), lines.end(), line); }
 
   UIPhotonInRoom* lobby_ = nullptr;
 };
@@ -59,6 +70,7 @@ TEST_F(UIPhotonInRoomTest, TheOwnerStartsOnlyWhenAllAreReadyAndLoadsTheSavedMap)
   EXPECT_EQ(*rooms::Find<std::string>(RoomProps(), "rm"), "Deniz Room");
   EXPECT_EQ(Client().Room().maxPlayers, 2);
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Deniz+ready", "P2+kick+voice"}));
+  EXPECT_EQ(Count(Read(), "\u2714 READY"), 1);
 
   lobby.StartGameButton();
   EXPECT_TRUE(game.log().Contains("OYUNCULARDAN HAZIR OLMAYAN VAR"));
@@ -66,6 +78,8 @@ TEST_F(UIPhotonInRoomTest, TheOwnerStartsOnlyWhenAllAreReadyAndLoadsTheSavedMap)
   peer.client->SetLocalPlayerProperties({{"IsPlayerReady", true}});
   Seconds(0.5);
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Deniz+ready", "P2+kick+voice+ready"}));
+  // The owner reads that the guest is ready, as the window shows its tick.
+  EXPECT_EQ(Count(Read(), "\u2714 READY"), 2);
   // A pick that was not saved is not what starts.
   lobby.MapDropdown->Choose(1);
   lobby.StartGameButton();
@@ -99,6 +113,10 @@ TEST_F(UIPhotonInRoomTest, AGuestTogglesReadyAndSeesTheOwnersSettings) {
   EXPECT_EQ(lobby.GetMapNameText->text, "Winter City");
   EXPECT_EQ(lobby.GetModeNameText->text, "DRIFT");
   EXPECT_EQ(lobby.GetPlayerCountNameText->text, "6 PLAYERS");
+  // A limit named by its bare number reads beside its label, not the text's object name.
+  PhotonOnJoined::Instance->multiplayerMaxPlayerCount[2].UIMaxPlayerCountsName = "6";
+  Seconds(1.2);
+  EXPECT_EQ(Count(Read(), "PLAYER COUNT: 6"), 1) << ::testing::PrintToString(Read());
   const rooms::RoomPlayer* me = Client().Player(Client().LocalActor());
   EXPECT_FALSE(*rooms::Find<bool>(me->properties, "IsPlayerReady"));
   lobby.ReadyButton();
@@ -135,6 +153,34 @@ TEST_F(UIPhotonInRoomTest, ANewOwnerKeepsTheRoomsSettingsAndItsLock) {
   late.client->JoinRoom(Client().Room().name, "");
   Seconds(0.5);
   EXPECT_FALSE(late.client->InRoom());
+}
+
+// The password field shows stars, and a password typed before the lobby's first frame, as a
+// script or a quick player types it, is saved with the settings.
+TEST_F(UIPhotonInRoomTest, APasswordTypedAtOnceIsSavedAndShownMasked) {
+  GameRoom(0);
+  engine::GameObject* screen = game.world().Instantiate(engine::Resources::LoadTemplate("UI/UIPhotonInRoom"));
+  lobby_ = screen->GetComponent<UIPhotonInRoom>();
+  ASSERT_TRUE(lobby_->PasswordInputField->TypeText("sesame"));
+  Seconds(0.5);
+  EXPECT_EQ(lobby_->PasswordInputField->text(), "sesame");
+  EXPECT_EQ(lobby_->PasswordInputField->textComponent->text, "******");
+  // As the terminal prints it.
+  std::string printed;
+  for (const ui::InputFieldView& field : ui::ReadScreen({screen}).fields) {
+    if (field.name == "PasswordInputField") printed = field.text;
+  }
+  EXPECT_EQ(printed, "******");
+  lobby_->SetRoomProperties();
+  Seconds(0.5);
+  EXPECT_EQ(*rooms::Find<std::string>(RoomProps(), "pw"), "1");
+  BarePeer& late = Peer("Late");
+  late.client->JoinRoom(Client().Room().name, "");
+  Seconds(0.5);
+  EXPECT_FALSE(late.client->InRoom());
+  late.client->JoinRoom(Client().Room().name, "sesame");
+  Seconds(0.5);
+  EXPECT_TRUE(late.client->InRoom());
 }
 
 TEST_F(UIPhotonInRoomTest, TheOwnersLeaveKicksTheOthersFirstAndAMuteToggles) {

@@ -20,6 +20,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -101,6 +102,26 @@ TEST_F(CanvasTest, TheScalerFitsTheReferenceResolutionToTheWindow) {
     ExpectRect(RectOf(box, c.width, c.height),
                {c.width / 2.0f + 200 * s, c.height / 2.0f - 250 * s, 200 * s, 100 * s});
   }
+}
+
+// A password field draws stars for what it holds and for what is being typed into it.
+TEST_F(CanvasTest, AMaskedFieldDrawsStarsTypedAndWhileTyping) {
+  GameObject& object = Box(screen, "PasswordInputField", {0, 0}, {400, 60});
+  auto& field = object.AddComponent<ui::InputField>();
+  field.masked = true;
+  GameObject& shown = Box(object, "Text", {0, 0}, {400, 60});
+  field.textComponent = &shown.AddComponent<ui::Text>();
+  field.SetText("sesame");
+  const auto drawn = [&] {
+    std::vector<render::Item2D> items;
+    list.Build(960, 540, items);
+    std::string out;
+    for (const auto* t : Texts(items)) out += t->text + "|";
+    return out;
+  };
+  EXPECT_EQ(drawn(), "******|");
+  list.SetEditing(&object, "open");
+  EXPECT_EQ(drawn(), "****|");
 }
 
 TEST_F(CanvasTest, StretchedAnchorsFollowTheParentsBox) {
