@@ -29,6 +29,7 @@
 #include "app/window/WindowFrontEnd.h"
 #include "content/GameBoot.h"
 #include "frame/GameSettings.h"
+#include "frame/SettingsProblemToast.h"
 #include "platform/backend/ServiceBackendClient.h"
 #include "platform/ads/HouseAdClient.h"
 #include "platform/gameservice/DesktopGameService.h"
@@ -348,6 +349,14 @@ int main(int argc, char** argv) {
               << ": " << error << "; " << hint() << "\n";
   }
 
+  // A settings.json the game cannot read is said once, here and on the screen, not only in
+  // the log: the player edited it and expects it to count.
+  const std::optional<std::string> settingsProblem = GameSettings::OverrideProblem();
+  if (settingsProblem) {
+    std::cerr << "carpark: " << (files::PersistentDataPath() / GameSettings::kOverrideFileName).string()
+              << " is ignored, the defaults are used: " << *settingsProblem << "\n";
+  }
+
   std::shared_ptr<engine::FakeClock> fake;
   std::shared_ptr<engine::Clock> clock;
   if (options.fast) {
@@ -377,6 +386,11 @@ int main(int argc, char** argv) {
   prefs::CommitAtFrameEnd(*world);
   content::PrepareGame(*world);
   content::OpenFirstScene(*world);
+  if (settingsProblem) {
+    engine::GameObject& notice = world->CreateObject("SettingsProblemToast");
+    world->DontDestroyOnLoad(notice);
+    notice.AddComponent<SettingsProblemToast>().problem = *settingsProblem;
+  }
 
   // The window beside the terminal; where none opens the game goes on in the terminal alone.
   std::unique_ptr<app::WindowFrontEnd> window;

@@ -1,6 +1,8 @@
 #include "frame/GameSettings.h"
 
-#include <optional>
+#include <mutex>
+#include <set>
+#include <utility>
 
 #include "platform/engine/Log.h"
 #include "platform/files/EmbeddedAssets.h"
@@ -9,10 +11,31 @@
 
 namespace {
 
+std::string Problem(std::string_view text, const std::optional<json::Value>& value) {
+  if (value) return "it is not a JSON object";
+  if (const auto error = json::FindSyntaxError(text)) {
+    return "line " + std::to_string(error->line) + ", column " + std::to_string(error->column) + ": " + error->what;
+  }
+  return "it is not valid JSON";
+}
+
+// Every value read parses the file again: a broken one is logged once for each text it holds.
+void LogOnce(std::string_view source, std::string_view text, const std::string& problem) {
+  static std::mutex mutex;
+  static std::set<std::pair<std::string, std::string>> said;
+  const std::string where =
+      source == GameSettings::kOverrideFileName ? (files::PersistentDataPath() / source).string() : std::string(source);
+  {
+    std::lock_guard lock(mutex);
+    if (!said.emplace(where, std::string(text)).second) return;
+  }
+  engine::Log::Warning("GameSettings -> " + where + " -> " + problem + "; ignored, the defaults are used");
+}
+
 std::optional<std::string> Lookup(std::string_view text, std::string_view key, std::string_view source) {
   const std::optional<json::Value> value = json::Parse(text);
   if (!value || !value->is_object()) {
-    engine::Log::Warning("GameSettings -> " + std::string(source) + " -> not a JSON object, ignored");
+    LogOnce(source, text, Problem(text, value));
     return std::nullopt;
   }
   const auto it = value->find(std::string(key));
@@ -30,4 +53,12 @@ std::string GameSettings::Get(std::string_view key) {
     if (auto v = Lookup(*text, key, kBuiltInPath)) return *v;
   }
   return {};
+}
+
+std::optional<std::string> GameSettings::OverrideProblem() {
+  const auto text = files::ReadFile(kOverrideFileName);
+  if (!text) return std::nullopt;
+  const std::optional<json::Value> value = json::Parse(*text);
+  if (value && value->is_object()) return std::nullopt;
+  return Problem(*text, value);
 }
