@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <memory>
 #include <deque>
+#include <filesystem>
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -295,12 +296,22 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   const app::Options options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!options.error.empty()) {
-    std::cerr << options.error << "\n" << app::Usage();
+    std::cerr << "carpark: " << options.error << " (carpark --help lists the options and the commands)\n";
     return 2;
   }
   if (options.help) {
     std::cout << app::Usage();
     return 0;
+  }
+  // A picture that has nowhere to go is said now, not after the whole game has been played.
+  if (options.screenshotFile) {
+    const std::filesystem::path folder = std::filesystem::path(*options.screenshotFile).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+      std::cerr << "carpark: no screenshot in " << *options.screenshotFile << ": there is no folder " << folder.string()
+                << "\n";
+      return 2;
+    }
   }
   std::vector<std::string> script;
   if (options.scriptFile) {
