@@ -1,7 +1,8 @@
 #include "frame/GameSettings.h"
 
+#include <cstddef>
+#include <functional>
 #include <mutex>
-#include <set>
 #include <utility>
 
 #include "platform/engine/Log.h"
@@ -19,15 +20,18 @@ std::string Problem(std::string_view text, const std::optional<json::Value>& val
   return "it is not valid JSON";
 }
 
-// Every value read parses the file again: a broken one is logged once for each text it holds.
+// Every value read parses the file again: a broken one is logged once, until it or another
+// file is found broken. Only the last one said is remembered.
 void LogOnce(std::string_view source, std::string_view text, const std::string& problem) {
   static std::mutex mutex;
-  static std::set<std::pair<std::string, std::string>> said;
+  static std::pair<std::string, std::size_t> said;
   const std::string where =
       source == GameSettings::kOverrideFileName ? (files::PersistentDataPath() / source).string() : std::string(source);
   {
+    std::pair<std::string, std::size_t> now{where, std::hash<std::string_view>{}(text)};
     std::lock_guard lock(mutex);
-    if (!said.emplace(where, std::string(text)).second) return;
+    if (now == said) return;
+    said = std::move(now);
   }
   engine::Log::Warning("GameSettings -> " + where + " -> " + problem + "; ignored, the defaults are used");
 }
