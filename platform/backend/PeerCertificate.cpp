@@ -4,7 +4,7 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
-#include <sys/select.h>
+#include <poll.h>
 
 #include <memory>
 
@@ -60,12 +60,8 @@ std::vector<std::string> PeerCertificateNames(const std::string& host, int port,
     int fd = -1;
     BIO_get_fd(connection.get(), &fd);
     if (fd >= 0) {
-      fd_set wait;
-      FD_ZERO(&wait);
-      FD_SET(fd, &wait);
-      timeval step{0, 20000};
-      fd_set readable = wait;
-      ::select(fd + 1, &readable, &wait, nullptr, &step);
+      pollfd wait{fd, POLLIN | POLLOUT, 0};
+      ::poll(&wait, 1, 20);
     }
   }
   Certificate certificate(SSL_get1_peer_certificate(ssl));
