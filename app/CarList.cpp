@@ -1,5 +1,6 @@
 #include "app/CarList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -37,7 +38,12 @@ std::string CarList() {
   if (!world) return "(no cars)";
   const rooms::RoomClient* room = rooms::InstalledClient();
   std::ostringstream s;
-  for (const PhotonVehicleManager* car : world->FindObjectsOfType<PhotonVehicleManager>()) {
+  // By their owners' numbers: the cars come in the order they arrived, which differs between
+  // the players' games and from run to run.
+  auto cars = world->FindObjectsOfType<PhotonVehicleManager>();
+  std::stable_sort(cars.begin(), cars.end(),
+                   [](const PhotonVehicleManager* a, const PhotonVehicleManager* b) { return a->OwnerActor() < b->OwnerActor(); });
+  for (const PhotonVehicleManager* car : cars) {
     const rooms::RoomPlayer* owner = room ? room->Player(car->OwnerActor()) : nullptr;
     s << EscapeControls(car->gameObject().name) << " | owner \"" << (owner ? EscapeControls(owner->nickname) : "")
       << "\" | " << (car->IsMine() ? "mine" : "not mine");

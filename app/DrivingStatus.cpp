@@ -1,8 +1,11 @@
 #include "app/DrivingStatus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/TerminalText.h"
 #include "platform/engine/Transform.h"
@@ -44,11 +47,29 @@ std::string DrivingStatus(const std::vector<std::pair<std::string, std::string>>
     << GearLetter(car->neutralGear, car->currentGear, car->direction) << ", " << std::lround(car->engineRPM)
     << " rpm, engine " << (car->engineRunning ? "on" : "off") << " --\n";
   const engine::Transform& body = car->transform();
+  // Markers that share a name (a city's four mission start spots) are one line: the nearest,
+  // with how many there are, so a status line stays short.
+  struct Named {
+    const hud::NavigationElement* nearest = nullptr;
+    float distance = 0;
+    int count = 0;
+  };
+  std::vector<std::pair<std::string, Named>> markers;
   for (const hud::NavigationElement* marker : hud::NavigationElement::Shown(car->world())) {
     if (marker->transform().IsChildOf(body)) continue;  // the car's own
-    const engine::Vector3 at = marker->transform().position();
-    s << "  " << EscapeControls(marker->gameObject().name) << ": " << std::lround(engine::Vector3::Distance(at, body.position()))
-      << " m, " << BearingText(Bearing(body, at)) << "\n";
+    const float distance = engine::Vector3::Distance(marker->transform().position(), body.position());
+    const std::string& name = marker->gameObject().name;
+    auto it = std::find_if(markers.begin(), markers.end(), [&](const auto& m) { return m.first == name; });
+    if (it == markers.end()) it = markers.insert(markers.end(), {name, Named{marker, distance, 0}});
+    Named& named = it->second;
+    if (distance < named.distance) named = Named{marker, distance, named.count};
+    ++named.count;
+  }
+  for (const auto& [name, named] : markers) {
+    const engine::Vector3 at = named.nearest->transform().position();
+    s << "  " << EscapeControls(name) << ": " << std::lround(named.distance) << " m, " << BearingText(Bearing(body, at));
+    if (named.count > 1) s << " (the nearest of " << named.count << ")";
+    s << "\n";
   }
   for (const auto& [name, text] : liveTexts) s << "  " << EscapeControls(name) << ": " << EscapeControls(text) << "\n";
   return s.str();

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <memory>
 #include <deque>
+#include <filesystem>
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -30,6 +31,7 @@
 #include "content/GameBoot.h"
 #include "frame/GameSettings.h"
 #include "platform/backend/BackendHost.h"
+#include "frame/SettingsProblemToast.h"
 #include "platform/backend/ServiceBackendClient.h"
 #include "platform/ads/HouseAdClient.h"
 #include "platform/gameservice/DesktopGameService.h"
@@ -295,12 +297,22 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   const app::Options options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!options.error.empty()) {
-    std::cerr << options.error << "\n" << app::Usage();
+    std::cerr << "carpark: " << options.error << " (carpark --help lists the options and the commands)\n";
     return 2;
   }
   if (options.help) {
     std::cout << app::Usage();
     return 0;
+  }
+  // A picture that has nowhere to go is said now, not after the whole game has been played.
+  if (options.screenshotFile) {
+    const std::filesystem::path folder = std::filesystem::path(*options.screenshotFile).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+      std::cerr << "carpark: no screenshot in " << *options.screenshotFile << ": there is no folder " << folder.string()
+                << "\n";
+      return 2;
+    }
   }
   std::vector<std::string> script;
   if (options.scriptFile) {
@@ -357,6 +369,14 @@ int main(int argc, char** argv) {
               << ": " << error << "; " << hint() << "\n";
   }
 
+  // A settings.json the game cannot read is said once, here and on the screen, not only in
+  // the log: the player edited it and expects it to count.
+  const std::optional<std::string> settingsProblem = GameSettings::OverrideProblem();
+  if (settingsProblem) {
+    std::cerr << "carpark: " << (files::PersistentDataPath() / GameSettings::kOverrideFileName).string()
+              << " is ignored, the defaults are used: " << *settingsProblem << "\n";
+  }
+
   std::shared_ptr<engine::FakeClock> fake;
   std::shared_ptr<engine::Clock> clock;
   if (options.fast) {
@@ -386,6 +406,11 @@ int main(int argc, char** argv) {
   prefs::CommitAtFrameEnd(*world);
   content::PrepareGame(*world);
   content::OpenFirstScene(*world);
+  if (settingsProblem) {
+    engine::GameObject& notice = world->CreateObject("SettingsProblemToast");
+    world->DontDestroyOnLoad(notice);
+    notice.AddComponent<SettingsProblemToast>().problem = *settingsProblem;
+  }
 
   // The window beside the terminal; where none opens the game goes on in the terminal alone.
   std::unique_ptr<app::WindowFrontEnd> window;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,4 +13,9 @@ class GameSettings {
 
   // The value, or "" when neither file has it.
   static std::string Get(std::string_view key);
+
+  // Why the data folder's settings.json is ignored, for the player to mend it: where it does
+  // not parse ("line 3, column 1: syntax error ...") or that it is not an object; none when
+  // it is used or there is none.
+  static std::optional<std::string> OverrideProblem();
 };

@@ -15,8 +15,12 @@ std::optional<int> ReadServerArguments(int argc, char** argv, const char* usage,
                                        const std::vector<std::string>& furtherOptions,
                                        const std::vector<std::string>& flagOptions, ServerArguments& out) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  auto fail = [usage](const std::string& error) {
-    std::cerr << error << "\n" << usage;
+  // The one wrong word and where the options are listed, not the whole usage over it.
+  std::string program(usage);
+  program = program.substr(0, program.find_first_of(" \n", program.find(' ') + 1));
+  program = program.substr(program.find(' ') + 1);
+  auto fail = [&program](const std::string& error) {
+    std::cerr << program << ": " << error << " (" << program << " --help lists the options)\n";
     return 2;
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -30,7 +34,7 @@ std::optional<int> ReadServerArguments(int argc, char** argv, const char* usage,
       continue;
     }
     const bool further = std::find(furtherOptions.begin(), furtherOptions.end(), a) != furtherOptions.end();
-    if (a != "--bind" && a != "--port" && !further) return fail(std::string("unknown argument ").append(a));
+    if (a != "--bind" && a != "--port" && !further) return fail(std::string("unknown option ").append(a));
     if (i + 1 >= args.size()) return fail(std::string(a).append(" needs a value"));
     const std::string& v = args[++i];
     if (a == "--bind") {

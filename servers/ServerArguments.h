@@ -17,7 +17,8 @@ struct ServerArguments {
 };
 
 // Reads the arguments into `out`. An exit status when the program should stop now: 0 after
-// printing the usage for --help, 2 after printing the error and the usage.
+// printing the usage for --help, 2 after printing the error in one line. The usage starts
+// "usage: PROGRAM ".
 std::optional<int> ReadServerArguments(int argc, char** argv, const char* usage,
                                        const std::vector<std::string>& furtherOptions, ServerArguments& out);
 // The same with options that take no value (`flagOptions`), noted in `out.flags`.

@@ -210,7 +210,11 @@ engine::Routine PlayfabManager::ShowLoginFailure(backend::BackendError error) {
   switch (error.unanswered) {
     case backend::BackendError::Unanswered::Unreachable: why = texts->LoginUnreachableText; break;
     case backend::BackendError::Unanswered::UntrustedServer: why = texts->LoginUntrustedServerText; break;
-    case backend::BackendError::Unanswered::UnreadableCaFile: why = texts->LoginUnreadableCaFileText; break;
+    case backend::BackendError::Unanswered::UnreadableCaFile:
+      // With its path: "the CA file /home/me/ca.pem cannot be read".
+      why = texts->LoginUnreadableCaFileText + " (" + error.ErrorMessage + ")";
+      break;
+    case backend::BackendError::Unanswered::WrongHost: why = error.ErrorMessage; break;
     case backend::BackendError::Unanswered::No: break;
   }
   const std::string text = why.empty() ? texts->ToastLoginFailed : texts->ToastLoginFailed + ": " + why;

@@ -19,7 +19,7 @@ class LanguageManager : public engine::Component {
   // The key when no configuration holder is alive.
   static constexpr std::string_view kLanguageSettingName = "Language";
   static constexpr int kGridSize = 20;
-  static constexpr int kNamedTextCount = 229;
+  static constexpr int kNamedTextCount = 230;
   // [story][level]; only the four stories' rows hold texts.
   using TextGrid = std::array<std::array<std::string, kGridSize>, kGridSize>;
   using Field = std::pair<std::string_view, std::string LanguageManager::*>;
@@ -107,6 +107,8 @@ class LanguageManager : public engine::Component {
   std::string DiskErrorText, ToastChatTooLongText;
   // Why the server refused a join from the browser.
   std::string ToastRoomFullText, ToastRoomClosedText;
+  // The data folder's settings.json ignored as a whole.
+  std::string ToastSettingsIgnoredText;
 
   // Mode cards: entry 0 while the mode is locked, 1 while it is open.
   std::vector<std::string> CareerTipText = std::vector<std::string>(1);

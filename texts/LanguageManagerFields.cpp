@@ -221,6 +221,7 @@ const std::array<LanguageManager::Field, LanguageManager::kNamedTextCount>& Lang
       {"LoginUntrustedServerText", &LanguageManager::LoginUntrustedServerText},
       {"LoginUnreadableCaFileText", &LanguageManager::LoginUnreadableCaFileText},
       {"ToastProgressNotSavedText", &LanguageManager::ToastProgressNotSavedText},
+      {"ToastSettingsIgnoredText", &LanguageManager::ToastSettingsIgnoredText},
       {"ToastDecalNotSavedText", &LanguageManager::ToastDecalNotSavedText},
       {"DiskFullText", &LanguageManager::DiskFullText},
       {"DiskReadOnlyText", &LanguageManager::DiskReadOnlyText},

@@ -13,7 +13,9 @@ struct BackendError {
   std::string Error;         // the service's error name, e.g. "AccountNotFound"
   std::string ErrorMessage;  // what went wrong, for people
   // Why a request got no answer at all, for a caller that says it in its own words.
-  enum class Unanswered { No, Unreachable, UntrustedServer, UnreadableCaFile };
+  // WrongHost: a trusted certificate for another host than the one named ("the certificate is
+  // for localhost, not 127.0.0.1").
+  enum class Unanswered { No, Unreachable, UntrustedServer, UnreadableCaFile, WrongHost };
   Unanswered unanswered = Unanswered::No;
 
   // A readable text for the log.

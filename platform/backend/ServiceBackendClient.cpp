@@ -4,9 +4,12 @@
 
 #include <httplib.h>
 
+#include <cstdlib>
 #include <string_view>
+#include <vector>
 #include <utility>
 
+#include "platform/backend/PeerCertificate.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/json/Json.h"
@@ -30,6 +33,7 @@ void LogSkipped(const std::string& what) { engine::Log::Warning("ServiceBackendC
 
 constexpr std::string_view kUntrustedServer = "the server's certificate is not trusted";
 constexpr std::string_view kUnreadableCaFile = "the CA file ";
+constexpr std::string_view kWrongHost = "the certificate is for ";
 constexpr std::string_view kTooLarge = "the reply is too large";
 constexpr std::string_view kNoAccountStore = "no account store";
 
@@ -38,6 +42,7 @@ BackendError InvalidReply(const std::string& why) { return {"InvalidReply", why}
 BackendError::Unanswered WhyUnanswered(const std::string& why) {
   if (why == kUntrustedServer) return BackendError::Unanswered::UntrustedServer;
   if (why.starts_with(kUnreadableCaFile)) return BackendError::Unanswered::UnreadableCaFile;
+  if (why.starts_with(kWrongHost)) return BackendError::Unanswered::WrongHost;
   // Too much came back: that server did answer. The device's own store is no server.
   if (why == kTooLarge || why == kNoAccountStore) return BackendError::Unanswered::No;
   return BackendError::Unanswered::Unreachable;
@@ -94,6 +99,30 @@ bool SendableHost(const std::string& host) {
 }
 
 CoreReply Unavailable(std::string why) { return {0, std::move(why)}; }
+
+// The host and port of an "https://host[:port]" origin.
+std::pair<std::string, int> HostAndPort(const std::string& origin) {
+  std::string rest = origin.substr(origin.find("://") + 3);
+  int port = 443;
+  const std::size_t close = rest.rfind(']');
+  const std::size_t colon = rest.rfind(':');
+  if (colon != std::string::npos && (close == std::string::npos || colon > close)) {
+    port = std::atoi(rest.c_str() + colon + 1);
+    rest.resize(colon);
+  }
+  if (rest.size() >= 2 && rest.front() == '[' && rest.back() == ']') rest = rest.substr(1, rest.size() - 2);
+  return {rest, port};
+}
+
+// A certificate whose chain is trusted but that names other hosts: said as such, with them.
+std::string WrongHost(const std::string& origin, std::chrono::milliseconds timeout) {
+  const auto [host, port] = HostAndPort(origin);
+  const std::vector<std::string> names = PeerCertificateNames(host, port, timeout);
+  if (names.empty()) return std::string(kUntrustedServer);
+  std::string out(kWrongHost);
+  for (std::size_t i = 0; i < names.size() && i < 4; ++i) out.append(i == 0 ? "" : " or ").append(Clip(names[i]));
+  return out.append(", not ").append(host);
+}
 
 }  // namespace
 
@@ -153,7 +182,11 @@ std::shared_ptr<ServiceBackendClient> ServiceBackendClient::OverHttp(std::string
     httplib::Error error = httplib::Error::Success;
     if (!client.send(request, response, error)) {
       if (tooLarge) return Unavailable(std::string(kTooLarge));
-      if (error == httplib::Error::SSLServerVerification) return Unavailable(std::string(kUntrustedServer));
+      if (error == httplib::Error::SSLServerVerification) {
+        // The chain was trusted, so the host check refused it.
+        if (client.get_openssl_verify_result() == X509_V_OK) return Unavailable(WrongHost(host, timeout));
+        return Unavailable(std::string(kUntrustedServer));
+      }
       return Unavailable(httplib::to_string(error));
     }
     return CoreReply{response.status, std::move(received)};

@@ -364,6 +364,28 @@ std::optional<Value> Parse(std::string_view text, std::size_t maxBytes) {
   }
 }
 
+std::optional<SyntaxError> FindSyntaxError(std::string_view text) {
+  try {
+    [[maybe_unused]] const Value parsed = Value::parse(text.begin(), text.end());
+    return std::nullopt;
+  } catch (const nlohmann::json::parse_error& e) {
+    // e.byte counts the bytes read, the wrong one included.
+    const std::size_t at = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
+    SyntaxError error;
+    const std::string_view before = text.substr(0, at);
+    error.line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t lineStart = before.rfind('\n');
+    error.column = at - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+    // The library's words after its own position: "syntax error while parsing ...".
+    const std::string what = e.what();
+    const std::size_t words = what.find(": ");
+    error.what = words == std::string::npos ? what : what.substr(words + 2);
+    return error;
+  } catch (const std::exception& e) {
+    return SyntaxError{1, 1, e.what()};
+  }
+}
+
 std::string Dump(const Value& value) {
   try {
     return value.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);

@@ -46,6 +46,16 @@ inline constexpr std::size_t kMaxTextBytes = 16u * 1024u * 1024u;
 // text that is not JSON, and nothing, with a warning logged, for text longer than maxBytes.
 // Members are found by key; their order in the text is not kept.
 std::optional<Value> Parse(std::string_view text, std::size_t maxBytes = kMaxTextBytes);
+
+// Where text that does not parse goes wrong, for a person to mend it: the line and column
+// (from 1) of the first byte that cannot be read, and what was expected there.
+struct SyntaxError {
+  std::size_t line = 1;
+  std::size_t column = 1;
+  std::string what;
+};
+// None when the text parses.
+std::optional<SyntaxError> FindSyntaxError(std::string_view text);
 // Compact text; never throws (bad UTF-8 replaced).
 std::string Dump(const Value& value);
 

@@ -59,18 +59,18 @@ bool WritePng(const std::string& path, const Picture& picture, std::string& erro
   const fs::path temporary = target.parent_path() / (target.filename().string() + ".tmp" + std::to_string(seed()));
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(temporary.c_str(), "wb"));
   if (!file) {
-    error = "cannot write " + temporary.string() + ": " + std::strerror(errno);
+    error = std::strerror(errno);
     return false;
   }
   char reason[128] = {};
   bool ok = Encode(file.get(), picture, reason, sizeof reason);
   if (!ok) error = reason;
   if (ok && (std::fflush(file.get()) != 0 || std::ferror(file.get()))) {
-    error = "cannot write " + temporary.string() + ": " + std::strerror(errno);
+    error = std::strerror(errno);
     ok = false;
   }
   if (std::fclose(file.release()) != 0 && ok) {
-    error = "cannot write " + temporary.string() + ": " + std::strerror(errno);
+    error = std::strerror(errno);
     ok = false;
   }
   std::error_code ec;

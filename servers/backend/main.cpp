@@ -22,13 +22,16 @@ namespace {
 constexpr const char* kUsage =
     "usage: carpark-backend [--bind ADDRESS] [--port N] [--data FILE|postgresql://...]\n"
     "                       [--tls-cert FILE --tls-key FILE] [--room-key FILE] [--print-room-key]\n"
+    "  --bind       the address to listen on (default 127.0.0.1: this machine only; 0.0.0.0\n"
+    "               lets games on other machines reach it)\n"
+    "  --port       the TCP port (default 7430; 0 takes a free one and prints it first)\n"
     "  --data       the SQLite file (default carpark-backend.sqlite), or a PostgreSQL database\n"
     "               that several carpark-backend processes may share\n"
     "  --tls-cert   serve HTTPS with this PEM certificate (chain) and --tls-key's key;\n"
     "               without them plain HTTP, for a trusted network only\n"
-    "  --room-key   the key that signs room tickets, made when missing (default: the SQLite\n"
-    "               file's name with .room-key, or carpark-backend.room-key for PostgreSQL);\n"
-    "               processes sharing a database share it\n"
+    "  --room-key   the key that signs room tickets, made at the first start when missing\n"
+    "               (default: the SQLite file's name with .room-key, or carpark-backend.room-key\n"
+    "               for PostgreSQL); processes sharing a database share it\n"
     "  --print-room-key  print the room-ticket key's public half (for carpark-rooms --ticket-key)\n"
     "               and exit\n";
 
@@ -51,14 +54,25 @@ int main(int argc, char** argv) {
     roomKeyFile = backend::BackendStore::IsPostgres(data) ? std::string("carpark-backend.room-key") : data + ".room-key";
   }
   std::string error;
-  const std::optional<rooms::SigningKey> roomKey = rooms::LoadOrCreateKeyFile(roomKeyFile, error);
-  if (!roomKey) {
-    std::cerr << "carpark-backend: " << error << "\n";
-    return 1;
-  }
+  bool keyIsNew = false;
+  std::optional<rooms::SigningKey> roomKey = rooms::LoadKeyFile(roomKeyFile, error, &keyIsNew);
+  // Asking for the key never makes one: a key made beside a mistyped --data would be trusted by
+  // room servers while the backend signs with another.
   if (options.flags.count("--print-room-key")) {
+    if (!roomKey) {
+      std::cerr << "carpark-backend: " << error;
+      if (keyIsNew) std::cerr << ": starting carpark-backend with this --data makes it (--room-key names another file)";
+      std::cerr << "\n";
+      return 1;
+    }
     std::cout << rooms::KeyText(roomKey->publicKey) << std::endl;
     return 0;
+  }
+  // A key made now is written only once the server listens, so a start that fails leaves none.
+  if (!roomKey && keyIsNew) roomKey = rooms::NewSigningKey();
+  if (!roomKey) {
+    std::cerr << "carpark-backend: " << (keyIsNew ? std::string("cannot make a key") : error) << "\n";
+    return 1;
   }
   // The stop signals are taken by one waiting thread, never by a handler amid a request;
   // blocked before any thread starts (the store may start some), so that every thread inherits it.
@@ -76,7 +90,6 @@ int main(int argc, char** argv) {
     std::cerr << "carpark-backend: " << error << "\n";
     return 1;
   }
-  core->IssueRoomTickets(*roomKey);
 
   backend::BackendServerOptions serving;
   serving.bind = options.bind;
@@ -88,6 +101,15 @@ int main(int argc, char** argv) {
     std::cerr << "carpark-backend: " << error << "\n";
     return 1;
   }
+  if (keyIsNew) {
+    // Another process on the same database may have made it meanwhile: then its key signs.
+    roomKey = rooms::KeepKeyFile(roomKeyFile, *roomKey, error);
+    if (!roomKey) {
+      std::cerr << "carpark-backend: " << error << "\n";
+      return 1;
+    }
+  }
+  core->IssueRoomTickets(*roomKey);
   if (options.port == 0) std::cout << server->Port() << std::endl;
   // A PostgreSQL address may hold a password: it is never written out.
   const std::string where = backend::BackendStore::IsPostgres(data) ? std::string("PostgreSQL") : data;

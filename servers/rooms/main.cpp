@@ -25,13 +25,21 @@ namespace {
 constexpr const char* kUsage =
     "usage: carpark-rooms [--bind ADDRESS] [--port N] [--game-masters FILE]\n"
     "                     (--ticket-key KEY|FILE [--key-file FILE] | --open) [--print-key]\n"
-    "  --ticket-key  the backend's room-ticket key (carpark-backend --print-room-key), or a file\n"
-    "                holding it: a player is let in only with a ticket it signed\n"
-    "  --key-file    this server's own key, which games pin, made when missing (default\n"
-    "                carpark-rooms.key); the traffic is sealed with it\n"
+    "  --bind        the address to listen on (default 127.0.0.1: this machine only; 0.0.0.0\n"
+    "                lets games on other machines reach it)\n"
+    "  --port        the UDP port (default 7420; 0 takes a free one, printed first)\n"
+    "  --ticket-key  the backend's room-ticket key (carpark-backend --print-room-key), a file\n"
+    "                holding it, or the backend's .room-key file: a player is let in only with\n"
+    "                a ticket it signed\n"
+    "  --key-file    this server's own key, which games pin, made at the first start when\n"
+    "                missing (default carpark-rooms.key); the traffic is sealed with it\n"
     "  --print-key   print the public half of the --key-file key and exit\n"
+    "  --game-masters  a file of game-master keys, one a line: a player whose RoomGameMasterKey\n"
+    "                setting holds one is a game master in every room it enters\n"
     "  --open        no tickets and no sealing: a player is who it says it is and the traffic\n"
     "                is readable; only for a trusted network without a backend\n";
+
+constexpr const char* kDefaultKeyFile = "carpark-rooms.key";
 
 volatile std::sig_atomic_t stopRequested = 0;
 
@@ -47,25 +55,39 @@ int main(int argc, char** argv) {
     return *exit;
   }
   const bool open = options.flags.count("--open") > 0;
-  std::optional<rooms::SigningKey> serverKey;
-  std::optional<rooms::PublicKey> ticketKey;
-  if (!open || options.flags.count("--print-key")) {
+  const auto named = options.values.find("--key-file");
+  const std::string keyFile = named == options.values.end() ? std::string(kDefaultKeyFile) : named->second;
+  // Asking for the key never makes one: a key made in the wrong folder would be pinned by
+  // games while the server uses another.
+  if (options.flags.count("--print-key")) {
     std::string error;
-    const auto file = options.values.find("--key-file");
-    serverKey = rooms::LoadOrCreateKeyFile(file == options.values.end() ? std::string("carpark-rooms.key") : file->second, error);
-    if (!serverKey) {
-      std::cerr << "carpark-rooms: " << error << "\n";
+    bool missing = false;
+    const auto key = rooms::LoadKeyFile(keyFile, error, &missing);
+    if (!key) {
+      std::cerr << "carpark-rooms: " << error;
+      if (missing) std::cerr << ": starting carpark-rooms makes it (--key-file names another file)";
+      std::cerr << "\n";
       return 1;
     }
-    if (options.flags.count("--print-key")) {
-      std::cout << rooms::KeyText(serverKey->publicKey) << std::endl;
-      return 0;
+    std::cout << rooms::KeyText(key->publicKey) << std::endl;
+    return 0;
+  }
+  std::optional<rooms::SigningKey> serverKey;
+  std::optional<rooms::PublicKey> ticketKey;
+  // A key made now is written only once the server listens, so a start that fails leaves none.
+  bool keyIsNew = false;
+  if (!open) {
+    std::string error;
+    serverKey = rooms::LoadKeyFile(keyFile, error, &keyIsNew);
+    if (!serverKey && keyIsNew) serverKey = rooms::NewSigningKey();
+    if (!serverKey) {
+      std::cerr << "carpark-rooms: " << (keyIsNew ? std::string("cannot make a key") : error) << "\n";
+      return 1;
     }
     const auto given = options.values.find("--ticket-key");
     if (given == options.values.end()) {
       std::cerr << "carpark-rooms: --ticket-key names the backend's room-ticket key (carpark-backend --print-room-key);"
-                   " --open serves a trusted network without one\n"
-                << kUsage;
+                   " --open serves a trusted network without one (carpark-rooms --help lists the options)\n";
       return 2;
     }
     ticketKey = rooms::ReadPublicKey(given->second, error);
@@ -79,7 +101,7 @@ int main(int argc, char** argv) {
   if (auto it = options.values.find("--game-masters"); it != options.values.end()) {
     std::ifstream file(it->second);
     if (!file) {
-      std::cerr << "carpark-rooms: cannot read the game-master key file\n";
+      std::cerr << "carpark-rooms: cannot read the game-master key file " << it->second << "\n";
       return 2;
     }
     for (std::string line; std::getline(file, line);) {
@@ -93,6 +115,13 @@ int main(int argc, char** argv) {
     std::cerr << "carpark-rooms: cannot listen on " << options.bind << ":" << options.port << ": " << error
               << " (choose another with --port)\n";
     return 1;
+  }
+  if (keyIsNew) {
+    serverKey = rooms::KeepKeyFile(keyFile, *serverKey, error);
+    if (!serverKey) {
+      std::cerr << "carpark-rooms: " << error << "\n";
+      return 1;
+    }
   }
   const rooms::ServerLimits limits;
   // A few more than the server keeps, so that one too many is seen, refused and logged.

@@ -1,5 +1,7 @@
 #pragma once
 // The README's scripts, played by the game program as a reader would paste them.
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +50,75 @@ inline Run Play(const std::string& script, const std::string& environment = "") 
   std::ifstream printed(out);
   run.printed.assign(std::istreambuf_iterator<char>(printed), std::istreambuf_iterator<char>());
   return run;
+}
+
+// The README's text.
+inline std::string Text() {
+  std::ifstream readme(std::filesystem::path(CARPARK_SOURCE_DIR) / "README.md");
+  return std::string((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
+}
+
+// The sample output the README shows in the first code block that starts after `anchor` (a
+// command line such as "$ bash scripts/run --fast --script first-drive.txt", or a sentence
+// before the block): the lines from after the anchor's line, or from the block's start, to
+// the block's end. Empty when there is none.
+inline std::string Sample(const std::string& anchor) {
+  const std::string text = Text();
+  std::size_t from = text.find(anchor);
+  if (from == std::string::npos) return {};
+  if (anchor.rfind("$ ", 0) != 0) {
+    from = text.find("```\n", from);
+    if (from == std::string::npos) return {};
+  }
+  from = text.find('\n', from);
+  if (from == std::string::npos) return {};
+  const std::size_t end = text.find("```", from + 1);
+  if (end == std::string::npos) return {};
+  return text.substr(from + 1, end - from - 1);
+}
+
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    out.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return out;
+}
+
+// Where the printed text departs from the sample: each run of the sample's lines between its
+// elisions (a line of "..." alone, however indented) must be printed as those lines one after
+// the other, and the runs in the sample's order. The first run not printed so, or "" when all are.
+inline std::string FirstUnprinted(const std::string& sample, const std::string& printed) {
+  const std::vector<std::string> shown = Lines(printed);
+  std::vector<std::vector<std::string>> runs(1);
+  for (const std::string& line : Lines(sample)) {
+    if (line.find_first_not_of(' ') != std::string::npos && line.substr(line.find_first_not_of(' ')) == "...") {
+      runs.emplace_back();
+    } else {
+      runs.back().push_back(line);
+    }
+  }
+  std::size_t at = 0;
+  for (const auto& run : runs) {
+    if (run.empty()) continue;
+    bool found = false;
+    for (std::size_t i = at; !found && i + run.size() <= shown.size(); ++i) {
+      if (std::equal(run.begin(), run.end(), shown.begin() + static_cast<std::ptrdiff_t>(i))) {
+        found = true;
+        at = i + run.size();
+      }
+    }
+    if (!found) {
+      std::string lines;
+      for (const auto& line : run) lines.append(line).append("\n");
+      return lines;
+    }
+  }
+  return {};
 }
 
 // The first group of every match of `pattern` in the printed text, as numbers, in order.

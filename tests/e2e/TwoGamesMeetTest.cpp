@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -236,6 +237,44 @@ TEST_F(TwoGamesMeetTest, AHostsBJoinsTheyChatRaceSeeEachOthersCarsAndLeave) {
   EXPECT_EQ(Look(adaOnB), Look(adaOnA));
   EXPECT_NE(brunoOnB.find(" | decal | spoiler Spoiler_1 | "), std::string::npos) << brunoOnB;
   EXPECT_NE(brunoOnA.find(" | received decal on, " + std::to_string(decalBytes) + " bytes"), std::string::npos) << brunoOnA;
+
+  // The README's walkthrough shows what these games print: the browser's row of the room on
+  // the guest's screen, and the owner's `cars` in its order, the owner's own car as it is
+  // (the guest's looks differ here: it bought a spoiler and a decal).
+  const std::string readme = Read(fs::path(CARPARK_SOURCE_DIR) / "README.md");
+  std::smatch row;
+  ASSERT_TRUE(std::regex_search(readme, row, std::regex(R"(`(\[\d+\] Ada Room \| [^`]*)`)")));
+  std::string rows;
+  for (const std::string& line : Lines(outB)) {
+    if (line.find("Ada Room |") != std::string::npos) rows += line + "\n";
+  }
+  EXPECT_NE(outB.find("\n  " + row[1].str() + "\n"), std::string::npos) << "the README: " << row[1] << "\nprinted:\n" << rows;
+  // The connected main menu's region and multiplayer buttons, as numbered there.
+  for (const char* button : {R"(`(\[\d+\] Europe \(ServerSelectButton\))`)", R"(`(\[\d+\] MULTIPLAYER \(MultiplayerButton\))`)"}) {
+    std::smatch shownAs;
+    ASSERT_TRUE(std::regex_search(readme, shownAs, std::regex(button))) << button;
+    EXPECT_NE(outA.find("\n  " + shownAs[1].str() + "\n"), std::string::npos) << shownAs[1];
+  }
+  std::vector<std::string> shown, written;
+  for (const std::string& line : Lines(outA)) {
+    if (line.rfind("ActorNumber ", 0) == 0) shown.push_back(line);
+  }
+  for (const std::string& line : Lines(readme.substr(readme.find("`cars` lists both cars")))) {
+    if (line.rfind("   ActorNumber ", 0) == 0) written.push_back(line.substr(3));
+    if (line == "   ```" && !written.empty()) break;
+  }
+  const auto owners = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines) out.push_back(line.substr(0, line.find("mine | ") + 4));
+    return out;
+  };
+  EXPECT_EQ(owners(shown), owners(written));
+  ASSERT_EQ(written.size(), 2u);
+  for (const std::string& line : written) {
+    if (line.find(" | owner \"Ada\" | ") != std::string::npos) {
+      EXPECT_EQ(adaOnA, line);
+    }
+  }
 
   // Both gone, the server drops the room; then it stops cleanly.
   std::string room;

@@ -25,9 +25,16 @@ TEST(GameSettingsTest, BuiltInValuesWithSingleValuesOverriddenFromTheDataFolder)
   EXPECT_EQ(holder.PrivacyLink, "https://example.org/p");
   EXPECT_EQ(holder.DiscordLink, "https://example.com/community");
 
-  ASSERT_EQ(files::WriteFileAtomic(GameSettings::kOverrideFileName, "{oops"), files::Status::Ok);
+  ASSERT_EQ(files::WriteFileAtomic(GameSettings::kOverrideFileName, "{\"PrivacyLink\": \"x\",\n}"), files::Status::Ok);
   EXPECT_EQ(GameSettings::Get("PrivacyLink"), builtIn);
-  EXPECT_TRUE(h.log().Contains("not a JSON object, ignored"));
+  EXPECT_EQ(GameSettings::OverrideProblem().value_or("").rfind("line 2, column 1: syntax error", 0), 0u);
+  EXPECT_TRUE(h.log().Contains("ignored, the defaults are used"));
+  EXPECT_FALSE(h.log().Contains("not a JSON object"));
+
+  ASSERT_EQ(files::WriteFileAtomic(GameSettings::kOverrideFileName, "[1]"), files::Status::Ok);
+  EXPECT_EQ(GameSettings::OverrideProblem(), "it is not a JSON object");
+  ASSERT_EQ(files::DeleteFile(GameSettings::kOverrideFileName), files::Status::Ok);
+  EXPECT_EQ(GameSettings::OverrideProblem(), std::nullopt);
 }
 
 }  // namespace

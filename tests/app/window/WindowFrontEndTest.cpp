@@ -109,16 +109,15 @@ TEST(WindowFrontEndTest, WhereNoWindowOpensItSaysSoInOneLineAndPlaysInTheTermina
   EXPECT_FALSE(std::filesystem::exists(shot));
 }
 
-TEST(WindowFrontEndTest, APictureThatCannotBeWrittenFailsTheRun) {
-  if (!window_run::HasDisplay()) GTEST_SKIP() << "no display (DISPLAY is not set)";
+// A picture into a folder that is not there is said at the start, not after the whole game.
+TEST(WindowFrontEndTest, APictureIntoAMissingFolderIsRefusedAtTheStart) {
   testing_files::TempFolder folder;
   const auto shot = folder.Path() / "missing" / "x.png";
   const window_run::Run run = window_run::Play(kFirstStart, "--window --screenshot '" + shot.string() + "'");
-  EXPECT_EQ(run.status, 1) << run.errors;
-  EXPECT_THAT(run.errors, HasSubstr("no screenshot in " + shot.string() + ": "));
-  EXPECT_THAT(run.errors, Not(HasSubstr("No window")));
-  // The game itself played on as in the terminal.
-  EXPECT_THAT(run.printed, HasSubstr(kPrivacyScreen));
+  EXPECT_EQ(run.status, 2) << run.errors;
+  EXPECT_EQ(run.errors, "carpark: no screenshot in " + shot.string() + ": there is no folder " +
+                            (folder.Path() / "missing").string() + "\n");
+  EXPECT_EQ(run.printed, "");
   EXPECT_FALSE(std::filesystem::exists(shot));
 }
 

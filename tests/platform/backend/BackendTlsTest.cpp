@@ -108,6 +108,11 @@ TEST(BackendTlsTest, TheGameLogsInOverHttpsOnlyWithTheServersOwnCertificate) {
   EXPECT_FALSE(wrong.ok);
   EXPECT_EQ(wrong.message, "the server's certificate is not trusted");
   EXPECT_EQ(wrong.unanswered, backend::BackendError::Unanswered::UntrustedServer);
+  // The same server under another of its names: trusted, but not for that name.
+  const Outcome otherName = LoginOver("https://localhost:" + std::to_string(server->Port()), cert.string());
+  EXPECT_FALSE(otherName.ok);
+  EXPECT_EQ(otherName.message, "the certificate is for 127.0.0.1, not localhost");
+  EXPECT_EQ(otherName.unanswered, backend::BackendError::Unanswered::WrongHost);
   const std::string missing = (folder.Path() / "no-such-ca.pem").string();
   const Outcome noFile = LoginOver(host, missing);
   EXPECT_FALSE(noFile.ok);
