@@ -24,6 +24,7 @@
 #include "frame/NumberText.h"
 #include "frame/VehicleDatasetManager.h"
 #include "garage/CarShopShared.h"
+#include "garage/GarageManager.h"
 #include "garage/UICarShopV2.h"
 #include "garage/UICarShopVehiclePrefab.h"
 #include "garage/UIModificationColorV2.h"
@@ -70,6 +71,8 @@ T* Enabled(const engine::GameObject& o) {
 }
 
 Color Faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+// A card's face: nothing under it shows through.
+Color Opaque(Color c) { return {c.r, c.g, c.b, 1}; }
 Color Times(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 Color Lighter(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a}; }
 
@@ -538,6 +541,39 @@ void DrawBuyLine(Painter& p, const InterfaceBox& b, const Rect& line) {
   DrawDisc(p, disc, theme::Colour(currency));
 }
 
+// The card a popup without a panel of its own is drawn as, round what it shows (`around`): about
+// 60 % of the window wide at the least and tall enough for a title and a body over its buttons
+// whatever its texts, centred across the window and clear of its edges where its content is.
+Rect PopupCard(const Rect& around, float canvasScale, int width, int height) {
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const float pad = 28 * canvasScale, margin = 24 * canvasScale;
+  Rect card = Inset(around, -pad);
+  // Centred across the window, as wide as what it shows either side of the middle.
+  const float half = std::max({0.3f * w, w / 2 - card.x, card.x + card.width - w / 2});
+  card.x = w / 2 - half;
+  card.width = 2 * half;
+  // A popup given no words still shows its title's and body's room above its buttons.
+  const float least = std::min(0.42f * h, h - 2 * margin);
+  if (card.height < least) {
+    card.y -= least - card.height;
+    card.height = least;
+  }
+  // Off the window's edges, where that leaves what it shows on it.
+  if (card.y < margin && around.y >= margin + pad / 2) {
+    card.height -= margin - card.y;
+    card.y = margin;
+  }
+  // Grown up past the top: down again as far as its content lets it.
+  if (card.y < margin) card.y = std::max(card.y, std::min(margin, around.y - pad));
+  const float bottom = card.y + card.height;
+  if (bottom > h - margin && around.y + around.height <= h - margin - pad / 2) card.height -= bottom - (h - margin);
+  if (card.x < margin && around.x >= margin + pad / 2) {
+    card.width -= 2 * (margin - card.x);
+    card.x = margin;
+  }
+  return card;
+}
+
 // The box covers the whole window: a popup's backdrop.
 bool CoversWindow(const Rect& r, int width, int height) {
   return r.x <= 1 && r.y <= 1 && r.x + r.width >= static_cast<float>(width) - 1 &&
@@ -621,6 +657,8 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
     q.borderWidth = std::max(1.0f, 1.5f * scale);
     q.border = Faded(Lighter(colour, 0.16f), b.alpha);
   } else {
+    // A popup's panels are solid: nothing of the screen under it shows through.
+    if (inPopup && colour.a > 0.85f) colour.a = 1;
     const bool pill = theme::ShapeOf(*b.object, false) == theme::Shape::Pill;
     const float radius = pill ? r.height / 2 : std::min(r.height / 2, m.radius * scale);
     const bool floating = colour.a > 0.8f && r.width * r.height > 0.03f * static_cast<float>(width * height);
@@ -1138,10 +1176,14 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
   std::vector<std::pair<const engine::GameObject*, const InterfaceBox*>> choiceMarks;
   // A popup lies over the screen behind it, dimmed, not hidden.
   const std::vector<engine::GameObject*> popups = Read(popups_);
-  bool dimmed = false;
   // The menu bar marks the screen shown now.
   const std::vector<engine::GameObject*> screens = Read(screens_);
-  const std::string_view currentButton = screens.empty() ? std::string_view() : theme::ScreenButton(screens.front()->name);
+  std::string_view currentButton = screens.empty() ? std::string_view() : theme::ScreenButton(screens.front()->name);
+  // The garage is the car shop showing the player's own cars.
+  if (const GarageManager* garage = GarageManager::Instance.get();
+      currentButton == "CarShopButton" && garage && garage->ShowOnlyMyOwnVehicles) {
+    currentButton = "GarageButton";
+  }
   // Sliders whose handles are drawn once their children are.
   std::vector<const InterfaceBox*> handles;
   std::vector<const engine::GameObject*> whole;
@@ -1240,9 +1282,9 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         continue;
       }
     }
-    if (!dimmed && std::find(popups.begin(), popups.end(), &o) != popups.end() && b.alpha > 0.05f &&
+    // Each popup dims all under it: the screen, its bars and a popup it stands over.
+    if (std::find(popups.begin(), popups.end(), &o) != popups.end() && b.alpha > 0.05f &&
         !(ownImage && ownImage->color.a > 0 && CoversWindow(b.rect, width, height))) {
-      dimmed = true;
       render::Quad2D dim;
       dim.rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
       dim.colour = Faded(theme::Colour(Role::Dim), b.alpha);
@@ -1276,7 +1318,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       if (theme::ShownAsCard(o.name, dims) && dims) p.Quad(b, {0, 0, static_cast<float>(width), static_cast<float>(height)}, theme::Colour(Role::Dim));
       const float radius = theme::Sizes().radius * b.canvasScale;
       p.Shadow(b, *b.card, radius);
-      render::Quad2D& card = p.Shape(b, *b.card, Faded(theme::Colour(Role::Panel), 1), radius, 0.12f);
+      render::Quad2D& card = p.Shape(b, *b.card, Opaque(theme::Colour(Role::Panel)), radius, 0.12f);
       if (theme::IsRibbon(o)) {
         // A banner's ribbon: edged in the primary colour.
         card.borderWidth = std::max(1.0f, 2 * b.canvasScale);
@@ -1375,13 +1417,10 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
                       around->y + around->height - top};
       }
       if (around && (headingAt || panel < 0.7f * around->width * around->height)) {
-        const float pad = 28 * b.canvasScale, radius = theme::Sizes().radius * b.canvasScale;
-        // A card of its own width at the least: about 60 % of the window, centred on what it shows.
-        Rect card = Inset(*around, -pad);
-        const float least = 0.6f * static_cast<float>(width);
-        if (card.width < least) card = {card.x + card.width / 2 - least / 2, card.y, least, card.height};
+        const float radius = theme::Sizes().radius * b.canvasScale;
+        const Rect card = PopupCard(*around, b.canvasScale, width, height);
         p.Shadow(b, card, radius);
-        p.Shape(b, card, Faded(theme::Colour(Role::Panel), 1), radius, 0.12f).rotationDegrees = 0;
+        p.Shape(b, card, Opaque(theme::Colour(Role::Panel)), radius, 0.12f).rotationDegrees = 0;
       }
       if (headingAt) {
         ShownPicture onCard = *shown;
