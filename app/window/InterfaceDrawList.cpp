@@ -503,20 +503,54 @@ Rect RoundFace(const Rect& r) {
   return {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
 }
 
-// Under the car a buy asks about: its name, then its price with the currency's coin.
-void DrawBuyLine(Painter& p, const InterfaceBox& b, const Rect& line) {
-  const ::VehicleData* car = CarShopShared::BrowsedRecord();
-  if (!car) return;
-  int discount = 0;
+// The shop's discount on the car on show.
+int ShopDiscount() {
   const UIManager* manager = UIManager::Instance.get();
   const engine::GameObject* layer = manager ? manager->UIPrefabCreateTransform.get() : nullptr;
   if (layer && layer->transform().childCount() > 0) {
     if (const auto* shop = layer->transform().GetChild(0)->gameObject().GetComponent<UICarShopV2>()) {
-      discount = shop->VehicleMoneyDiscountPercent;
+      return shop->VehicleMoneyDiscountPercent;
     }
   }
+  return 0;
+}
+
+// A coin of the currency, its face inside a darker rim.
+void DrawCoin(Painter& p, const InterfaceBox& b, const Rect& at, Role currency) {
+  InterfaceBox disc = b;
+  disc.rotationDegrees = 0;
+  disc.rect = at;
+  DrawDisc(p, disc, Times(theme::Colour(currency), 0.6f));
+  disc.rect = Inset(at, at.width * 0.16f);
+  DrawDisc(p, disc, theme::Colour(currency));
+}
+
+// The shop's BUY: its word, then the car's price and coin, in one line on the pill.
+void DrawPricedWords(Painter& p, const InterfaceBox& b, const Rect& label, float pixels, const std::string& words,
+                     Color ink) {
+  const ::VehicleData* car = CarShopShared::BrowsedRecord();
+  const std::string price = car ? NumberText::N0(CarShopShared::Price(*car, ShopDiscount())) : std::string();
+  float wordsWidth = MeasureText(words, pixels, 0).x, priceWidth = MeasureText(price, pixels, 0).x;
+  float gap = pixels * 0.5f, coin = pixels * 0.9f;
+  float total = wordsWidth + (price.empty() ? 0 : gap + priceWidth + coin * 1.3f);
+  if (total > label.width && total > 0) {
+    const float fit = std::max(kMinTextPixels / pixels, label.width / total);
+    pixels *= fit, wordsWidth *= fit, priceWidth *= fit, gap *= fit, coin *= fit, total *= fit;
+  }
+  const float x = label.x + (label.width - total) / 2, scale = std::max(0.01f, b.scale);
+  p.Text(b, {x, label.y, wordsWidth, label.height}, words, pixels / scale, ink, true, false);
+  if (price.empty()) return;
+  p.Text(b, {x + wordsWidth + gap, label.y, priceWidth, label.height}, price, pixels / scale, ink, true, false);
+  DrawCoin(p, b, {x + total - coin, label.y + (label.height - coin) / 2, coin, coin},
+           car->BuyWithGold ? Role::Gold : Role::Money);
+}
+
+// Under the car a buy asks about: its name, then its price with the currency's coin.
+void DrawBuyLine(Painter& p, const InterfaceBox& b, const Rect& line) {
+  const ::VehicleData* car = CarShopShared::BrowsedRecord();
+  if (!car) return;
   const std::string name = ui::ReadableName(std::string(engine::EnumName(car->vehicleID)));
-  const std::string price = NumberText::N0(CarShopShared::Price(*car, discount));
+  const std::string price = NumberText::N0(CarShopShared::Price(*car, ShopDiscount()));
   // The line keeps inside the card with room at both ends: a long name takes a smaller size.
   const float room = line.width * 0.8f;
   float pixels = std::max(kMinTextPixels, line.height * 0.42f);
@@ -1330,6 +1364,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     for (const auto& [mark, box] : choiceMarks) {
       if (mark == &o) marked = box;
     }
+    // A shop card's own mark stays from the last tap: the car on show glows instead (below).
+    if (marked && ShopCardCar(*marked->object)) continue;
     if (marked) {
       // The chosen entry glows round its edge; its name stays readable.
       const float radius = std::min(marked->rect.height / 2, theme::Sizes().smallRadius * 1.2f * marked->canvasScale);
@@ -1366,6 +1402,15 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       render::Quad2D& q = p.Shape(b, b.rect, plain, radius, 0.3f);
       q.borderWidth = std::max(1.0f, 1.5f * b.canvasScale);
       q.border = Faded(theme::Colour(Role::CardEdge), b.alpha);
+    }
+    if (const ::VehicleData* car = ShopCardCar(o); car && !ClippedAway(b)) {
+      // The car on show: its card glows, wherever the arrows or a tap brought it.
+      const ::VehicleData* browsed = CarShopShared::BrowsedRecord();
+      if (browsed && browsed->vehicleID == car->vehicleID) {
+        const float radius = std::min(b.rect.height / 2, theme::Sizes().smallRadius * 1.2f * b.canvasScale);
+        p.Ring(b, Inset(b.rect, -2), theme::Colour(Role::Glow), radius + 2,
+               std::max(2.0f, theme::Sizes().glowWidth * b.canvasScale));
+      }
     }
     if (const auto* part = o.GetComponent<UIModificationPartPrefab>()) DrawPartReason(p, b, *part);
     if (IsCurrentChip(o)) {
@@ -1512,6 +1557,9 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         DrawText(p, b, words, static_cast<float>(text->fontSize), *text, text == editingText ? &editingText_ : nullptr);
         DrawCoinAfter(p, b, words, *text);
         DrawMarkBefore(p, b, words, *text, OverWorld(b) ? theme::Colour(Role::Text) : Ink(b, text->color));
+      } else if (const engine::Transform* holder = o.transform().parent();
+                 l->label && holder && theme::CarriesCarPrice(holder->gameObject())) {
+        DrawPricedWords(p, b, *l->label, l->labelPixels, ui::StripRichText(text->text), Ink(b, text->color));
       } else if (l->label) {
         // Its words may take two lines there.
         InterfaceBox wrapped = b;

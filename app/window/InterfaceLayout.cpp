@@ -440,6 +440,8 @@ Vector2 Intrinsic(const GameObject& o, float available, bool inButton, float min
     atLeast(TextSize(ui::StripRichText(t->text), std::max(static_cast<float>(t->fontSize), least), available));
   }
   if (Enabled<ui::Button>(o)) atLeast(HasShownTextBelow(o) ? Vector2{120, 56} : Vector2{88, 88});
+  // Room for the price after the word.
+  if (Enabled<ui::Button>(o) && theme::CarriesCarPrice(o)) atLeast({330, 56});
   if (Enabled<ui::Toggle>(o)) atLeast({56, 56});
   if (Enabled<ui::Slider>(o)) atLeast({320, 40});
   if (Enabled<ui::Scrollbar>(o)) atLeast({240, 20});

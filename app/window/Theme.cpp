@@ -258,6 +258,13 @@ bool IsRibbon(const engine::GameObject& object) {
          BaseName(parent->gameObject().name) == "UINotificationPrefab";
 }
 
+bool CarriesCarPrice(const engine::GameObject& object) {
+  const engine::Transform* row = object.transform().parent();
+  const engine::Transform* screen = row ? row->parent() : nullptr;
+  return BaseName(object.name) == "BuyButton" && row && row->gameObject().name == "Buttons" && screen &&
+         BaseName(screen->gameObject().name).rfind("CarShop", 0) == 0;
+}
+
 bool OnBand(std::string_view textName) {
   const std::string_view base = BaseName(textName);
   return base == "TipsText" || base == "ModeGameFinishText";

@@ -91,6 +91,9 @@ bool IsRibbon(const engine::GameObject& object);
 // A button that opens a document: drawn as its underlined words, no box.
 bool IsLink(std::string_view objectName);
 
+// The car shop's BUY: the pill carries the shown car's price and coin after its word.
+bool CarriesCarPrice(const engine::GameObject& object);
+
 // The object is the one action of its screen: drawn as the primary pill.
 bool IsPrimary(std::string_view objectName);
 
