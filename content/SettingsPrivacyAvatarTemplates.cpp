@@ -150,13 +150,15 @@ void BuildSettings(engine::GameObject& root) {
 void BuildCredits(engine::GameObject& root) {
   ui::Image& background = AddFrame(root);
   auto& credits = root.AddComponent<UICredits>();
-  credits.CreditsAndCopyrightsText = &AddText(root, "CreditsAndCopyrightsText", 0, 360, kTitleSize);
-  AddText(root, "CreditsAndCopyrightsBody", 0, 300, kBodySize, "Made by the game's own team. All rights reserved.");
-  credits.MusicAndSoundFXText = &AddText(root, "MusicAndSoundFXText", 0, 180, kTitleSize);
-  AddText(root, "MusicAndSoundFXBody", 0, 120, kBodySize, "Original music and sound effects of the game.");
-  credits.GraphicLibraryText = &AddText(root, "GraphicLibraryText", 0, 0, kTitleSize);
-  AddText(root, "GraphicLibraryBody", 0, -60, kBodySize, "The game's own interface and drawing toolkit.");
-  ButtonParts back = AddButton(root, "BackButton", -760, 420);
+  // Three sections one under another in the middle, each heading over its line, the back
+  // button at the top left corner of the card round them.
+  credits.CreditsAndCopyrightsText = &AddText(root, "CreditsAndCopyrightsText", 0, 250, kTitleSize);
+  AddText(root, "CreditsAndCopyrightsBody", 0, 190, kBodySize, "Made by the game's own team. All rights reserved.");
+  credits.MusicAndSoundFXText = &AddText(root, "MusicAndSoundFXText", 0, 80, kTitleSize);
+  AddText(root, "MusicAndSoundFXBody", 0, 20, kBodySize, "Original music and sound effects of the game.");
+  credits.GraphicLibraryText = &AddText(root, "GraphicLibraryText", 0, -90, kTitleSize);
+  AddText(root, "GraphicLibraryBody", 0, -150, kBodySize, "The game's own interface and drawing toolkit.");
+  ButtonParts back = AddButton(root, "BackButton", -480, 250);
   AddText(back.object, "BackLabel", 0, 0, kBodySize, "<");
   back.button.onClick.AddListener(root, [&credits] { credits.BackButton(); });
   credits.gUISkin.imageLists = {

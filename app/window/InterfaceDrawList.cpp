@@ -470,9 +470,14 @@ Rect PictureSlot(const Rect& r, float aspect, bool belowTexts = false) {
 }
 
 // The picture the book gives an image: over its tile's picture place, or as the image itself.
-void DrawShownPicture(Painter& p, const InterfaceBox& b, const ShownPicture& shown, const ui::Image& image) {
+void DrawShownPicture(Painter& p, const InterfaceBox& b, const ShownPicture& shown, const ui::Image& image,
+                      bool fillsWindow = false) {
   Rect rect = b.rect;
-  if (shown.onTile) {
+  if (fillsWindow && shown.aspect > 0 && !shown.onTile && !shown.heading) {
+    // A picture behind a whole screen covers the window at any shape, its overflow cut off.
+    const float w = std::max(rect.width, rect.height * shown.aspect), h = w / shown.aspect;
+    rect = {rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h};
+  } else if (shown.onTile) {
     rect = PictureSlot(b.rect, shown.aspect, shown.belowTexts);
   } else if (shown.heading) {
     const float h = b.rect.height * 0.22f, w = std::min(h * shown.aspect, b.rect.width * 0.5f);
@@ -707,7 +712,7 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
 void DrawPictured(Painter& p, const InterfaceBox& b, const ui::Image& image, const ShownPicture& shown,
                   const ui::Button* button, bool pressed, int width, int height) {
   if (shown.onTile || shown.heading) DrawImage(p, b, image, button, pressed, width, height, true);
-  DrawShownPicture(p, b, shown, image);
+  DrawShownPicture(p, b, shown, image, CoversWindow(b.rect, width, height));
   if (button && (b.textBelow || ShopCardCar(*b.object))) {
     const bool wide = b.rect.width > 1.6f * b.rect.height;
     NamePricedCard(p, b, theme::Themed(*b.object, image, true),
