@@ -14,6 +14,7 @@
 #include "app/window/InterfaceLayout.h"
 #include "app/window/Theme.h"
 #include "app/window/WindowFrontEnd.h"
+#include "frame/UILoading.h"
 #include "frame/UIManager.h"
 #include "platform/ads/HouseAdClient.h"
 #include "platform/ui/Text.h"
@@ -216,6 +217,22 @@ TEST_F(OverlayStackTest, TheVideoAdStandsOverTheScreenAndItsPopupWithItsCountdow
   EXPECT_GT(OwnColourShare(picture, *card), 0.97f);
   const render::Text2D& words = std::get<render::Text2D>(Items()[*countdown]);
   EXPECT_GT(window_run::ShareLike(picture, words.rect, words.colour, 0.25f), 0.02f);
+}
+
+TEST_F(OverlayStackTest, APictureBehindAWholeScreenCoversTheWindowAtEveryShape) {
+  Open(1024, 600);
+  ASSERT_TRUE(UILoading::Instance);
+  UILoading::Instance->LoadingActive();
+  game.RunFor(0.5f);
+  Shoot("overlay-loading-1024.png");
+  bool covered = false;
+  for (const auto& item : Items()) {
+    const auto* q = std::get_if<render::Quad2D>(&item);
+    if (!q || (!q->picture && !q->texture && q->renderTarget.empty())) continue;
+    covered = covered || (q->rect.x <= 0.5f && q->rect.y <= 0.5f && q->rect.x + q->rect.width >= 1023.5f &&
+                          q->rect.y + q->rect.height >= 599.5f);
+  }
+  EXPECT_TRUE(covered) << "the loading picture leaves the window's edges bare";
 }
 
 }  // namespace
