@@ -530,11 +530,9 @@ void DrawCoin(Painter& p, const InterfaceBox& b, const Rect& at, Role currency) 
   DrawDisc(p, disc, theme::Colour(currency));
 }
 
-// The shop's BUY: its word, then the car's price and coin, in one line on the pill.
+// A BUY pill's word, then its price and the currency's coin, in one line on the pill.
 void DrawPricedWords(Painter& p, const InterfaceBox& b, const Rect& label, float pixels, const std::string& words,
-                     Color ink) {
-  const ::VehicleData* car = CarShopShared::BrowsedRecord();
-  const std::string price = car ? NumberText::N0(CarShopShared::Price(*car, ShopDiscount())) : std::string();
+                     const std::string& price, Role currency, Color ink) {
   float wordsWidth = MeasureText(words, pixels, 0).x, priceWidth = MeasureText(price, pixels, 0).x;
   float gap = pixels * 0.5f, coin = pixels * 0.9f;
   float total = wordsWidth + (price.empty() ? 0 : gap + priceWidth + coin * 1.3f);
@@ -546,8 +544,26 @@ void DrawPricedWords(Painter& p, const InterfaceBox& b, const Rect& label, float
   p.Text(b, {x, label.y, wordsWidth, label.height}, words, pixels / scale, ink, true, false);
   if (price.empty()) return;
   p.Text(b, {x + wordsWidth + gap, label.y, priceWidth, label.height}, price, pixels / scale, ink, true, false);
-  DrawCoin(p, b, {x + total - coin, label.y + (label.height - coin) / 2, coin, coin},
-           car->BuyWithGold ? Role::Gold : Role::Money);
+  DrawCoin(p, b, {x + total - coin, label.y + (label.height - coin) / 2, coin, coin}, currency);
+}
+
+// The shop's BUY: the car on show's price.
+void DrawCarPriceWords(Painter& p, const InterfaceBox& b, const Rect& label, float pixels, const std::string& words,
+                       Color ink) {
+  const ::VehicleData* car = CarShopShared::BrowsedRecord();
+  const std::string price = car ? NumberText::N0(CarShopShared::Price(*car, ShopDiscount())) : std::string();
+  DrawPricedWords(p, b, label, pixels, words, price, car && car->BuyWithGold ? Role::Gold : Role::Money, ink);
+}
+
+// The shown text of the object's child of that name, or null.
+const ui::Text* ChildWords(const engine::GameObject& holder, std::string_view name) {
+  for (const engine::Transform* t : holder.transform().Children()) {
+    const engine::GameObject& c = t->gameObject();
+    if (c.name != name || !c.activeInHierarchy()) continue;
+    const auto* text = Enabled<ui::Text>(c);
+    return text && !ui::StripRichText(text->text).empty() ? text : nullptr;
+  }
+  return nullptr;
 }
 
 // Under the car a buy asks about: its name, then its price with the currency's coin.
@@ -1242,7 +1258,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     return nullptr;
   };
   auto caption = [&p](const Caption& c) {
-    if (c.pictured) return;
+    // A widget showing words of its own is never named by its object's name as well.
+    if (c.pictured || ShownTexts(*c.object) > 0) return;
     const std::string name = BarWord(*c.object, ui::ReadableName(c.object->name));
     if (c.icon) {
       if (!c.icon->label) return;
@@ -1392,7 +1409,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       } else {
         DrawImage(p, b, *image, button, &o == pressed, width, height, false, inPopup);
       }
-      if (button && b.textBelow) NamePricedCard(p, b, theme::Themed(o, *image, true));
+      // A BUY pill shows its word beside its price (below), not its name over it.
+      if (button && b.textBelow && o.name != "BuyButton") NamePricedCard(p, b, theme::Themed(o, *image, true));
       DrawOwnerMark(p, b);
       if (LockedSeason(o)) {
         const float side = std::min(b.rect.width, b.rect.height) * 0.16f;
@@ -1543,7 +1561,30 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     }
     const bool decorated = DrawDrivingDecoration(b, items) || DrawMenuReadout(b, items) || DrawSeasonReward(b, items) ||
                            DrawModeCardState(b, items);
-    if (const auto* text = Enabled<ui::Text>(o); text && !decorated && !TypedOver(o)) {
+    // A pill's word over its price ("Buy", "1,000") reads as one line: the word, the price
+    // with thousands apart and the money's coin, all inside the pill.
+    const engine::Transform* holderOf = o.transform().parent();
+    const engine::GameObject* pill = holderOf && b.inButton ? &holderOf->gameObject() : nullptr;
+    const ui::Text* pillWord = pill ? ChildWords(*pill, "BuyText") : nullptr;
+    const ui::Text* pillPrice = pill ? ChildWords(*pill, "PriceMoneyColorText") : nullptr;
+    // A BUY pill given its price alone says BUY in the game's words all the same.
+    const LanguageManager* words = LanguageManager::Instance.get();
+    const std::string pillWords = pillWord ? ui::StripRichText(pillWord->text)
+                                  : pill && pill->name == "BuyButton" && words ? words->BuyText
+                                                                             : std::string();
+    if (const InterfaceBox* pillBox = pill && !pillWords.empty() && pillPrice && Enabled<ui::Text>(o) ? layout.Find(*pill) : nullptr) {
+      if (Enabled<ui::Text>(o) == pillPrice) {
+        Rect area = Inset(pillBox->rect, pillBox->rect.height * 0.15f);
+        if (const IconLayout* l = iconedAbove(o); l && l->iconPixels > 0) {
+          area = {pillBox->rect.x + pillBox->rect.height, pillBox->rect.y, pillBox->rect.width - pillBox->rect.height * 1.15f,
+                  pillBox->rect.height};
+        }
+        std::string price = ui::StripRichText(pillPrice->text);
+        if (price.find_first_not_of("0123456789") == std::string::npos && price.size() < 10) price = NumberText::N0(std::stoi(price));
+        DrawPricedWords(p, b, area, std::min(pillBox->rect.height * 0.36f, 30 * b.canvasScale), pillWords, price,
+                        Role::Money, Ink(b, pillPrice->color));
+      }
+    } else if (const auto* text = Enabled<ui::Text>(o); text && !decorated && !TypedOver(o)) {
       const IconLayout* l = b.inButton ? iconedAbove(o) : nullptr;
       // A button's own name over its avatar goes to its foot, clear of the face.
       bool avatarEntry = false;
@@ -1564,7 +1605,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         DrawMarkBefore(p, b, words, *text, OverWorld(b) ? theme::Colour(Role::Text) : Ink(b, text->color));
       } else if (const engine::Transform* holder = o.transform().parent();
                  l->label && holder && theme::CarriesCarPrice(holder->gameObject())) {
-        DrawPricedWords(p, b, *l->label, l->labelPixels, ui::StripRichText(text->text), Ink(b, text->color));
+        DrawCarPriceWords(p, b, *l->label, l->labelPixels, ui::StripRichText(text->text), Ink(b, text->color));
       } else if (l->label) {
         // Its words may take two lines there.
         InterfaceBox wrapped = b;
