@@ -217,9 +217,12 @@ void BuildPrivacyPolicy(engine::GameObject& root) {
 void BuildAppUpdateInfo(engine::GameObject& root) {
   AddFrame(root).color = {0.09f, 0.13f, 0.24f, 1};
   auto& notice = root.AddComponent<UIPopupAppUpdateInfo>();
-  notice.HeaderText = &AddText(root, "HeaderText", 0, 200, kTitleSize);
-  notice.DescriptionText = &AddText(root, "DescriptionText", 0, 60);
-  ButtonParts accept = AddButton(root, "AcceptButton", 0, -200);
+  // Title, body and button close together: a card sized to what it says.
+  notice.HeaderText = &AddText(root, "HeaderText", 0, 150, kTitleSize);
+  notice.DescriptionText = &AddText(root, "DescriptionText", 0, 30);
+  // The body wraps inside the card.
+  SizeAt(notice.DescriptionText->gameObject(), {1100, 170});
+  ButtonParts accept = AddButton(root, "AcceptButton", 0, -110);
   accept.image.color = kChosenSchemeColor;
   notice.AcceptText = &AddText(accept.object, "AcceptText", 0, 0);
   accept.button.onClick.AddListener(root, [&notice] { notice.SetCloseApp(); });
@@ -229,9 +232,11 @@ void BuildAppUpdateInfo(engine::GameObject& root) {
 void BuildConfirm(engine::GameObject& root, bool withDecline) {
   ui::Image& background = AddFrame(root);
   auto& popup = root.AddComponent<UIPopupConfirm>();
-  popup.HeaderText = &AddText(root, "HeaderText", 0, 200, kTitleSize);
-  popup.DescriptionText = &AddText(root, "DescriptionText", 0, 60);
-  ButtonParts accept = AddButton(root, "AcceptButton", withDecline ? 220.0f : 0.0f, -200);
+  popup.HeaderText = &AddText(root, "HeaderText", 0, 150, kTitleSize);
+  popup.DescriptionText = &AddText(root, "DescriptionText", 0, 30);
+  // The body wraps inside the card.
+  SizeAt(popup.DescriptionText->gameObject(), {1100, 170});
+  ButtonParts accept = AddButton(root, "AcceptButton", withDecline ? 220.0f : 0.0f, -110);
   popup.AcceptButton = &accept.button;
   popup.AcceptText = &AddText(accept.object, "AcceptText", 0, 0);
   popup.gUISkin.imageLists = {
@@ -239,7 +244,7 @@ void BuildConfirm(engine::GameObject& root, bool withDecline) {
       {ColorPalette::Green, {&accept.image}},
   };
   if (!withDecline) return;
-  ButtonParts decline = AddButton(root, "DeclineButton", -220, -200);
+  ButtonParts decline = AddButton(root, "DeclineButton", -220, -110);
   popup.DeclineButton = &decline.button;
   popup.DeclineText = &AddText(decline.object, "DeclineText", 0, 0);
   decline.button.onClick.AddListener(root, [&popup] { popup.CloseButton(); });

@@ -608,7 +608,7 @@ Rect PopupCard(const Rect& around, float canvasScale, int width, int height) {
   card.x = w / 2 - half;
   card.width = 2 * half;
   // A popup given no words still shows its title's and body's room above its buttons.
-  const float least = std::min(0.42f * h, h - 2 * margin);
+  const float least = std::min(0.32f * h, h - 2 * margin);
   if (card.height < least) {
     card.y -= least - card.height;
     card.height = least;
@@ -989,6 +989,8 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
     runs.clear();
   }
   colour = ink(colour);
+  // A title of the type scale's size is bold.
+  bold = bold || fontSize >= theme::Sizes().title * 0.9f;
   p.Text(b, rect, plain, fontSize, colour, bold, b.wrapText, std::move(runs), backed, across, down);
 }
 

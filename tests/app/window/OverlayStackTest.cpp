@@ -178,7 +178,7 @@ TEST_F(OverlayStackTest, APopupWithoutWordsIsStillACardWithRoomForItsTitleAndBod
     ASSERT_TRUE(card);
     const Rect r = std::get<render::Quad2D>(Items()[*card]).rect;
     EXPECT_GE(r.width, 0.6f * static_cast<float>(width) - 1);
-    EXPECT_GE(r.height, 0.4f * static_cast<float>(height));
+    EXPECT_GE(r.height, 0.3f * static_cast<float>(height));
     // Centred across the window, clear of its edges.
     EXPECT_NEAR(r.x + r.width / 2, static_cast<float>(width) / 2, 2);
     EXPECT_GT(r.y, 0);
