@@ -1109,6 +1109,17 @@ int ShownTexts(const engine::GameObject& o) {
   return n;
 }
 
+// Another button beside it (under the same holder) shows words of its own.
+bool SiblingShowsWords(const engine::GameObject& o) {
+  const engine::Transform* holder = o.transform().parent();
+  if (!holder) return false;
+  for (const engine::Transform* t : holder->Children()) {
+    const engine::GameObject& other = t->gameObject();
+    if (&other != &o && other.activeInHierarchy() && Enabled<ui::Button>(other) && ShownTexts(other) > 0) return true;
+  }
+  return false;
+}
+
 // Where a button with an icon puts its icon and its word.
 struct IconLayout {
   Rect icon;
@@ -1516,7 +1527,13 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       const int texts = ShownTexts(o);
       if (!glyph.empty() && texts <= 1) {
         std::string word;
-        if (texts == 0 && !theme::IconAlone(o.name)) word = BarWord(o, ui::ReadableName(o.name));
+        // A button with no words of its own shows its icon alone, not its object's name; a bar
+        // item or a wide tile in a row of buttons that show words (the menu bar, the menu's
+        // tiles) takes its name as its word, so the row reads as one.
+        const bool wordSlot = theme::ShapeOf(o, true) == theme::Shape::BarItem || b.rect.width >= 2 * b.rect.height;
+        if (texts == 0 && !theme::IconAlone(o.name) && wordSlot && SiblingShowsWords(o)) {
+          word = BarWord(o, ui::ReadableName(o.name));
+        }
         for (const engine::Transform* t = &o.transform(); texts == 1 && word.empty();) {
           // The one shown text, wherever it lies below.
           std::vector<const engine::Transform*> todo{t};
@@ -1594,7 +1611,9 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         const auto* face = Enabled<ui::Image>(c->gameObject());
         avatarEntry = avatarEntry || (face && face->sprite && IsAvatar(face->sprite->name));
       }
-      if (avatarEntry && button) {
+      if (avatarEntry && button && IsAvatar(ui::StripRichText(text->text))) {
+        // The picture's own name ("Avatar_01") says nothing the drawn face does not.
+      } else if (avatarEntry && button) {
         const Rect foot{b.rect.x, b.rect.y + b.rect.height * 0.8f, b.rect.width, b.rect.height * 0.2f};
         DrawText(p, b, foot, static_cast<float>(text->fontSize), *text, nullptr);
       } else if (!l) {
