@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ScreenSource.h"
 #include "garage/CarShopShared.h"
 #include "platform/engine/EnumName.h"
 #include "platform/ui/ScrollRect.h"
@@ -22,18 +23,28 @@ void ShownCarFollow::AfterFrame(const InterfaceDrawList& interface, int width, i
   const VehicleData* car = CarShopShared::BrowsedRecord();
   if (!car) {
     shown_.reset();
+    tries_ = 0;
     return;
   }
   const int id = static_cast<int>(car->vehicleID);
-  if (shown_ == id) return;
+  const std::vector<engine::GameObject*> screens = CurrentScreens();
+  engine::GameObject* screen = screens.empty() ? nullptr : screens.front();
+  if (shown_ != id || screen_.get() != screen) {
+    shown_ = id;
+    screen_ = screen;
+    // About half a second of frames for the screen's list to fill.
+    tries_ = 30;
+  }
+  if (tries_ <= 0) return;
+  --tries_;
   const std::string_view name = engine::EnumName(car->vehicleID);
   const InterfaceLayout now = interface.Layout(width, height);
   const InterfaceBox* card = Named(now, name);
   const engine::Transform* holder = card ? card->object->transform().parent() : nullptr;
   ui::ScrollRect* list = holder ? holder->gameObject().GetComponent<ui::ScrollRect>() : nullptr;
-  // No list shows the car (yet): asked again next frame.
+  // No list shows the car (yet): looked for again next frame.
   if (!list || !list->isActiveAndEnabled() || card->clip.width < 0) return;
-  shown_ = id;
+  tries_ = 0;
   const bool down = list->vertical;
   auto along = [down](const engine::Rect& r) { return down ? r.y + r.height / 2 : r.x + r.width / 2; };
   const engine::Rect view = card->clip;

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "app/window/InterfaceDrawList.h"
+#include "platform/engine/Object.h"
 
 namespace app {
 
@@ -13,6 +14,10 @@ class ShownCarFollow {
 
  private:
   std::optional<int> shown_;
+  // The screen it was shown on, and how many more frames its card is looked for there (a list
+  // fills in after its screen opens); none: no layout is made.
+  engine::Ref<engine::GameObject> screen_;
+  int tries_ = 0;
 };
 
 }  // namespace app
