@@ -84,8 +84,8 @@ void BuildMissionPanels(engine::GameObject& root, UIGamePlay& screen, ImageLists
 
   // In the same place once accepted: the story, then its rows one under another.
   // Its lines from the top down, the card no taller than they need.
-  engine::GameObject& stories = AddObject(root, "ModeStories", kMissionCardX, 40);
-  SizeAt(stories, {560, 300});
+  engine::GameObject& stories = AddObject(root, "ModeStories", kMissionCardX, -10);
+  SizeAt(stories, {560, 400});
   stories.AddComponent<ui::Image>().color = kMissionPanelColour;
   auto& lines = stories.AddComponent<ui::LayoutGroup>();
   lines.vertical = true;

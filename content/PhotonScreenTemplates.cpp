@@ -58,13 +58,14 @@ void BuildRoomRow(engine::GameObject& root) {
   PlaceAt(highlight, {0.5f, 0.5f}, {0, 0});
   float x = 20;
   for (auto [text, width] : {std::pair{row.RoomNameText.get(), 320.0f}, std::pair{row.MapNameText.get(), 220.0f},
-                             std::pair{row.ModeNameText.get(), 150.0f}, std::pair{row.PlayerCountText.get(), 90.0f}}) {
+                             std::pair{row.ModeNameText.get(), 140.0f}, std::pair{row.PlayerCountText.get(), 90.0f}}) {
     PlaceAt(text->gameObject(), {0, 0.5f}, {width, 56}, {x, 0});
     text->alignment = ui::TextAnchor::MiddleLeft;
     x += width + 10;
   }
   row.PlayerCountText->alignment = ui::TextAnchor::MiddleRight;
-  PlaceAt(lock, {1, 0.5f}, {48, 48}, {-150, 0});
+  // Between the players' count and the open or full mark, clear of both.
+  PlaceAt(lock, {1, 0.5f}, {48, 48}, {-130, 0});
   PlaceAt(row.RoomAvailableIcon->gameObject(), {1, 0.5f}, {90, 40}, {-30, 0});
 }
 

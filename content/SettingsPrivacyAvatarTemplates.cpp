@@ -150,13 +150,15 @@ void BuildSettings(engine::GameObject& root) {
 void BuildCredits(engine::GameObject& root) {
   ui::Image& background = AddFrame(root);
   auto& credits = root.AddComponent<UICredits>();
-  credits.CreditsAndCopyrightsText = &AddText(root, "CreditsAndCopyrightsText", 0, 360, kTitleSize);
-  AddText(root, "CreditsAndCopyrightsBody", 0, 300, kBodySize, "Made by the game's own team. All rights reserved.");
-  credits.MusicAndSoundFXText = &AddText(root, "MusicAndSoundFXText", 0, 180, kTitleSize);
-  AddText(root, "MusicAndSoundFXBody", 0, 120, kBodySize, "Original music and sound effects of the game.");
-  credits.GraphicLibraryText = &AddText(root, "GraphicLibraryText", 0, 0, kTitleSize);
-  AddText(root, "GraphicLibraryBody", 0, -60, kBodySize, "The game's own interface and drawing toolkit.");
-  ButtonParts back = AddButton(root, "BackButton", -760, 420);
+  // Three sections one under another in the middle, each heading over its line, the back
+  // button at the top left corner of the card round them.
+  credits.CreditsAndCopyrightsText = &AddText(root, "CreditsAndCopyrightsText", 0, 250, kTitleSize);
+  AddText(root, "CreditsAndCopyrightsBody", 0, 190, kBodySize, "Made by the game's own team. All rights reserved.");
+  credits.MusicAndSoundFXText = &AddText(root, "MusicAndSoundFXText", 0, 80, kTitleSize);
+  AddText(root, "MusicAndSoundFXBody", 0, 20, kBodySize, "Original music and sound effects of the game.");
+  credits.GraphicLibraryText = &AddText(root, "GraphicLibraryText", 0, -90, kTitleSize);
+  AddText(root, "GraphicLibraryBody", 0, -150, kBodySize, "The game's own interface and drawing toolkit.");
+  ButtonParts back = AddButton(root, "BackButton", -480, 250);
   AddText(back.object, "BackLabel", 0, 0, kBodySize, "<");
   back.button.onClick.AddListener(root, [&credits] { credits.BackButton(); });
   credits.gUISkin.imageLists = {
@@ -215,9 +217,12 @@ void BuildPrivacyPolicy(engine::GameObject& root) {
 void BuildAppUpdateInfo(engine::GameObject& root) {
   AddFrame(root).color = {0.09f, 0.13f, 0.24f, 1};
   auto& notice = root.AddComponent<UIPopupAppUpdateInfo>();
-  notice.HeaderText = &AddText(root, "HeaderText", 0, 200, kTitleSize);
-  notice.DescriptionText = &AddText(root, "DescriptionText", 0, 60);
-  ButtonParts accept = AddButton(root, "AcceptButton", 0, -200);
+  // Title, body and button close together: a card sized to what it says.
+  notice.HeaderText = &AddText(root, "HeaderText", 0, 150, kTitleSize);
+  notice.DescriptionText = &AddText(root, "DescriptionText", 0, 30);
+  // The body wraps inside the card.
+  SizeAt(notice.DescriptionText->gameObject(), {1100, 170});
+  ButtonParts accept = AddButton(root, "AcceptButton", 0, -110);
   accept.image.color = kChosenSchemeColor;
   notice.AcceptText = &AddText(accept.object, "AcceptText", 0, 0);
   accept.button.onClick.AddListener(root, [&notice] { notice.SetCloseApp(); });
@@ -227,9 +232,11 @@ void BuildAppUpdateInfo(engine::GameObject& root) {
 void BuildConfirm(engine::GameObject& root, bool withDecline) {
   ui::Image& background = AddFrame(root);
   auto& popup = root.AddComponent<UIPopupConfirm>();
-  popup.HeaderText = &AddText(root, "HeaderText", 0, 200, kTitleSize);
-  popup.DescriptionText = &AddText(root, "DescriptionText", 0, 60);
-  ButtonParts accept = AddButton(root, "AcceptButton", withDecline ? 220.0f : 0.0f, -200);
+  popup.HeaderText = &AddText(root, "HeaderText", 0, 150, kTitleSize);
+  popup.DescriptionText = &AddText(root, "DescriptionText", 0, 30);
+  // The body wraps inside the card.
+  SizeAt(popup.DescriptionText->gameObject(), {1100, 170});
+  ButtonParts accept = AddButton(root, "AcceptButton", withDecline ? 220.0f : 0.0f, -110);
   popup.AcceptButton = &accept.button;
   popup.AcceptText = &AddText(accept.object, "AcceptText", 0, 0);
   popup.gUISkin.imageLists = {
@@ -237,7 +244,7 @@ void BuildConfirm(engine::GameObject& root, bool withDecline) {
       {ColorPalette::Green, {&accept.image}},
   };
   if (!withDecline) return;
-  ButtonParts decline = AddButton(root, "DeclineButton", -220, -200);
+  ButtonParts decline = AddButton(root, "DeclineButton", -220, -110);
   popup.DeclineButton = &decline.button;
   popup.DeclineText = &AddText(decline.object, "DeclineText", 0, 0);
   decline.button.onClick.AddListener(root, [&popup] { popup.CloseButton(); });

@@ -217,9 +217,12 @@ void BuildDailyAdLimit(engine::GameObject& root) {
   AddAnimation(root, kScreenIntro, kScreenOutro);
   ui::Image& background = root.AddComponent<ui::Image>();
   auto& popup = root.AddComponent<UIPopupDailyAdLimit>();
-  popup.WarningText = &AddText(root, "WarningText", 0, 200, kTitleSize);
-  popup.DailyAdLimitDescriptionText = &AddText(root, "DailyAdLimitDescriptionText", 0, 60);
-  ButtonParts close = AddButton(root, "CloseButton", 0, -200);
+  // Title, body and button close together: a card sized to what it says.
+  popup.WarningText = &AddText(root, "WarningText", 0, 150, kTitleSize);
+  popup.DailyAdLimitDescriptionText = &AddText(root, "DailyAdLimitDescriptionText", 0, 30);
+  // The body wraps inside the card.
+  SizeAt(popup.DailyAdLimitDescriptionText->gameObject(), {1100, 170});
+  ButtonParts close = AddButton(root, "CloseButton", 0, -110);
   AddText(close.object, "CloseLabel", 0, 0, kBodySize, "X");
   engine::Ref<UIPopupDailyAdLimit> self(&popup);
   close.button.onClick.AddListener(root, [self] {
@@ -236,14 +239,17 @@ void BuildDirectStore(engine::GameObject& root) {
   ui::Image& background = root.AddComponent<ui::Image>();
   auto& popup = root.AddComponent<UIPopupDirectStore>();
   engine::Ref<UIPopupDirectStore> self(&popup);
-  popup.InsufficientBalanceText = &AddText(root, "InsufficientBalanceText", 0, 200, kTitleSize);
-  popup.VisitTheStoreDescriptionText = &AddText(root, "VisitTheStoreDescriptionText", 0, 60);
-  ButtonParts accept = AddButton(root, "AcceptButton", 0, -200);
+  popup.InsufficientBalanceText = &AddText(root, "InsufficientBalanceText", 0, 150, kTitleSize);
+  popup.VisitTheStoreDescriptionText = &AddText(root, "VisitTheStoreDescriptionText", 0, 30);
+  // The body wraps inside the card.
+  SizeAt(popup.VisitTheStoreDescriptionText->gameObject(), {1100, 170});
+  ButtonParts accept = AddButton(root, "AcceptButton", 0, -110);
   popup.VisitTheStoreText = &AddText(accept.object, "VisitTheStoreText", 0, 0);
   accept.button.onClick.AddListener(root, [self] {
     if (UIPopupDirectStore* p = self.get()) p->SetAcceptButton();
   });
-  ButtonParts close = AddButton(root, "CloseButton", 400, 200);
+  // The close mark at the card's top right corner.
+  ButtonParts close = AddButton(root, "CloseButton", 500, 150);
   AddText(close.object, "CloseLabel", 0, 0, kBodySize, "X");
   close.button.onClick.AddListener(root, [self] {
     if (UIPopupDirectStore* p = self.get()) p->SetCloseButton();

@@ -24,8 +24,10 @@ class UIAnimation;
 // Widget-building helpers shared by the screen and popup templates.
 namespace content {
 
-inline constexpr int kTitleSize = 28;
-inline constexpr int kBodySize = 16;
+// Type sizes in design pixels of the 1920 x 1080 layout: titles bold and large, a body that
+// still reads at 16 px in a 1280 x 720 window.
+inline constexpr int kTitleSize = 44;
+inline constexpr int kBodySize = 24;
 // Popups and most screens open and close in this time.
 inline constexpr float kFrameIntro = 0.2f;
 inline constexpr float kFrameOutro = 0.2f;

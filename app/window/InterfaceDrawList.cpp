@@ -24,6 +24,7 @@
 #include "frame/NumberText.h"
 #include "frame/VehicleDatasetManager.h"
 #include "garage/CarShopShared.h"
+#include "garage/GarageManager.h"
 #include "garage/UICarShopV2.h"
 #include "garage/UICarShopVehiclePrefab.h"
 #include "garage/UIModificationColorV2.h"
@@ -70,6 +71,8 @@ T* Enabled(const engine::GameObject& o) {
 }
 
 Color Faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+// A card's face: nothing under it shows through.
+Color Opaque(Color c) { return {c.r, c.g, c.b, 1}; }
 Color Times(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 Color Lighter(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a}; }
 
@@ -476,9 +479,14 @@ Rect PictureSlot(const Rect& r, float aspect, bool belowTexts = false) {
 }
 
 // The picture the book gives an image: over its tile's picture place, or as the image itself.
-void DrawShownPicture(Painter& p, const InterfaceBox& b, const ShownPicture& shown, const ui::Image& image) {
+void DrawShownPicture(Painter& p, const InterfaceBox& b, const ShownPicture& shown, const ui::Image& image,
+                      bool fillsWindow = false) {
   Rect rect = b.rect;
-  if (shown.onTile) {
+  if (fillsWindow && shown.aspect > 0 && !shown.onTile && !shown.heading) {
+    // A picture behind a whole screen covers the window at any shape, its overflow cut off.
+    const float w = std::max(rect.width, rect.height * shown.aspect), h = w / shown.aspect;
+    rect = {rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h};
+  } else if (shown.onTile) {
     rect = PictureSlot(b.rect, shown.aspect, shown.belowTexts);
   } else if (shown.heading) {
     const float h = b.rect.height * 0.22f, w = std::min(h * shown.aspect, b.rect.width * 0.5f);
@@ -509,20 +517,70 @@ Rect RoundFace(const Rect& r) {
   return {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
 }
 
-// Under the car a buy asks about: its name, then its price with the currency's coin.
-void DrawBuyLine(Painter& p, const InterfaceBox& b, const Rect& line) {
-  const ::VehicleData* car = CarShopShared::BrowsedRecord();
-  if (!car) return;
-  int discount = 0;
+// The shop's discount on the car on show.
+int ShopDiscount() {
   const UIManager* manager = UIManager::Instance.get();
   const engine::GameObject* layer = manager ? manager->UIPrefabCreateTransform.get() : nullptr;
   if (layer && layer->transform().childCount() > 0) {
     if (const auto* shop = layer->transform().GetChild(0)->gameObject().GetComponent<UICarShopV2>()) {
-      discount = shop->VehicleMoneyDiscountPercent;
+      return shop->VehicleMoneyDiscountPercent;
     }
   }
+  return 0;
+}
+
+// A coin of the currency, its face inside a darker rim.
+void DrawCoin(Painter& p, const InterfaceBox& b, const Rect& at, Role currency) {
+  InterfaceBox disc = b;
+  disc.rotationDegrees = 0;
+  disc.rect = at;
+  DrawDisc(p, disc, Times(theme::Colour(currency), 0.6f));
+  disc.rect = Inset(at, at.width * 0.16f);
+  DrawDisc(p, disc, theme::Colour(currency));
+}
+
+// A BUY pill's word, then its price and the currency's coin, in one line on the pill.
+void DrawPricedWords(Painter& p, const InterfaceBox& b, const Rect& label, float pixels, const std::string& words,
+                     const std::string& price, Role currency, Color ink) {
+  float wordsWidth = MeasureText(words, pixels, 0).x, priceWidth = MeasureText(price, pixels, 0).x;
+  float gap = pixels * 0.5f, coin = pixels * 0.9f;
+  float total = wordsWidth + (price.empty() ? 0 : gap + priceWidth + coin * 1.3f);
+  if (total > label.width && total > 0) {
+    const float fit = std::max(kMinTextPixels / pixels, label.width / total);
+    pixels *= fit, wordsWidth *= fit, priceWidth *= fit, gap *= fit, coin *= fit, total *= fit;
+  }
+  const float x = label.x + (label.width - total) / 2, scale = std::max(0.01f, b.scale);
+  p.Text(b, {x, label.y, wordsWidth, label.height}, words, pixels / scale, ink, true, false);
+  if (price.empty()) return;
+  p.Text(b, {x + wordsWidth + gap, label.y, priceWidth, label.height}, price, pixels / scale, ink, true, false);
+  DrawCoin(p, b, {x + total - coin, label.y + (label.height - coin) / 2, coin, coin}, currency);
+}
+
+// The shop's BUY: the car on show's price.
+void DrawCarPriceWords(Painter& p, const InterfaceBox& b, const Rect& label, float pixels, const std::string& words,
+                       Color ink) {
+  const ::VehicleData* car = CarShopShared::BrowsedRecord();
+  const std::string price = car ? NumberText::N0(CarShopShared::Price(*car, ShopDiscount())) : std::string();
+  DrawPricedWords(p, b, label, pixels, words, price, car && car->BuyWithGold ? Role::Gold : Role::Money, ink);
+}
+
+// The shown text of the object's child of that name, or null.
+const ui::Text* ChildWords(const engine::GameObject& holder, std::string_view name) {
+  for (const engine::Transform* t : holder.transform().Children()) {
+    const engine::GameObject& c = t->gameObject();
+    if (c.name != name || !c.activeInHierarchy()) continue;
+    const auto* text = Enabled<ui::Text>(c);
+    return text && !ui::StripRichText(text->text).empty() ? text : nullptr;
+  }
+  return nullptr;
+}
+
+// Under the car a buy asks about: its name, then its price with the currency's coin.
+void DrawBuyLine(Painter& p, const InterfaceBox& b, const Rect& line) {
+  const ::VehicleData* car = CarShopShared::BrowsedRecord();
+  if (!car) return;
   const std::string name = ui::ReadableName(std::string(engine::EnumName(car->vehicleID)));
-  const std::string price = NumberText::N0(CarShopShared::Price(*car, discount));
+  const std::string price = NumberText::N0(CarShopShared::Price(*car, ShopDiscount()));
   // The line keeps inside the card with room at both ends: a long name takes a smaller size.
   const float room = line.width * 0.8f;
   float pixels = std::max(kMinTextPixels, line.height * 0.42f);
@@ -545,6 +603,39 @@ void DrawBuyLine(Painter& p, const InterfaceBox& b, const Rect& line) {
   DrawDisc(p, disc, Times(theme::Colour(currency), 0.6f));
   disc.rect = Inset(disc.rect, coin * 0.16f);
   DrawDisc(p, disc, theme::Colour(currency));
+}
+
+// The card a popup without a panel of its own is drawn as, round what it shows (`around`): about
+// 60 % of the window wide at the least and tall enough for a title and a body over its buttons
+// whatever its texts, centred across the window and clear of its edges where its content is.
+Rect PopupCard(const Rect& around, float canvasScale, int width, int height) {
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const float pad = 28 * canvasScale, margin = 24 * canvasScale;
+  Rect card = Inset(around, -pad);
+  // Centred across the window, as wide as what it shows either side of the middle.
+  const float half = std::max({0.3f * w, w / 2 - card.x, card.x + card.width - w / 2});
+  card.x = w / 2 - half;
+  card.width = 2 * half;
+  // A popup given no words still shows its title's and body's room above its buttons.
+  const float least = std::min(0.32f * h, h - 2 * margin);
+  if (card.height < least) {
+    card.y -= least - card.height;
+    card.height = least;
+  }
+  // Off the window's edges, where that leaves what it shows on it.
+  if (card.y < margin && around.y >= margin + pad / 2) {
+    card.height -= margin - card.y;
+    card.y = margin;
+  }
+  // Grown up past the top: down again as far as its content lets it.
+  if (card.y < margin) card.y = std::max(card.y, std::min(margin, around.y - pad));
+  const float bottom = card.y + card.height;
+  if (bottom > h - margin && around.y + around.height <= h - margin - pad / 2) card.height -= bottom - (h - margin);
+  if (card.x < margin && around.x >= margin + pad / 2) {
+    card.width -= 2 * (margin - card.x);
+    card.x = margin;
+  }
+  return card;
 }
 
 // The box covers the whole window: a popup's backdrop.
@@ -630,6 +721,8 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
     q.borderWidth = std::max(1.0f, 1.5f * scale);
     q.border = Faded(Lighter(colour, 0.16f), b.alpha);
   } else {
+    // A popup's panels are solid: nothing of the screen under it shows through.
+    if (inPopup && colour.a > 0.85f) colour.a = 1;
     const bool pill = theme::ShapeOf(*b.object, false) == theme::Shape::Pill;
     const float radius = pill ? r.height / 2 : std::min(r.height / 2, m.radius * scale);
     const bool floating = colour.a > 0.8f && r.width * r.height > 0.03f * static_cast<float>(width * height);
@@ -644,7 +737,7 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
 void DrawPictured(Painter& p, const InterfaceBox& b, const ui::Image& image, const ShownPicture& shown,
                   const ui::Button* button, bool pressed, int width, int height) {
   if (shown.onTile || shown.heading) DrawImage(p, b, image, button, pressed, width, height, true);
-  DrawShownPicture(p, b, shown, image);
+  DrawShownPicture(p, b, shown, image, CoversWindow(b.rect, width, height));
   if (button && (b.textBelow || ShopCardCar(*b.object))) {
     const bool wide = b.rect.width > 1.6f * b.rect.height;
     NamePricedCard(p, b, theme::Themed(*b.object, image, true),
@@ -905,6 +998,8 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
     runs.clear();
   }
   colour = ink(colour);
+  // A title of the type scale's size is bold.
+  bold = bold || fontSize >= theme::Sizes().title * 0.9f;
   p.Text(b, rect, plain, fontSize, colour, bold, b.wrapText, std::move(runs), backed, across, down);
 }
 
@@ -1021,6 +1116,17 @@ int ShownTexts(const engine::GameObject& o) {
     if (t->gameObject().activeInHierarchy()) n += ShownTexts(t->gameObject());
   }
   return n;
+}
+
+// Another button beside it (under the same holder) shows words of its own.
+bool SiblingShowsWords(const engine::GameObject& o) {
+  const engine::Transform* holder = o.transform().parent();
+  if (!holder) return false;
+  for (const engine::Transform* t : holder->Children()) {
+    const engine::GameObject& other = t->gameObject();
+    if (&other != &o && other.activeInHierarchy() && Enabled<ui::Button>(other) && ShownTexts(other) > 0) return true;
+  }
+  return false;
 }
 
 // Where a button with an icon puts its icon and its word.
@@ -1147,10 +1253,14 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
   std::vector<std::pair<const engine::GameObject*, const InterfaceBox*>> choiceMarks;
   // A popup lies over the screen behind it, dimmed, not hidden.
   const std::vector<engine::GameObject*> popups = Read(popups_);
-  bool dimmed = false;
   // The menu bar marks the screen shown now.
   const std::vector<engine::GameObject*> screens = Read(screens_);
-  const std::string_view currentButton = screens.empty() ? std::string_view() : theme::ScreenButton(screens.front()->name);
+  std::string_view currentButton = screens.empty() ? std::string_view() : theme::ScreenButton(screens.front()->name);
+  // The garage is the car shop showing the player's own cars.
+  if (const GarageManager* garage = GarageManager::Instance.get();
+      currentButton == "CarShopButton" && garage && garage->ShowOnlyMyOwnVehicles) {
+    currentButton = "GarageButton";
+  }
   // Sliders whose handles are drawn once their children are.
   std::vector<const InterfaceBox*> handles;
   std::vector<const engine::GameObject*> whole;
@@ -1170,7 +1280,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     return nullptr;
   };
   auto caption = [&p](const Caption& c) {
-    if (c.pictured) return;
+    // A widget showing words of its own is never named by its object's name as well.
+    if (c.pictured || ShownTexts(*c.object) > 0) return;
     const std::string name = BarWord(*c.object, ui::ReadableName(c.object->name));
     if (c.icon) {
       if (!c.icon->label) return;
@@ -1249,9 +1360,9 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         continue;
       }
     }
-    if (!dimmed && std::find(popups.begin(), popups.end(), &o) != popups.end() && b.alpha > 0.05f &&
+    // Each popup dims all under it: the screen, its bars and a popup it stands over.
+    if (std::find(popups.begin(), popups.end(), &o) != popups.end() && b.alpha > 0.05f &&
         !(ownImage && ownImage->color.a > 0 && CoversWindow(b.rect, width, height))) {
-      dimmed = true;
       render::Quad2D dim;
       dim.rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
       dim.colour = Faded(theme::Colour(Role::Dim), b.alpha);
@@ -1285,7 +1396,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       if (theme::ShownAsCard(o.name, dims) && dims) p.Quad(b, {0, 0, static_cast<float>(width), static_cast<float>(height)}, theme::Colour(Role::Dim));
       const float radius = theme::Sizes().radius * b.canvasScale;
       p.Shadow(b, *b.card, radius);
-      render::Quad2D& card = p.Shape(b, *b.card, Faded(theme::Colour(Role::Panel), 1), radius, 0.12f);
+      render::Quad2D& card = p.Shape(b, *b.card, Opaque(theme::Colour(Role::Panel)), radius, 0.12f);
       if (theme::IsRibbon(o)) {
         // A banner's ribbon: edged in the primary colour.
         card.borderWidth = std::max(1.0f, 2 * b.canvasScale);
@@ -1297,6 +1408,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     for (const auto& [mark, box] : choiceMarks) {
       if (mark == &o) marked = box;
     }
+    // A shop card's own mark stays from the last tap: the car on show glows instead (below).
+    if (marked && ShopCardCar(*marked->object)) continue;
     if (marked) {
       // The chosen entry glows round its edge; its name stays readable.
       const float radius = std::min(marked->rect.height / 2, theme::Sizes().smallRadius * 1.2f * marked->canvasScale);
@@ -1318,7 +1431,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       } else {
         DrawImage(p, b, *image, button, &o == pressed, width, height, false, inPopup);
       }
-      if (button && b.textBelow) NamePricedCard(p, b, theme::Themed(o, *image, true));
+      // A BUY pill shows its word beside its price (below), not its name over it.
+      if (button && b.textBelow && o.name != "BuyButton") NamePricedCard(p, b, theme::Themed(o, *image, true));
       DrawOwnerMark(p, b);
       if (LockedSeason(o)) {
         const float side = std::min(b.rect.width, b.rect.height) * 0.16f;
@@ -1333,6 +1447,15 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       render::Quad2D& q = p.Shape(b, b.rect, plain, radius, 0.3f);
       q.borderWidth = std::max(1.0f, 1.5f * b.canvasScale);
       q.border = Faded(theme::Colour(Role::CardEdge), b.alpha);
+    }
+    if (const ::VehicleData* car = ShopCardCar(o); car && !ClippedAway(b)) {
+      // The car on show: its card glows, wherever the arrows or a tap brought it.
+      const ::VehicleData* browsed = CarShopShared::BrowsedRecord();
+      if (browsed && browsed->vehicleID == car->vehicleID) {
+        const float radius = std::min(b.rect.height / 2, theme::Sizes().smallRadius * 1.2f * b.canvasScale);
+        p.Ring(b, Inset(b.rect, -2), theme::Colour(Role::Glow), radius + 2,
+               std::max(2.0f, theme::Sizes().glowWidth * b.canvasScale));
+      }
     }
     if (const auto* part = o.GetComponent<UIModificationPartPrefab>()) DrawPartReason(p, b, *part);
     if (IsCurrentChip(o)) {
@@ -1384,13 +1507,10 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
                       around->y + around->height - top};
       }
       if (around && (headingAt || panel < 0.7f * around->width * around->height)) {
-        const float pad = 28 * b.canvasScale, radius = theme::Sizes().radius * b.canvasScale;
-        // A card of its own width at the least: about 60 % of the window, centred on what it shows.
-        Rect card = Inset(*around, -pad);
-        const float least = 0.6f * static_cast<float>(width);
-        if (card.width < least) card = {card.x + card.width / 2 - least / 2, card.y, least, card.height};
+        const float radius = theme::Sizes().radius * b.canvasScale;
+        const Rect card = PopupCard(*around, b.canvasScale, width, height);
         p.Shadow(b, card, radius);
-        p.Shape(b, card, Faded(theme::Colour(Role::Panel), 1), radius, 0.12f).rotationDegrees = 0;
+        p.Shape(b, card, Opaque(theme::Colour(Role::Panel)), radius, 0.12f).rotationDegrees = 0;
       }
       if (headingAt) {
         ShownPicture onCard = *shown;
@@ -1416,7 +1536,13 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       const int texts = ShownTexts(o);
       if (!glyph.empty() && texts <= 1) {
         std::string word;
-        if (texts == 0 && !theme::IconAlone(o.name)) word = BarWord(o, ui::ReadableName(o.name));
+        // A button with no words of its own shows its icon alone, not its object's name; a bar
+        // item or a wide tile in a row of buttons that show words (the menu bar, the menu's
+        // tiles) takes its name as its word, so the row reads as one.
+        const bool wordSlot = theme::ShapeOf(o, true) == theme::Shape::BarItem || b.rect.width >= 2 * b.rect.height;
+        if (texts == 0 && !theme::IconAlone(o.name) && wordSlot && SiblingShowsWords(o)) {
+          word = BarWord(o, ui::ReadableName(o.name));
+        }
         for (const engine::Transform* t = &o.transform(); texts == 1 && word.empty();) {
           // The one shown text, wherever it lies below.
           std::vector<const engine::Transform*> todo{t};
@@ -1463,7 +1589,30 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     }
     const bool decorated = DrawDrivingDecoration(b, items) || DrawMenuReadout(b, items) || DrawSeasonReward(b, items) ||
                            DrawModeCardState(b, items);
-    if (const auto* text = Enabled<ui::Text>(o); text && !decorated && !TypedOver(o)) {
+    // A pill's word over its price ("Buy", "1,000") reads as one line: the word, the price
+    // with thousands apart and the money's coin, all inside the pill.
+    const engine::Transform* holderOf = o.transform().parent();
+    const engine::GameObject* pill = holderOf && b.inButton ? &holderOf->gameObject() : nullptr;
+    const ui::Text* pillWord = pill ? ChildWords(*pill, "BuyText") : nullptr;
+    const ui::Text* pillPrice = pill ? ChildWords(*pill, "PriceMoneyColorText") : nullptr;
+    // A BUY pill given its price alone says BUY in the game's words all the same.
+    const LanguageManager* words = LanguageManager::Instance.get();
+    const std::string pillWords = pillWord ? ui::StripRichText(pillWord->text)
+                                  : pill && pill->name == "BuyButton" && words ? words->BuyText
+                                                                             : std::string();
+    if (const InterfaceBox* pillBox = pill && !pillWords.empty() && pillPrice && Enabled<ui::Text>(o) ? layout.Find(*pill) : nullptr) {
+      if (Enabled<ui::Text>(o) == pillPrice) {
+        Rect area = Inset(pillBox->rect, pillBox->rect.height * 0.15f);
+        if (const IconLayout* l = iconedAbove(o); l && l->iconPixels > 0) {
+          area = {pillBox->rect.x + pillBox->rect.height, pillBox->rect.y, pillBox->rect.width - pillBox->rect.height * 1.15f,
+                  pillBox->rect.height};
+        }
+        std::string price = ui::StripRichText(pillPrice->text);
+        if (price.find_first_not_of("0123456789") == std::string::npos && price.size() < 10) price = NumberText::N0(std::stoi(price));
+        DrawPricedWords(p, b, area, std::min(pillBox->rect.height * 0.36f, 30 * b.canvasScale), pillWords, price,
+                        Role::Money, Ink(b, pillPrice->color));
+      }
+    } else if (const auto* text = Enabled<ui::Text>(o); text && !decorated && !TypedOver(o)) {
       const IconLayout* l = b.inButton ? iconedAbove(o) : nullptr;
       // A button's own name over its avatar goes to its foot, clear of the face.
       bool avatarEntry = false;
@@ -1471,7 +1620,9 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         const auto* face = Enabled<ui::Image>(c->gameObject());
         avatarEntry = avatarEntry || (face && face->sprite && IsAvatar(face->sprite->name));
       }
-      if (avatarEntry && button) {
+      if (avatarEntry && button && IsAvatar(ui::StripRichText(text->text))) {
+        // The picture's own name ("Avatar_01") says nothing the drawn face does not.
+      } else if (avatarEntry && button) {
         const Rect foot{b.rect.x, b.rect.y + b.rect.height * 0.8f, b.rect.width, b.rect.height * 0.2f};
         DrawText(p, b, foot, static_cast<float>(text->fontSize), *text, nullptr);
       } else if (!l) {
@@ -1482,6 +1633,9 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         DrawText(p, b, words, static_cast<float>(text->fontSize), *text, text == editingText ? &editingText_ : nullptr);
         DrawCoinAfter(p, b, words, *text);
         DrawMarkBefore(p, b, words, *text, OverWorld(b) ? theme::Colour(Role::Text) : Ink(b, text->color));
+      } else if (const engine::Transform* holder = o.transform().parent();
+                 l->label && holder && theme::CarriesCarPrice(holder->gameObject())) {
+        DrawCarPriceWords(p, b, *l->label, l->labelPixels, ui::StripRichText(text->text), Ink(b, text->color));
       } else if (l->label) {
         // Its words may take two lines there.
         InterfaceBox wrapped = b;

@@ -440,6 +440,8 @@ Vector2 Intrinsic(const GameObject& o, float available, bool inButton, float min
     atLeast(TextSize(ui::StripRichText(t->text), std::max(static_cast<float>(t->fontSize), least), available));
   }
   if (Enabled<ui::Button>(o)) atLeast(HasShownTextBelow(o) ? Vector2{120, 56} : Vector2{88, 88});
+  // Room for the price after the word.
+  if (Enabled<ui::Button>(o) && theme::CarriesCarPrice(o)) atLeast({330, 56});
   if (Enabled<ui::Toggle>(o)) atLeast({56, 56});
   if (Enabled<ui::Slider>(o)) atLeast({320, 40});
   if (Enabled<ui::Scrollbar>(o)) atLeast({240, 20});
@@ -557,8 +559,8 @@ struct Context {
 
 class Builder {
  public:
-  Builder(std::vector<InterfaceBox>& out, float width, float height, float scale)
-      : out_(out), width_(width), height_(height), scale_(scale) {}
+  Builder(std::vector<InterfaceBox>& out, float width, float height, float scale, bool popup = false)
+      : out_(out), width_(width), height_(height), scale_(scale), popup_(popup) {}
 
   void Visit(GameObject& o, Node node, Context ctx) {
     if (const auto* group = Enabled<ui::CanvasGroup>(o)) {
@@ -613,7 +615,12 @@ class Builder {
     if (Enabled<ui::ScrollRect>(o)) inner.clip = Intersect(ctx.clip, node.box);
     LayFlow(o, node, inner, children, nodes);
     Push(o, node, ctx);
-    for (size_t i = 0; i < children.size(); ++i) Visit(*children[i], nodes[i], inner);
+    for (size_t i = 0; i < children.size(); ++i) {
+      // The bars a popup carries (the settings' balances) would stand bright over the dimmed
+      // screen, whose own bars already show under the popup: the window leaves them out.
+      if (popup_ && children[i]->name == "TemplateTopBottom") continue;
+      Visit(*children[i], nodes[i], inner);
+    }
   }
 
  private:
@@ -731,17 +738,23 @@ class Builder {
 
   std::vector<InterfaceBox>& out_;
   float width_, height_, scale_;
+  bool popup_;
 };
+
+// The layers bottom to top: screens, popups over them, then what shows over both (ads, banners,
+// toasts, the loading cover), each by its canvas's sorting order within its layer.
+enum class Layer { Screen, Popup, Overlay };
 
 struct RootEntry {
   GameObject* root = nullptr;
   GameObject* canvas = nullptr;
   int sortingOrder = 0;
-  bool screen = false;
+  Layer layer = Layer::Screen;
+  bool screen() const { return layer == Layer::Screen; }
 };
 
 RootEntry EntryOf(GameObject* root) {
-  RootEntry e{root, root, 0, false};
+  RootEntry e{root, root, 0, Layer::Screen};
   for (engine::Transform* t = &root->transform(); t; t = t->parent()) {
     if (const auto* c = t->gameObject().GetComponent<ui::Canvas>()) {
       e.canvas = &t->gameObject();
@@ -801,7 +814,16 @@ void CardRound(std::vector<InterfaceBox>& boxes, size_t root, float w, float h) 
   }
   if (!around) return;
   const float pad = 28 * boxes[root].canvasScale;
-  boxes[root].card = Rect{around->x - pad, around->y - pad, around->width + 2 * pad, around->height + 2 * pad};
+  Rect card{around->x - pad, around->y - pad, around->width + 2 * pad, around->height + 2 * pad};
+  if (!boxes[root].screenRoot) {
+    // An overlay shown as a card (a video ad) takes most of the window, centred on it.
+    const Vector2 least{0.6f * w, 0.5f * h};
+    card.width = std::max(card.width, least.x);
+    card.height = std::max(card.height, least.y);
+    card.x = (w - card.width) / 2;
+    card.y = (h - card.height) / 2;
+  }
+  boxes[root].card = card;
 }
 
 // What lies under each text's middle, back to front; a first picture that lets the world
@@ -894,11 +916,13 @@ InterfaceLayout::InterfaceLayout(const Roots& screens, const Roots& popups, cons
     for (GameObject* r : *list) {
       if (!r || !Shown(*r)) continue;
       entries.push_back(EntryOf(r));
-      entries.back().screen = list == &screens;
+      entries.back().layer = list == &screens ? Layer::Screen : list == &popups ? Layer::Popup : Layer::Overlay;
     }
   }
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const RootEntry& a, const RootEntry& b) { return a.sortingOrder < b.sortingOrder; });
+  // An overlay without a canvas of its own (a video ad) still shows over every screen and popup.
+  std::stable_sort(entries.begin(), entries.end(), [](const RootEntry& a, const RootEntry& b) {
+    return a.layer != b.layer ? a.layer < b.layer : a.sortingOrder < b.sortingOrder;
+  });
   Roots order;
   for (const RootEntry& e : entries) order.push_back(e.root);
   const Roots reachable = ui::ReachableRoots(order);
@@ -938,11 +962,13 @@ InterfaceLayout::InterfaceLayout(const Roots& screens, const Roots& popups, cons
       }
     }
     const size_t first = boxes_.size();
-    Builder(boxes_, w, h, scale).Visit(*e.root, node, ctx);
+    Builder(boxes_, w, h, scale, e.layer == Layer::Popup).Visit(*e.root, node, ctx);
     LayChipRows(boxes_, first);
-    if (first < boxes_.size()) boxes_[first].screenRoot = e.screen;
+    if (first < boxes_.size()) boxes_[first].screenRoot = e.screen();
     bool dims = false;
-    if (e.screen && first < boxes_.size() && theme::ShownAsCard(e.root->name, dims)) CardRound(boxes_, first, w, h);
+    if (e.layer != Layer::Popup && first < boxes_.size() && theme::ShownAsCard(e.root->name, dims)) {
+      CardRound(boxes_, first, w, h);
+    }
   }
   for (InterfaceBox& b : boxes_) {
     if (theme::IsRibbon(*b.object)) b.card = b.rect;

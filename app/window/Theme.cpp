@@ -184,7 +184,8 @@ engine::Color Themed(const engine::GameObject& object, const engine::Color& give
     return c;
   };
   if (button && IsPrimary(object.name.substr(0, object.name.find('(')))) return as(Role::Primary);
-  if (!button && IsToastPill(object)) return as(Role::Panel, 1);
+  // A toast stands over everything as a solid pill.
+  if (!button && IsToastPill(object)) return {Colour(Role::Panel).r, Colour(Role::Panel).g, Colour(Role::Panel).b, 1};
   if (IsCounter(BaseName(object.name))) return as(Role::Card);
   const float high = std::max({given.r, given.g, given.b}), low = std::min({given.r, given.g, given.b});
   const float saturation = high - low;
@@ -257,6 +258,13 @@ bool IsRibbon(const engine::GameObject& object) {
          BaseName(parent->gameObject().name) == "UINotificationPrefab";
 }
 
+bool CarriesCarPrice(const engine::GameObject& object) {
+  const engine::Transform* row = object.transform().parent();
+  const engine::Transform* screen = row ? row->parent() : nullptr;
+  return BaseName(object.name) == "BuyButton" && row && row->gameObject().name == "Buttons" && screen &&
+         BaseName(screen->gameObject().name).rfind("CarShop", 0) == 0;
+}
+
 bool OnBand(std::string_view textName) {
   const std::string_view base = BaseName(textName);
   return base == "TipsText" || base == "ModeGameFinishText";
@@ -266,7 +274,8 @@ bool ShownAsCard(std::string_view screen, bool& dims) {
   const std::string_view base = BaseName(screen);
   // The end screen leaves the car in full view beside its card.
   dims = base != "GameEnd";
-  return base == "GamePause" || base == "UIPhotonGamePause" || base == "GameEnd" || base == "TestDriveEnd";
+  return base == "GamePause" || base == "UIPhotonGamePause" || base == "GameEnd" || base == "TestDriveEnd" ||
+         base == "HouseAd";
 }
 
 std::string_view ScreenButton(std::string_view screen) {

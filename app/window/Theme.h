@@ -72,7 +72,8 @@ Shape ShapeOf(const engine::GameObject& object, bool button);
 std::string_view ScreenButton(std::string_view screen);
 
 // A screen over the driving view drawn as one card round what it shows (the pause, the end
-// screens): true, with `dims` whether the view behind is dimmed as under a popup.
+// screens), or an overlay so drawn (a video ad): true, with `dims` whether what lies behind is
+// dimmed as under a popup.
 bool ShownAsCard(std::string_view screen, bool& dims);
 
 // The coin drawn after a count of that name (a reward's amount), in its currency's colour.
@@ -89,6 +90,9 @@ bool IsRibbon(const engine::GameObject& object);
 
 // A button that opens a document: drawn as its underlined words, no box.
 bool IsLink(std::string_view objectName);
+
+// The car shop's BUY: the pill carries the shown car's price and coin after its word.
+bool CarriesCarPrice(const engine::GameObject& object);
 
 // The object is the one action of its screen: drawn as the primary pill.
 bool IsPrimary(std::string_view objectName);

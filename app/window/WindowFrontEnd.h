@@ -5,6 +5,7 @@
 
 #include "app/SceneSource.h"
 #include "app/window/InterfaceDrawList.h"
+#include "app/window/ShownCarFollow.h"
 #include "app/window/PictureBook.h"
 #include "app/window/SceneDrawList.h"
 #include "app/window/Turntable.h"
@@ -78,6 +79,7 @@ class WindowFrontEnd {
   // The pictures the interface names, made once; before the interface that asks for them.
   PictureBook pictures_;
   InterfaceDrawList interface_;
+  ShownCarFollow shownCar_;
   // Over interface_; made again for a new window size.
   std::optional<WindowInput> input_;
   render::Frame frame_;

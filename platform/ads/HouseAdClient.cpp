@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Overlay.h"
 #include "platform/ui/Text.h"
 
@@ -78,6 +79,10 @@ void HouseAdClient::Show(bool rewarded) {
   line("HouseAdTitle", "THANKS FOR PLAYING", 48);
   line("HouseAdLine", "Drift, race and park with friends in the multiplayer rooms.", 24);
   ui::Text& countdown = line("HouseAdCountdown", CountdownText(kSeconds), 24);
+  // The title over its line over the countdown.
+  auto& lines = root.AddComponent<ui::LayoutGroup>();
+  lines.vertical = true;
+  lines.spacing = 28;
   auto& overlay = root.AddComponent<HouseAdOverlay>();
   root.AddComponent<ui::Overlay>().order = 2;
   overlay.client_ = weak_from_this();

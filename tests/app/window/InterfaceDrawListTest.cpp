@@ -312,7 +312,7 @@ TEST_F(CanvasTest, AButtonShowsWhetherItIsHeldOrDisabled) {
 
 // A button with no text of its own is named over its face, unless a picture with pixels (a
 // decal in the list) shows what it is.
-TEST_F(CanvasTest, AButtonWithoutATextIsCaptionedUnlessItsPictureShowsWhatItIs) {
+TEST_F(CanvasTest, AButtonWithoutATextShowsItsIconAloneAndAPictureNoCaption) {
   GameObject& plain = Box(screen, "LuckyWheelButton", {-300, 0}, {200, 100});
   plain.AddComponent<ui::Image>();
   plain.AddComponent<ui::Button>();
@@ -329,16 +329,14 @@ TEST_F(CanvasTest, AButtonWithoutATextIsCaptionedUnlessItsPictureShowsWhatItIs) 
   list.Build(1920, 1080, items);
   std::vector<std::string> captions;
   for (const auto* t : Texts(items)) captions.push_back(t->text);
-  EXPECT_EQ(captions, std::vector<std::string>{"Lucky wheel"});
-  // Its icon beside the caption, clear of it.
+  // Never the object's name ("Lucky wheel") as its word: the icon says what it is.
+  EXPECT_EQ(captions, std::vector<std::string>{});
   int icons = 0;
   for (const auto& item : items) {
     const auto* t = std::get_if<render::Text2D>(&item);
     if (t && t->icon) {
       ++icons;
       EXPECT_EQ(t->text, std::string(app::theme::IconFor("LuckyWheelButton")));
-      const Rect caption = Texts(items)[0]->rect;
-      EXPECT_TRUE(t->rect.x + t->rect.width <= caption.x || t->rect.y + t->rect.height <= caption.y);
     }
   }
   EXPECT_EQ(icons, 1);
