@@ -52,7 +52,8 @@ std::vector<Stories::PoliceSpawner> Chasers(const char* car, const engine::Vecto
 }
 
 // A finish a swapped-in car could not reach in the level's time at 50 km/h along the streets
-// moves towards the start, a block at a time along the longer leg.
+// moves towards the start, a block at a time along the longer leg; so does a chaser's street
+// corner that lies too far from where the car waits.
 engine::Vector3 ReachableFinish(const engine::Vector3& start, engine::Vector3 finish, float time) {
   const float reach = time * 50.0f / 3.6f;
   while (std::fabs(finish.x - start.x) + std::fabs(finish.z - start.z) > reach) {
@@ -85,6 +86,13 @@ Stories::SaveLevelDatas Level(int story, int level) {
                       story == static_cast<int>(ModeStoriesList::Taxi) ||
                       m.modeMissionList == K::SpecialVehicleDelivery;
   if (timed && placed) data.FinishPosition = ReachableFinish(data.StartPosition, data.FinishPosition, time);
+  // Chasers (at about 50 km/h) must reach a car that stands still where the mission is driven
+  // from within two thirds of the level's time, or waiting would win: by the level's start in
+  // a placed car, else by the start spots round the centre crossing.
+  const auto chasersNear = [&](float seconds) {
+    return placed ? data.StartPosition
+                  : ReachableFinish(engine::Vector3{}, data.StartPosition, seconds * 2.0f / 3.0f);
+  };
   switch (m.modeMissionList) {
     case K::Duration: m.MaxTime = time; break;
     case K::NotToCrash: m.NotToCrash = true; break;
@@ -100,7 +108,7 @@ Stories::SaveLevelDatas Level(int story, int level) {
       m.PoliceTrackingTimer = 60.0f + static_cast<float>(level) * 2.0f;
       m.PoliceTrackingMinDistance = 10.0f;
       m.PoliceTrackingMinSpeed = 60.0f;
-      m.policeSpawner = Chasers("PoliceCar", data.StartPosition, 1 + level / 8);
+      m.policeSpawner = Chasers("PoliceCar", chasersNear(m.PoliceTrackingTimer), 1 + level / 8);
       break;
     case K::ReachSpeed:
       m.ReachSpeed = 100.0f;
@@ -122,7 +130,7 @@ Stories::SaveLevelDatas Level(int story, int level) {
     case K::RunForTheSpecifiedTime:
       m.ReachRunForTheSpecifiedTime = 60.0f;
       m.RunForTheSpecifiedTimeMinSpeed = 60.0f;
-      m.SpecialVehicleSpawner = Chasers("MafiaCar", data.StartPosition, 2);
+      m.SpecialVehicleSpawner = Chasers("MafiaCar", chasersNear(m.ReachRunForTheSpecifiedTime), 2);
       break;
   }
   return data;
