@@ -64,6 +64,22 @@ engine::Vector3 ReachableFinish(const engine::Vector3& start, engine::Vector3 fi
   return finish;
 }
 
+// A car placed with its back to the city's edge (a corner street's end) would be seen from
+// over the wall, close and from above: it starts up the street ahead, where the chase view
+// behind it has room.
+engine::Vector3 RoomBehind(const engine::Vector3& start, float yawDegrees) {
+  constexpr float kEdge = 600.0f, kLookBehind = 20.0f, kMoveUp = 30.0f;
+  const float yaw = yawDegrees * 3.14159265f / 180.0f;
+  const engine::Vector3 ahead{std::sin(yaw), 0.0f, std::cos(yaw)};
+  const engine::Vector3 behind = start - ahead * kLookBehind;
+  if (std::fabs(behind.x) <= kEdge && std::fabs(behind.z) <= kEdge) return start;
+  engine::Vector3 moved = start + ahead * kMoveUp;
+  // Kept on the street's line: a yaw of whole quarter turns gives no sideways drift.
+  moved.x = std::round(moved.x);
+  moved.z = std::round(moved.z);
+  return moved;
+}
+
 Stories::SaveLevelDatas Level(int story, int level) {
   Stories::SaveLevelDatas data;
   data.levelIndex = level;
@@ -85,6 +101,7 @@ Stories::SaveLevelDatas Level(int story, int level) {
   const bool placed = story == static_cast<int>(ModeStoriesList::Cargo) ||
                       story == static_cast<int>(ModeStoriesList::Taxi) ||
                       m.modeMissionList == K::SpecialVehicleDelivery;
+  if (placed) data.StartPosition = RoomBehind(data.StartPosition, data.StartRotation.y);
   if (timed && placed) data.FinishPosition = ReachableFinish(data.StartPosition, data.FinishPosition, time);
   // Chasers (at about 50 km/h) must reach a car that stands still where the mission is driven
   // from within two thirds of the level's time, or waiting would win: by the level's start in
