@@ -432,6 +432,12 @@ void TerminalFrontEnd::Press(const std::string& key) {
 }
 
 void TerminalFrontEnd::Apply(const Command& command) {
+  // What a command changes is its answer, not a counter: a text that changed once before it
+  // (a season browsed twice) starts counting afresh, so only one that goes on changing by
+  // itself is left out of the screen.
+  for (WatchedText& w : watched_) {
+    if (w.changes < kLiveChanges) w.changes = 0;
+  }
   const auto roots = ReachableRoots();
   const std::string target = Joined({"\"", EscapeControls(command.target), "\""});
   if (command.kind == CommandKind::Press) {

@@ -104,16 +104,16 @@ class LineReader {
 
 class Loop {
  public:
-  // `settleEachCommand`: every command runs on until the screen settles and is then printed;
-  // otherwise (real time at the keyboard) the frames go on and print once it settles.
+  // Every command runs on until the screen settles and is then printed, from a script or the
+  // keyboard alike: lines typed or written at once play as the same script does, each on the
+  // screen the one before it left (in real time the frames go on at the clock's pace meanwhile).
   Loop(engine::World& world, engine::FakeClock* fake, app::TerminalFrontEnd& ui, app::WindowFrontEnd* window,
-       app::LifecycleSignals& signals, bool settleEachCommand, bool script)
+       app::LifecycleSignals& signals, bool script)
       : world_(world),
         fake_(fake),
         ui_(ui),
         window_(window),
         signals_(signals),
-        settle_(settleEachCommand),
         script_(script),
         next_(std::chrono::steady_clock::now()) {}
 
@@ -175,11 +175,6 @@ class Loop {
   }
   // After a command: the screen printed once what it shows has settled.
   void Done() {
-    if (!settle_) {
-      if (window_) window_->Show();
-      ui_.CommandDone();
-      return;
-    }
     for (int i = 0; i < kMaxSettleFrames && !ui_.Settled() && Running(); ++i) Frame();
     if (window_ && !drawn_) Draw();
     // The window shows what the answer tells.
@@ -265,7 +260,6 @@ class Loop {
   app::TerminalFrontEnd& ui_;
   app::WindowFrontEnd* window_;
   app::LifecycleSignals& signals_;
-  bool settle_;
   bool script_;
   bool failed_ = false;
   bool drawn_ = false;  // the window shows the last frame
@@ -421,7 +415,6 @@ int main(int argc, char** argv) {
   }
 
   app::LifecycleSignals signals;
-  const bool keyboardInRealTime = !options.scriptFile && !options.fast;
   app::TerminalStyle style;
   style.ansi = app::ColourWanted();
   style.live = !options.fast && ::isatty(STDOUT_FILENO) == 1;
@@ -429,7 +422,7 @@ int main(int argc, char** argv) {
   app::TerminalFrontEnd ui(std::cout, app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays, style);
   ui.SetBusySource(app::ScreensSwitching);
   ui.SetProgressSource(app::LoadingProgress);
-  Loop loop(*world, fake.get(), ui, window.get(), signals, !keyboardInRealTime, options.scriptFile.has_value());
+  Loop loop(*world, fake.get(), ui, window.get(), signals, options.scriptFile.has_value());
   loop.Frame();
   loop.Done();
 

@@ -172,6 +172,8 @@ void BuildGauges(engine::GameObject& parent, DrivingScreen& screen) {
   SizeAt(screen.SpeedKMText->gameObject(), {180, 100});
   screen.GearCurrentText = &AddText(gauge, "GearCurrentText", 110, -25, kTitleSize);
   SizeAt(screen.GearCurrentText->gameObject(), {60, 60});
+  // A gear number on the gauge card is the gear, not a second speed reading.
+  NameBalance(*screen.GearCurrentText, "Gear");
   screen.RPMNeedle = &AddObject(gauge, "RPMNeedle", 0, 0);
   // In the season card's right part: the distance to the spot beside its flag.
   screen.TargetDistanceText = &AddText(parent, "TargetDistanceText", 185, 480);

@@ -52,7 +52,8 @@ std::vector<Stories::PoliceSpawner> Chasers(const char* car, const engine::Vecto
 }
 
 // A finish a swapped-in car could not reach in the level's time at 50 km/h along the streets
-// moves towards the start, a block at a time along the longer leg.
+// moves towards the start, a block at a time along the longer leg; so does a chaser's street
+// corner that lies too far from where the car waits.
 engine::Vector3 ReachableFinish(const engine::Vector3& start, engine::Vector3 finish, float time) {
   const float reach = time * 50.0f / 3.6f;
   while (std::fabs(finish.x - start.x) + std::fabs(finish.z - start.z) > reach) {
@@ -61,6 +62,22 @@ engine::Vector3 ReachableFinish(const engine::Vector3& start, engine::Vector3 fi
     leg += leg > from ? -120.0f : 120.0f;
   }
   return finish;
+}
+
+// A car placed with its back to the city's edge (a corner street's end) would be seen from
+// over the wall, close and from above: it starts up the street ahead, where the chase view
+// behind it has room.
+engine::Vector3 RoomBehind(const engine::Vector3& start, float yawDegrees) {
+  constexpr float kEdge = 600.0f, kLookBehind = 20.0f, kMoveUp = 30.0f;
+  const float yaw = yawDegrees * 3.14159265f / 180.0f;
+  const engine::Vector3 ahead{std::sin(yaw), 0.0f, std::cos(yaw)};
+  const engine::Vector3 behind = start - ahead * kLookBehind;
+  if (std::fabs(behind.x) <= kEdge && std::fabs(behind.z) <= kEdge) return start;
+  engine::Vector3 moved = start + ahead * kMoveUp;
+  // Kept on the street's line: a yaw of whole quarter turns gives no sideways drift.
+  moved.x = std::round(moved.x);
+  moved.z = std::round(moved.z);
+  return moved;
 }
 
 Stories::SaveLevelDatas Level(int story, int level) {
@@ -84,7 +101,15 @@ Stories::SaveLevelDatas Level(int story, int level) {
   const bool placed = story == static_cast<int>(ModeStoriesList::Cargo) ||
                       story == static_cast<int>(ModeStoriesList::Taxi) ||
                       m.modeMissionList == K::SpecialVehicleDelivery;
+  if (placed) data.StartPosition = RoomBehind(data.StartPosition, data.StartRotation.y);
   if (timed && placed) data.FinishPosition = ReachableFinish(data.StartPosition, data.FinishPosition, time);
+  // Chasers (at about 50 km/h) must reach a car that stands still where the mission is driven
+  // from within two thirds of the level's time, or waiting would win: by the level's start in
+  // a placed car, else by the start spots round the centre crossing.
+  const auto chasersNear = [&](float seconds) {
+    return placed ? data.StartPosition
+                  : ReachableFinish(engine::Vector3{}, data.StartPosition, seconds * 2.0f / 3.0f);
+  };
   switch (m.modeMissionList) {
     case K::Duration: m.MaxTime = time; break;
     case K::NotToCrash: m.NotToCrash = true; break;
@@ -100,7 +125,7 @@ Stories::SaveLevelDatas Level(int story, int level) {
       m.PoliceTrackingTimer = 60.0f + static_cast<float>(level) * 2.0f;
       m.PoliceTrackingMinDistance = 10.0f;
       m.PoliceTrackingMinSpeed = 60.0f;
-      m.policeSpawner = Chasers("PoliceCar", data.StartPosition, 1 + level / 8);
+      m.policeSpawner = Chasers("PoliceCar", chasersNear(m.PoliceTrackingTimer), 1 + level / 8);
       break;
     case K::ReachSpeed:
       m.ReachSpeed = 100.0f;
@@ -122,7 +147,7 @@ Stories::SaveLevelDatas Level(int story, int level) {
     case K::RunForTheSpecifiedTime:
       m.ReachRunForTheSpecifiedTime = 60.0f;
       m.RunForTheSpecifiedTimeMinSpeed = 60.0f;
-      m.SpecialVehicleSpawner = Chasers("MafiaCar", data.StartPosition, 2);
+      m.SpecialVehicleSpawner = Chasers("MafiaCar", chasersNear(m.ReachRunForTheSpecifiedTime), 2);
       break;
   }
   return data;

@@ -167,7 +167,9 @@ void BuildSkinEntry(engine::GameObject& root) {
   entry.SelectedBG = &selected;
   AddStateMark(root, selected);
   engine::GameObject& gold = AddObject(root, "RozoZiruParent", 0, -40);
-  AddText(gold, "RozoZiruMark", 0, 0, "G").color = kGoldColour;
+  ui::Text& goldMark = AddText(gold, "RozoZiruMark", 0, 0, "G");
+  goldMark.color = kGoldColour;
+  NamePrice(goldMark, kGoldUnit);
   AddCurrencyIcon(gold, "GoldIcon", true);
   gold.SetActive(false);
   entry.RozoZiruParent = &gold;

@@ -98,6 +98,9 @@ void ContactSparkle::Draw(Group g) {
 
 void ContactSparkle::Activated(engine::Vector3 point) {
   if (!ParentGlow || !ParentParticle || GlowActive || ParticleActive || Speed() <= kMinSpeed) return;
+  // A contact reported while the car is switched off or going away (a car swapped out at a
+  // mission's end) shows no burst: its routines could not run.
+  if (!isActiveAndEnabled() || gameObject().IsPendingDestroy()) return;
   ParentGlow->transform().SetRotation(engine::Quaternion::Euler(0, world().random().Range(0.0f, 180.0f), 0));
   ParentParticle->transform().SetRotation(engine::Quaternion::Euler(0, world().random().Range(0.0f, 180.0f), 0));
   StartCoroutine(GlowAnimation(point));

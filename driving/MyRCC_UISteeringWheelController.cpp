@@ -67,7 +67,9 @@ std::vector<engine::Vector2> MyRCC_UISteeringWheelController::DragPath(float val
   if (!std::isfinite(value)) return {};
   const ui::RectTransform* rect = steeringWheelRect.get();
   const float radius = std::max(rect ? rect->width() / 2 : 0.0f, steeringWheelCenterDeadZoneRadius * 4);
-  const float total = std::clamp(value, -1.0f, 1.0f) * steeringWheelMaximumsteerAngle;
+  // The wheel turns by the finger's change of angle, so the way runs from where the wheel
+  // stands now to the value: a second value is not added to the first.
+  const float total = std::clamp(value, -1.0f, 1.0f) * steeringWheelMaximumsteerAngle - steeringWheelAngle;
   const float side = total < 0 ? -1.0f : 1.0f;
   std::vector<float> angles{0};
   constexpr float kStep = 30;
@@ -77,9 +79,9 @@ std::vector<engine::Vector2> MyRCC_UISteeringWheelController::DragPath(float val
   for (float a : angles) {
     const double rad = a * std::numbers::pi / 180;
     float x = static_cast<float>(std::sin(rad)) * radius;
-    // The touch angle is unsigned: at the very bottom the finger must still be on the side it
-    // came round, or that step would count the other way.
-    if (std::fabs(a - 180) < 1e-3f) x = 0.01f;
+    // The touch angle is unsigned: at the very bottom, and back at the top after a full turn,
+    // the finger must still be on the side it came round, or that step would count the other way.
+    if (a > 0 && std::fabs(x) < 0.01f) x = std::sin(rad - 0.01) > 0 ? 0.01f : -0.01f;
     points.push_back({steeringWheelCenter.x + side * x, steeringWheelCenter.y + static_cast<float>(std::cos(rad)) * radius});
   }
   return points;

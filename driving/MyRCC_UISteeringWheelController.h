@@ -43,8 +43,8 @@ class MyRCC_UISteeringWheelController : public engine::Component, public ui::Dra
   void SteeringWheelControlling();
   float GetSteeringWheelInput() const;
 
-  // A finger's way to a value: pressed at the top, then round the centre a step per frame,
-  // clockwise for a positive value.
+  // A finger's way from the wheel's angle now to a value: pressed at the top, then round the
+  // centre a step per frame, clockwise when the value lies to the right.
   std::vector<engine::Vector2> DragPath(float value) const override;
 
   // The unsigned angle in degrees between up and the point's offset from the centre.

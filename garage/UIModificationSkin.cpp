@@ -14,12 +14,15 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "services/AchievementManager.h"
 #include "texts/LanguageManager.h"
 
 namespace {
 
 constexpr int kLastCategory = 5;
+// On the badge of a skin the car owns.
+constexpr const char* kOwnedMark = "\xE2\x9C\x93";
 
 std::vector<Colors> CatalogueColors() {
   VehicleDatasetManager* dataset = VehicleDatasetManager::Instance.get();
@@ -132,6 +135,13 @@ void UIModificationSkin::CreateSkinList(ModificationSkinCategory category) {
       // Every skin listed here has a gold price, and this panel offers no video unlock: a skin
       // also marked for a video is sold for its gold like the others.
       entry->SetBuyWithGold(true);
+      // The gold badge says what the skin costs, or that the car owns it: its currency alone
+      // told a player nothing until the skin was tapped.
+      if (engine::GameObject* badge = entry->RozoZiruParent.get()) {
+        if (auto* mark = badge->GetComponentInChildren<ui::Text>(true)) {
+          mark->text = entry->isBuyed ? std::string(kOwnedMark) : NumberText::N0(colors.PriceGold);
+        }
+      }
       if (entry->SkinBGButton) {
         engine::Ref<UIModificationSkinPrefab> ref(entry);
         const bool owned = entry->isBuyed;

@@ -46,6 +46,14 @@ void AIPeopleModeController::CheckDistanceToWaypoint(float currentDistance) {
   if (currentDistance > minDistance) return;
   engine::Log::Info("Araçtaki İnsanı Aktif Et");
   SetDeactive();
+  EndWalk();
+}
+
+void AIPeopleModeController::EndWalk() {
+  // Boarded: the hidden figure must not follow the taxi through the city.
+  WalkActive = false;
+  targetWaypoint = nullptr;
+  target_ = nullptr;
 }
 
 void AIPeopleModeController::WalkActiveAnim(engine::Transform* target) {

@@ -38,6 +38,8 @@ class AIPeopleModeController : public engine::Component {
   void SetDeactive();
   void SetReset();
   void CheckDistanceToWaypoint(float currentDistance);
+  // The passenger has boarded: the walk is over, it stays hidden until the next reset.
+  void EndWalk();
 
  private:
   // The figure's animator, when the index names a child.

@@ -839,6 +839,7 @@ engine::Routine CityModeManager::SpecilModeRequest() {
     Fade(screens, true);
     if (waiting) {
       waiting->SetDeactive();
+      waiting->EndWalk();
       if (engine::GameObject* car = currentVehicleData.VehiclePrefab.get()) {
         if (auto* seated = car->GetComponentInChildren<AIPeopleModeController>(true)) {
           seated->RandomChildIndex = waiting->RandomChildIndex;

@@ -65,7 +65,8 @@ void ModeStoriesController::Start() {
 }
 
 void ModeStoriesController::CheckAndUpdateModeSystem() {
-  if (prefs::PlayerPrefs::HasKey(ModeStoriesDataText)) {
+  // An empty stored text holds no record at all: a first run, which stores the built-in one.
+  if (prefs::PlayerPrefs::HasKey(ModeStoriesDataText) && !prefs::PlayerPrefs::GetString(ModeStoriesDataText).empty()) {
     GetModeSystem();
   } else {
     SaveModeSystem(false);

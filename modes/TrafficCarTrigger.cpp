@@ -38,7 +38,7 @@ void TrafficCarTrigger::OnTriggerExit(physics::Collider& other) {
   // Switching the car off lets go of what its volume held; the car keeps the reset it got then,
   // since no acceleration can run on a switched-off object and a freed flag would keep it
   // standing once placed again.
-  if (!gameObject().activeInHierarchy()) return;
+  if (!gameObject().activeInHierarchy() || gameObject().IsPendingDestroy()) return;
   const std::string& name = other.gameObject().name;
   if (Contains(name, "City") || Contains(name, "Trigger")) return;
   Release();
@@ -68,6 +68,10 @@ void TrafficCarTrigger::Reset() {
 
 void TrafficCarTrigger::StartChange(bool accelerate) {
   if (VehicleSpeedChangeTemp.valid()) StopCoroutine(VehicleSpeedChangeTemp);
+  VehicleSpeedChangeTemp = {};
+  // A car switched off or going away (a scene left, the game quitting) runs no routine: its
+  // volume is freed by the car's reset, and once placed again its Update speeds it up.
+  if (!gameObject().activeInHierarchy() || gameObject().IsPendingDestroy()) return;
   VehicleSpeedChangeTemp = StartCoroutine(accelerate ? Accelerating() : Braking());
 }
 

@@ -195,6 +195,10 @@ engine::Color Themed(const engine::GameObject& object, const engine::Color& give
     return as(Role::Card);
   }
   const float hue = Hue(given, high, low);
+  // The game lights the headlight button blue while the beams are on: the theme's blue, not a card.
+  if (button && BaseName(object.name) == "LightButton" && saturation >= 0.5f && hue >= 180 && hue < 260) {
+    return as(Role::Secondary);
+  }
   if (hue >= 15 && hue < 48) return as(Role::Primary);
   if (hue < 15 || hue >= 335) return as(Role::Locked);
   if (hue >= 48 && hue < 70) return as(Role::Gold);

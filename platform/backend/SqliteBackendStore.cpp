@@ -1,6 +1,9 @@
 #include "platform/backend/SqliteBackendStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +13,28 @@
 #include "platform/backend/BackendSchema.h"
 
 namespace backend {
+namespace {
+
+// The file holds every account's secrets' digests and data: the owner's alone, made so before
+// the first write, and so is one an older run left open to all. SQLite gives its journal and
+// shared-memory files the database file's mode.
+void KeepToOwner(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    (void)::fchmod(fd, 0600);
+    ::close(fd);
+  }
+  for (const char* beside : {"-wal", "-shm"}) {
+    std::error_code ec;
+    const std::filesystem::path other(path + beside);
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(other, ec))) {
+      std::filesystem::permissions(other, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::replace, ec);
+    }
+  }
+}
+
+}  // namespace
 
 std::unique_ptr<SqliteBackendStore> SqliteBackendStore::Open(const std::string& path, std::string& error) {
   std::unique_ptr<SqliteBackendStore> store(new SqliteBackendStore());
@@ -18,6 +43,7 @@ std::unique_ptr<SqliteBackendStore> SqliteBackendStore::Open(const std::string& 
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
   }
+  if (path != ":memory:") KeepToOwner(path);
   if (store->db_.Open(path) != SQLITE_OK) {
     error = "cannot open " + path;
     return nullptr;

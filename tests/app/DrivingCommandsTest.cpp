@@ -9,11 +9,13 @@
 #include "app/Command.h"
 #include "app/TerminalFrontEnd.h"
 #include "content/CityBuilder.h"
+#include "driving/MyRCC_UISteeringWheelController.h"
 #include "platform/hud/NavigationElement.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Blocker.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -33,40 +35,6 @@ class StickWidget : public engine::Component, public ui::PointerHandler {
     value = std::clamp((e.position.x - rect.ScreenCenter().x) / (rect.width() / 2), -1.0f, 1.0f);
   }
   void OnPointerUp(ui::PointerEventData&) override { value = 0; }
-};
-
-// A wheel that turns by the finger's angle round its centre, and says how to drag it: press
-// at the top, then round in steps of 30 degrees, 270 degrees for a value of 1.
-class WheelWidget : public engine::Component, public ui::PointerHandler, public ui::DragTarget {
- public:
-  float angle = 0;
-  bool held = false;
-  std::vector<engine::Vector2> DragPath(float value) const override {
-    std::vector<engine::Vector2> points;
-    const int steps = static_cast<int>(std::lround(std::abs(value) * 9));
-    for (int i = 0; i <= steps; ++i) {
-      const double a = (value < 0 ? -1 : 1) * i * 30 * std::numbers::pi / 180;
-      points.push_back({static_cast<float>(100 * std::sin(a)), static_cast<float>(100 * std::cos(a))});
-    }
-    return points;
-  }
-  void OnPointerDown(ui::PointerEventData& e) override {
-    held = true;
-    last_ = Angle(e.position);
-  }
-  void OnDrag(ui::PointerEventData& e) override {
-    const double now = Angle(e.position);
-    double step = now - last_;
-    if (step > 180) step -= 360;
-    if (step < -180) step += 360;
-    angle += static_cast<float>(step);
-    last_ = now;
-  }
-  void OnEndDrag(ui::PointerEventData&) override { held = false; }
-
- private:
-  static double Angle(engine::Vector2 p) { return std::atan2(p.x, p.y) * 180 / std::numbers::pi; }
-  double last_ = 0;
 };
 
 // Stands in for the driving screen: pedal and stick to the car, the speed into a text.
@@ -94,7 +62,7 @@ class DrivingCommandsTest : public vehicle_test::VehicleFixture {
   vehicle::VehicleController* car = nullptr;
   vehicle::MyRCC_UIController* gas = nullptr;
   StickWidget* stick = nullptr;
-  WheelWidget* wheel = nullptr;
+  MyRCC_UISteeringWheelController* wheel = nullptr;
   ui::EventTrigger* horn = nullptr;
   int hornDowns = 0;
 
@@ -121,7 +89,11 @@ class DrivingCommandsTest : public vehicle_test::VehicleFixture {
     stickObject.transform().localPosition = {200, 100, 0};
     stickObject.AddComponent<ui::RectTransform>().sizeDelta = {160, 160};
     stick = &stickObject.AddComponent<StickWidget>();
-    wheel = &world().CreateObject("SteeringWheel", &screen->transform()).AddComponent<WheelWidget>();
+    auto& wheelObject = world().CreateObject("SteeringWheel", &screen->transform());
+    wheelObject.transform().localPosition = {600, 150, 0};
+    wheelObject.AddComponent<ui::RectTransform>().sizeDelta = {200, 200};
+    wheelObject.AddComponent<ui::Image>();
+    wheel = &wheelObject.AddComponent<MyRCC_UISteeringWheelController>();
     // A button that sounds while held.
     auto& hornObject = world().CreateObject("HornButton", &screen->transform());
     hornObject.AddComponent<ui::Button>();
@@ -195,15 +167,22 @@ TEST_F(DrivingCommandsTest, HoldAndSetDriveTheCarAndTheStatusFollows) {
   Run("set Steer 0.5");
   Frames(5);
   EXPECT_FLOAT_EQ(stick->value, 0.5f);
-  // A widget with its own drag shape is turned along it.
-  Run("set SteeringWheel 1");
-  Frames(12);
-  EXPECT_NEAR(wheel->angle, 270, 0.01);
-  Run("set SteeringWheel -0.5");
-  Frames(12);
-  EXPECT_NEAR(wheel->angle, 270 - 150, 0.01);  // pressed anew at the top: 5 steps back
+  // The wheel is turned along its own drag shape to the value, from wherever it stands: a
+  // second `set` puts it there too, not that far on, also while the first one still turns it.
+  struct Turn {
+    const char* value;
+    int frames;
+    float input;  // where it stands after those frames
+  };
+  for (const Turn& t : {Turn{"1", 30, 1}, Turn{"-0.5", 30, -0.5f}, Turn{"0.5", 30, 0.5f}, Turn{"0", 30, 0},
+                        Turn{"-1", 3, -0.44f}, Turn{"0.25", 30, 0.25f}, Turn{"0", 60, 0}}) {
+    Run(std::string("set SteeringWheel ") + t.value);
+    Frames(t.frames);
+    EXPECT_NEAR(wheel->input, t.input, 0.011) << "set SteeringWheel " << t.value;
+    EXPECT_TRUE(wheel->isSteeringWheelPressed());
+  }
   Run("release SteeringWheel");
-  EXPECT_FALSE(wheel->held);
+  EXPECT_FALSE(wheel->isSteeringWheelPressed());
 
   Run("release Steer");
   Run("release GasPedal");

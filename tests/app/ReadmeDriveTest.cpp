@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ TEST(ReadmeDriveTest, BeltEngineLeverGasAndBrakeParkTheFirstLevelAndWinIt) {
   EXPECT_GT(*std::max_element(speeds.begin(), speeds.end()), speeds.front() + 5) << all;
   EXPECT_LT(distances.back(), distances.front() - 3) << all;
   EXPECT_NE(all.find("== Screen: GamePlay(Clone) =="), std::string::npos);
+  // The gauge card's speed and gear in first, each under its own name.
+  EXPECT_FALSE(std::regex_search(all, std::regex(R"(Speedometer: \d+\n  Speedometer: )"))) << all;
+  EXPECT_NE(all.find("  Gear: 1\n"), std::string::npos) << all;
   // Parked without a crash: the end screen pays the level and all three crashes left.
   const auto won = drive.find("== Screen: GameEnd(Clone) ==");
   ASSERT_NE(won, std::string::npos) << all;

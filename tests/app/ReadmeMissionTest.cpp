@@ -20,8 +20,8 @@ TEST(ReadmeMissionTest, ParkingInTheSpotAheadOffersTheCargoLevelAndAcceptingShow
   EXPECT_NE(all.rfind("CityStartSpotVolume: 0 m", offered), std::string::npos) << all;
   const std::string mission = all.substr(offered);
   // The finish marker shows only once the mission runs.
-  EXPECT_EQ(all.substr(0, offered).find("VehicleSpawnPoint: 600 m"), std::string::npos);
-  EXPECT_NE(mission.find("VehicleSpawnPoint: 600 m"), std::string::npos) << mission;
+  EXPECT_EQ(all.substr(0, offered).find("VehicleSpawnPoint: 582 m"), std::string::npos);
+  EXPECT_NE(mission.find("VehicleSpawnPoint: 582 m"), std::string::npos) << mission;
   for (const char* line : {"  Cargo\n", "  Arrive at the targeted place in time!\n", "  TARGET TIME: 2:30.000\n"}) {
     EXPECT_NE(mission.find(line), std::string::npos) << line << mission;
   }

@@ -402,6 +402,33 @@ TEST_F(ScreenStateTest, InRealTimeAChatLineThatArrivesPrintsTheScreenWithoutACom
 
 namespace {
 
+// A text that each press changes (a season browser's title) stays on the screen however soon
+// the presses follow each other; one that changes every frame by itself is left out.
+TEST_F(FrontEndTest, TextsAPressChangesStayOnTheScreenAndOnlyCountersAreLeftOut) {
+  auto& season = h.world().CreateObject("SeasonText", &screen.transform()).AddComponent<ui::Text>();
+  season.text = "SEASON 1";
+  auto& clock = h.world().CreateObject("ClockText", &screen.transform()).AddComponent<ui::Text>();
+  GameObject& next = h.world().CreateObject("NextButton", &screen.transform());
+  int shown = 1;
+  next.AddComponent<ui::Button>().onClick.AddListener([&] { season.text = "SEASON " + std::to_string(++shown); });
+  int frame = 0;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      clock.text = std::to_string(++frame);
+      ui.AfterFrame();
+    }
+  };
+  frames(3);
+  for (int press = 0; press < 3; ++press) {
+    ui.Apply(app::ParseCommand("press NextButton"));
+    frames(app::TerminalFrontEnd::kSettleFrames);
+    const std::string screenNow = ui.Render();
+    EXPECT_NE(screenNow.find("  SEASON " + std::to_string(shown) + "\n"), std::string::npos) << screenNow;
+    EXPECT_EQ(screenNow.find("ClockText"), std::string::npos) << screenNow;
+    EXPECT_EQ(screenNow.find("  " + clock.text + "\n"), std::string::npos) << screenNow;
+  }
+}
+
 // A statistics bar that runs to its value holds the print until it stands, so the screen is
 // printed once, with the value it came to; a bar that never stops does not hold it for long.
 TEST_F(FrontEndTest, ASliderRunningToItsValueIsPrintedOnceWhereItStops) {

@@ -7,6 +7,7 @@
 #include "content/CityChecker.h"
 #include "content/MissionCity.h"
 #include "content/ModeStoriesTemplates.h"
+#include "modes/AIPoliceCarController.h"
 #include "platform/engine/EnumName.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -129,6 +130,34 @@ TEST_F(MissionCityDataTest, EveryPoliceLevelCanBeLostToThePolice) {
     }
   }
   EXPECT_EQ(levels, 6);
+}
+
+// Police and chasers drive the streets at their own speed; a car that stands still where its
+// mission is driven from is reached well inside the level's time, or waiting would win.
+TEST_F(MissionCityDataTest, EveryChaserReachesACarStandingWhereItsMissionStarts) {
+  const float speed = AIPoliceCarController{}.movementSpeed;
+  int chasers = 0;
+  for (size_t s = 0; s < stories.modeStoriesCategory.size(); ++s) {
+    const auto& story = stories.modeStoriesCategory[s];
+    const engine::GameObject* spot = content::StorySpot(city, static_cast<ModeStoriesList>(s));
+    ASSERT_NE(spot, nullptr) << story.ModeStoryName;
+    const bool swapped = story.modeStoriesList == ModeStoriesList::Cargo || story.modeStoriesList == ModeStoriesList::Taxi;
+    for (const auto& level : story.modeRule.saveLevelDatas) {
+      const auto& m = level.modeMissions;
+      const bool police = m.modeMissionList == K::PoliceTracking;
+      if (!police && m.modeMissionList != K::RunForTheSpecifiedTime) continue;
+      const float time = police ? m.PoliceTrackingTimer : m.ReachRunForTheSpecifiedTime;
+      const engine::Vector3 waits = swapped ? level.StartPosition : spot->transform().position();
+      const std::string name = story.ModeStoryName + " " + std::to_string(level.levelIndex);
+      for (const auto& car : police ? m.policeSpawner : m.SpecialVehicleSpawner) {
+        ++chasers;
+        const auto length = check.PathLength(car.startPosition, waits);
+        ASSERT_TRUE(length) << name;
+        EXPECT_LE(*length / speed, time * 0.75f) << name << ": " << *length << " m to drive in " << time << " s";
+      }
+    }
+  }
+  EXPECT_GE(chasers, 7);
 }
 
 TEST_F(MissionCityDataTest, TheSpotsPassengerZonesAndCheckpointsStandWhereTheMissionsLookForThem) {

@@ -73,4 +73,21 @@ TEST_F(SparkleTest, EachPieceKeepsItsOwnMaterialAcrossBurstsAndAnInterruptedBurs
   EXPECT_NE(first->GetColor("_Color"), sparks->GlowList[0].ColorStart);
 }
 
+// A contact reported for a car switched off or on its way out (swapped out at a mission's end)
+// shows nothing and starts nothing.
+TEST_F(SparkleTest, AContactOnACarSwitchedOffOrGoingShowsNoBurst) {
+  controller->speed = 40;
+  for (const bool going : {false, true}) {
+    if (going) {
+      game.world().Destroy(car);
+    } else {
+      car->SetActive(false);
+    }
+    sparks->Activated({0, 0, 0});
+    EXPECT_FALSE(Bursting()) << (going ? "going" : "switched off");
+    if (!going) car->SetActive(true);
+  }
+  EXPECT_EQ(game.log().Count("couldn't be started"), 0);
+}
+
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "frame/NumberText.h"
 #include "garage/UIModificationSkin.h"
 #include "garage/UIModificationSkinCategoryButton.h"
 #include "garage/UIModificationSkinPrefab.h"
+#include "platform/ui/Caption.h"
+#include "platform/ui/Text.h"
 #include "services/AchievementManager.h"
 #include "tests/garage/PaintPanelFixture.h"
 
@@ -44,6 +47,13 @@ struct SkinPanelTest : PaintPanelFixture {
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(entry->SkinBGButton->Press());
   }
+  // What the skin's badge reads, its price with the currency as the screen says it.
+  std::string BadgeOf(const Colors& c) {
+    const auto* text = EntryOf(c)->RozoZiruParent->GetComponentInChildren<ui::Text>(true);
+    const auto* caption = text->gameObject().GetComponent<ui::Caption>();
+    const bool price = caption && !caption->unit.empty() && text->text.find_first_of("0123456789") == 0;
+    return price ? text->text + " " + caption->unit : text->text;
+  }
   bool BuyShown() { return Panel().BuyButton->activeSelf(); }
   bool SelectShown() { return Panel().SelectButton->activeSelf(); }
   int Badges() {
@@ -63,6 +73,10 @@ TEST_F(SkinPanelTest, BuyingASkinChargesGoldStoresSkinModeAndRemovesTheDecal) {
   Open(UIPrefabNames::UIModificationSkin);
   ASSERT_TRUE(ScreenComponent<UIModificationSkin>());
 
+  // Before it is tapped, its badge says its price.
+  OpenTabOf(skin);
+  ASSERT_NE(EntryOf(skin), nullptr);
+  EXPECT_EQ(BadgeOf(skin), NumberText::N0(skin.PriceGold) + " gold");
   Tap(skin);
   EXPECT_EQ(Body()->name, "CarPaintSkin");
   EXPECT_TRUE(BuyShown());
@@ -85,6 +99,7 @@ TEST_F(SkinPanelTest, BuyingASkinChargesGoldStoresSkinModeAndRemovesTheDecal) {
   ASSERT_NE(entry, nullptr);
   EXPECT_TRUE(entry->isBuyed);
   EXPECT_TRUE(entry->gameObject().activeSelf());
+  EXPECT_EQ(BadgeOf(skin), "\xE2\x9C\x93");  // owned: a tick, no price
   ASSERT_TRUE(entry->SkinBGButton->Press());
   EXPECT_FALSE(BuyShown());
   EXPECT_FALSE(SelectShown());

@@ -390,6 +390,12 @@ TEST_F(CarSwapTest, TheSeatedTaxiFigureIsTheOneThatWalked) {
     EXPECT_EQ(seated->transform().GetChild(i)->gameObject().activeSelf(), i == seated->RandomChildIndex);
     EXPECT_FALSE(waiting->transform().GetChild(i)->gameObject().activeSelf());
   }
+  // Boarded, the hidden waiting figure walks no more: it does not follow the taxi.
+  EXPECT_FALSE(waiting->WalkActive);
+  const engine::Vector3 boarded = waiting->transform().position();
+  taxi->transform().SetPosition(taxi->transform().position() + engine::Vector3{0, 0, 30});
+  game.RunFor(2);
+  EXPECT_EQ(waiting->transform().position(), boarded);
   // Every mission end sets the waiting passenger back, idle at its start.
   manager->GameModeFinish(true);
   EXPECT_TRUE(waiting->IdleActive);

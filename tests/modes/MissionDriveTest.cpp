@@ -17,6 +17,7 @@
 #include "modes/CityPeopleTrigger.h"
 #include "modes/EnvironmentalController.h"
 #include "modes/ModeStoriesController.h"
+#include "modes/ModeTriggerController.h"
 #include "platform/hud/NavigationSystem.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Scrollbar.h"
@@ -322,6 +323,28 @@ TEST_F(MissionDriveTest, AShippedPoliceLevelIsLostWhenThePoliceReachTheCarStandi
   ASSERT_TRUE(Start(S::Mafia, level));
   ASSERT_TRUE(game.RunUntil([&] { return Result().has_value(); }, 20)) << "not caught";
   EXPECT_FALSE(*Result());
+  EXPECT_EQ(Story(S::Mafia).CurrentModeLevelIndex, 0);
+}
+
+// The level whose police started a city's width away, as shipped: parked where the mission
+// was accepted, the car is caught before the time is up.
+TEST_F(MissionDriveTest, TheFarPoliceLevelIsLostParked) {
+  const auto stories = content::DefaultModeStories();
+  const Level& level = stories.modeStoriesCategory[static_cast<size_t>(S::Mafia)].modeRule.saveLevelDatas[5];
+  ASSERT_EQ(level.modeMissions.modeMissionList, K::PoliceTracking);
+  // On the story's start spot, where its missions are offered.
+  const ModeTriggerController* spot = nullptr;
+  for (const auto* trigger : game.world().FindObjectsOfType<ModeTriggerController>()) {
+    if (trigger->CurrentModeStories == S::Mafia) spot = trigger;
+  }
+  ASSERT_NE(spot, nullptr);
+  Car().transform().SetPosition(spot->transform().position() + Vector3{0, 0.3f, 0});
+  game.RunFor(1);
+  ASSERT_TRUE(Start(S::Mafia, level));
+  Screen()->GearScrollbar->SetValue(0.41f);  // P
+  const double limit = level.modeMissions.PoliceTrackingTimer;
+  ASSERT_TRUE(game.RunUntil([&] { return Result().has_value(); }, limit + 5)) << "no end";
+  EXPECT_FALSE(*Result()) << "won by waiting";
   EXPECT_EQ(Story(S::Mafia).CurrentModeLevelIndex, 0);
 }
 

@@ -126,6 +126,15 @@ TEST_F(MissionRecordTest, ALevelTakenBeforeAStoreKeepsItsValues) {
   EXPECT_EQ(story(ModeStoriesList::Cinema).modeRule.saveLevelDatas[0].FinishPosition, copy.FinishPosition);
 }
 
+// An empty stored text is no record: the start stores the built-in one, as on a first run.
+TEST_F(MissionRecordTest, AnEmptyStoredRecordIsAFirstRun) {
+  PlayerPrefs::SetString("ModeStoriesData", "");
+  Start();
+  EXPECT_EQ(PlayerPrefs::GetString("ModeStoriesData"), json::Write(content::DefaultModeStories()));
+  EXPECT_EQ(json::Write(holder().modeStories), json::Write(content::DefaultModeStories()));
+  EXPECT_FALSE(game.log().Contains("ModeStoriesData does not read"));
+}
+
 TEST_F(MissionRecordTest, AStoredRecordThatDoesNotReadKeepsTheHeldRecordAndIsReplacedAtTheNextStore) {
   struct Case {
     const char* name;

@@ -199,8 +199,8 @@ TEST(TaxiPassenger, AResetShowsOneFigureIdleAtTheStartAndAWalkKeepsItsHeightAndH
   };
   EXPECT_EQ(shown(), 0);
   engine::Transform& taxi = h.world().CreateObject("Taxi").transform();
-  taxi.SetPosition({9, 2.5f, 5});  // higher than the passenger stands
   for (int round = 0; round < 3; ++round) {
+    taxi.SetPosition({9, 2.5f, 5});  // higher than the passenger stands
     passenger.SetReset();
     EXPECT_EQ(shown(), 1);
     EXPECT_TRUE(people.transform().GetChild(passenger.RandomChildIndex)->gameObject().activeSelf());
@@ -214,8 +214,14 @@ TEST(TaxiPassenger, AResetShowsOneFigureIdleAtTheStartAndAWalkKeepsItsHeightAndH
     EXPECT_NEAR(people.transform().position().y, 2, 1e-4);
     h.RunFor(0.5);
     EXPECT_EQ(shown(), 0);
+    // Boarded: the walk is over, so the hidden figure stays where it boarded as the taxi leaves.
+    EXPECT_FALSE(passenger.WalkActive);
+    const engine::Vector3 boarded = people.transform().position();
+    taxi.SetPosition({60, 2.5f, 5});
+    h.RunFor(1);
+    EXPECT_EQ(people.transform().position(), boarded);
   }
-  EXPECT_TRUE(h.log().Contains("Araçtaki İnsanı Aktif Et"));
+  EXPECT_EQ(h.log().Count("Araçtaki İnsanı Aktif Et"), 3);  // once a boarding
   // A passenger without figures resets without drawing one.
   engine::GameObject& empty = h.world().CreateObject("Empty");
   auto& none = empty.AddComponent<AIPeopleModeController>();

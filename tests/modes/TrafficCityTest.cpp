@@ -98,6 +98,31 @@ TEST_F(TrafficCityTest, ACarHeldUpByTheParkedPlayerCarDrivesOnWhenAMissionSwitch
   EXPECT_EQ(game.log().Count("couldn't be started"), 0);
 }
 
+// A car held up behind another and taken down with it (a scene left, the game quitting) starts
+// no routine on its way out; the one behind drives on.
+TEST_F(TrafficCityTest, CarsTakenDownWhileHeldUpStartNoRoutineAndTheOneBehindDrivesOn) {
+  const VehicleData& record = content::BuiltInVehicleCatalogue().saveVehicleDataset.VehicleData.front();
+  const engine::Vector3 a = Waypoint(0), b = Waypoint(1);
+  engine::GameObject* player = world().Instantiate(world().resources().LoadTemplate("Vehicles/" + record.VehicleResourcesName),
+                                                   a + (b - a) * 0.6f, *physics::LookRotation(b - a));
+  game.RunFor(1);
+  TrafficWaypointController& ahead = TrafficCar(0);
+  game.RunFor(5);
+  TrafficWaypointController& behind = TrafficCar(0);
+  const float cruise = behind.movementSpeed;
+  game.RunFor(8);
+  ASSERT_FLOAT_EQ(ahead.movementSpeed, 0);
+  ASSERT_FLOAT_EQ(behind.movementSpeed, 0);
+  ASSERT_EQ(behind.gameObject().GetComponentInChildren<TrafficCarTrigger>()->obstacles[1].get(), &ahead.gameObject());
+  world().Destroy(&ahead.gameObject());
+  world().Destroy(player);
+  game.RunFor(1);
+  EXPECT_FLOAT_EQ(behind.movementSpeed, cruise);
+  world().Destroy(&behind.gameObject());
+  game.RunFrames(2);
+  EXPECT_EQ(game.log().Count("couldn't be started"), 0);
+}
+
 TEST_F(TrafficCityTest, ARedLampHoldsATrafficCarUntilItGoesOut) {
   TrafficLightsController* light = Light();
   ASSERT_NE(light, nullptr);

@@ -13,6 +13,8 @@
 #include "app/window/WindowFrontEnd.h"
 #include "driving/UIGamePlay.h"
 #include "modes/CityManager.h"
+#include "modes/CityModeManager.h"
+#include "modes/ModeStoriesController.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -112,6 +114,32 @@ TEST(CameraFramingTest, TheChaseViewShowsTheCarAtAFifthOfTheFrameAndTheRoadAhead
   testing_support::CarDriver driver(*screen, controller, [&] { game.RunFrame(); });
   driver.Ahead(30, 2);
   check("at speed");
+}
+
+// The Cargo story's truck and the taxi in the chase view as their first missions start, where
+// the story puts them: each takes about the share of the frame the player's own car does, not
+// half of it seen from over a wall.
+TEST(CameraFramingTest, TheMissionCarsTakeTheShareOfTheChaseViewACarDoes) {
+  for (const ModeStoriesList story : {ModeStoriesList::Cargo, ModeStoriesList::Taxi}) {
+    SCOPED_TRACE(story == ModeStoriesList::Cargo ? "cargo truck" : "taxi");
+    testing_support::GameFixture game;
+    ASSERT_TRUE(menu_start::StartAccepted(game));
+    ASSERT_TRUE(testing_support::EnterMissionCity(game));
+    CityModeManager& manager = *CityModeManager::Instance;
+    ASSERT_EQ(ModeStoriesController::Instance->modeStories.modeStoriesCategory[static_cast<size_t>(story)]
+                  .CurrentModeLevelIndex,
+              0);
+    manager.UIModeCheck(story);
+    ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "AcceptButton"));
+    ASSERT_TRUE(game.RunUntil([&] { return manager.GameModeStartActive; }, 5));
+    game.RunFor(2);
+    engine::GameObject& car = *manager.currentVehicleData.VehiclePrefab;
+    const InFrame f = Frame(ViewNow(game.world()), Corners(car));
+    ASSERT_FALSE(f.behind);
+    EXPECT_GT(f.Height(), 0.14f);
+    EXPECT_LT(f.Height(), 0.3f);
+    EXPECT_LT(f.bottom, 0.95f);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+// Lines written to standard input at once play as the same lines from a script: each command
+// runs on the screen the one before it left, not on one still coming in.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/platform/files/TempFolder.h"
+
+namespace {
+
+// The consent, then through the garage's customization to the decal list, and the help after a
+// wait on the list.
+constexpr const char* kLines =
+    "until 300 AcceptButton\npress AcceptButton\nuntil 300 GarageButton\npress GarageButton\n"
+    "until 300 CustomizeButton\npress CustomizeButton\nuntil 300 WrapButton\npress WrapButton\n"
+    "until 300 AcceptButton\npress AcceptButton\nuntil 300 DoneButton\npress DoneButton\n"
+    "until 300 OpenDecalListButton\npress OpenDecalListButton\nuntil 300 Decal_Flags_21\nhelp\nquit\n";
+
+struct Played {
+  int status = -1;
+  std::string printed;
+};
+
+// `asScript`: the file given with --script; else the same file as standard input, on the
+// script's seed.
+Played Play(bool asScript) {
+  testing_files::TempFolder folder;
+  const auto lines = folder.Path() / "lines.txt";
+  const auto out = folder.Path() / "out.txt";
+  std::ofstream(lines) << kLines;
+  std::string command = CARPARK_BINARY;
+  command.append(" --fast --terminal --data-dir '").append((folder.Path() / "data").string()).append("'");
+  if (asScript) {
+    command.append(" --script '").append(lines.string()).append("' </dev/null");
+  } else {
+    command.append(" --seed 1 <'").append(lines.string()).append("'");
+  }
+  command.append(" >'").append(out.string()).append("' 2>/dev/null");
+  Played run;
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream printed(out);
+  run.printed.assign(std::istreambuf_iterator<char>(printed), std::istreambuf_iterator<char>());
+  return run;
+}
+
+TEST(KeyboardLinesTest, LinesWrittenAtOncePlayAsTheSameScript) {
+  const Played script = Play(true);
+  ASSERT_EQ(script.status, 0) << script.printed;
+  ASSERT_NE(script.printed.find("(Decal_Flags_21)"), std::string::npos) << script.printed;
+  const Played typed = Play(false);
+  EXPECT_EQ(typed.status, 0);
+  EXPECT_EQ(typed.printed, script.printed);
+}
+
+}  // namespace
