@@ -155,17 +155,19 @@ class ConnectFlooder {
   ConnectFlooder& operator=(const ConnectFlooder&) = delete;
 
   bool Ok() const { return fd_ >= 0; }
-  void Connect(int port) {
+  // A new connect, or the connect of that number sent again as a client resends its own.
+  void Connect(int port) { Connect(port, sent); }
+  void Connect(int port, int number) {
     struct [[gnu::packed]] Datagram {
       ENetProtocolHeader header;
       ENetProtocolConnect connect;
     } d{};
     d.header.peerID = ENET_HOST_TO_NET_16(static_cast<int>(ENET_PROTOCOL_MAXIMUM_PEER_ID) | static_cast<int>(ENET_PROTOCOL_HEADER_FLAG_SENT_TIME));
-    d.header.sentTime = ENET_HOST_TO_NET_16(static_cast<enet_uint16>(sent));
+    d.header.sentTime = ENET_HOST_TO_NET_16(static_cast<enet_uint16>(number));
     d.connect.header.command = static_cast<int>(ENET_PROTOCOL_COMMAND_CONNECT) | static_cast<int>(ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE);
     d.connect.header.channelID = 0xFF;
     d.connect.header.reliableSequenceNumber = ENET_HOST_TO_NET_16(1);
-    d.connect.outgoingPeerID = ENET_HOST_TO_NET_16(static_cast<enet_uint16>(sent % ENET_PROTOCOL_MAXIMUM_PEER_ID));
+    d.connect.outgoingPeerID = ENET_HOST_TO_NET_16(static_cast<enet_uint16>(number % ENET_PROTOCOL_MAXIMUM_PEER_ID));
     d.connect.incomingSessionID = 0xFF;
     d.connect.outgoingSessionID = 0xFF;
     d.connect.mtu = ENET_HOST_TO_NET_32(1400);
@@ -174,7 +176,7 @@ class ConnectFlooder {
     d.connect.packetThrottleInterval = ENET_HOST_TO_NET_32(ENET_PEER_PACKET_THROTTLE_INTERVAL);
     d.connect.packetThrottleAcceleration = ENET_HOST_TO_NET_32(ENET_PEER_PACKET_THROTTLE_ACCELERATION);
     d.connect.packetThrottleDeceleration = ENET_HOST_TO_NET_32(ENET_PEER_PACKET_THROTTLE_DECELERATION);
-    d.connect.connectID = static_cast<enet_uint32>(0x9e3779b9u * static_cast<enet_uint32>(sent + 1));
+    d.connect.connectID = static_cast<enet_uint32>(0x9e3779b9u * static_cast<enet_uint32>(number + 1));
     sockaddr_in to{};
     to.sin_family = AF_INET;
     inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
@@ -485,6 +487,116 @@ TEST_F(HostilePeerTest, UnacknowledgedConnectsLockNobodyOut) {
   EXPECT_NE(log.find("(most from 127.0.0.2: "), std::string::npos) << log;
   EXPECT_NE(log.find("too many at once"), std::string::npos) << log;
   EXPECT_EQ(server_->Stop(30s), 0) << log;
+}
+
+// Unacknowledged connects from many machines, each under its address's rate and each sent twice
+// as a client on a lossy link would: every connect gets one answer at most, never resent, so
+// nobody gets back more than it sent, a forged sender's victim included.
+TEST_F(HostilePeerTest, UnacknowledgedConnectsFromManyAddressesGetBackNoMoreThanTheySent) {
+  constexpr int kAddresses = 200;
+  std::vector<std::unique_ptr<ConnectFlooder>> floods;
+  for (int i = 0; i < kAddresses; ++i) {
+    floods.push_back(std::make_unique<ConnectFlooder>("127.0.1." + std::to_string(i + 1)));
+    ASSERT_TRUE(floods.back()->Ok());
+  }
+  // Each address a connect every 2.5 s, the addresses spread over it, and each connect again
+  // 0.6 s after; then long enough for any resend of the answers to have shown.
+  const auto began = std::chrono::steady_clock::now();
+  constexpr int kRounds = 2;
+  std::vector<int> done(kAddresses, 0);
+  std::vector<int> again(kAddresses, 0);
+  Pump([&] {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
+    for (int i = 0; i < kAddresses; ++i) {
+      ConnectFlooder& f = *floods[static_cast<std::size_t>(i)];
+      const long long start = i * 2500LL / kAddresses;
+      auto& d = done[static_cast<std::size_t>(i)];
+      auto& a = again[static_cast<std::size_t>(i)];
+      if (d < kRounds && ms >= start + d * 2500LL) {
+        f.Connect(port_);
+        ++d;
+      }
+      if (a < d && ms >= start + a * 2500LL + 600) f.Connect(port_, a++);
+      f.Drain();
+    }
+    return ms >= kRounds * 2500LL + 4500;
+  }, 30s);
+
+  std::size_t sent = 0;
+  std::size_t back = 0;
+  for (const auto& f : floods) {
+    f->Drain();
+    EXPECT_EQ(f->sent, 2 * kRounds);
+    EXPECT_LE(f->receivedBytes, f->sentBytes) << f->received << " datagrams came back for " << f->sent << " connects";
+    sent += f->sentBytes;
+    back += f->receivedBytes;
+  }
+  std::fprintf(stderr, "%zu bytes of connects sent, %zu bytes came back\n", sent, back);
+  EXPECT_GT(back, 0u);
+  EXPECT_EQ(server_->Stop(30s), 0) << Log();
+}
+
+// Machines that finish the connect and vanish without a word, hundreds a second from many
+// addresses: their places come free again, and a newcomer is welcomed within a second.
+TEST_F(HostilePeerTest, HandshakesThatVanishKeepNobodyOut) {
+  constexpr int kAddresses = 600;
+  constexpr int kPerSecond = 300;
+  constexpr auto kAttack = 16s;
+  struct Vanishing {
+    std::unique_ptr<RawHost> host;
+    ENetPeer* peer = nullptr;
+  };
+  std::vector<Vanishing> underWay;
+  int started = 0;
+  int vanished = 0;
+  const auto began = std::chrono::steady_clock::now();
+  auto attack = [&] {
+    const auto elapsed = std::chrono::steady_clock::now() - began;
+    if (elapsed < kAttack) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+      for (; started < ms * kPerSecond / 1000; ++started) {
+        Vanishing v;
+        const int address = started % kAddresses;
+        v.host = std::make_unique<RawHost>("127.0." + std::to_string(2 + address / 250) + "." + std::to_string(address % 250 + 1), 1,
+                                           rooms::kChannelCount);
+        if (!v.host->Ok()) continue;
+        v.peer = v.host->Connect(port_);
+        underWay.push_back(std::move(v));
+      }
+    }
+    // Once connected, a host is dropped: nothing more is heard from it.
+    for (auto& v : underWay) v.host->Service();
+    const auto before = underWay.size();
+    std::erase_if(underWay, [](const Vanishing& v) { return !v.host->connected.empty() || !v.host->dropped.empty(); });
+    vanished += static_cast<int>(before - underWay.size());
+    // One that was never answered is given up too, as a machine that moved on.
+    if (underWay.size() > 400) underWay.erase(underWay.begin(), underWay.begin() + static_cast<long>(underWay.size() - 400));
+  };
+  std::vector<long long> waits;
+  int newcomer = 0;
+  while (std::chrono::steady_clock::now() - began < kAttack) {
+    Pump([&] {
+      attack();
+      return std::chrono::steady_clock::now() - began >= std::chrono::seconds(2 + 2 * newcomer);
+    }, 30s);
+    Client& client = NewClient("New" + std::to_string(newcomer++));
+    const auto start = std::chrono::steady_clock::now();
+    const bool ready = Pump([&] {
+      attack();
+      return client.client.IsConnectedAndReady();
+    }, 5s);
+    waits.push_back(ready ? std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() : -1);
+    client.client.Disconnect();
+  }
+  std::string shown;
+  for (long long w : waits) shown += std::to_string(w) + " ";
+  std::fprintf(stderr, "%d vanished; newcomers welcomed in (ms): %s\n", vanished, shown.c_str());
+  EXPECT_GT(vanished, 2000);
+  for (long long w : waits) {
+    EXPECT_GE(w, 0) << shown << Log().substr(0, 4000);
+    EXPECT_LT(w, 1000) << shown;
+  }
+  EXPECT_EQ(server_->Stop(30s), 0);
 }
 
 TEST_F(HostilePeerTest, ASecondServerOnThePortRefusesToStartAndSaysWhy) {
