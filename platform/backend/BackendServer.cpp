@@ -38,8 +38,19 @@ constexpr std::size_t kMaxRequestBytes = BackendCore::kMaxBodyBytes + 64 * 1024;
 constexpr std::size_t kReadBufferBytes = 16 * 1024;
 // Replies are gathered and sent in one write where they fit, never a head and a body apart.
 constexpr std::size_t kWriteBufferBytes = 64 * 1024;
-// The largest reply the game takes: what a read holds room for before its reply is made.
+// The largest reply the game takes.
 constexpr std::size_t kLargestReplyBytes = 4u << 20;
+// Replies up to this size are small: they have a share of the reply room of their own, so
+// they never wait behind large ones. A read holds room while its reply is made: the first of
+// an address this much, a later one a little more than the last reply of its address if that
+// was small, else the largest.
+constexpr std::size_t kSmallReplyBytes = 64 * 1024;
+constexpr std::size_t kReplyGrowthBytes = 1024;
+// Large replies made and waiting for room at once; past them a large reply that does not fit
+// is refused at once, so that what is made and not counted stays bounded.
+constexpr std::size_t kWaitingLargeReplies = 8;
+// Addresses whose last reply size is remembered; the table starts over past it.
+constexpr std::size_t kRememberedAddresses = 16384;
 // What the kernel may hold of one connection's replies (it doubles the figure).
 constexpr std::size_t kSendBufferBytes = 256 * 1024;
 
@@ -399,14 +410,21 @@ class BackendServer::Impl {
     bool evicted = false;
     // Made and going out; before that its room is only held, for a reply being made.
     bool sending = false;
+    // Counted in the small replies' share.
+    bool small = false;
   };
   // Reserves room for a reply's bytes until they are sent, waiting for it until `until`; 0
   // when there is none by then.
   std::uint64_t ChargeReply(const std::string& address, int fd, std::size_t bytes, Clock::time_point until);
-  // Counts the reply as the size it came to, now that it goes out.
-  void ResizeReply(std::uint64_t id, std::size_t bytes);
-  // Lets the stalled replies go that a newcomer's reply needs; false when they would not do.
+  bool ReplyFits(const std::string& address, std::size_t bytes);
+  // Counts the reply as the size it came to, now that it goes out; false when a reply that
+  // grew past what it held finds no room for the rest by `until`.
+  bool ResizeReply(std::uint64_t id, std::size_t bytes, Clock::time_point until);
+  // Lets the stalled replies of that share go that a newcomer's reply needs; false when they
+  // would not do.
   bool MakeReplyRoom(const std::string& address, std::size_t bytes);
+  // What a read of that address holds room for while its reply is made.
+  std::size_t ExpectedReply(const std::string& address);
   void ReplyProgressed(std::uint64_t id) {
     std::lock_guard lock(mutex_);
     auto it = replies_.find(id);
@@ -425,9 +443,12 @@ class BackendServer::Impl {
   std::map<std::string, std::size_t> replyBytes_;
   std::map<std::uint64_t, Waiting> replies_;
   std::uint64_t nextReply_ = 1;
-  std::size_t replyTotal_ = 0;
-  // Of the total, what belongs to replies let go and not yet freed.
-  std::size_t evictedReplyBytes_ = 0;
+  // Of large replies [0] and small ones [1]: the bytes held, and of them what belongs to
+  // replies let go and not yet freed.
+  std::size_t replyTotal_[2] = {0, 0};
+  std::size_t evictedReplyBytes_[2] = {0, 0};
+  std::size_t waitingLarge_ = 0;
+  std::map<std::string, std::size_t> lastReply_;
   std::condition_variable replyRoom_;
   // Turns at the core, taken for the length of one call.
   class Turns {
@@ -494,80 +515,140 @@ void BackendServer::Impl::Leave(std::uint64_t id) {
   open_.erase(it);
 }
 
+std::size_t BackendServer::Impl::ExpectedReply(const std::string& address) {
+  std::lock_guard lock(mutex_);
+  auto it = lastReply_.find(address);
+  if (it == lastReply_.end()) return kSmallReplyBytes;
+  return it->second > kSmallReplyBytes ? kLargestReplyBytes : std::min(kSmallReplyBytes, it->second + kReplyGrowthBytes);
+}
+
+// The large replies' room is what the small ones' share leaves; of it, a part is kept for the
+// addresses that hold none, so that a wave of slow readers cannot take all of it.
+bool BackendServer::Impl::ReplyFits(const std::string& address, std::size_t bytes) {
+  const auto held = replyBytes_.find(address);
+  const std::size_t mine = held == replyBytes_.end() ? 0 : held->second;
+  if (mine + bytes > options_.maxReplyBytesPerAddress) return false;
+  const bool small = bytes <= kSmallReplyBytes;
+  const std::size_t smallShare = options_.maxReplyBytes / 16;
+  const std::size_t room = small ? smallShare : options_.maxReplyBytes - smallShare - (mine == 0 ? 0 : options_.maxReplyBytes / 4);
+  const std::size_t taken = replyTotal_[small] - evictedReplyBytes_[small];
+  return taken + bytes <= room || (mine == 0 && MakeReplyRoom(address, bytes));
+}
+
 std::uint64_t BackendServer::Impl::ChargeReply(const std::string& address, int fd, std::size_t bytes, Clock::time_point until) {
   std::unique_lock lock(mutex_);
-  for (;;) {
-    const auto held = replyBytes_.find(address);
-    const std::size_t mine = held == replyBytes_.end() ? 0 : held->second;
-    const bool fits = mine + bytes <= options_.maxReplyBytesPerAddress &&
-                      (replyTotal_ - evictedReplyBytes_ + bytes <= options_.maxReplyBytes || (mine == 0 && MakeReplyRoom(address, bytes)));
-    if (fits) break;
+  while (!ReplyFits(address, bytes)) {
     if (Clock::now() >= until) return 0;
     replyRoom_.wait_until(lock, until);
   }
+  const bool small = bytes <= kSmallReplyBytes;
   replyBytes_[address] += bytes;
-  replyTotal_ += bytes;
+  replyTotal_[small] += bytes;
   const std::uint64_t id = nextReply_++;
-  replies_[id] = Waiting{address, fd, bytes, Clock::now()};
+  replies_[id] = Waiting{address, fd, bytes, Clock::now(), false, false, small};
   return id;
 }
 
-void BackendServer::Impl::ResizeReply(std::uint64_t id, std::size_t bytes) {
+bool BackendServer::Impl::ResizeReply(std::uint64_t id, std::size_t bytes, Clock::time_point until) {
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     auto it = replies_.find(id);
-    if (it == replies_.end()) return;
+    if (it == replies_.end()) return false;
+    const std::string address = it->second.address;
+    if (lastReply_.size() >= kRememberedAddresses) lastReply_.clear();
+    lastReply_[address] = bytes;
+    auto drop = [&](Waiting& reply) {
+      const bool small = reply.small;
+      auto mine = replyBytes_.find(reply.address);
+      if (mine != replyBytes_.end()) {
+        mine->second -= std::min(mine->second, reply.bytes);
+        if (mine->second == 0) replyBytes_.erase(mine);
+      }
+      replyTotal_[small] -= std::min(replyTotal_[small], reply.bytes);
+      if (reply.evicted) evictedReplyBytes_[small] -= std::min(evictedReplyBytes_[small], reply.bytes);
+      reply.bytes = 0;
+    };
+    if (bytes > it->second.bytes) {
+      // It came to more than it held: its room is given back and the whole taken anew, waiting
+      // a while for it with the reply made, as a few may.
+      drop(it->second);
+      replyRoom_.notify_all();
+      if (waitingLarge_ >= kWaitingLargeReplies && !ReplyFits(address, bytes)) {
+        replies_.erase(id);
+        return false;
+      }
+      ++waitingLarge_;
+      bool fits = true;
+      while (!ReplyFits(address, bytes)) {
+        if (Clock::now() >= until || it->second.evicted) {
+          fits = false;
+          break;
+        }
+        replyRoom_.wait_until(lock, until);
+      }
+      --waitingLarge_;
+      if (!fits) {
+        replies_.erase(id);
+        return false;
+      }
+    } else {
+      drop(it->second);
+    }
     Waiting& reply = it->second;
-    std::size_t& mine = replyBytes_[reply.address];
-    mine = mine - std::min(mine, reply.bytes) + bytes;
-    replyTotal_ = replyTotal_ - std::min(replyTotal_, reply.bytes) + bytes;
-    if (reply.evicted) evictedReplyBytes_ = evictedReplyBytes_ - std::min(evictedReplyBytes_, reply.bytes) + bytes;
+    reply.small = bytes <= kSmallReplyBytes;
+    reply.evicted = false;
+    replyBytes_[address] += bytes;
+    replyTotal_[reply.small] += bytes;
     reply.bytes = bytes;
     reply.sending = true;
     reply.progressAt = Clock::now();
   }
   replyRoom_.notify_all();
+  return true;
 }
 
 bool BackendServer::Impl::MakeReplyRoom(const std::string& address, std::size_t bytes) {
-  {
-    const Clock::time_point now = Clock::now();
-    std::vector<std::map<std::uint64_t, Waiting>::iterator> stalled;
-    for (auto it = replies_.begin(); it != replies_.end(); ++it) {
-      if (it->second.sending && !it->second.evicted && now - it->second.progressAt >= options_.stalledReply) stalled.push_back(it);
-    }
-    std::sort(stalled.begin(), stalled.end(), [](auto a, auto b) { return a->second.progressAt < b->second.progressAt; });
-    std::size_t freeing = 0;
-    std::size_t taken = 0;
-    while (replyTotal_ - evictedReplyBytes_ - freeing + bytes > options_.maxReplyBytes && taken < stalled.size()) {
-      freeing += stalled[taken++]->second.bytes;
-    }
-    if (replyTotal_ - evictedReplyBytes_ - freeing + bytes > options_.maxReplyBytes) return false;
-    for (std::size_t i = 0; i < taken; ++i) {
-      Waiting& victim = stalled[i]->second;
-      victim.evicted = true;
-      evictedReplyBytes_ += victim.bytes;
-      // Its thread's write fails, and the reply is freed there; the descriptor is its own until then.
-      ::shutdown(victim.fd, SHUT_RDWR);
-      log_.Write("closed a stalled reply to " + victim.address + " to make room for " + address);
-    }
+  const bool small = bytes <= kSmallReplyBytes;
+  const std::size_t smallShare = options_.maxReplyBytes / 16;
+  const std::size_t room = small ? smallShare : options_.maxReplyBytes - smallShare;
+  const Clock::time_point now = Clock::now();
+  std::vector<std::map<std::uint64_t, Waiting>::iterator> stalled;
+  for (auto it = replies_.begin(); it != replies_.end(); ++it) {
+    const Waiting& w = it->second;
+    if (w.small == small && w.sending && !w.evicted && now - w.progressAt >= options_.stalledReply) stalled.push_back(it);
+  }
+  std::sort(stalled.begin(), stalled.end(), [](auto a, auto b) { return a->second.progressAt < b->second.progressAt; });
+  const std::size_t taken = replyTotal_[small] - evictedReplyBytes_[small];
+  std::size_t freeing = 0;
+  std::size_t count = 0;
+  while (taken - freeing + bytes > room && count < stalled.size()) freeing += stalled[count++]->second.bytes;
+  if (taken - freeing + bytes > room) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    Waiting& victim = stalled[i]->second;
+    victim.evicted = true;
+    evictedReplyBytes_[small] += victim.bytes;
+    // Its thread's write fails, and the reply is freed there; the descriptor is its own until then.
+    ::shutdown(victim.fd, SHUT_RDWR);
+    log_.Write("closed a stalled reply to " + victim.address + " to make room for " + address);
   }
   return true;
 }
 
 void BackendServer::Impl::ReleaseReply(std::uint64_t id) {
-  std::lock_guard lock(mutex_);
-  auto it = replies_.find(id);
-  if (it == replies_.end()) return;
-  const Waiting& reply = it->second;
-  if (reply.evicted) evictedReplyBytes_ -= std::min(evictedReplyBytes_, reply.bytes);
-  replyTotal_ -= std::min(replyTotal_, reply.bytes);
-  auto held = replyBytes_.find(reply.address);
-  if (held != replyBytes_.end()) {
-    held->second -= std::min(held->second, reply.bytes);
-    if (held->second == 0) replyBytes_.erase(held);
+  {
+    std::lock_guard lock(mutex_);
+    auto it = replies_.find(id);
+    if (it == replies_.end()) return;
+    const Waiting& reply = it->second;
+    if (reply.evicted) evictedReplyBytes_[reply.small] -= std::min(evictedReplyBytes_[reply.small], reply.bytes);
+    replyTotal_[reply.small] -= std::min(replyTotal_[reply.small], reply.bytes);
+    auto held = replyBytes_.find(reply.address);
+    if (held != replyBytes_.end()) {
+      held->second -= std::min(held->second, reply.bytes);
+      if (held->second == 0) replyBytes_.erase(held);
+    }
+    replies_.erase(it);
   }
-  replies_.erase(it);
   replyRoom_.notify_all();
 }
 
@@ -704,10 +785,10 @@ void BackendServer::Impl::Call(const httplib::Request& request, httplib::Respons
     response.set_content(ErrorBody(503, "ServiceUnavailable", why), "application/json");
     if (tRequest) tRequest->closeAfter = true;
   };
-  // A read may come to the largest reply there is: its room is held before it is made.
+  // A read holds room for its reply before it is made: as much as its address's last one came to.
   std::uint64_t charge = 0;
   if (turns == &reads_) {
-    charge = ChargeReply(request.remote_addr, fd, kLargestReplyBytes, Clock::now() + options_.replyRoomWait);
+    charge = ChargeReply(request.remote_addr, fd, ExpectedReply(request.remote_addr), Clock::now() + options_.replyRoomWait);
     if (charge == 0) return busy("too many replies waiting");
   }
   CoreReply reply;
@@ -724,13 +805,8 @@ void BackendServer::Impl::Call(const httplib::Request& request, httplib::Respons
     return;
   }
   const std::size_t size = reply.body.size();
-  if (charge != 0) {
-    ResizeReply(charge, size);
-  } else {
-    charge = ChargeReply(request.remote_addr, fd, size, Clock::now());
-    if (charge == 0) return busy("too many replies waiting");
-    ResizeReply(charge, size);
-  }
+  if (charge == 0) charge = ChargeReply(request.remote_addr, fd, size, Clock::now());
+  if (charge == 0 || !ResizeReply(charge, size, Clock::now() + options_.replyRoomWait)) return busy("too many replies waiting");
   // The reply goes out in slices as its client takes them, and its bytes count until the last
   // one is sent or the connection ends.
   struct Held {
