@@ -42,15 +42,17 @@ constexpr std::size_t kWriteBufferBytes = 64 * 1024;
 constexpr std::size_t kLargestReplyBytes = 4u << 20;
 // Replies up to this size are small: they have a share of the reply room of their own, so
 // they never wait behind large ones. A read holds room while its reply is made: the first of
-// an address this much, a later one a little more than the last reply of its address if that
-// was small, else the largest.
+// a session this much, a later one a little more than the last reply of its session if that
+// was small, else the largest. Reads expected small take turns of their own at the core.
 constexpr std::size_t kSmallReplyBytes = 64 * 1024;
 constexpr std::size_t kReplyGrowthBytes = 1024;
+// A session whose first read is being made.
+constexpr std::size_t kUnknownReply = static_cast<std::size_t>(-1);
 // Large replies made and waiting for room at once; past them a large reply that does not fit
 // is refused at once, so that what is made and not counted stays bounded.
 constexpr std::size_t kWaitingLargeReplies = 8;
-// Addresses whose last reply size is remembered; the table starts over past it.
-constexpr std::size_t kRememberedAddresses = 16384;
+// Sessions whose last reply size is remembered; the table starts over past it.
+constexpr std::size_t kRememberedSessions = 16384;
 // What the kernel may hold of one connection's replies (it doubles the figure).
 constexpr std::size_t kSendBufferBytes = 256 * 1024;
 
@@ -417,14 +419,17 @@ class BackendServer::Impl {
   // when there is none by then.
   std::uint64_t ChargeReply(const std::string& address, int fd, std::size_t bytes, Clock::time_point until);
   bool ReplyFits(const std::string& address, std::size_t bytes);
-  // Counts the reply as the size it came to, now that it goes out; false when a reply that
-  // grew past what it held finds no room for the rest by `until`.
-  bool ResizeReply(std::uint64_t id, std::size_t bytes, Clock::time_point until);
+  // Counts the reply as the size it came to, now that it goes out, and remembers it for the
+  // session's next read; false when a reply that grew past what it held finds no room for the
+  // rest by `until`.
+  bool ResizeReply(std::uint64_t id, std::size_t bytes, Clock::time_point until, const std::string* session);
   // Lets the stalled replies of that share go that a newcomer's reply needs; false when they
   // would not do.
   bool MakeReplyRoom(const std::string& address, std::size_t bytes);
-  // What a read of that address holds room for while its reply is made.
-  std::size_t ExpectedReply(const std::string& address);
+  // What a read in that session holds room for while its reply is made. The first read of a
+  // session finds its size out (`first` is set): until it has, the others count as large.
+  std::size_t ExpectedReply(const std::string& session, bool* first = nullptr);
+  void ForgetReply(const std::string& session);
   void ReplyProgressed(std::uint64_t id) {
     std::lock_guard lock(mutex_);
     auto it = replies_.find(id);
@@ -474,6 +479,7 @@ class BackendServer::Impl {
     std::size_t taken_ = 0;
   };
   Turns reads_{options_.concurrentReads};
+  Turns smallReads_{options_.concurrentReads};
   Turns logins_{options_.concurrentLogins};
 
   friend class BackendServer;
@@ -515,11 +521,24 @@ void BackendServer::Impl::Leave(std::uint64_t id) {
   open_.erase(it);
 }
 
-std::size_t BackendServer::Impl::ExpectedReply(const std::string& address) {
+std::size_t BackendServer::Impl::ExpectedReply(const std::string& session, bool* first) {
   std::lock_guard lock(mutex_);
-  auto it = lastReply_.find(address);
-  if (it == lastReply_.end()) return kSmallReplyBytes;
-  return it->second > kSmallReplyBytes ? kLargestReplyBytes : std::min(kSmallReplyBytes, it->second + kReplyGrowthBytes);
+  auto it = lastReply_.find(session);
+  if (it == lastReply_.end()) {
+    if (!first) return kSmallReplyBytes;
+    if (lastReply_.size() >= kRememberedSessions) lastReply_.clear();
+    lastReply_.emplace(session, kUnknownReply);
+    *first = true;
+    return kSmallReplyBytes;
+  }
+  if (it->second > kSmallReplyBytes) return kLargestReplyBytes;
+  return std::min(kSmallReplyBytes, it->second + kReplyGrowthBytes);
+}
+
+void BackendServer::Impl::ForgetReply(const std::string& session) {
+  std::lock_guard lock(mutex_);
+  auto it = lastReply_.find(session);
+  if (it != lastReply_.end() && it->second == kUnknownReply) lastReply_.erase(it);
 }
 
 // The large replies' room is what the small ones' share leaves; of it, a part is kept for the
@@ -549,14 +568,16 @@ std::uint64_t BackendServer::Impl::ChargeReply(const std::string& address, int f
   return id;
 }
 
-bool BackendServer::Impl::ResizeReply(std::uint64_t id, std::size_t bytes, Clock::time_point until) {
+bool BackendServer::Impl::ResizeReply(std::uint64_t id, std::size_t bytes, Clock::time_point until, const std::string* session) {
   {
     std::unique_lock lock(mutex_);
     auto it = replies_.find(id);
     if (it == replies_.end()) return false;
     const std::string address = it->second.address;
-    if (lastReply_.size() >= kRememberedAddresses) lastReply_.clear();
-    lastReply_[address] = bytes;
+    if (session) {
+      if (lastReply_.size() >= kRememberedSessions) lastReply_.clear();
+      lastReply_[*session] = bytes;
+    }
     auto drop = [&](Waiting& reply) {
       const bool small = reply.small;
       auto mine = replyBytes_.find(reply.address);
@@ -785,28 +806,43 @@ void BackendServer::Impl::Call(const httplib::Request& request, httplib::Respons
     response.set_content(ErrorBody(503, "ServiceUnavailable", why), "application/json");
     if (tRequest) tRequest->closeAfter = true;
   };
-  // A read holds room for its reply before it is made: as much as its address's last one came to.
+  // A read holds room for its reply before it is made: as much as its session's last one came
+  // to; one expected small takes a turn among the small ones.
   std::uint64_t charge = 0;
-  if (turns == &reads_) {
-    charge = ChargeReply(request.remote_addr, fd, ExpectedReply(request.remote_addr), Clock::now() + options_.replyRoomWait);
-    if (charge == 0) return busy("too many replies waiting");
+  const std::string session = request.get_header_value("X-Authorization");
+  const bool read = turns == &reads_;
+  bool first = false;
+  while (read) {
+    const std::size_t expected = ExpectedReply(session, &first);
+    turns = expected <= kSmallReplyBytes ? &smallReads_ : &reads_;
+    charge = ChargeReply(request.remote_addr, fd, expected, Clock::now() + options_.replyRoomWait);
+    if (charge == 0) {
+      if (first) ForgetReply(session);
+      return busy("too many replies waiting");
+    }
+    turns->Take();
+    if (turns == &reads_ || first || ExpectedReply(session) <= kSmallReplyBytes) break;
+    // Its session was found large while it waited: it waits among the large ones instead.
+    turns->Give();
+    ReleaseReply(charge);
   }
   CoreReply reply;
   {
-    if (turns) turns->Take();
+    if (turns && !read) turns->Take();
     const std::unique_ptr<Turns, void (*)(Turns*)> give(turns, [](Turns* t) { t->Give(); });
-    reply = core_.Handle(operation, request.get_header_value("X-Authorization"), request.body, request.remote_addr);
+    reply = core_.Handle(operation, session, request.body, request.remote_addr);
   }
   response.status = reply.status;
   // Refusals are small, and the error handler looks at their body.
   if (reply.status != 200) {
     if (charge != 0) ReleaseReply(charge);
+    if (first) ForgetReply(session);
     response.set_content(std::move(reply.body), "application/json");
     return;
   }
   const std::size_t size = reply.body.size();
   if (charge == 0) charge = ChargeReply(request.remote_addr, fd, size, Clock::now());
-  if (charge == 0 || !ResizeReply(charge, size, Clock::now() + options_.replyRoomWait)) return busy("too many replies waiting");
+  if (charge == 0 || !ResizeReply(charge, size, Clock::now() + options_.replyRoomWait, read ? &session : nullptr)) return busy("too many replies waiting");
   // The reply goes out in slices as its client takes them, and its bytes count until the last
   // one is sent or the connection ends.
   struct Held {

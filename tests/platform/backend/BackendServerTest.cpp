@@ -380,6 +380,75 @@ TEST(BackendServerTest, ClientsThatNeverReadALargeReplyKeepMemoryBoundedAndOther
   EXPECT_GT(busy, 0u);
 }
 
+// Waves of slow readers of a large account, each wave from many addresses that hold none of
+// the reply room when it starts: a player's small read from an address of its own is answered
+// at once all the while.
+TEST(BackendServerTest, WavesOfSlowReadersOfALargeAccountLeaveASmallReadAnsweredAtOnce) {
+  RunningServer server(backend::BackendServerOptions{});
+  httplib::Client client("127.0.0.1", server.Port());
+  client.set_read_timeout(10, 0);
+  auto logIn = [&](const std::string& id, std::string& ticket, std::string& player) {
+    const auto login = client.Post("/Client/LoginWithCustomID", LoginBody(id), "application/json");
+    ASSERT_TRUE(login && login->status == 200);
+    const json::Value data = json::Parse(login->body).value_or(json::Value())["data"];
+    ticket = data.value("SessionTicket", std::string());
+    player = data.value("PlayFabId", std::string());
+  };
+  std::string largeTicket, largePlayer, smallTicket, smallPlayer;
+  logIn("large", largeTicket, largePlayer);
+  logIn("small", smallTicket, smallPlayer);
+  for (int i = 0; i < 6; ++i) {
+    const auto r = client.Post("/Client/UpdateUserData", {{"X-Authorization", largeTicket}},
+                               json::Dump(json::Value{{"Data", {{"Key" + std::to_string(i), std::string(500'000, 'x')}}}}),
+                               "application/json");
+    ASSERT_TRUE(r && r->status == 200);
+  }
+  const auto r = client.Post("/Client/UpdateUserData", {{"X-Authorization", smallTicket}},
+                             json::Dump(json::Value{{"Data", {{"Money", "100"}}}}), "application/json");
+  ASSERT_TRUE(r && r->status == 200);
+  const std::string largeRead = json::Dump(json::Value{{"PlayFabId", largePlayer}});
+  std::string request;
+  for (int i = 0; i < 4; ++i) {
+    request += "POST /Client/GetUserData HTTP/1.1\r\nHost: backend\r\nContent-Type: application/json\r\nX-Authorization: " +
+               largeTicket + "\r\nContent-Length: " + std::to_string(largeRead.size()) + "\r\n\r\n" + largeRead;
+  }
+
+  // Every 2 s the last wave closes and a new one opens: 16 addresses of 16 connections, each
+  // asking for the large account four times and reading none of it.
+  std::vector<long long> waits;
+  std::vector<int> statuses;
+  const auto began = std::chrono::steady_clock::now();
+  std::vector<std::unique_ptr<RawConnection>> wave;
+  for (int w = 0; w < 4; ++w) {
+    wave.clear();
+    for (int i = 0; i < 256; ++i) {
+      const std::string from = "127.0." + std::to_string(3 + w % 2) + "." + std::to_string(1 + i / 16);
+      wave.push_back(std::make_unique<RawConnection>(from.c_str(), server.Port()));
+      const int small = 4096;
+      setsockopt(wave.back()->fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+      ASSERT_TRUE(wave.back()->connected);
+      wave.back()->Send(request);
+    }
+    // The player reads its own account a few times a second.
+    while (std::chrono::steady_clock::now() - began < std::chrono::seconds(2 * (w + 1))) {
+      const auto start = std::chrono::steady_clock::now();
+      const auto read = client.Post("/Client/GetUserData", {{"X-Authorization", smallTicket}},
+                                    json::Dump(json::Value{{"PlayFabId", smallPlayer}}), "application/json");
+      waits.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+      statuses.push_back(read ? read->status : 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+  }
+  std::string shown;
+  for (std::size_t i = 0; i < waits.size(); ++i) shown += std::to_string(statuses[i]) + " in " + std::to_string(waits[i]) + " ms, ";
+  std::fprintf(stderr, "%s\n", shown.c_str());
+  ASSERT_GE(waits.size(), 12u) << shown;
+  for (std::size_t i = 0; i < waits.size(); ++i) {
+    EXPECT_EQ(statuses[i], 200) << shown;
+    EXPECT_LT(waits[i], 1000) << shown;
+  }
+}
+
 TEST(BackendServerTest, TheLogHoldsOneEscapedLinePerRequestAndAtMostFiftyASecond) {
   testing_files::TempFolder temp;
   const auto logFile = temp.Path() / "backend.err";
