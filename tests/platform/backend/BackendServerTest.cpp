@@ -270,6 +270,51 @@ TEST(BackendServerTest, ARequestWhoseLengthIsToldTwoWaysIsRefusedAndWhatItHidesN
   EXPECT_NE(probe->status, 200) << probe->body;
 }
 
+// Framing a proxy in front might read otherwise, and requests that do not parse: each is
+// answered 400 and its connection closed, so the request hidden behind it never runs.
+TEST(BackendServerTest, AHeadOrFramingThatMayBeReadTwoWaysIsRefusedAndTheConnectionClosed) {
+  RunningServer server(backend::BackendServerOptions{});
+  const std::string start = "POST /Client/LoginWithCustomID HTTP/1.1\r\nHost: backend\r\nContent-Type: application/json\r\n";
+  struct Case {
+    const char* name;
+    // The request up to what it hides; the hidden login follows.
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"a space before the colon", start + "Content-Length: 2\r\nTransfer-Encoding : chunked\r\n\r\n{}"},
+      {"a folded header", start + "Content-Length: 2\r\nX-Note: a\r\n Transfer-Encoding: chunked\r\n\r\n{}"},
+      {"a folded header after a tab", start + "Content-Length: 2\r\nX-Note: a\r\n\tTransfer-Encoding: chunked\r\n\r\n{}"},
+      {"a line without a colon", start + "Content-Length: 2\r\nTransfer-Encoding chunked\r\n\r\n{}"},
+      {"a chunk size past any number", start + "Transfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFFFFFFFFFFFFFF\r\n{}\r\n0\r\n\r\n"},
+      {"a request line that does not parse", "NOT A REQUEST\r\n\r\n"},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    RawConnection connection("127.0.0.1", server.Port());
+    connection.Send(c.text + RawLogin("hidden" + std::to_string(i), false));
+    bool closed = false;
+    const std::string reply = connection.ReadToEnd(closed);
+    EXPECT_EQ(reply.rfind("HTTP/1.1 400", 0), 0u) << c.name << ": " << reply;
+    EXPECT_EQ(Replies(reply), 1u) << c.name << ": " << reply;
+    EXPECT_TRUE(closed) << c.name;
+  }
+  // No hidden login made its account.
+  httplib::Client client("127.0.0.1", server.Port());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const auto probe = client.Post("/Client/LoginWithCustomID",
+                                   json::Dump(json::Value{{"TitleId", "T1TLE"}, {"CustomId", "hidden" + std::to_string(i)},
+                                                          {"Secret", kSecret}, {"CreateAccount", false}}),
+                                   "application/json");
+    ASSERT_TRUE(probe);
+    EXPECT_NE(probe->status, 200) << cases[i].name << ": " << probe->body;
+  }
+  // A well-formed request is still served, folded values and all spelled as they should be.
+  RawConnection plain("127.0.0.1", server.Port());
+  plain.Send(RawLogin("plain", false));
+  bool closed = false;
+  EXPECT_EQ(plain.ReadToEnd(closed).rfind("HTTP/1.1 200", 0), 0u);
+}
+
 TEST(BackendServerTest, ASecondServerOnAPortInUseRefusesToStartAndSaysWhy) {
   RunningServer first(backend::BackendServerOptions{});
   std::string error;
