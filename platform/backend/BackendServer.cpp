@@ -135,6 +135,8 @@ bool WaitFor(int fd, short events, int stopFd, Clock::time_point deadline) {
 struct RequestOnThread {
   std::uint64_t connection = 0;
   int fd = -1;
+  // The client's address, for the log of a request that did not parse far enough to carry it.
+  const std::string* address = nullptr;
   bool closeAfter = false;
   // It read past what a request may be; it is answered, and the connection closed.
   bool tooLarge = false;
@@ -786,7 +788,7 @@ bool BackendServer::Impl::Serve(int fd, SSL_CTX* tls,
       stream.StartRequest(readDeadline, readDeadline + options_.replyDeadline);
       // However busy it keeps, a connection is closed after its lifetime.
       const bool last = served + 1 == options_.maxRequestsPerConnection || Clock::now() - opened >= options_.connectionLifetime;
-      RequestOnThread request{id, fd};
+      RequestOnThread request{id, fd, &address};
       tRequest = &request;
       bool closed = false;
       ok = process(stream, last, closed) && stream.Flush() && !closed && !stream.Broken() && !request.closeAfter;
@@ -948,7 +950,8 @@ bool BackendServer::Impl::Setup(std::string& error) {
   if (options_.log) {
     // Paths, statuses and the peer only: bodies and tickets hold secrets and player data.
     server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-      Log(request.method + " " + request.path + " " + std::to_string(response.status) + " " + request.remote_addr);
+      const std::string& from = request.remote_addr.empty() && tRequest ? *tRequest->address : request.remote_addr;
+      Log(request.method + " " + request.path + " " + std::to_string(response.status) + " " + from);
     });
   }
   server.set_error_handler([](const httplib::Request&, httplib::Response& response) {

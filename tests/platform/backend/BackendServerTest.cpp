@@ -505,6 +505,13 @@ TEST(BackendServerTest, TheLogHoldsOneEscapedLinePerRequestAndAtMostFiftyASecond
                 "Connection: close\r\nContent-Length: 0\r\n\r\n");
     bool closed = false;
     forged.ReadToEnd(closed);
+    // A path of bytes that start no character, and a request that does not parse at all.
+    RawConnection broken("127.0.0.1", backend.Port());
+    broken.Send("POST /Client/a%ff%c3 HTTP/1.1\r\nHost: b\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+    broken.ReadToEnd(closed);
+    RawConnection garbled("127.0.0.9", backend.Port());
+    garbled.Send("NOT A REQUEST\r\n\r\n");
+    garbled.ReadToEnd(closed);
     // A flood of requests: most of their lines are counted, not written.
     RawConnection flood("127.0.0.1", backend.Port());
     std::string many;
@@ -517,6 +524,9 @@ TEST(BackendServerTest, TheLogHoldsOneEscapedLinePerRequestAndAtMostFiftyASecond
   const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   EXPECT_NE(log.find("POST /Client/x\\x0aPOST /Client/LoginWithCustomID 200 10.0.0.1\\x1b[2J 404 127.0.0.1"), std::string::npos) << log;
   EXPECT_EQ(log.find('\x1b'), std::string::npos);
+  EXPECT_NE(log.find("POST /Client/a\\xff\\xc3 404 127.0.0.1"), std::string::npos) << log;
+  EXPECT_EQ(log.find('\xff'), std::string::npos);
+  EXPECT_NE(log.find(" 400 127.0.0.9"), std::string::npos) << log;
   std::istringstream lines(log);
   std::size_t requestLines = 0;
   for (std::string line; std::getline(lines, line);) {
