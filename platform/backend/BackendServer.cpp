@@ -90,7 +90,7 @@ std::string AddressOf(int fd, bool peer, int* port = nullptr) {
   return text;
 }
 
-// Why a TCP port cannot be listened on, found by trying it once more.
+// Why a TCP port cannot be listened on, found by trying it once more; empty when it can.
 std::string BindError(const std::string& host, int port) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
@@ -110,7 +110,12 @@ std::string BindError(const std::string& host, int port) {
   }
   freeaddrinfo(found);
   if (error == EADDRINUSE) return "another process already listens on that port";
-  return error == 0 ? "cannot take the port" : std::strerror(error);
+  return error == 0 ? std::string() : std::strerror(error);
+}
+
+std::string ListenError(const std::string& host, int port, std::string why) {
+  if (why.empty()) why = "cannot take the port";
+  return "cannot listen on " + host + ":" + std::to_string(port) + ": " + why + " (choose another with --port)";
 }
 
 int MillisecondsUntil(Clock::time_point deadline) {
@@ -981,8 +986,7 @@ bool BackendServer::Impl::Setup(std::string& error) {
     port_ = options_.port;
   }
   if (port_ <= 0) {
-    error = "cannot listen on " + options_.bind + ":" + std::to_string(options_.port) + ": " + BindError(options_.bind, options_.port) +
-            " (choose another with --port)";
+    error = ListenError(options_.bind, options_.port, BindError(options_.bind, options_.port));
     return false;
   }
   widenBacklog_();
@@ -994,6 +998,14 @@ std::unique_ptr<BackendServer> BackendServer::Create(BackendCore& core, const Ba
   auto impl = std::make_unique<Impl>(core, options);
   if (!impl->Setup(error)) return nullptr;
   return std::unique_ptr<BackendServer>(new BackendServer(std::move(impl)));
+}
+
+bool BackendServer::CanListen(const std::string& bind, int port, std::string& error) {
+  if (port == 0) return true;
+  const std::string why = BindError(bind, port);
+  if (why.empty()) return true;
+  error = ListenError(bind, port, why);
+  return false;
 }
 
 BackendServer::BackendServer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

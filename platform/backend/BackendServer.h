@@ -64,6 +64,9 @@ class BackendServer {
   // Binds the port; empty with `error` set when it cannot (or the certificate does not load).
   static std::unique_ptr<BackendServer> Create(BackendCore& core, const BackendServerOptions& options,
                                                std::string& error);
+  // Whether the port could be listened on now (any port, for 0), with why not in `error`: a
+  // program asks before it makes anything it would leave behind.
+  static bool CanListen(const std::string& bind, int port, std::string& error);
   ~BackendServer();
   BackendServer(const BackendServer&) = delete;
   BackendServer& operator=(const BackendServer&) = delete;

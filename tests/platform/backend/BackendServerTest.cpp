@@ -21,6 +21,7 @@
 #include "platform/json/Json.h"
 #include "tests/platform/files/TempFolder.h"
 #include "tests/support/BackendProcess.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -326,6 +327,22 @@ TEST(BackendServerTest, ASecondServerOnAPortInUseRefusesToStartAndSaysWhy) {
   EXPECT_FALSE(backend::BackendServer::Create(*core, options, error));
   EXPECT_NE(error.find("another process already listens on that port"), std::string::npos) << error;
   EXPECT_NE(error.find("--port"), std::string::npos) << error;
+}
+
+TEST(BackendServerTest, ASecondProgramOnAPortInUseRefusesBeforeItMakesItsDataOrKey) {
+  testing_files::TempFolder temp;
+  testing_support::BackendProcess first((temp.Path() / "first.sqlite").string(), {}, temp.Path() / "first.err");
+  ASSERT_TRUE(first.Running());
+  const auto data = temp.Path() / "second.sqlite";
+  testing_support::ChildProcess second({CARPARK_BACKEND_PROGRAM, "--port", std::to_string(first.Port()), "--data", data.string()},
+                                       std::filesystem::path{}, temp.Path() / "second.err");
+  ASSERT_TRUE(second.Started());
+  EXPECT_EQ(second.Wait(std::chrono::seconds(30)), 1);
+  std::ifstream in(temp.Path() / "second.err");
+  const std::string said{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(said.find("another process already listens on that port"), std::string::npos) << said;
+  EXPECT_FALSE(std::filesystem::exists(data));
+  EXPECT_FALSE(std::filesystem::exists(data.string() + ".room-key"));
 }
 
 TEST(BackendServerTest, AFullServerMakesRoomForANewAddressAndCapsAConnectionsLife) {
