@@ -612,7 +612,8 @@ void EnetServerTransport::Abandon(PeerId peer) {
   ENetPeer* target = it->second;
   target->data = nullptr;
   state_->peers.erase(it);
-  enet_peer_reset(target);
+  // Told once, unacknowledged, and reset: the slot is free on return.
+  enet_peer_disconnect_now(target, 0);
   state_->Forget(peer);
 }
 
