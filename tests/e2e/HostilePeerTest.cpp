@@ -26,6 +26,9 @@
 #include "platform/engine/Clock.h"
 #include "platform/rooms/EnetTransport.h"
 #include "platform/rooms/RoomClient.h"
+#include "platform/rooms/RoomKeys.h"
+#include "platform/rooms/RoomTicket.h"
+#include "platform/rooms/SecureTransport.h"
 #include "tests/platform/files/TempFolder.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RoomTestPeer.h"
@@ -213,6 +216,13 @@ struct Client {
   Client() { client.AddListener(&events); }
 };
 
+// A client of a sealed server: the game's own room client, its traffic sealed.
+struct SealedClient {
+  engine::SystemClock clock;
+  rooms::SecureClientTransport transport{std::make_unique<rooms::EnetClientTransport>()};
+  rooms::RoomClient client{transport, clock};
+};
+
 class HostilePeerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -253,6 +263,38 @@ class HostilePeerTest : public ::testing::Test {
   }
   std::string Log() const { return Read(temp_.Path() / "rooms.err"); }
 
+  // In place of the open server, one that seals its traffic and lets in only players with a
+  // ticket signed by `ticketKey_`.
+  void RestartSealed() {
+    ASSERT_EQ(server_->Stop(30s), 0);
+    const auto key = rooms::NewSigningKey();
+    ASSERT_TRUE(key);
+    ticketKey_ = *key;
+    std::string error;
+    const auto own = rooms::LoadOrCreateKeyFile((temp_.Path() / "rooms.key").string(), error);
+    ASSERT_TRUE(own) << error;
+    server_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{CARPARK_ROOMS_PROGRAM, "--port", "0", "--key-file", (temp_.Path() / "rooms.key").string(),
+                                 "--ticket-key", rooms::KeyText(ticketKey_.publicKey)},
+        fs::path{}, temp_.Path() / "rooms.err");
+    ASSERT_TRUE(server_->Started());
+    const auto address = server_->ReadLine(30s);
+    ASSERT_TRUE(address);
+    port_ = std::stoi(address->substr(address->rfind(':') + 1));
+    address_ = *address + "#" + rooms::KeyText(own->publicKey);
+  }
+  SealedClient& NewSealedClient(const std::string& nickname) {
+    sealedOwned_.push_back(std::make_unique<SealedClient>());
+    SealedClient& c = *sealedOwned_.back();
+    const auto expires = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() + 600;
+    c.client.Connect(address_, nickname, "id-" + nickname, "3.00", {}, rooms::IssueRoomTicket(ticketKey_, {"id-" + nickname, nickname, expires}));
+    return c;
+  }
+  // Machines that finish the connect (and the sealing handshake, when sealed) and vanish
+  // without a word, hundreds a second from many addresses, while a newcomer comes every 2 s:
+  // how long each newcomer waited to be welcomed, -1 for one that was not within 5 s.
+  std::vector<long long> VanishingHandshakes(bool sealed, int& vanished);
+
   testing_files::TempFolder temp_;
   std::unique_ptr<ChildProcess> server_;
   std::string address_;
@@ -261,6 +303,8 @@ class HostilePeerTest : public ::testing::Test {
   std::vector<Client*> clients_;
   std::vector<std::unique_ptr<RawHost>> hostsOwned_;
   std::vector<RawHost*> hosts_;
+  std::vector<std::unique_ptr<SealedClient>> sealedOwned_;
+  rooms::SigningKey ticketKey_;
 };
 
 TEST_F(HostilePeerTest, OneMachineCannotTakeTheServerFromTheOthers) {
@@ -536,38 +580,41 @@ TEST_F(HostilePeerTest, UnacknowledgedConnectsFromManyAddressesGetBackNoMoreThan
   EXPECT_EQ(server_->Stop(30s), 0) << Log();
 }
 
-// Machines that finish the connect and vanish without a word, hundreds a second from many
-// addresses: their places come free again, and a newcomer is welcomed within a second.
-TEST_F(HostilePeerTest, HandshakesThatVanishKeepNobodyOut) {
+std::vector<long long> HostilePeerTest::VanishingHandshakes(bool sealed, int& vanished) {
   constexpr int kAddresses = 600;
   constexpr int kPerSecond = 300;
   constexpr auto kAttack = 16s;
-  struct Vanishing {
-    std::unique_ptr<RawHost> host;
-    ENetPeer* peer = nullptr;
-  };
-  std::vector<Vanishing> underWay;
+  std::vector<std::unique_ptr<RawHost>> underWay;
   int started = 0;
-  int vanished = 0;
+  vanished = 0;
+  // The sealing handshake's opening: its mark and version, then a key-exchange key.
+  Bytes opening(2 + 32, 7);
+  opening[0] = rooms::kHandshakeMark;
+  opening[1] = 1;
   const auto began = std::chrono::steady_clock::now();
   auto attack = [&] {
     const auto elapsed = std::chrono::steady_clock::now() - began;
     if (elapsed < kAttack) {
       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
       for (; started < ms * kPerSecond / 1000; ++started) {
-        Vanishing v;
         const int address = started % kAddresses;
-        v.host = std::make_unique<RawHost>("127.0." + std::to_string(2 + address / 250) + "." + std::to_string(address % 250 + 1), 1,
-                                           rooms::kChannelCount);
-        if (!v.host->Ok()) continue;
-        v.peer = v.host->Connect(port_);
-        underWay.push_back(std::move(v));
+        auto host = std::make_unique<RawHost>("127.0." + std::to_string(2 + address / 250) + "." + std::to_string(address % 250 + 1), 1,
+                                              rooms::kChannelCount);
+        if (!host->Ok() || !host->Connect(port_)) continue;
+        underWay.push_back(std::move(host));
       }
     }
-    // Once connected, a host is dropped: nothing more is heard from it.
-    for (auto& v : underWay) v.host->Service();
+    for (auto& h : underWay) h->Service();
+    // Once connected (and its opening sent), a host is dropped: nothing more is heard from it.
     const auto before = underWay.size();
-    std::erase_if(underWay, [](const Vanishing& v) { return !v.host->connected.empty() || !v.host->dropped.empty(); });
+    std::erase_if(underWay, [&](const std::unique_ptr<RawHost>& h) {
+      if (h->connected.empty()) return !h->dropped.empty();
+      if (sealed) {
+        h->Send(*h->connected.begin(), rooms::Channel::Reliable, opening);
+        h->Service();
+      }
+      return true;
+    });
     vanished += static_cast<int>(before - underWay.size());
     // One that was never answered is given up too, as a machine that moved on.
     if (underWay.size() > 400) underWay.erase(underWay.begin(), underWay.begin() + static_cast<long>(underWay.size() - 400));
@@ -579,22 +626,34 @@ TEST_F(HostilePeerTest, HandshakesThatVanishKeepNobodyOut) {
       attack();
       return std::chrono::steady_clock::now() - began >= std::chrono::seconds(2 + 2 * newcomer);
     }, 30s);
-    Client& client = NewClient("New" + std::to_string(newcomer++));
+    const std::string name = "New" + std::to_string(newcomer++);
+    rooms::RoomClient& client = sealed ? NewSealedClient(name).client : NewClient(name).client;
     const auto start = std::chrono::steady_clock::now();
     const bool ready = Pump([&] {
       attack();
-      return client.client.IsConnectedAndReady();
+      if (sealed) client.Pump();
+      return client.IsConnectedAndReady();
     }, 5s);
     waits.push_back(ready ? std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() : -1);
-    client.client.Disconnect();
+    client.Disconnect();
   }
-  std::string shown;
-  for (long long w : waits) shown += std::to_string(w) + " ";
-  std::fprintf(stderr, "%d vanished; newcomers welcomed in (ms): %s\n", vanished, shown.c_str());
-  EXPECT_GT(vanished, 2000);
-  for (long long w : waits) {
-    EXPECT_GE(w, 0) << shown << Log().substr(0, 4000);
-    EXPECT_LT(w, 1000) << shown;
+  return waits;
+}
+
+// Their places come free again, and a newcomer is welcomed within a second.
+TEST_F(HostilePeerTest, HandshakesThatVanishKeepNobodyOut) {
+  for (const bool sealed : {false, true}) {
+    if (sealed) RestartSealed();
+    int vanished = 0;
+    const std::vector<long long> waits = VanishingHandshakes(sealed, vanished);
+    std::string shown;
+    for (long long w : waits) shown += std::to_string(w) + " ";
+    std::fprintf(stderr, "%s: %d vanished; newcomers welcomed in (ms): %s\n", sealed ? "sealed" : "open", vanished, shown.c_str());
+    EXPECT_GT(vanished, 2000);
+    for (long long w : waits) {
+      EXPECT_GE(w, 0) << shown << Log().substr(0, 4000);
+      EXPECT_LT(w, 1000) << shown;
+    }
   }
   EXPECT_EQ(server_->Stop(30s), 0);
 }
