@@ -575,12 +575,6 @@ std::uint64_t EnetServerTransport::DroppedCount() const { return state_->dropped
 std::uint64_t EnetServerTransport::RefusedConnects() const { return state_->refusedConnects; }
 std::uint64_t EnetServerTransport::AbandonedHandshakes() const { return state_->abandoned; }
 
-std::size_t EnetServerTransport::SlotsInUse() const {
-  std::size_t used = 0;
-  for (std::size_t i = 0; i < state_->host->peerCount; ++i) used += state_->host->peers[i].state != ENET_PEER_STATE_DISCONNECTED ? 1 : 0;
-  return used;
-}
-
 void EnetServerTransport::SetPeersPerAddress(std::size_t peers) {
   state_->host->duplicatePeers = std::clamp<std::size_t>(peers, 1, ENET_PROTOCOL_MAXIMUM_PEER_ID);
 }

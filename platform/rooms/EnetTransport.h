@@ -47,8 +47,6 @@ class EnetServerTransport final : public ServerTransport {
   // for not being finished in time.
   std::uint64_t RefusedConnects() const;
   std::uint64_t AbandonedHandshakes() const;
-  // Peer slots taken: connected, shaking hands or being let go.
-  std::size_t SlotsInUse() const;
 
   // Peers one address may hold, connected or still shaking hands; ENet ignores its connects past them.
   void SetPeersPerAddress(std::size_t peers);
