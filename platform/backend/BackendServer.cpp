@@ -23,6 +23,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -38,8 +39,21 @@ constexpr std::size_t kMaxRequestBytes = BackendCore::kMaxBodyBytes + 64 * 1024;
 constexpr std::size_t kReadBufferBytes = 16 * 1024;
 // Replies are gathered and sent in one write where they fit, never a head and a body apart.
 constexpr std::size_t kWriteBufferBytes = 64 * 1024;
-// The largest reply the game takes: what a read holds room for before its reply is made.
+// The largest reply the game takes.
 constexpr std::size_t kLargestReplyBytes = 4u << 20;
+// Replies up to this size are small: they have a share of the reply room of their own, so
+// they never wait behind large ones. A read holds room while its reply is made: the first of
+// a session this much, a later one a little more than the last reply of its session if that
+// was small, else the largest. Reads expected small take turns of their own at the core.
+constexpr std::size_t kSmallReplyBytes = 64 * 1024;
+constexpr std::size_t kReplyGrowthBytes = 1024;
+// A session whose first read is being made.
+constexpr std::size_t kUnknownReply = static_cast<std::size_t>(-1);
+// Large replies made and waiting for room at once; past them a large reply that does not fit
+// is refused at once, so that what is made and not counted stays bounded.
+constexpr std::size_t kWaitingLargeReplies = 8;
+// Sessions whose last reply size is remembered; the table starts over past it.
+constexpr std::size_t kRememberedSessions = 16384;
 // What the kernel may hold of one connection's replies (it doubles the figure).
 constexpr std::size_t kSendBufferBytes = 256 * 1024;
 
@@ -76,7 +90,7 @@ std::string AddressOf(int fd, bool peer, int* port = nullptr) {
   return text;
 }
 
-// Why a TCP port cannot be listened on, found by trying it once more.
+// Why a TCP port cannot be listened on, found by trying it once more; empty when it can.
 std::string BindError(const std::string& host, int port) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
@@ -96,7 +110,12 @@ std::string BindError(const std::string& host, int port) {
   }
   freeaddrinfo(found);
   if (error == EADDRINUSE) return "another process already listens on that port";
-  return error == 0 ? "cannot take the port" : std::strerror(error);
+  return error == 0 ? std::string() : std::strerror(error);
+}
+
+std::string ListenError(const std::string& host, int port, std::string why) {
+  if (why.empty()) why = "cannot take the port";
+  return "cannot listen on " + host + ":" + std::to_string(port) + ": " + why + " (choose another with --port)";
 }
 
 int MillisecondsUntil(Clock::time_point deadline) {
@@ -121,10 +140,26 @@ bool WaitFor(int fd, short events, int stopFd, Clock::time_point deadline) {
 struct RequestOnThread {
   std::uint64_t connection = 0;
   int fd = -1;
+  // The client's address, for the log of a request that did not parse far enough to carry it.
+  const std::string* address = nullptr;
   bool closeAfter = false;
   // It read past what a request may be; it is answered, and the connection closed.
   bool tooLarge = false;
+  // A header line that a proxy might read otherwise: folded onto the last, a name with space
+  // before its colon or no colon at all. Refused, and the connection closed.
+  bool badHead = false;
 };
+
+// Whether one header line (without its line end) is a name of token characters, a colon and
+// a value.
+bool WellFormedHeader(std::string_view line) {
+  const std::size_t colon = line.find(':');
+  if (colon == 0 || colon == std::string_view::npos) return false;
+  return std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+  });
+}
 thread_local RequestOnThread* tRequest = nullptr;
 
 // A client's connection as the HTTP library reads and writes it: every wait bounded by the
@@ -138,6 +173,9 @@ class ClientStream final : public httplib::Stream {
     readDeadline_ = readDeadline;
     writeDeadline_ = writeDeadline;
     readThisRequest_ = 0;
+    inHead_ = true;
+    headLines_ = 0;
+    line_.clear();
   }
   // A read or write failed or ran out of time: the connection ends after this reply.
   bool Broken() const { return failed_; }
@@ -201,6 +239,7 @@ class ClientStream final : public httplib::Stream {
       return -1;
     }
     std::copy(buffer_ + begin_, buffer_ + begin_ + take, ptr);
+    if (inHead_) LookAtHead(buffer_ + begin_, take);
     begin_ += take;
     readThisRequest_ += take;
     return static_cast<ssize_t>(take);
@@ -222,6 +261,27 @@ class ClientStream final : public httplib::Stream {
     if (error == SSL_ERROR_WANT_READ) return WaitFor(fd_, POLLIN, stopFd_, deadline);
     if (error == SSL_ERROR_WANT_WRITE) return WaitFor(fd_, POLLOUT, stopFd_, deadline);
     return false;
+  }
+
+  // Follows the request's head as the library reads it, line by line, up to its empty line.
+  void LookAtHead(const char* data, std::size_t size) {
+    for (std::size_t i = 0; i < size && inHead_; ++i) {
+      if (data[i] != '\n') {
+        // The library refuses a line past its own limit; only the start of one is looked at.
+        if (line_.size() < 256) line_.push_back(data[i]);
+        continue;
+      }
+      std::string_view line(line_);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (headLines_++ > 0) {
+        if (line.empty()) {
+          inHead_ = false;
+        } else if (!WellFormedHeader(line) && tRequest) {
+          tRequest->badHead = true;
+        }
+      }
+      line_.clear();
+    }
   }
 
   ssize_t ReadSome(char* into, std::size_t size) {
@@ -285,6 +345,9 @@ class ClientStream final : public httplib::Stream {
   Clock::time_point readDeadline_ = Clock::now();
   Clock::time_point writeDeadline_ = Clock::now();
   std::size_t readThisRequest_ = 0;
+  bool inHead_ = false;
+  std::size_t headLines_ = 0;
+  std::string line_;
   char buffer_[kReadBufferBytes];
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
@@ -399,14 +462,24 @@ class BackendServer::Impl {
     bool evicted = false;
     // Made and going out; before that its room is only held, for a reply being made.
     bool sending = false;
+    // Counted in the small replies' share.
+    bool small = false;
   };
   // Reserves room for a reply's bytes until they are sent, waiting for it until `until`; 0
   // when there is none by then.
   std::uint64_t ChargeReply(const std::string& address, int fd, std::size_t bytes, Clock::time_point until);
-  // Counts the reply as the size it came to, now that it goes out.
-  void ResizeReply(std::uint64_t id, std::size_t bytes);
-  // Lets the stalled replies go that a newcomer's reply needs; false when they would not do.
+  bool ReplyFits(const std::string& address, std::size_t bytes);
+  // Counts the reply as the size it came to, now that it goes out, and remembers it for the
+  // session's next read; false when a reply that grew past what it held finds no room for the
+  // rest by `until`.
+  bool ResizeReply(std::uint64_t id, std::size_t bytes, Clock::time_point until, const std::string* session);
+  // Lets the stalled replies of that share go that a newcomer's reply needs; false when they
+  // would not do.
   bool MakeReplyRoom(const std::string& address, std::size_t bytes);
+  // What a read in that session holds room for while its reply is made. The first read of a
+  // session finds its size out (`first` is set): until it has, the others count as large.
+  std::size_t ExpectedReply(const std::string& session, bool* first = nullptr);
+  void ForgetReply(const std::string& session);
   void ReplyProgressed(std::uint64_t id) {
     std::lock_guard lock(mutex_);
     auto it = replies_.find(id);
@@ -425,9 +498,12 @@ class BackendServer::Impl {
   std::map<std::string, std::size_t> replyBytes_;
   std::map<std::uint64_t, Waiting> replies_;
   std::uint64_t nextReply_ = 1;
-  std::size_t replyTotal_ = 0;
-  // Of the total, what belongs to replies let go and not yet freed.
-  std::size_t evictedReplyBytes_ = 0;
+  // Of large replies [0] and small ones [1]: the bytes held, and of them what belongs to
+  // replies let go and not yet freed.
+  std::size_t replyTotal_[2] = {0, 0};
+  std::size_t evictedReplyBytes_[2] = {0, 0};
+  std::size_t waitingLarge_ = 0;
+  std::map<std::string, std::size_t> lastReply_;
   std::condition_variable replyRoom_;
   // Turns at the core, taken for the length of one call.
   class Turns {
@@ -453,6 +529,7 @@ class BackendServer::Impl {
     std::size_t taken_ = 0;
   };
   Turns reads_{options_.concurrentReads};
+  Turns smallReads_{options_.concurrentReads};
   Turns logins_{options_.concurrentLogins};
 
   friend class BackendServer;
@@ -494,80 +571,155 @@ void BackendServer::Impl::Leave(std::uint64_t id) {
   open_.erase(it);
 }
 
+std::size_t BackendServer::Impl::ExpectedReply(const std::string& session, bool* first) {
+  std::lock_guard lock(mutex_);
+  auto it = lastReply_.find(session);
+  if (it == lastReply_.end()) {
+    if (!first) return kSmallReplyBytes;
+    if (lastReply_.size() >= kRememberedSessions) lastReply_.clear();
+    lastReply_.emplace(session, kUnknownReply);
+    *first = true;
+    return kSmallReplyBytes;
+  }
+  if (it->second > kSmallReplyBytes) return kLargestReplyBytes;
+  return std::min(kSmallReplyBytes, it->second + kReplyGrowthBytes);
+}
+
+void BackendServer::Impl::ForgetReply(const std::string& session) {
+  std::lock_guard lock(mutex_);
+  auto it = lastReply_.find(session);
+  if (it != lastReply_.end() && it->second == kUnknownReply) lastReply_.erase(it);
+}
+
+// The large replies' room is what the small ones' share leaves; of it, a part is kept for the
+// addresses that hold none, so that a wave of slow readers cannot take all of it.
+bool BackendServer::Impl::ReplyFits(const std::string& address, std::size_t bytes) {
+  const auto held = replyBytes_.find(address);
+  const std::size_t mine = held == replyBytes_.end() ? 0 : held->second;
+  if (mine + bytes > options_.maxReplyBytesPerAddress) return false;
+  const bool small = bytes <= kSmallReplyBytes;
+  const std::size_t smallShare = options_.maxReplyBytes / 16;
+  const std::size_t room = small ? smallShare : options_.maxReplyBytes - smallShare - (mine == 0 ? 0 : options_.maxReplyBytes / 4);
+  const std::size_t taken = replyTotal_[small] - evictedReplyBytes_[small];
+  return taken + bytes <= room || (mine == 0 && MakeReplyRoom(address, bytes));
+}
+
 std::uint64_t BackendServer::Impl::ChargeReply(const std::string& address, int fd, std::size_t bytes, Clock::time_point until) {
   std::unique_lock lock(mutex_);
-  for (;;) {
-    const auto held = replyBytes_.find(address);
-    const std::size_t mine = held == replyBytes_.end() ? 0 : held->second;
-    const bool fits = mine + bytes <= options_.maxReplyBytesPerAddress &&
-                      (replyTotal_ - evictedReplyBytes_ + bytes <= options_.maxReplyBytes || (mine == 0 && MakeReplyRoom(address, bytes)));
-    if (fits) break;
+  while (!ReplyFits(address, bytes)) {
     if (Clock::now() >= until) return 0;
     replyRoom_.wait_until(lock, until);
   }
+  const bool small = bytes <= kSmallReplyBytes;
   replyBytes_[address] += bytes;
-  replyTotal_ += bytes;
+  replyTotal_[small] += bytes;
   const std::uint64_t id = nextReply_++;
-  replies_[id] = Waiting{address, fd, bytes, Clock::now()};
+  replies_[id] = Waiting{address, fd, bytes, Clock::now(), false, false, small};
   return id;
 }
 
-void BackendServer::Impl::ResizeReply(std::uint64_t id, std::size_t bytes) {
+bool BackendServer::Impl::ResizeReply(std::uint64_t id, std::size_t bytes, Clock::time_point until, const std::string* session) {
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     auto it = replies_.find(id);
-    if (it == replies_.end()) return;
+    if (it == replies_.end()) return false;
+    const std::string address = it->second.address;
+    if (session) {
+      if (lastReply_.size() >= kRememberedSessions) lastReply_.clear();
+      lastReply_[*session] = bytes;
+    }
+    auto drop = [&](Waiting& reply) {
+      const bool small = reply.small;
+      auto mine = replyBytes_.find(reply.address);
+      if (mine != replyBytes_.end()) {
+        mine->second -= std::min(mine->second, reply.bytes);
+        if (mine->second == 0) replyBytes_.erase(mine);
+      }
+      replyTotal_[small] -= std::min(replyTotal_[small], reply.bytes);
+      if (reply.evicted) evictedReplyBytes_[small] -= std::min(evictedReplyBytes_[small], reply.bytes);
+      reply.bytes = 0;
+    };
+    if (bytes > it->second.bytes) {
+      // It came to more than it held: its room is given back and the whole taken anew, waiting
+      // a while for it with the reply made, as a few may.
+      drop(it->second);
+      replyRoom_.notify_all();
+      if (waitingLarge_ >= kWaitingLargeReplies && !ReplyFits(address, bytes)) {
+        replies_.erase(id);
+        return false;
+      }
+      ++waitingLarge_;
+      bool fits = true;
+      while (!ReplyFits(address, bytes)) {
+        if (Clock::now() >= until || it->second.evicted) {
+          fits = false;
+          break;
+        }
+        replyRoom_.wait_until(lock, until);
+      }
+      --waitingLarge_;
+      if (!fits) {
+        replies_.erase(id);
+        return false;
+      }
+    } else {
+      drop(it->second);
+    }
     Waiting& reply = it->second;
-    std::size_t& mine = replyBytes_[reply.address];
-    mine = mine - std::min(mine, reply.bytes) + bytes;
-    replyTotal_ = replyTotal_ - std::min(replyTotal_, reply.bytes) + bytes;
-    if (reply.evicted) evictedReplyBytes_ = evictedReplyBytes_ - std::min(evictedReplyBytes_, reply.bytes) + bytes;
+    reply.small = bytes <= kSmallReplyBytes;
+    reply.evicted = false;
+    replyBytes_[address] += bytes;
+    replyTotal_[reply.small] += bytes;
     reply.bytes = bytes;
     reply.sending = true;
     reply.progressAt = Clock::now();
   }
   replyRoom_.notify_all();
+  return true;
 }
 
 bool BackendServer::Impl::MakeReplyRoom(const std::string& address, std::size_t bytes) {
-  {
-    const Clock::time_point now = Clock::now();
-    std::vector<std::map<std::uint64_t, Waiting>::iterator> stalled;
-    for (auto it = replies_.begin(); it != replies_.end(); ++it) {
-      if (it->second.sending && !it->second.evicted && now - it->second.progressAt >= options_.stalledReply) stalled.push_back(it);
-    }
-    std::sort(stalled.begin(), stalled.end(), [](auto a, auto b) { return a->second.progressAt < b->second.progressAt; });
-    std::size_t freeing = 0;
-    std::size_t taken = 0;
-    while (replyTotal_ - evictedReplyBytes_ - freeing + bytes > options_.maxReplyBytes && taken < stalled.size()) {
-      freeing += stalled[taken++]->second.bytes;
-    }
-    if (replyTotal_ - evictedReplyBytes_ - freeing + bytes > options_.maxReplyBytes) return false;
-    for (std::size_t i = 0; i < taken; ++i) {
-      Waiting& victim = stalled[i]->second;
-      victim.evicted = true;
-      evictedReplyBytes_ += victim.bytes;
-      // Its thread's write fails, and the reply is freed there; the descriptor is its own until then.
-      ::shutdown(victim.fd, SHUT_RDWR);
-      log_.Write("closed a stalled reply to " + victim.address + " to make room for " + address);
-    }
+  const bool small = bytes <= kSmallReplyBytes;
+  const std::size_t smallShare = options_.maxReplyBytes / 16;
+  const std::size_t room = small ? smallShare : options_.maxReplyBytes - smallShare;
+  const Clock::time_point now = Clock::now();
+  std::vector<std::map<std::uint64_t, Waiting>::iterator> stalled;
+  for (auto it = replies_.begin(); it != replies_.end(); ++it) {
+    const Waiting& w = it->second;
+    if (w.small == small && w.sending && !w.evicted && now - w.progressAt >= options_.stalledReply) stalled.push_back(it);
+  }
+  std::sort(stalled.begin(), stalled.end(), [](auto a, auto b) { return a->second.progressAt < b->second.progressAt; });
+  const std::size_t taken = replyTotal_[small] - evictedReplyBytes_[small];
+  std::size_t freeing = 0;
+  std::size_t count = 0;
+  while (taken - freeing + bytes > room && count < stalled.size()) freeing += stalled[count++]->second.bytes;
+  if (taken - freeing + bytes > room) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    Waiting& victim = stalled[i]->second;
+    victim.evicted = true;
+    evictedReplyBytes_[small] += victim.bytes;
+    // Its thread's write fails, and the reply is freed there; the descriptor is its own until then.
+    ::shutdown(victim.fd, SHUT_RDWR);
+    log_.Write("closed a stalled reply to " + victim.address + " to make room for " + address);
   }
   return true;
 }
 
 void BackendServer::Impl::ReleaseReply(std::uint64_t id) {
-  std::lock_guard lock(mutex_);
-  auto it = replies_.find(id);
-  if (it == replies_.end()) return;
-  const Waiting& reply = it->second;
-  if (reply.evicted) evictedReplyBytes_ -= std::min(evictedReplyBytes_, reply.bytes);
-  replyTotal_ -= std::min(replyTotal_, reply.bytes);
-  auto held = replyBytes_.find(reply.address);
-  if (held != replyBytes_.end()) {
-    held->second -= std::min(held->second, reply.bytes);
-    if (held->second == 0) replyBytes_.erase(held);
+  {
+    std::lock_guard lock(mutex_);
+    auto it = replies_.find(id);
+    if (it == replies_.end()) return;
+    const Waiting& reply = it->second;
+    if (reply.evicted) evictedReplyBytes_[reply.small] -= std::min(evictedReplyBytes_[reply.small], reply.bytes);
+    replyTotal_[reply.small] -= std::min(replyTotal_[reply.small], reply.bytes);
+    auto held = replyBytes_.find(reply.address);
+    if (held != replyBytes_.end()) {
+      held->second -= std::min(held->second, reply.bytes);
+      if (held->second == 0) replyBytes_.erase(held);
+    }
+    replies_.erase(it);
   }
-  replies_.erase(it);
   replyRoom_.notify_all();
 }
 
@@ -641,7 +793,7 @@ bool BackendServer::Impl::Serve(int fd, SSL_CTX* tls,
       stream.StartRequest(readDeadline, readDeadline + options_.replyDeadline);
       // However busy it keeps, a connection is closed after its lifetime.
       const bool last = served + 1 == options_.maxRequestsPerConnection || Clock::now() - opened >= options_.connectionLifetime;
-      RequestOnThread request{id, fd};
+      RequestOnThread request{id, fd, &address};
       tRequest = &request;
       bool closed = false;
       ok = process(stream, last, closed) && stream.Flush() && !closed && !stream.Broken() && !request.closeAfter;
@@ -672,6 +824,7 @@ bool BackendServer::Impl::Refused(const httplib::Request& request, httplib::Resp
     if (tRequest) tRequest->closeAfter = true;
     return true;
   };
+  if (tRequest && tRequest->badHead) return refuse(400, "InvalidRequest", "malformed header line");
   const std::size_t lengths = request.get_header_value_count("Content-Length");
   const std::size_t encodings = request.get_header_value_count("Transfer-Encoding");
   if (lengths > 0 && encodings > 0) return refuse(400, "InvalidRequest", "both a length and a transfer encoding");
@@ -704,33 +857,43 @@ void BackendServer::Impl::Call(const httplib::Request& request, httplib::Respons
     response.set_content(ErrorBody(503, "ServiceUnavailable", why), "application/json");
     if (tRequest) tRequest->closeAfter = true;
   };
-  // A read may come to the largest reply there is: its room is held before it is made.
+  // A read holds room for its reply before it is made: as much as its session's last one came
+  // to; one expected small takes a turn among the small ones.
   std::uint64_t charge = 0;
-  if (turns == &reads_) {
-    charge = ChargeReply(request.remote_addr, fd, kLargestReplyBytes, Clock::now() + options_.replyRoomWait);
-    if (charge == 0) return busy("too many replies waiting");
+  const std::string session = request.get_header_value("X-Authorization");
+  const bool read = turns == &reads_;
+  bool first = false;
+  while (read) {
+    const std::size_t expected = ExpectedReply(session, &first);
+    turns = expected <= kSmallReplyBytes ? &smallReads_ : &reads_;
+    charge = ChargeReply(request.remote_addr, fd, expected, Clock::now() + options_.replyRoomWait);
+    if (charge == 0) {
+      if (first) ForgetReply(session);
+      return busy("too many replies waiting");
+    }
+    turns->Take();
+    if (turns == &reads_ || first || ExpectedReply(session) <= kSmallReplyBytes) break;
+    // Its session was found large while it waited: it waits among the large ones instead.
+    turns->Give();
+    ReleaseReply(charge);
   }
   CoreReply reply;
   {
-    if (turns) turns->Take();
+    if (turns && !read) turns->Take();
     const std::unique_ptr<Turns, void (*)(Turns*)> give(turns, [](Turns* t) { t->Give(); });
-    reply = core_.Handle(operation, request.get_header_value("X-Authorization"), request.body, request.remote_addr);
+    reply = core_.Handle(operation, session, request.body, request.remote_addr);
   }
   response.status = reply.status;
   // Refusals are small, and the error handler looks at their body.
   if (reply.status != 200) {
     if (charge != 0) ReleaseReply(charge);
+    if (first) ForgetReply(session);
     response.set_content(std::move(reply.body), "application/json");
     return;
   }
   const std::size_t size = reply.body.size();
-  if (charge != 0) {
-    ResizeReply(charge, size);
-  } else {
-    charge = ChargeReply(request.remote_addr, fd, size, Clock::now());
-    if (charge == 0) return busy("too many replies waiting");
-    ResizeReply(charge, size);
-  }
+  if (charge == 0) charge = ChargeReply(request.remote_addr, fd, size, Clock::now());
+  if (charge == 0 || !ResizeReply(charge, size, Clock::now() + options_.replyRoomWait, read ? &session : nullptr)) return busy("too many replies waiting");
   // The reply goes out in slices as its client takes them, and its bytes count until the last
   // one is sent or the connection ends.
   struct Held {
@@ -792,10 +955,17 @@ bool BackendServer::Impl::Setup(std::string& error) {
   if (options_.log) {
     // Paths, statuses and the peer only: bodies and tickets hold secrets and player data.
     server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-      Log(request.method + " " + request.path + " " + std::to_string(response.status) + " " + request.remote_addr);
+      const std::string& from = request.remote_addr.empty() && tRequest ? *tRequest->address : request.remote_addr;
+      Log(request.method + " " + request.path + " " + std::to_string(response.status) + " " + from);
     });
   }
   server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+    // After a request that did not parse (its line, its head or its chunks), where the next
+    // begins cannot be told: nothing more is read.
+    if (response.status == 400 && tRequest) {
+      response.set_header("Connection", "close");
+      tRequest->closeAfter = true;
+    }
     // A body that ran past the limit without telling its length first (in chunks).
     if (tRequest && tRequest->tooLarge) {
       response.status = 413;
@@ -816,8 +986,7 @@ bool BackendServer::Impl::Setup(std::string& error) {
     port_ = options_.port;
   }
   if (port_ <= 0) {
-    error = "cannot listen on " + options_.bind + ":" + std::to_string(options_.port) + ": " + BindError(options_.bind, options_.port) +
-            " (choose another with --port)";
+    error = ListenError(options_.bind, options_.port, BindError(options_.bind, options_.port));
     return false;
   }
   widenBacklog_();
@@ -829,6 +998,14 @@ std::unique_ptr<BackendServer> BackendServer::Create(BackendCore& core, const Ba
   auto impl = std::make_unique<Impl>(core, options);
   if (!impl->Setup(error)) return nullptr;
   return std::unique_ptr<BackendServer>(new BackendServer(std::move(impl)));
+}
+
+bool BackendServer::CanListen(const std::string& bind, int port, std::string& error) {
+  if (port == 0) return true;
+  const std::string why = BindError(bind, port);
+  if (why.empty()) return true;
+  error = ListenError(bind, port, why);
+  return false;
 }
 
 BackendServer::BackendServer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

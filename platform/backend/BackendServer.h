@@ -39,11 +39,14 @@ struct BackendServerOptions {
   // and names, small and mostly waiting for the disk, take no turn.
   std::size_t concurrentReads = 8;
   std::size_t concurrentLogins = std::max(2u, std::thread::hardware_concurrency() / 2);
-  // Reply bytes built and not yet sent, in all and for one address. A read, whose reply may
-  // be as large as the game takes, reserves that much before it is made and waits up to
-  // `replyRoomWait` for the room, then is answered 503; a smaller reply past them is answered
-  // 503 at once. When all is taken, an address that has none waiting is made room for: the
-  // replies whose clients have taken nothing for `stalledReply` go, the longest stalled first.
+  // Reply bytes built and not yet sent, in all and for one address. Small replies (64 KiB at
+  // most) have a sixteenth of it to themselves, so they never wait behind large ones, and a
+  // quarter of the rest is kept for addresses that hold none. A read reserves room before it
+  // is made, as much as its address's last reply came to (a small one the first time), and
+  // waits up to `replyRoomWait` for it, then is answered 503; a reply that comes to more waits
+  // as long for the rest, a few at a time. When all is taken, an address that has none waiting
+  // is made room for: the replies whose clients have taken nothing for `stalledReply` go, the
+  // longest stalled first.
   std::size_t maxReplyBytes = 64u << 20;
   std::size_t maxReplyBytesPerAddress = 16u << 20;
   std::chrono::milliseconds replyRoomWait{5000};
@@ -61,6 +64,9 @@ class BackendServer {
   // Binds the port; empty with `error` set when it cannot (or the certificate does not load).
   static std::unique_ptr<BackendServer> Create(BackendCore& core, const BackendServerOptions& options,
                                                std::string& error);
+  // Whether the port could be listened on now (any port, for 0), with why not in `error`: a
+  // program asks before it makes anything it would leave behind.
+  static bool CanListen(const std::string& bind, int port, std::string& error);
   ~BackendServer();
   BackendServer(const BackendServer&) = delete;
   BackendServer& operator=(const BackendServer&) = delete;

@@ -1,5 +1,7 @@
 #include "platform/engine/LogLine.h"
 
+#include "platform/engine/Utf8Text.h"
+
 namespace engine {
 
 std::string EscapedLogLine(std::string_view line) {
@@ -17,6 +19,17 @@ std::string EscapedLogLine(std::string_view line) {
       const unsigned char shown = c1 ? static_cast<unsigned char>(line[++i]) : c;
       out.append("\\x").push_back(kHex[shown >> 4]);
       out.push_back(kHex[shown & 15]);
+    } else if (c >= 0x80) {
+      // A character whole, or a byte that starts none written as its escape.
+      std::size_t next = i;
+      const bool whole = NextCodePoint(line, next) != U'\uFFFD' || line.substr(i, 3) == "\xEF\xBF\xBD";
+      if (whole) {
+        out.append(line.substr(i, next - i));
+        i = next - 1;
+      } else {
+        out.append("\\x").push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 15]);
+      }
     } else {
       out.push_back(static_cast<char>(c));
     }

@@ -8,9 +8,9 @@
 
 namespace engine {
 
-// Outside text in a log line: control characters (C0, DEL, the C1 range as UTF-8) and the
-// backslash written as escapes ("\x0a", "\\"), so a line break or a terminal escape from a
-// peer never reaches the log as such.
+// Outside text in a log line: control characters (C0, DEL, the C1 range as UTF-8), bytes that
+// start no well-formed UTF-8 character and the backslash written as escapes ("\x0a", "\\"), so
+// a line break, a terminal escape or a broken character from a peer never reaches the log as such.
 std::string EscapedLogLine(std::string_view line);
 
 // Lines to a sink, escaped, at most `perSecond` a second; what is left out is counted in a

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cerrno>
+#include <cstddef>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -138,10 +140,14 @@ struct EnetServerTransport::State {
   // the last report.
   double connectBurst = kConnectBurst;
   double connectsPerSecond = kConnectsPerSecond;
+  // With the bytes of connects and handshake traffic heard from the address and of the answers
+  // sent toward it: answers stay within what was heard.
   struct ConnectTokens {
     double tokens = kConnectBurst;
     Time at{};
     std::uint64_t refused = 0;
+    std::uint64_t heard = 0;
+    std::uint64_t answered = 0;
   };
   std::unordered_map<enet_uint32, ConnectTokens> connectTokens;
   // Per peer slot: the unfinished handshake seen there and since when.
@@ -158,8 +164,23 @@ struct EnetServerTransport::State {
   std::uint64_t refusedSinceReport = 0;
   std::uint64_t abandonedSinceReport = 0;
   std::function<void(std::string_view)> log;
+  // A handshake's answer may have gone out since its resends were last stopped.
+  bool answersToMute = false;
+  // Peers being let go, by when they must have acknowledged their end.
+  struct Leaving {
+    ENetPeer* peer = nullptr;
+    enet_uint32 connectID = 0;
+    Time by{};
+  };
+  std::deque<Leaving> leaving;
 
   bool AdmitConnect(enet_uint32 address, Time now);
+  ConnectTokens* TokensOf(enet_uint32 address, Time now);
+  bool OnConnect(const enet_uint8* command, std::size_t datagram, Time now);
+  void OnHandshakeTraffic(ENetPeer& peer, std::size_t datagram, Time now);
+  void AnswerAgain(ENetPeer& peer, ConnectTokens& tokens);
+  void MuteAnswers();
+  void LetLeaversGo(Time now);
   void CloseStaleHandshakes(Time now);
   void Report(Time now);
 
@@ -211,7 +232,27 @@ std::string HostOf(const ENetAddress& address) {
 // place of its own for it.
 thread_local EnetServerTransport::State* tServicing = nullptr;
 
-// Sees every datagram before ENet does and drops the connects an address sends too fast.
+// What a handshake's answer costs on the wire.
+constexpr std::size_t kAnswerBytes = sizeof(ENetProtocolHeader) + sizeof(ENetProtocolVerifyConnect);
+// An answer's resend timer, once stopped: past any handshake's time.
+constexpr enet_uint32 kStoppedMs = 3600 * 1000;
+
+bool IsAnswer(const ENetOutgoingCommand& command) {
+  return (command.command.header.command & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_VERIFY_CONNECT;
+}
+
+// The handshake's answer once sent, waiting for its acknowledgement; null before it went out.
+ENetOutgoingCommand* SentAnswer(ENetPeer& peer) {
+  for (ENetListIterator it = enet_list_begin(&peer.sentReliableCommands); it != enet_list_end(&peer.sentReliableCommands);
+       it = enet_list_next(it)) {
+    auto* command = reinterpret_cast<ENetOutgoingCommand*>(it);
+    if (IsAnswer(*command)) return command;
+  }
+  return nullptr;
+}
+
+// Sees every datagram before ENet does: drops the connects an address sends too fast, and sees
+// to it that a handshake is answered once per sign of its sender.
 int ENET_CALLBACK InterceptConnects(ENetHost* host, ENetEvent*) {
   EnetServerTransport::State* state = tServicing;
   if (!state || state->host != host) return 0;
@@ -221,12 +262,19 @@ int ENET_CALLBACK InterceptConnects(ENetHost* host, ENetEvent*) {
   enet_uint16 word = 0;
   std::memcpy(&word, data, sizeof word);
   const enet_uint16 field = ENET_NET_TO_HOST_16(word);
-  // A connect is the one command sent to no peer yet.
   const enet_uint16 peerId = field & static_cast<enet_uint16>(~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK));
-  if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID) return 0;
+  const auto now = std::chrono::steady_clock::now();
+  if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID) {
+    if (peerId < host->peerCount && host->peers[peerId].state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT) {
+      state->OnHandshakeTraffic(host->peers[peerId], size, now);
+    }
+    return 0;
+  }
+  // A connect is the one command sent to no peer yet.
   const std::size_t header = (field & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? sizeof(ENetProtocolHeader) : sizeof(enet_uint16);
   if (size <= header || (data[header] & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT) return 0;
-  return state->AdmitConnect(host->receivedAddress.host, std::chrono::steady_clock::now()) ? 0 : 1;
+  if (size < header + sizeof(ENetProtocolConnect)) return 1;
+  return state->OnConnect(data + header, size, now) ? 0 : 1;
 }
 
 // Why a UDP port cannot be bound, found by trying it once more with a plain socket.
@@ -247,18 +295,98 @@ std::string BindError(const ENetAddress& address) {
 
 }  // namespace
 
-bool EnetServerTransport::State::AdmitConnect(enet_uint32 address, Time now) {
+EnetServerTransport::State::ConnectTokens* EnetServerTransport::State::TokensOf(enet_uint32 address, Time now) {
   auto it = connectTokens.find(address);
-  if (it == connectTokens.end()) {
-    // Forged senders could make the table endless: past a bound, a new address waits.
-    if (connectTokens.size() >= 65536) {
-      ++refusedConnects;
-      ++refusedSinceReport;
+  if (it != connectTokens.end()) return &it->second;
+  // Forged senders could make the table endless: past a bound, a new address waits.
+  if (connectTokens.size() >= 65536) return nullptr;
+  return &connectTokens.emplace(address, ConnectTokens{connectBurst, now, 0, 0, 0}).first->second;
+}
+
+bool EnetServerTransport::State::OnConnect(const enet_uint8* command, std::size_t datagram, Time now) {
+  const ENetAddress& from = host->receivedAddress;
+  if (!AdmitConnect(from.host, now)) return false;
+  ConnectTokens& tokens = connectTokens.at(from.host);
+  tokens.heard += datagram;
+  // ENet keeps the id as it came.
+  enet_uint32 connectID = 0;
+  std::memcpy(&connectID, command + offsetof(ENetProtocolConnect, connectID), sizeof connectID);
+  // A connect sent again: its answer was lost, or is on its way. ENet would drop it unanswered.
+  for (std::size_t i = 0; i < host->peerCount; ++i) {
+    ENetPeer& peer = host->peers[i];
+    if (peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT && peer.address.host == from.host && peer.address.port == from.port &&
+        peer.connectID == connectID) {
+      AnswerAgain(peer, tokens);
       return false;
     }
-    it = connectTokens.emplace(address, ConnectTokens{connectBurst, now, 0}).first;
   }
-  ConnectTokens& tokens = it->second;
+  if (tokens.heard < tokens.answered + kAnswerBytes) return false;
+  // ENet answers it once now; its resends are stopped after this pass.
+  tokens.answered += kAnswerBytes;
+  answersToMute = true;
+  return true;
+}
+
+void EnetServerTransport::State::OnHandshakeTraffic(ENetPeer& peer, std::size_t datagram, Time now) {
+  const ENetAddress& from = host->receivedAddress;
+  if (peer.address.host != from.host || peer.address.port != from.port) return;
+  ConnectTokens* tokens = TokensOf(from.host, now);
+  if (!tokens) return;
+  tokens->heard += datagram;
+  // Traffic for a handshake this side has not seen finished: its sender may have missed the
+  // answer, or this side its acknowledgement, which the answer sent again brings.
+  AnswerAgain(peer, *tokens);
+}
+
+void EnetServerTransport::State::AnswerAgain(ENetPeer& peer, ConnectTokens& tokens) {
+  ENetOutgoingCommand* answer = SentAnswer(peer);
+  if (!answer) return;
+  const enet_uint32 since = ENET_TIME_DIFFERENCE(host->serviceTime, answer->sentTime);
+  if (since < static_cast<enet_uint32>(kAnswerAgainMs) || tokens.heard < tokens.answered + kAnswerBytes) return;
+  tokens.answered += kAnswerBytes;
+  // ENet's own resend, due now: the answer goes out in this pass, and its timer is stopped again after it.
+  answer->roundTripTimeout = since;
+  peer.nextTimeout = host->serviceTime;
+  answersToMute = true;
+}
+
+void EnetServerTransport::State::MuteAnswers() {
+  if (!answersToMute) return;
+  answersToMute = false;
+  for (std::size_t i = 0; i < host->peerCount; ++i) {
+    ENetPeer& peer = host->peers[i];
+    if (peer.state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT) continue;
+    ENetOutgoingCommand* answer = SentAnswer(peer);
+    if (!answer) {
+      // Not sent yet: looked at again after the next pass.
+      answersToMute = true;
+      continue;
+    }
+    answer->roundTripTimeout = kStoppedMs;
+    peer.nextTimeout = answer->sentTime + kStoppedMs;
+  }
+}
+
+void EnetServerTransport::State::LetLeaversGo(Time now) {
+  while (!leaving.empty() && leaving.front().by <= now) {
+    const Leaving gone = leaving.front();
+    leaving.pop_front();
+    ENetPeer& peer = *gone.peer;
+    const bool still = peer.connectID == gone.connectID &&
+                       (peer.state == ENET_PEER_STATE_DISCONNECT_LATER || peer.state == ENET_PEER_STATE_DISCONNECTING ||
+                        peer.state == ENET_PEER_STATE_ACKNOWLEDGING_DISCONNECT);
+    if (still && peer.data == nullptr) enet_peer_reset(&peer);
+  }
+}
+
+bool EnetServerTransport::State::AdmitConnect(enet_uint32 address, Time now) {
+  ConnectTokens* found = TokensOf(address, now);
+  if (!found) {
+    ++refusedConnects;
+    ++refusedSinceReport;
+    return false;
+  }
+  ConnectTokens& tokens = *found;
   const double seconds = std::chrono::duration<double>(now - tokens.at).count();
   tokens.tokens = std::min(connectBurst, tokens.tokens + seconds * connectsPerSecond);
   tokens.at = now;
@@ -496,10 +624,23 @@ void EnetServerTransport::Disconnect(PeerId peer) {
   auto it = state_->peers.find(peer);
   if (it == state_->peers.end()) return;
   // Later: what was queued for it (a refusal's reason) still goes out first.
-  enet_peer_disconnect_later(it->second, 0);
+  ENetPeer* target = it->second;
+  enet_peer_disconnect_later(target, 0);
   state_->queued = true;
-  it->second->data = nullptr;
+  target->data = nullptr;
+  state_->leaving.push_back({target, target->connectID, std::chrono::steady_clock::now() + std::chrono::milliseconds(kLeavingMs)});
   state_->peers.erase(it);
+  state_->Forget(peer);
+}
+
+void EnetServerTransport::Abandon(PeerId peer) {
+  auto it = state_->peers.find(peer);
+  if (it == state_->peers.end()) return;
+  ENetPeer* target = it->second;
+  target->data = nullptr;
+  state_->peers.erase(it);
+  // Told once, unacknowledged, and reset: the slot is free on return.
+  enet_peer_disconnect_now(target, 0);
   state_->Forget(peer);
 }
 
@@ -574,8 +715,10 @@ void EnetServerTransport::Poll(std::vector<TransportEvent>& out) {
     }
   }
   tServicing = nullptr;
+  state_->MuteAnswers();
   state_->readLast = host->totalReceivedPackets - read0;
   const auto after = std::chrono::steady_clock::now();
+  state_->LetLeaversGo(after);
   state_->CloseStaleHandshakes(after);
   state_->Report(after);
   // Peers whose reliable traffic overflowed are cut now, outside of any send.

@@ -33,7 +33,10 @@ class EnetServerTransport final : public ServerTransport {
   // counting it in full; reliable messages stay one packet a peer, so a peer slow to acknowledge
   // holds only its own.
   void SendMany(const std::vector<PeerId>& peers, Channel channel, const Bytes& data) override;
+  // Sends what was queued for the peer first, then its end; a peer that does not acknowledge
+  // that end within kLeavingMs is let go without it.
   void Disconnect(PeerId peer) override;
+  void Abandon(PeerId peer) override;
   void Poll(std::vector<TransportEvent>& out) override;
 
   // Bytes handed to ENet for all peers and not yet freed; messages dropped for a full queue, a
@@ -61,18 +64,22 @@ class EnetServerTransport final : public ServerTransport {
   static constexpr std::size_t kPollBatch = 256;
   // Datagrams ENet reads from the socket in one pass at most.
   static constexpr std::uint32_t kDatagramsPerPass = 256;
-  // Each connect is answered, and the answer resent until acknowledged: an address may start a
-  // burst of connects, then a few a second, and a handshake not finished within a second is
-  // given up while its address has more than a few under way, so a sender of forged or
-  // unacknowledged connects gets back less than it sends and holds only a few peer slots. The
-  // few (players behind one address on a lossy link, whose answers may need resending, or a
-  // game busy loading that acknowledges late) have the longer time: ENet resends its answer
-  // after 0.5, 1.5, 3.5 and 7.5 s.
+  // Each connect is answered once, and the answer is sent again only when its sender shows it is
+  // still there (its connect resent, or traffic for the handshake) and only while what the
+  // address sent covers it: nobody gets back more than it sends, forged senders included. An
+  // address may start a burst of connects, then a few a second, and a handshake not finished
+  // within a second is given up while its address has more than a few under way, so that it
+  // holds only a few peer slots. The few (players behind one address on a lossy link, or a game
+  // busy loading that acknowledges late) have the longer time.
   static constexpr double kConnectBurst = 32;
   static constexpr double kConnectsPerSecond = 8;
   static constexpr int kHandshakeMs = 1000;
   static constexpr int kFewHandshakes = 4;
   static constexpr int kFewHandshakesMs = 10000;
+  // An answer is sent again no sooner than this after the last.
+  static constexpr int kAnswerAgainMs = 100;
+  // How long a peer being let go may take to acknowledge its end.
+  static constexpr int kLeavingMs = 2000;
 
   struct State;
 

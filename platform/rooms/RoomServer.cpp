@@ -196,13 +196,13 @@ void RoomServer::Update() {
       case TransportEvent::Kind::Connected: {
         if (static_cast<int>(peers_.size()) >= limits_.connections && !MakeRoomFor(e.address)) {
           Log("refused connection from " + e.address + ": server full");
-          transport_.Disconnect(e.peer);
+          transport_.Abandon(e.peer);
           break;
         }
         Address& from = addresses_[e.address];
         if (from.connections >= limits_.connectionsPerAddress) {
           Log("refused connection from " + e.address + ": too many from one address");
-          transport_.Disconnect(e.peer);
+          transport_.Abandon(e.peer);
           break;
         }
         ++from.connections;
@@ -281,7 +281,12 @@ void RoomServer::CutOff(PeerId id, std::string_view why) {
   line.append(it->second.nickname.empty() ? "?" : it->second.nickname).append(": ").append(why);
   Log(line);
   LeaveRoom(id, it->second, true);
-  transport_.Disconnect(id);
+  // One that never said hello is owed no goodbye: its place is free at once, for a newcomer.
+  if (it->second.hello) {
+    transport_.Disconnect(id);
+  } else {
+    transport_.Abandon(id);
+  }
   Forget(id);
 }
 

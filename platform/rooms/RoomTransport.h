@@ -30,6 +30,10 @@ class ServerTransport {
     for (PeerId peer : peers) Send(peer, channel, data);
   }
   virtual void Disconnect(PeerId peer) = 0;
+  // Lets the peer go at once, its end told once and not waited for: for one that was never let
+  // in, so that its place is free for the next connection now rather than once its end is
+  // acknowledged.
+  virtual void Abandon(PeerId peer) { Disconnect(peer); }
   // Appends what arrived since the last poll.
   virtual void Poll(std::vector<TransportEvent>& out) = 0;
 };

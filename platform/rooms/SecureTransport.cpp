@@ -125,6 +125,11 @@ void SecureServerTransport::Disconnect(PeerId peer) {
   inner_.Disconnect(peer);
 }
 
+void SecureServerTransport::Abandon(PeerId peer) {
+  peers_.erase(peer);
+  inner_.Abandon(peer);
+}
+
 void SecureServerTransport::Let(PeerId id, std::vector<TransportEvent>& out) {
   ++rejected_;
   peers_.erase(id);

@@ -49,6 +49,7 @@ class SecureServerTransport final : public ServerTransport {
   void Send(PeerId peer, Channel channel, const Bytes& data) override;
   void SendMany(const std::vector<PeerId>& peers, Channel channel, const Bytes& data) override;
   void Disconnect(PeerId peer) override;
+  void Abandon(PeerId peer) override;
   void Poll(std::vector<TransportEvent>& out) override;
 
   // Messages that failed to open, replays included, and handshakes refused.

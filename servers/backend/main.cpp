@@ -47,6 +47,11 @@ int main(int argc, char** argv) {
                                                      {"--print-room-key"}, options)) {
     return *exit;
   }
+  // A port in use is refused before a data file or a key is made for nothing.
+  if (std::string busy; !options.flags.count("--print-room-key") && !backend::BackendServer::CanListen(options.bind, options.port, busy)) {
+    std::cerr << "carpark-backend: " << busy << "\n";
+    return 1;
+  }
   const std::string& data = options.values["--data"];
   // The room-ticket key stays in its file: only its public half is ever printed.
   std::string roomKeyFile = options.values["--room-key"];

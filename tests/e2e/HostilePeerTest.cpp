@@ -26,6 +26,9 @@
 #include "platform/engine/Clock.h"
 #include "platform/rooms/EnetTransport.h"
 #include "platform/rooms/RoomClient.h"
+#include "platform/rooms/RoomKeys.h"
+#include "platform/rooms/RoomTicket.h"
+#include "platform/rooms/SecureTransport.h"
 #include "tests/platform/files/TempFolder.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RoomTestPeer.h"
@@ -155,17 +158,19 @@ class ConnectFlooder {
   ConnectFlooder& operator=(const ConnectFlooder&) = delete;
 
   bool Ok() const { return fd_ >= 0; }
-  void Connect(int port) {
+  // A new connect, or the connect of that number sent again as a client resends its own.
+  void Connect(int port) { Connect(port, sent); }
+  void Connect(int port, int number) {
     struct [[gnu::packed]] Datagram {
       ENetProtocolHeader header;
       ENetProtocolConnect connect;
     } d{};
     d.header.peerID = ENET_HOST_TO_NET_16(static_cast<int>(ENET_PROTOCOL_MAXIMUM_PEER_ID) | static_cast<int>(ENET_PROTOCOL_HEADER_FLAG_SENT_TIME));
-    d.header.sentTime = ENET_HOST_TO_NET_16(static_cast<enet_uint16>(sent));
+    d.header.sentTime = ENET_HOST_TO_NET_16(static_cast<enet_uint16>(number));
     d.connect.header.command = static_cast<int>(ENET_PROTOCOL_COMMAND_CONNECT) | static_cast<int>(ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE);
     d.connect.header.channelID = 0xFF;
     d.connect.header.reliableSequenceNumber = ENET_HOST_TO_NET_16(1);
-    d.connect.outgoingPeerID = ENET_HOST_TO_NET_16(static_cast<enet_uint16>(sent % ENET_PROTOCOL_MAXIMUM_PEER_ID));
+    d.connect.outgoingPeerID = ENET_HOST_TO_NET_16(static_cast<enet_uint16>(number % ENET_PROTOCOL_MAXIMUM_PEER_ID));
     d.connect.incomingSessionID = 0xFF;
     d.connect.outgoingSessionID = 0xFF;
     d.connect.mtu = ENET_HOST_TO_NET_32(1400);
@@ -174,7 +179,7 @@ class ConnectFlooder {
     d.connect.packetThrottleInterval = ENET_HOST_TO_NET_32(ENET_PEER_PACKET_THROTTLE_INTERVAL);
     d.connect.packetThrottleAcceleration = ENET_HOST_TO_NET_32(ENET_PEER_PACKET_THROTTLE_ACCELERATION);
     d.connect.packetThrottleDeceleration = ENET_HOST_TO_NET_32(ENET_PEER_PACKET_THROTTLE_DECELERATION);
-    d.connect.connectID = static_cast<enet_uint32>(0x9e3779b9u * static_cast<enet_uint32>(sent + 1));
+    d.connect.connectID = static_cast<enet_uint32>(0x9e3779b9u * static_cast<enet_uint32>(number + 1));
     sockaddr_in to{};
     to.sin_family = AF_INET;
     inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
@@ -209,6 +214,13 @@ struct Client {
   rooms::RoomClient client{transport, clock};
   testing_rooms::RecordingListener events;
   Client() { client.AddListener(&events); }
+};
+
+// A client of a sealed server: the game's own room client, its traffic sealed.
+struct SealedClient {
+  engine::SystemClock clock;
+  rooms::SecureClientTransport transport{std::make_unique<rooms::EnetClientTransport>()};
+  rooms::RoomClient client{transport, clock};
 };
 
 class HostilePeerTest : public ::testing::Test {
@@ -251,6 +263,38 @@ class HostilePeerTest : public ::testing::Test {
   }
   std::string Log() const { return Read(temp_.Path() / "rooms.err"); }
 
+  // In place of the open server, one that seals its traffic and lets in only players with a
+  // ticket signed by `ticketKey_`.
+  void RestartSealed() {
+    ASSERT_EQ(server_->Stop(30s), 0);
+    const auto key = rooms::NewSigningKey();
+    ASSERT_TRUE(key);
+    ticketKey_ = *key;
+    std::string error;
+    const auto own = rooms::LoadOrCreateKeyFile((temp_.Path() / "rooms.key").string(), error);
+    ASSERT_TRUE(own) << error;
+    server_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{CARPARK_ROOMS_PROGRAM, "--port", "0", "--key-file", (temp_.Path() / "rooms.key").string(),
+                                 "--ticket-key", rooms::KeyText(ticketKey_.publicKey)},
+        fs::path{}, temp_.Path() / "rooms.err");
+    ASSERT_TRUE(server_->Started());
+    const auto address = server_->ReadLine(30s);
+    ASSERT_TRUE(address);
+    port_ = std::stoi(address->substr(address->rfind(':') + 1));
+    address_ = *address + "#" + rooms::KeyText(own->publicKey);
+  }
+  SealedClient& NewSealedClient(const std::string& nickname) {
+    sealedOwned_.push_back(std::make_unique<SealedClient>());
+    SealedClient& c = *sealedOwned_.back();
+    const auto expires = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() + 600;
+    c.client.Connect(address_, nickname, "id-" + nickname, "3.00", {}, rooms::IssueRoomTicket(ticketKey_, {"id-" + nickname, nickname, expires}));
+    return c;
+  }
+  // Machines that finish the connect (and the sealing handshake, when sealed) and vanish
+  // without a word, hundreds a second from many addresses, while a newcomer comes every 2 s:
+  // how long each newcomer waited to be welcomed, -1 for one that was not within 5 s.
+  std::vector<long long> VanishingHandshakes(bool sealed, int& vanished);
+
   testing_files::TempFolder temp_;
   std::unique_ptr<ChildProcess> server_;
   std::string address_;
@@ -259,6 +303,8 @@ class HostilePeerTest : public ::testing::Test {
   std::vector<Client*> clients_;
   std::vector<std::unique_ptr<RawHost>> hostsOwned_;
   std::vector<RawHost*> hosts_;
+  std::vector<std::unique_ptr<SealedClient>> sealedOwned_;
+  rooms::SigningKey ticketKey_;
 };
 
 TEST_F(HostilePeerTest, OneMachineCannotTakeTheServerFromTheOthers) {
@@ -485,6 +531,131 @@ TEST_F(HostilePeerTest, UnacknowledgedConnectsLockNobodyOut) {
   EXPECT_NE(log.find("(most from 127.0.0.2: "), std::string::npos) << log;
   EXPECT_NE(log.find("too many at once"), std::string::npos) << log;
   EXPECT_EQ(server_->Stop(30s), 0) << log;
+}
+
+// Unacknowledged connects from many machines, each under its address's rate and each sent twice
+// as a client on a lossy link would: every connect gets one answer at most, never resent, so
+// nobody gets back more than it sent, a forged sender's victim included.
+TEST_F(HostilePeerTest, UnacknowledgedConnectsFromManyAddressesGetBackNoMoreThanTheySent) {
+  constexpr int kAddresses = 200;
+  std::vector<std::unique_ptr<ConnectFlooder>> floods;
+  for (int i = 0; i < kAddresses; ++i) {
+    floods.push_back(std::make_unique<ConnectFlooder>("127.0.1." + std::to_string(i + 1)));
+    ASSERT_TRUE(floods.back()->Ok());
+  }
+  // Each address a connect every 2.5 s, the addresses spread over it, and each connect again
+  // 0.6 s after; then long enough for any resend of the answers to have shown.
+  const auto began = std::chrono::steady_clock::now();
+  constexpr int kRounds = 2;
+  std::vector<int> done(kAddresses, 0);
+  std::vector<int> again(kAddresses, 0);
+  Pump([&] {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
+    for (int i = 0; i < kAddresses; ++i) {
+      ConnectFlooder& f = *floods[static_cast<std::size_t>(i)];
+      const long long start = i * 2500LL / kAddresses;
+      auto& d = done[static_cast<std::size_t>(i)];
+      auto& a = again[static_cast<std::size_t>(i)];
+      if (d < kRounds && ms >= start + d * 2500LL) {
+        f.Connect(port_);
+        ++d;
+      }
+      if (a < d && ms >= start + a * 2500LL + 600) f.Connect(port_, a++);
+      f.Drain();
+    }
+    return ms >= kRounds * 2500LL + 4500;
+  }, 30s);
+
+  std::size_t sent = 0;
+  std::size_t back = 0;
+  for (const auto& f : floods) {
+    f->Drain();
+    EXPECT_EQ(f->sent, 2 * kRounds);
+    EXPECT_LE(f->receivedBytes, f->sentBytes) << f->received << " datagrams came back for " << f->sent << " connects";
+    sent += f->sentBytes;
+    back += f->receivedBytes;
+  }
+  std::fprintf(stderr, "%zu bytes of connects sent, %zu bytes came back\n", sent, back);
+  EXPECT_GT(back, 0u);
+  EXPECT_EQ(server_->Stop(30s), 0) << Log();
+}
+
+std::vector<long long> HostilePeerTest::VanishingHandshakes(bool sealed, int& vanished) {
+  constexpr int kAddresses = 600;
+  constexpr int kPerSecond = 300;
+  constexpr auto kAttack = 16s;
+  std::vector<std::unique_ptr<RawHost>> underWay;
+  int started = 0;
+  vanished = 0;
+  // The sealing handshake's opening: its mark and version, then a key-exchange key.
+  Bytes opening(2 + 32, 7);
+  opening[0] = rooms::kHandshakeMark;
+  opening[1] = 1;
+  const auto began = std::chrono::steady_clock::now();
+  auto attack = [&] {
+    const auto elapsed = std::chrono::steady_clock::now() - began;
+    if (elapsed < kAttack) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+      for (; started < ms * kPerSecond / 1000; ++started) {
+        const int address = started % kAddresses;
+        auto host = std::make_unique<RawHost>("127.0." + std::to_string(2 + address / 250) + "." + std::to_string(address % 250 + 1), 1,
+                                              rooms::kChannelCount);
+        if (!host->Ok() || !host->Connect(port_)) continue;
+        underWay.push_back(std::move(host));
+      }
+    }
+    for (auto& h : underWay) h->Service();
+    // Once connected (and its opening sent), a host is dropped: nothing more is heard from it.
+    const auto before = underWay.size();
+    std::erase_if(underWay, [&](const std::unique_ptr<RawHost>& h) {
+      if (h->connected.empty()) return !h->dropped.empty();
+      if (sealed) {
+        h->Send(*h->connected.begin(), rooms::Channel::Reliable, opening);
+        h->Service();
+      }
+      return true;
+    });
+    vanished += static_cast<int>(before - underWay.size());
+    // One that was never answered is given up too, as a machine that moved on.
+    if (underWay.size() > 400) underWay.erase(underWay.begin(), underWay.begin() + static_cast<long>(underWay.size() - 400));
+  };
+  std::vector<long long> waits;
+  int newcomer = 0;
+  while (std::chrono::steady_clock::now() - began < kAttack) {
+    Pump([&] {
+      attack();
+      return std::chrono::steady_clock::now() - began >= std::chrono::seconds(2 + 2 * newcomer);
+    }, 30s);
+    const std::string name = "New" + std::to_string(newcomer++);
+    rooms::RoomClient& client = sealed ? NewSealedClient(name).client : NewClient(name).client;
+    const auto start = std::chrono::steady_clock::now();
+    const bool ready = Pump([&] {
+      attack();
+      if (sealed) client.Pump();
+      return client.IsConnectedAndReady();
+    }, 5s);
+    waits.push_back(ready ? std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() : -1);
+    client.Disconnect();
+  }
+  return waits;
+}
+
+// Their places come free again, and a newcomer is welcomed within a second.
+TEST_F(HostilePeerTest, HandshakesThatVanishKeepNobodyOut) {
+  for (const bool sealed : {false, true}) {
+    if (sealed) RestartSealed();
+    int vanished = 0;
+    const std::vector<long long> waits = VanishingHandshakes(sealed, vanished);
+    std::string shown;
+    for (long long w : waits) shown += std::to_string(w) + " ";
+    std::fprintf(stderr, "%s: %d vanished; newcomers welcomed in (ms): %s\n", sealed ? "sealed" : "open", vanished, shown.c_str());
+    EXPECT_GT(vanished, 2000);
+    for (long long w : waits) {
+      EXPECT_GE(w, 0) << shown << Log().substr(0, 4000);
+      EXPECT_LT(w, 1000) << shown;
+    }
+  }
+  EXPECT_EQ(server_->Stop(30s), 0);
 }
 
 TEST_F(HostilePeerTest, ASecondServerOnThePortRefusesToStartAndSaysWhy) {

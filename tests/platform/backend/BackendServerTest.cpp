@@ -21,6 +21,7 @@
 #include "platform/json/Json.h"
 #include "tests/platform/files/TempFolder.h"
 #include "tests/support/BackendProcess.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -270,6 +271,51 @@ TEST(BackendServerTest, ARequestWhoseLengthIsToldTwoWaysIsRefusedAndWhatItHidesN
   EXPECT_NE(probe->status, 200) << probe->body;
 }
 
+// Framing a proxy in front might read otherwise, and requests that do not parse: each is
+// answered 400 and its connection closed, so the request hidden behind it never runs.
+TEST(BackendServerTest, AHeadOrFramingThatMayBeReadTwoWaysIsRefusedAndTheConnectionClosed) {
+  RunningServer server(backend::BackendServerOptions{});
+  const std::string start = "POST /Client/LoginWithCustomID HTTP/1.1\r\nHost: backend\r\nContent-Type: application/json\r\n";
+  struct Case {
+    const char* name;
+    // The request up to what it hides; the hidden login follows.
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"a space before the colon", start + "Content-Length: 2\r\nTransfer-Encoding : chunked\r\n\r\n{}"},
+      {"a folded header", start + "Content-Length: 2\r\nX-Note: a\r\n Transfer-Encoding: chunked\r\n\r\n{}"},
+      {"a folded header after a tab", start + "Content-Length: 2\r\nX-Note: a\r\n\tTransfer-Encoding: chunked\r\n\r\n{}"},
+      {"a line without a colon", start + "Content-Length: 2\r\nTransfer-Encoding chunked\r\n\r\n{}"},
+      {"a chunk size past any number", start + "Transfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFFFFFFFFFFFFFF\r\n{}\r\n0\r\n\r\n"},
+      {"a request line that does not parse", "NOT A REQUEST\r\n\r\n"},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    RawConnection connection("127.0.0.1", server.Port());
+    connection.Send(c.text + RawLogin("hidden" + std::to_string(i), false));
+    bool closed = false;
+    const std::string reply = connection.ReadToEnd(closed);
+    EXPECT_EQ(reply.rfind("HTTP/1.1 400", 0), 0u) << c.name << ": " << reply;
+    EXPECT_EQ(Replies(reply), 1u) << c.name << ": " << reply;
+    EXPECT_TRUE(closed) << c.name;
+  }
+  // No hidden login made its account.
+  httplib::Client client("127.0.0.1", server.Port());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const auto probe = client.Post("/Client/LoginWithCustomID",
+                                   json::Dump(json::Value{{"TitleId", "T1TLE"}, {"CustomId", "hidden" + std::to_string(i)},
+                                                          {"Secret", kSecret}, {"CreateAccount", false}}),
+                                   "application/json");
+    ASSERT_TRUE(probe);
+    EXPECT_NE(probe->status, 200) << cases[i].name << ": " << probe->body;
+  }
+  // A well-formed request is still served, folded values and all spelled as they should be.
+  RawConnection plain("127.0.0.1", server.Port());
+  plain.Send(RawLogin("plain", false));
+  bool closed = false;
+  EXPECT_EQ(plain.ReadToEnd(closed).rfind("HTTP/1.1 200", 0), 0u);
+}
+
 TEST(BackendServerTest, ASecondServerOnAPortInUseRefusesToStartAndSaysWhy) {
   RunningServer first(backend::BackendServerOptions{});
   std::string error;
@@ -281,6 +327,22 @@ TEST(BackendServerTest, ASecondServerOnAPortInUseRefusesToStartAndSaysWhy) {
   EXPECT_FALSE(backend::BackendServer::Create(*core, options, error));
   EXPECT_NE(error.find("another process already listens on that port"), std::string::npos) << error;
   EXPECT_NE(error.find("--port"), std::string::npos) << error;
+}
+
+TEST(BackendServerTest, ASecondProgramOnAPortInUseRefusesBeforeItMakesItsDataOrKey) {
+  testing_files::TempFolder temp;
+  testing_support::BackendProcess first((temp.Path() / "first.sqlite").string(), {}, temp.Path() / "first.err");
+  ASSERT_TRUE(first.Running());
+  const auto data = temp.Path() / "second.sqlite";
+  testing_support::ChildProcess second({CARPARK_BACKEND_PROGRAM, "--port", std::to_string(first.Port()), "--data", data.string()},
+                                       std::filesystem::path{}, temp.Path() / "second.err");
+  ASSERT_TRUE(second.Started());
+  EXPECT_EQ(second.Wait(std::chrono::seconds(30)), 1);
+  std::ifstream in(temp.Path() / "second.err");
+  const std::string said{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(said.find("another process already listens on that port"), std::string::npos) << said;
+  EXPECT_FALSE(std::filesystem::exists(data));
+  EXPECT_FALSE(std::filesystem::exists(data.string() + ".room-key"));
 }
 
 TEST(BackendServerTest, AFullServerMakesRoomForANewAddressAndCapsAConnectionsLife) {
@@ -380,6 +442,75 @@ TEST(BackendServerTest, ClientsThatNeverReadALargeReplyKeepMemoryBoundedAndOther
   EXPECT_GT(busy, 0u);
 }
 
+// Waves of slow readers of a large account, each wave from many addresses that hold none of
+// the reply room when it starts: a player's small read from an address of its own is answered
+// at once all the while.
+TEST(BackendServerTest, WavesOfSlowReadersOfALargeAccountLeaveASmallReadAnsweredAtOnce) {
+  RunningServer server(backend::BackendServerOptions{});
+  httplib::Client client("127.0.0.1", server.Port());
+  client.set_read_timeout(10, 0);
+  auto logIn = [&](const std::string& id, std::string& ticket, std::string& player) {
+    const auto login = client.Post("/Client/LoginWithCustomID", LoginBody(id), "application/json");
+    ASSERT_TRUE(login && login->status == 200);
+    const json::Value data = json::Parse(login->body).value_or(json::Value())["data"];
+    ticket = data.value("SessionTicket", std::string());
+    player = data.value("PlayFabId", std::string());
+  };
+  std::string largeTicket, largePlayer, smallTicket, smallPlayer;
+  logIn("large", largeTicket, largePlayer);
+  logIn("small", smallTicket, smallPlayer);
+  for (int i = 0; i < 6; ++i) {
+    const auto r = client.Post("/Client/UpdateUserData", {{"X-Authorization", largeTicket}},
+                               json::Dump(json::Value{{"Data", {{"Key" + std::to_string(i), std::string(500'000, 'x')}}}}),
+                               "application/json");
+    ASSERT_TRUE(r && r->status == 200);
+  }
+  const auto r = client.Post("/Client/UpdateUserData", {{"X-Authorization", smallTicket}},
+                             json::Dump(json::Value{{"Data", {{"Money", "100"}}}}), "application/json");
+  ASSERT_TRUE(r && r->status == 200);
+  const std::string largeRead = json::Dump(json::Value{{"PlayFabId", largePlayer}});
+  std::string request;
+  for (int i = 0; i < 4; ++i) {
+    request += "POST /Client/GetUserData HTTP/1.1\r\nHost: backend\r\nContent-Type: application/json\r\nX-Authorization: " +
+               largeTicket + "\r\nContent-Length: " + std::to_string(largeRead.size()) + "\r\n\r\n" + largeRead;
+  }
+
+  // Every 2 s the last wave closes and a new one opens: 16 addresses of 16 connections, each
+  // asking for the large account four times and reading none of it.
+  std::vector<long long> waits;
+  std::vector<int> statuses;
+  const auto began = std::chrono::steady_clock::now();
+  std::vector<std::unique_ptr<RawConnection>> wave;
+  for (int w = 0; w < 4; ++w) {
+    wave.clear();
+    for (int i = 0; i < 256; ++i) {
+      const std::string from = "127.0." + std::to_string(3 + w % 2) + "." + std::to_string(1 + i / 16);
+      wave.push_back(std::make_unique<RawConnection>(from.c_str(), server.Port()));
+      const int small = 4096;
+      setsockopt(wave.back()->fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+      ASSERT_TRUE(wave.back()->connected);
+      wave.back()->Send(request);
+    }
+    // The player reads its own account a few times a second.
+    while (std::chrono::steady_clock::now() - began < std::chrono::seconds(2 * (w + 1))) {
+      const auto start = std::chrono::steady_clock::now();
+      const auto read = client.Post("/Client/GetUserData", {{"X-Authorization", smallTicket}},
+                                    json::Dump(json::Value{{"PlayFabId", smallPlayer}}), "application/json");
+      waits.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+      statuses.push_back(read ? read->status : 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+  }
+  std::string shown;
+  for (std::size_t i = 0; i < waits.size(); ++i) shown += std::to_string(statuses[i]) + " in " + std::to_string(waits[i]) + " ms, ";
+  std::fprintf(stderr, "%s\n", shown.c_str());
+  ASSERT_GE(waits.size(), 12u) << shown;
+  for (std::size_t i = 0; i < waits.size(); ++i) {
+    EXPECT_EQ(statuses[i], 200) << shown;
+    EXPECT_LT(waits[i], 1000) << shown;
+  }
+}
+
 TEST(BackendServerTest, TheLogHoldsOneEscapedLinePerRequestAndAtMostFiftyASecond) {
   testing_files::TempFolder temp;
   const auto logFile = temp.Path() / "backend.err";
@@ -391,6 +522,13 @@ TEST(BackendServerTest, TheLogHoldsOneEscapedLinePerRequestAndAtMostFiftyASecond
                 "Connection: close\r\nContent-Length: 0\r\n\r\n");
     bool closed = false;
     forged.ReadToEnd(closed);
+    // A path of bytes that start no character, and a request that does not parse at all.
+    RawConnection broken("127.0.0.1", backend.Port());
+    broken.Send("POST /Client/a%ff%c3 HTTP/1.1\r\nHost: b\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+    broken.ReadToEnd(closed);
+    RawConnection garbled("127.0.0.9", backend.Port());
+    garbled.Send("NOT A REQUEST\r\n\r\n");
+    garbled.ReadToEnd(closed);
     // A flood of requests: most of their lines are counted, not written.
     RawConnection flood("127.0.0.1", backend.Port());
     std::string many;
@@ -403,6 +541,9 @@ TEST(BackendServerTest, TheLogHoldsOneEscapedLinePerRequestAndAtMostFiftyASecond
   const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   EXPECT_NE(log.find("POST /Client/x\\x0aPOST /Client/LoginWithCustomID 200 10.0.0.1\\x1b[2J 404 127.0.0.1"), std::string::npos) << log;
   EXPECT_EQ(log.find('\x1b'), std::string::npos);
+  EXPECT_NE(log.find("POST /Client/a\\xff\\xc3 404 127.0.0.1"), std::string::npos) << log;
+  EXPECT_EQ(log.find('\xff'), std::string::npos);
+  EXPECT_NE(log.find(" 400 127.0.0.9"), std::string::npos) << log;
   std::istringstream lines(log);
   std::size_t requestLines = 0;
   for (std::string line; std::getline(lines, line);) {

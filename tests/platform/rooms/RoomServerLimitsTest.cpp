@@ -282,6 +282,17 @@ TEST_F(RoomServerLimitsTest, TextsThatAreNotCleanUtf8AreRefusedAndNeverRelayed) 
       {"player value overlong", [&] { host.client->SetLocalPlayerProperties({{"pd", overlong}}); }, "player 1 pd='" + overlong + "'"},
       {"chat line with a bell", [&] { host.client->Call(998, "SendChat", CallTarget::All, {1, std::string("hi\a"), std::string("w")}); },
        "call 998 SendChat from 1"},
+      // Bidirectional controls make a text read otherwise than it is written.
+      {"room value with a right-to-left override", [&] { host.client->SetRoomProperties({{"rm", std::string("a\u202Egnp.exe")}}); },
+       "room rm='a\u202Egnp.exe'"},
+      {"player value with an isolate", [&] { host.client->SetLocalPlayerProperties({{"pd", std::string("\u2066x\u2069")}}); },
+       "player 1 pd='\u2066x\u2069'"},
+      {"chat line with a right-to-left mark",
+       [&] { host.client->Call(998, "SendChat", CallTarget::All, {1, std::string("hi\u200F"), std::string("w")}); },
+       "call 998 SendChat from 1"},
+      {"chat line with an Arabic letter mark",
+       [&] { host.client->Call(998, "SendChat", CallTarget::All, {1, std::string("\u061Chi"), std::string("w")}); },
+       "call 998 SendChat from 1"},
   };
   for (const Case& c : cases) {
     log_.clear();
