@@ -1,3 +1,4 @@
+#include <cstring>
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -63,7 +64,8 @@ TEST_F(WritePngTest, ThePixelsComeBackRowsFromTheTop) {
 TEST_F(WritePngTest, AFailedWriteSaysWhyAndKeepsTheOldFile) {
   std::string error;
   EXPECT_FALSE(WritePng((folder_ / "missing" / "shot.png").string(), Gradient(2, 2), error));
-  EXPECT_NE(error.find("missing"), std::string::npos) << error;
+  // The reason alone: the caller names the file it asked for, never the temporary beside it.
+  EXPECT_EQ(error, std::strerror(ENOENT));
 
   const fs::path path = folder_ / "shot.png";
   ASSERT_TRUE(WritePng(path.string(), Gradient(2, 2), error));
