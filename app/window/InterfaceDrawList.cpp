@@ -18,6 +18,7 @@
 #include "app/window/SeasonRow.h"
 #include "app/window/SettingsControls.h"
 #include "app/window/ModeCardDrawing.h"
+#include "app/window/WheelSlice.h"
 #include "driving/HudNavigationSystemController.h"
 #include "frame/UIManager.h"
 #include "frame/VehicleCatalogue.h"
@@ -210,8 +211,9 @@ std::shared_ptr<const paint::Texture> PixelsOf(const ui::Image& image) {
   return texture && texture->HasPixels() ? texture : nullptr;
 }
 
-// Round shapes from strips: a disc filling its box, or a wedge whose tip is the box's pivot and
-// whose far edge is the box's opposite side (a wheel's slice), turned with the box.
+// Round shapes: a disc filling its box, or a round slice whose tip is the box's pivot and whose
+// arc touches the box's opposite side (a wheel's slice), turned with the box. Strips build
+// the half discs.
 constexpr int kStrips = 24;
 
 void DrawDisc(Painter& p, const InterfaceBox& b, Color colour) {
@@ -221,18 +223,9 @@ void DrawDisc(Painter& p, const InterfaceBox& b, Color colour) {
 }
 
 void DrawWedge(Painter& p, const InterfaceBox& b, Color colour) {
-  const Rect& r = b.rect;
-  const float tipX = r.x + r.width * b.pivot.x, tipY = r.y + r.height * b.pivot.y;
-  // The tip at the bottom (the box above it) or at the top.
-  const float dir = b.pivot.y >= 0.5f ? -1.0f : 1.0f;
-  const float length = r.height, h = length / kStrips;
-  for (int i = 0; i < kStrips; ++i) {
-    const float outer = h * static_cast<float>(i + 1);
-    const float w = r.width * outer / length;
-    const float y = dir < 0 ? tipY - outer : tipY + outer - h;
-    render::Quad2D& q = p.Quad(b, {tipX - w / 2, y - 0.5f, w, h + 1}, colour);
-    q.pivot = {0.5f, (tipY - (y - 0.5f)) / (h + 1)};
-  }
+  // The tip at the bottom (the box above it) or at the top; the far edge an arc.
+  render::Quad2D& q = p.Quad(b, b.rect, colour);
+  q.picture = SlicePicture(b.rect.width, b.rect.height, b.pivot.y >= 0.5f);
 }
 
 void DiscAt(Painter& p, const InterfaceBox& b, float cx, float cy, float radius, Color colour) {
@@ -1452,7 +1445,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       DrawSliderReadout(b, *slider, items);
       handles.push_back(&b);
     }
-    const bool decorated = DrawDrivingDecoration(b, items) || DrawMenuReadout(b, items) || DrawSeasonReward(b, items) ||
+    const bool decorated = DrawDrivingDecoration(b, items) || DrawWheelPrize(b, layout, items) ||
+                           DrawMenuReadout(b, items) || DrawSeasonReward(b, items) ||
                            DrawModeCardState(b, items);
     if (const auto* text = Enabled<ui::Text>(o); text && !decorated && !TypedOver(o)) {
       const IconLayout* l = b.inButton ? iconedAbove(o) : nullptr;

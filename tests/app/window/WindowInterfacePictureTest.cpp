@@ -139,13 +139,86 @@ TEST_F(WindowInterfacePictureTest, TheLuckyWheelShowsItsSlicesWithTheirPrizesAnd
   ASSERT_EQ(before.width, kWidth);
   expectPrizesInTheirSlices(Layout(), 0, before);
 
+  {
+    const app::InterfaceLayout layout = Layout();
+    const app::InterfaceBox* pivot = layout.Find(*wheel->LuckyWheelPivot.get());
+    const app::InterfaceBox* slice = layout.Find(wheel->LuckyWheelPivot->transform().GetChild(0)->gameObject());
+    ASSERT_TRUE(pivot && slice);
+    // The slices are round: just inside their arc, by every slice's middle and every seam (a
+    // few degrees on, off the seam's blend), a slice's colour; just outside it the rim, not a
+    // slice's corner.
+    const engine::Vector2 c = Middle(pivot->rect);
+    const float arc = slice->rect.height;
+    const engine::Color light{0.99f, 0.93f, 0.78f, 1}, dark{0.62f, 0.84f, 0.99f, 1}, rim{0.95f, 0.95f, 0.97f, 1};
+    for (int step = 0; step < 16; ++step) {
+      SCOPED_TRACE(step);
+      const float a = (static_cast<float>(step) * 22.5f + 4) * kPi / 180;
+      auto at = [&](float radius) {
+        return before.At(static_cast<int>(std::lround(c.x + radius * std::sin(a))),
+                         static_cast<int>(std::lround(c.y - radius * std::cos(a))));
+      };
+      const engine::Color inside = at(arc - 3);
+      EXPECT_LT(std::min(window_run::ColourDistance(inside, light), window_run::ColourDistance(inside, dark)), 0.1f);
+      EXPECT_LT(window_run::ColourDistance(at(arc + 5), rim), 0.1f);
+    }
+    // The balances' pills lie on the card, clear of its edge.
+    const render::Quad2D* card = nullptr;
+    for (const auto& item : window->LastFrame().overlay) {
+      const auto* q = std::get_if<render::Quad2D>(&item);
+      if (!q || q->rect.width >= kWidth - 2 || q->softness > 0) continue;
+      if (!card || q->rect.width * q->rect.height > card->rect.width * card->rect.height) card = q;
+    }
+    ASSERT_NE(card, nullptr);
+    for (const ui::Text* balance : {wheel->RozoZiruCountText.get(), wheel->MoneyCountText.get()}) {
+      const app::InterfaceBox* box = layout.Find(balance->gameObject());
+      ASSERT_NE(box, nullptr);
+      bool pill = false;
+      for (const auto& item : window->LastFrame().overlay) {
+        const auto* q = std::get_if<render::Quad2D>(&item);
+        if (!q || q->rect.width < 2 * q->rect.height || std::fabs(Middle(q->rect).x - Middle(box->rect).x) > 2 ||
+            std::fabs(Middle(q->rect).y - Middle(box->rect).y) > 2) {
+          continue;
+        }
+        pill = true;
+        EXPECT_GE(q->rect.x, card->rect.x + 8) << balance->gameObject().name;
+        EXPECT_GE(q->rect.y, card->rect.y + 8) << balance->gameObject().name;
+      }
+      EXPECT_TRUE(pill) << balance->gameObject().name;
+    }
+  }
+
   ASSERT_TRUE(menu_start::PressIn(menu_start::Popup(), "SpinButton"));
   game.RunFrames(2);
   ASSERT_FALSE(wheel->SpinWheelActive);
   ASSERT_TRUE(game.RunUntil([wheel] { return wheel->SpinWheelActive; }, 60));
   ASSERT_NE(wheel->finalAngle % 360, 0) << "the spin left the wheel where it was";
   const window_run::Picture after = Shoot("lucky-wheel-spun.png");
-  expectPrizesInTheirSlices(Layout(), static_cast<float>(wheel->finalAngle), after);
+
+  // The prize as a banner over the wheel's middle: its title large and the amount with its
+  // thousands apart, not the two small lines of the wheel's offer.
+  const std::string line = wheel->InfoText->text;
+  const size_t cut = line.find('\n');
+  ASSERT_NE(cut, std::string::npos) << line;
+  const std::string title = line.substr(0, cut);
+  std::string amount = line.substr(cut + 1, line.find(' ', cut) - cut - 1);
+  if (amount.size() > 3) amount.insert(amount.size() - 3, ",");
+  EXPECT_TRUE(TextItems(line).empty()) << "the prize's line drawn as it is";
+  const app::InterfaceBox* pivot = Layout().Find(*wheel->LuckyWheelPivot.get());
+  ASSERT_NE(pivot, nullptr);
+  for (const std::string& words : {title, amount}) {
+    SCOPED_TRACE(words);
+    const std::vector<render::Text2D> shown = TextItems(words);
+    ASSERT_FALSE(shown.empty());
+    const render::Text2D& t = shown.back();
+    EXPECT_TRUE(t.bold);
+    EXPECT_GE(t.fontSize, 24);
+    EXPECT_LT(std::fabs(Middle(t.rect).y - Middle(pivot->rect).y), pivot->rect.height * 0.25f);
+    ExpectLetters(after, t);
+  }
+  // Once the banner has gone, the wheel stands where the spin left it.
+  game.RunFor(6);
+  ASSERT_NE(wheel->InfoText->text, line) << "the prize never went";
+  expectPrizesInTheirSlices(Layout(), static_cast<float>(wheel->finalAngle), Shoot("lucky-wheel-after.png"));
 }
 
 TEST_F(WindowInterfacePictureTest, ThePartsPanelShowsTilesWithPicturePriceAndLock) {
