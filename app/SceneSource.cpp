@@ -339,6 +339,7 @@ void SceneSource::DescribeCar(engine::GameObject& root, SceneDescription& scene)
   }
   const physics::BoxCollider* box = body ? SolidBoxOf(*body) : nullptr;
   look.bodyWidth = box ? box->size.x : kDefaultWidth;
+  if (box) look.bodyBox = BoxOf(*box);
 
   const ColorShaderProperties& names =
       content::BuiltInVehicleCatalogue().defaultModifications.colorSystem.currentColorShaderProperties;

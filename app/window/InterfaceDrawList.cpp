@@ -806,7 +806,7 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   if ((b.object->name == "PricePartText" || pillPrice) && !instead && !ui::StripRichText(text.text).empty()) {
     // A part's price, or the price on a BUY pill, with the money's coin after it.
     std::string price = ui::StripRichText(text.text);
-    if (pillPrice && price.find_first_not_of("0123456789") == std::string::npos && price.size() < 10) {
+    if (price.find_first_not_of("0123456789") == std::string::npos && price.size() < 10) {
       price = NumberText::N0(std::stoi(price));
     }
     float pixels = std::max(fontSize * b.scale, kMinTextPixels), coin = pixels * 0.9f;
@@ -819,7 +819,8 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
       pixels *= fit, coin *= fit, w *= fit, fontSize *= fit;
     }
     const float x = rect.x + (rect.width - w - coin * 1.3f) / 2;
-    p.Text(b, {x, rect.y, w, rect.height}, price, fontSize, pillPrice ? Ink(b, text.color) : theme::Colour(Role::Text),
+    // Light ink on a dark tile, dark ink on a light one (a yellow or lime neon's).
+    p.Text(b, {x, rect.y, w, rect.height}, price, fontSize, Ink(b, pillPrice ? text.color : theme::Colour(Role::Text)),
            true, false);
     InterfaceBox disc = b;
     disc.rotationDegrees = 0;
@@ -1499,10 +1500,8 @@ engine::Vector2 InterfaceDrawList::ViewShift() {
     const engine::GameObject* colour = wrap->ColorSelectParent.get();
     side = colour && colour->activeInHierarchy();
   }
-  if (side) return {-0.36f, 0};
-  // The parts' tiles run along the foot: the car stands whole above them.
-  if (Enabled<UIModificationParts>(screen)) return {0, 0.3f};
-  return {};
+  // The parts panel frames the car itself (PartsFraming).
+  return side ? engine::Vector2{-0.36f, 0} : engine::Vector2{};
 }
 
 // The HUD's map has no box of its own in the tree: it takes the top left corner, under the

@@ -6,6 +6,7 @@
 #include "app/ScreenSource.h"
 #include "app/window/DecalSliders.h"
 #include "app/window/NameTagDrawing.h"
+#include "app/window/PartsFraming.h"
 
 namespace app {
 
@@ -76,6 +77,11 @@ void WindowFrontEnd::Build(int width, int height) {
   const engine::Vector2 shift = InterfaceDrawList::ViewShift();
   description_.view.shiftX = shift.x;
   description_.view.shiftY = shift.y;
+  if (PartsFraming::Shown()) {
+    if (const auto free = PartsFraming::FreeBox(interface_.Layout(width, height), width, height)) {
+      PartsFraming::Frame(description_, *free, width, height);
+    }
+  }
   scene_.Build(description_, frame_.width, frame_.height, frame_.scenes);
   pictures_.NextFrame();
   interface_.Build(frame_.width, frame_.height, frame_.overlay);

@@ -17,6 +17,9 @@
 #include "app/window/WindowFrontEnd.h"
 #include "content/TemplateBuilder.h"
 #include "frame/UIManager.h"
+#include "garage/GarageManager.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Matrix4.h"
 #include "platform/ui/Text.h"
 #include "services/UILuckyWheel.h"
 #include "tests/app/window/LayoutFaults.h"
@@ -268,16 +271,60 @@ TEST_F(WindowInterfacePictureTest, ThePartsPanelShowsTilesWithPicturePriceAndLoc
   }
   EXPECT_GE(tiles, 4);
   EXPECT_GE(locks, 1);
-  // The prices of parts for sale, readable on their tiles.
-  int prices = 0;
+  // The prices of parts for sale, readable on their tiles, their thousands apart.
+  int prices = 0, grouped = 0;
   for (const auto& item : window->LastFrame().overlay) {
     const auto* t = std::get_if<render::Text2D>(&item);
-    if (!t || t->text.empty() || t->text.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (!t || t->text.empty() || t->text.find_first_not_of("0123456789,") != std::string::npos) continue;
     if (t->rect.x + t->rect.width > t->clip.x + t->clip.width || t->clip.width < 0) continue;
     ExpectLetters(picture, *t);
     ++prices;
+    grouped += t->text.find(',') != std::string::npos;
   }
   EXPECT_GE(prices, 3);
+  EXPECT_GE(grouped, 3);
+
+  // The wheels' camera frames the whole car in the window, above the tiles and their count and
+  // clear of the wheel colours at its side.
+  const GarageManager& garage = *GarageManager::Instance;
+  engine::GameObject* car = garage.VehicleDataList.at(static_cast<size_t>(garage.VehicleIndex)).VehiclePrefab.get();
+  ASSERT_NE(car, nullptr);
+  const render::Scene3D* shown = nullptr;
+  for (const render::Scene3D& scene : window->LastFrame().scenes) {
+    if (scene.target.empty()) shown = &scene;
+  }
+  ASSERT_NE(shown, nullptr);
+  const render::View& view = shown->view;
+  render::Matrix4 projection = render::Matrix4::Perspective(view.fieldOfView, static_cast<float>(kWidth) / kHeight,
+                                                            view.nearClip, view.farClip);
+  projection.at(0, 2) += view.shiftX;
+  projection.at(1, 2) += view.shiftY;
+  const render::Matrix4 toClip = projection * render::Matrix4::View(view.position, view.rotation);
+  float tilesTop = kHeight, swatchesLeft = kWidth;
+  for (const app::InterfaceBox& b : layout.boxes()) {
+    if (b.object->name == "PartsListScrollView" || b.object->name == "TotalPartHaveText") tilesTop = std::min(tilesTop, b.rect.y);
+    if (b.object->name.rfind("WheelColor_", 0) == 0) swatchesLeft = std::min(swatchesLeft, b.rect.x);
+  }
+  ASSERT_LT(tilesTop, kHeight * 0.9f);
+  ASSERT_LT(swatchesLeft, kWidth * 0.9f) << "the wheel colours show";
+  int corners = 0;
+  for (physics::BoxCollider* box : car->GetComponentsInChildren<physics::BoxCollider>()) {
+    if (box->isTrigger) continue;
+    const engine::Vector3 half = box->size * 0.5f;
+    for (int corner = 0; corner < 8; ++corner) {
+      const engine::Vector3 local = box->center + engine::Vector3{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                                                                  corner & 4 ? half.z : -half.z};
+      const engine::Vector3 clip = toClip.TransformPoint(box->transform().TransformPoint(local));
+      const float x = (clip.x + 1) / 2 * kWidth, y = (1 - clip.y) / 2 * kHeight;
+      SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+      EXPECT_GT(x, 0);
+      EXPECT_GT(y, 0);
+      EXPECT_LT(x, swatchesLeft);
+      EXPECT_LT(y, tilesTop);
+      ++corners;
+    }
+  }
+  EXPECT_GE(corners, 8);
 }
 
 TEST_F(WindowInterfacePictureTest, ThePartsCategoriesAreARowOfChipsTheMouseReaches) {
