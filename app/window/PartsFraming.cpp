@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string_view>
 #include <vector>
 
-#include "app/window/shapes/DrawPoses.h"
+#include "app/window/ShowroomView.h"
 #include "frame/UIManager.h"
 #include "garage/UIModificationParts.h"
 #include "platform/render/Matrix4.h"
@@ -15,25 +14,6 @@ namespace app {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-// Room round the car, in metres: parts and wheels reach a little past the body's box.
-constexpr float kRoom = 0.2f;
-
-// The corners of the car's body box and its wheels, in the world.
-std::vector<engine::Vector3> CornersOf(const CarLook& car) {
-  std::vector<engine::Vector3> out;
-  const render::Pose& body = car.bodyShown ? car.body : car.root;
-  const engine::Vector3 half = car.bodyBox.size * 0.5f + engine::Vector3{kRoom, kRoom, kRoom};
-  for (int corner = 0; corner < 8; ++corner) {
-    const engine::Vector3 local = car.bodyBox.centre + engine::Vector3{corner & 1 ? half.x : -half.x,
-                                                                       corner & 2 ? half.y : -half.y,
-                                                                       corner & 4 ? half.z : -half.z};
-    out.push_back(shapes::TransformPoint(body, local));
-  }
-  for (const CarWheel& w : car.wheels) {
-    for (float dy : {-w.radius, w.radius}) out.push_back(w.pose.position + engine::Vector3{0, dy, 0});
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -69,13 +49,7 @@ std::optional<engine::Rect> PartsFraming::FreeBox(const InterfaceLayout& layout,
 void PartsFraming::Frame(SceneDescription& scene, const engine::Rect& free, int width, int height) {
   render::View& view = scene.view;
   if (scene.cars.empty() || view.orthographic || width <= 0 || height <= 0) return;
-  const CarLook* shown = nullptr;
-  float nearest = std::numeric_limits<float>::max();
-  for (const CarLook& car : scene.cars) {
-    const float far = (car.root.position - view.position).Magnitude();
-    if (far < nearest) nearest = far, shown = &car;
-  }
-  const std::vector<engine::Vector3> corners = CornersOf(*shown);
+  const std::vector<engine::Vector3> corners = ShowroomView::CarCorners(*ShowroomView::ShownCar(scene));
   engine::Vector3 low = corners.front(), high = corners.front();
   for (const engine::Vector3& p : corners) {
     low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
