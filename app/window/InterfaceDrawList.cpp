@@ -18,6 +18,7 @@
 #include "app/window/SeasonRow.h"
 #include "app/window/SettingsControls.h"
 #include "app/window/ModeCardDrawing.h"
+#include "app/window/RoomBrowserDrawing.h"
 #include "app/window/WheelSlice.h"
 #include "driving/HudNavigationSystemController.h"
 #include "frame/UIManager.h"
@@ -1440,13 +1441,14 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       }
     }
     DrawChatPanel(p, b);
+    DrawEmptyRoomList(b, items);
     DrawControls(p, b, o, &o == editing ? &editingText_ : nullptr);
     if (const auto* picker = Enabled<ui::HSVPicker>(o)) DrawPicker(b, *picker, items);
     if (const auto* slider = Enabled<ui::Slider>(o)) {
       DrawSliderReadout(b, *slider, items);
       handles.push_back(&b);
     }
-    const bool decorated = DrawDrivingDecoration(b, items) || DrawWheelPrize(b, layout, items) ||
+    const bool decorated = DrawDrivingDecoration(b, items) || DrawWheelPrize(b, layout, items) || DrawRoomListHeads(b, items) ||
                            DrawMenuReadout(b, items) || DrawSeasonReward(b, items) ||
                            DrawModeCardState(b, items);
     if (const auto* text = Enabled<ui::Text>(o); text && !decorated && !TypedOver(o)) {

@@ -22,6 +22,7 @@
 #include "platform/render/Matrix4.h"
 #include "platform/ui/Text.h"
 #include "services/UILuckyWheel.h"
+#include "texts/LanguageManager.h"
 #include "tests/app/window/LayoutFaults.h"
 #include "tests/app/window/WindowRun.h"
 #include "tests/frame/MenuStartHelpers.h"
@@ -403,6 +404,32 @@ TEST_F(WindowInterfacePictureTest, TheCarShopListScrollsInItsBoxWithMoneyAndGold
   const engine::Rect foot{list->rect.x, bar->rect.y + bar->rect.height * 0.6f, list->rect.width, bar->rect.height * 0.3f};
   const engine::Color card = picture.At(static_cast<int>(Middle(list->rect).x), static_cast<int>(list->rect.y + 20));
   EXPECT_LT(window_run::ShareLike(picture, foot, card, 0.05f), 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// The room browser's list reads as a table: the heads of its columns in one row above it and,
+// with no room in it, a card that says so.
+TEST_F(WindowInterfacePictureTest, TheRoomBrowserHeadsItsColumnsAndSaysWhenItHasNoRooms) {
+  UIManager::Instance->UICreatePrefabs(UIPrefabNames::UIPhotonShowRoom);
+  game.RunFor(1.5f);
+  const window_run::Picture picture = Shoot("room-browser-empty.png");
+  const LanguageManager& texts = *LanguageManager::Instance;
+  const std::vector<render::Text2D> empty = TextItems(texts.RoomListEmptyText);
+  ASSERT_EQ(empty.size(), 1u);
+  ExpectLetters(picture, empty.front());
+  std::optional<float> row;
+  for (const std::string& head : {texts.RoomText, texts.MapText, texts.ModeText, texts.PlayerCountText}) {
+    SCOPED_TRACE(head);
+    const std::vector<render::Text2D> shown = TextItems(head);
+    ASSERT_EQ(shown.size(), 1u);
+    const float y = Middle(shown.front().rect).y;
+    if (!row) row = y;
+    EXPECT_NEAR(y, *row, 1);
+    EXPECT_LT(y, empty.front().rect.y);
+  }
 }
 
 }  // namespace
