@@ -17,6 +17,7 @@
 #include "app/window/MenuReadouts.h"
 #include "app/window/SeasonRow.h"
 #include "app/window/SettingsControls.h"
+#include "app/window/LobbyCards.h"
 #include "app/window/ModeCardDrawing.h"
 #include "app/window/RoomBrowserDrawing.h"
 #include "app/window/WheelSlice.h"
@@ -1265,6 +1266,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       whole.push_back(&o);
       continue;
     }
+    if (b.screenRoot) DrawLobbyCards(b, layout, items);
     if (b.card && b.alpha > 0.05f) {
       // A screen over the driving view shown as one card, the view dimmed where it asks.
       bool dims = false;

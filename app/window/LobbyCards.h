@@ -1,0 +1,14 @@
+#pragma once
+// A room's lobby in three cards: the room's settings at the left, the players in the middle,
+// the chat at the right, each a panel round what it holds, drawn under them.
+#include <vector>
+
+#include "app/window/InterfaceLayout.h"
+#include "platform/render/Frame.h"
+
+namespace app {
+
+// Drawn with the lobby's own root, before anything on it.
+void DrawLobbyCards(const InterfaceBox& root, const InterfaceLayout& layout, std::vector<render::Item2D>& items);
+
+}  // namespace app
