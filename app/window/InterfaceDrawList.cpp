@@ -18,6 +18,7 @@
 #include "app/window/SeasonRow.h"
 #include "app/window/SettingsControls.h"
 #include "app/window/LobbyCards.h"
+#include "app/window/MissionCard.h"
 #include "app/window/ModeCardDrawing.h"
 #include "app/window/RoomBrowserDrawing.h"
 #include "app/window/WheelSlice.h"
@@ -867,7 +868,7 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   const float midX = b.rect.x + b.rect.width / 2, midY = b.rect.y + b.rect.height / 2;
   const bool cutByList = b.clip.width >= 0 && (midX < b.clip.x || midX > b.clip.x + b.clip.width || midY < b.clip.y ||
                                                midY > b.clip.y + b.clip.height);
-  const bool backed = OverWorld(b) && !cutByList;
+  const bool backed = OverWorld(b) && !cutByList && !InMissionCard(*b.object);
   auto ink = [&](Color c) { return backed ? WorldInk(c) : Ink(b, c); };
   const render::TextAlign across = AcrossOf(text.alignment);
   const render::TextVerticalAlign down = DownOf(text.alignment);
@@ -1298,6 +1299,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       DrawImage(p, b, *image, button, &o == pressed, width, height, true);
     } else if (shown) {
       DrawPictured(p, b, *image, *shown, button, &o == pressed, width, height);
+    } else if (image && DrawMissionCard(b, layout, items)) {
     } else if (image) {
       bool inPopup = false;
       for (const engine::GameObject* popup : popups) inPopup = inPopup || popup == &o || isBelow(o, popup);
