@@ -20,6 +20,7 @@
 #include "app/window/LobbyCards.h"
 #include "app/window/MissionCard.h"
 #include "app/window/ModeCardDrawing.h"
+#include "app/window/OfferPicture.h"
 #include "app/window/RoomBrowserDrawing.h"
 #include "app/window/WheelSlice.h"
 #include "driving/HudNavigationSystemController.h"
@@ -1307,6 +1308,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         DrawLiftedCard(p, b, theme::Themed(o, *image, true));
       } else {
         DrawImage(p, b, *image, button, &o == pressed, width, height, false, inPopup);
+        DrawOfferPicture(b, items);
       }
       if (button && b.textBelow) NamePricedCard(p, b, theme::Themed(o, *image, true));
       DrawOwnerMark(p, b);
