@@ -28,18 +28,6 @@ void SceneDrawList::Build(const SceneDescription& description, int, int, std::ve
   scene.ambient = 0.35f;
   scene.clear = description.indoors ? engine::Color{0.09f, 0.1f, 0.13f, 1} : engine::Color{0.55f, 0.7f, 0.85f, 1};
   for (const Scenery& s : description.scenery) city_.Draw(s, scene.meshes);
-  for (const Scenery& s : description.scenery) {
-    // The showroom's podium lit from above: a soft pool of light on the floor round the car.
-    if (s.kind != SceneryKind::Showroom) continue;
-    render::SpotLight lamp;
-    lamp.position = s.turntable + engine::Vector3{0, 6.5f, 0};
-    lamp.direction = {0, -1, 0};
-    lamp.angle = 75;
-    lamp.range = 14;
-    lamp.colour = {1, 0.96f, 0.9f, 1};
-    lamp.intensity = 1.6f;
-    scene.spots.push_back(lamp);
-  }
   if (description.view.orthographic) {
     cars_.LookFrom(std::nullopt);
   } else {

@@ -59,8 +59,15 @@ void ShowroomView::Enlarge(SceneDescription& scene, int width, int height) {
     const float x = seen.x * lens / (aspect * seen.z), y = seen.y * lens / seen.z;
     left = std::min(left, x), right = std::max(right, x), bottom = std::min(bottom, y), top = std::max(top, y);
   }
-  // Heights and widths in the picture's -1 to 1 are twice their shares of it.
-  float k = std::min(2 * kCarHeight / (top - bottom), 2 * kCarWidth / (right - left));
+  // Heights and widths in the picture's -1 to 1 are twice their shares of it. The width is
+  // the car's length across the floor, seen from the side: the same however the car is turned,
+  // so the turntable's turn does not make the car grow and shrink.
+  const engine::Vector3 size = car->bodyBox.size;
+  const float across = std::sqrt(size.x * size.x + size.z * size.z) + 2 * kRoom;
+  const float ahead = toCamera.TransformPoint(car->bodyShown ? car->body.position : car->root.position).z;
+  if (!(ahead > view.nearClip)) return;
+  const float wide = across * lens / (aspect * ahead);
+  float k = std::min(2 * kCarHeight / (top - bottom), 2 * kCarWidth / wide);
   // Every corner, moved out from the middle by k and then shifted, stays inside the edges.
   auto room = [](float at, float shift) {
     if (std::fabs(at) < 1e-4f) return 1e9f;

@@ -13,7 +13,7 @@ namespace app {
 class ShowroomView {
  public:
   // Of the picture's height and width, at most.
-  static constexpr float kCarHeight = 0.28f, kCarWidth = 0.36f;
+  static constexpr float kCarHeight = 0.28f, kCarWidth = 0.4f;
 
   static void Enlarge(SceneDescription& scene, int width, int height);
 

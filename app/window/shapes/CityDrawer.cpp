@@ -228,17 +228,30 @@ void CityDrawer::Showroom(const app::Scenery& floor, std::vector<render::MeshDra
   const render::Pose& t = floor.pose;
   const engine::Vector3 s = floor.box.size, c = floor.box.centre;
   const float top = c.y + s.y / 2;
-  // A dark, glossy floor; round the turntable a pool of light fades out in rings.
-  render::MaterialValues gloss = Flat({0.19f, 0.21f, 0.26f, 1});
-  gloss.reflection = 0.35f;
+  // A dark floor; round the turntable a pool of light fades out in rings (matte: it covers
+  // most of the picture, and a mirror's sums on every pixel of it would cost a drawn frame dear).
+  const render::MaterialValues gloss = Flat({0.19f, 0.21f, 0.26f, 1});
   PushStill(out, cache_.UnitBox(), PoseAt(t, c, s), gloss, floor.layer);
+  // Each ring its own band, none over another: the floor is drawn over once, not once a ring.
   constexpr float kRadii[] = {12, 10.5f, 9, 7.8f, 6.7f, 5.7f, 4.8f, 4};
   for (size_t i = 0; i < std::size(kRadii); ++i) {
-    const float h = 0.0012f * static_cast<float>(i + 1);
-    const auto& ring = cache_.Get({kShowroomPool, {kRadii[i], h, 0, 0, 0, 0}},
-                                  [&](MeshBuilder& b) { b.AddCylinder({0, h / 2, 0}, 1, kRadii[i], h, 64); });
+    const float outer = kRadii[i], inner = i + 1 < std::size(kRadii) ? kRadii[i + 1] : 0;
+    const auto& ring = cache_.Get({kShowroomPool, {outer, inner, 0, 0, 0, 0}}, [&](MeshBuilder& b) {
+      constexpr int kSegments = 64;
+      constexpr float kLift = 0.002f;
+      for (int k = 0; k < kSegments; ++k) {
+        const float a0 = 6.2831853f * static_cast<float>(k) / kSegments, a1 = 6.2831853f * static_cast<float>(k + 1) / kSegments;
+        const engine::Vector3 o0{outer * std::cos(a0), kLift, outer * std::sin(a0)}, o1{outer * std::cos(a1), kLift, outer * std::sin(a1)};
+        const engine::Vector3 i0{inner * std::cos(a0), kLift, inner * std::sin(a0)}, i1{inner * std::cos(a1), kLift, inner * std::sin(a1)};
+        if (inner > 0) {
+          b.AddQuad(i0, o0, o1, i1, {0, 1, 0});
+        } else {
+          b.AddTriangle({0, kLift, 0}, o0, o1, {0, 1, 0});
+        }
+      }
+    });
     render::MaterialValues lit = gloss;
-    lit.colour = Scaled(gloss.colour, 1.07f + 0.07f * static_cast<float>(i));
+    lit.colour = Scaled(gloss.colour, 1.1f + 0.11f * static_cast<float>(i));
     PushStill(out, ring, {floor.turntable, t.rotation, {1, 1, 1}}, lit, floor.layer);
   }
   // Walls round the floor in a deep blue, tall light panels along them and a lit band at
