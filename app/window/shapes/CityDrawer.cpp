@@ -231,11 +231,18 @@ void CityDrawer::Showroom(const app::Scenery& floor, std::vector<render::MeshDra
   // A dark floor; round the turntable a pool of light fades out in rings (matte: it covers
   // most of the picture, and a mirror's sums on every pixel of it would cost a drawn frame dear).
   const render::MaterialValues gloss = Flat({0.19f, 0.21f, 0.26f, 1});
-  PushStill(out, cache_.UnitBox(), PoseAt(t, c, s), gloss, floor.layer);
-  // Each ring its own band, none over another: the floor is drawn over once, not once a ring.
+  // The turntable the shown car stands on, ringed with light.
+  const auto& glow = cache_.Get({kTurntableGlow, {}}, [](MeshBuilder& b) { b.AddCylinder({0, 0.006f, 0}, 1, 3.42f, 0.012f, 64); });
+  PushStill(out, glow, {floor.turntable, t.rotation, {1, 1, 1}}, Flat({0.55f, 0.8f, 1, 1}, true), floor.layer);
+  const auto& table = cache_.Get({kTurntable, {}}, [](MeshBuilder& b) { b.AddCylinder({0, 0.008f, 0}, 1, 3.2f, 0.016f, 64); });
+  // Matte too: the floor's pieces are merged with it, and one mirror among them would have the
+  // whole floor shaded as one.
+  PushStill(out, table, {floor.turntable, t.rotation, {1, 1, 1}}, Flat({0.58f, 0.61f, 0.68f, 1}), floor.layer);
+  // Each ring its own band, none over another, so no pixel is shaded twice.
   constexpr float kRadii[] = {12, 10.5f, 9, 7.8f, 6.7f, 5.7f, 4.8f, 4};
   for (size_t i = 0; i < std::size(kRadii); ++i) {
-    const float outer = kRadii[i], inner = i + 1 < std::size(kRadii) ? kRadii[i + 1] : 0;
+    // The last ring ends at the turntable's edge, under which nothing shows.
+    const float outer = kRadii[i], inner = i + 1 < std::size(kRadii) ? kRadii[i + 1] : 3.15f;
     const auto& ring = cache_.Get({kShowroomPool, {outer, inner, 0, 0, 0, 0}}, [&](MeshBuilder& b) {
       constexpr int kSegments = 64;
       constexpr float kLift = 0.002f;
@@ -243,17 +250,16 @@ void CityDrawer::Showroom(const app::Scenery& floor, std::vector<render::MeshDra
         const float a0 = 6.2831853f * static_cast<float>(k) / kSegments, a1 = 6.2831853f * static_cast<float>(k + 1) / kSegments;
         const engine::Vector3 o0{outer * std::cos(a0), kLift, outer * std::sin(a0)}, o1{outer * std::cos(a1), kLift, outer * std::sin(a1)};
         const engine::Vector3 i0{inner * std::cos(a0), kLift, inner * std::sin(a0)}, i1{inner * std::cos(a1), kLift, inner * std::sin(a1)};
-        if (inner > 0) {
-          b.AddQuad(i0, o0, o1, i1, {0, 1, 0});
-        } else {
-          b.AddTriangle({0, kLift, 0}, o0, o1, {0, 1, 0});
-        }
+        b.AddQuad(i0, o0, o1, i1, {0, 1, 0});
       }
     });
     render::MaterialValues lit = gloss;
     lit.colour = Scaled(gloss.colour, 1.1f + 0.11f * static_cast<float>(i));
     PushStill(out, ring, {floor.turntable, t.rotation, {1, 1, 1}}, lit, floor.layer);
   }
+  // The floor after what lies on it: under the turntable and the rings its pixels are hidden
+  // before they are shaded.
+  PushStill(out, cache_.UnitBox(), PoseAt(t, c, s), gloss, floor.layer);
   // Walls round the floor in a deep blue, tall light panels along them and a lit band at
   // their top; a dark ceiling over it all.
   constexpr float kWallHeight = 7, kThick = 0.4f;
@@ -287,14 +293,6 @@ void CityDrawer::Showroom(const app::Scenery& floor, std::vector<render::MeshDra
     for (float dz : {-3.0f, 0.0f, 3.0f}) b.AddBox({c.x, top + kWallHeight - 0.02f, c.z + dz}, {8, 0.04f, 0.8f});
   });
   PushStill(out, panels, t, Flat({0.5f, 0.62f, 0.8f, 1}, true), floor.layer);
-  // The turntable the shown car stands on, ringed with light.
-  const auto& glow = cache_.Get({kTurntableGlow, {}}, [](MeshBuilder& b) { b.AddCylinder({0, 0.006f, 0}, 1, 3.42f, 0.012f, 64); });
-  PushStill(out, glow, {floor.turntable, t.rotation, {1, 1, 1}}, Flat({0.55f, 0.8f, 1, 1}, true), floor.layer);
-  const auto& table = cache_.Get({kTurntable, {}}, [](MeshBuilder& b) { b.AddCylinder({0, 0.008f, 0}, 1, 3.2f, 0.016f, 64); });
-  render::MaterialValues steel = Flat({0.46f, 0.49f, 0.55f, 1});
-  steel.metallic = 0.6f;
-  steel.reflection = 0.45f;
-  PushStill(out, table, {floor.turntable, t.rotation, {1, 1, 1}}, steel, floor.layer);
 }
 
 }  // namespace shapes
