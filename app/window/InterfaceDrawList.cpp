@@ -869,7 +869,7 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   const float midX = b.rect.x + b.rect.width / 2, midY = b.rect.y + b.rect.height / 2;
   const bool cutByList = b.clip.width >= 0 && (midX < b.clip.x || midX > b.clip.x + b.clip.width || midY < b.clip.y ||
                                                midY > b.clip.y + b.clip.height);
-  const bool backed = OverWorld(b) && !cutByList && !InMissionCard(*b.object);
+  const bool backed = OverWorld(b) && !cutByList && !InMissionCard(*b.object) && !OnLobbyCard(*b.object);
   auto ink = [&](Color c) { return backed ? WorldInk(c) : Ink(b, c); };
   const render::TextAlign across = AcrossOf(text.alignment);
   const render::TextVerticalAlign down = DownOf(text.alignment);

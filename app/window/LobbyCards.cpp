@@ -55,6 +55,19 @@ void Card(const InterfaceBox& root, const std::optional<Rect>& around, std::vect
 
 }  // namespace
 
+bool OnLobbyCard(const engine::GameObject& object) {
+  const engine::Transform* parent = object.transform().parent();
+  if (!parent) return false;
+  const engine::GameObject& holder = parent->gameObject();
+  const engine::Transform* above = holder.transform().parent();
+  const auto* lobby = above ? above->gameObject().GetComponent<UIPhotonInRoom>() : nullptr;
+  if (const auto* own = holder.GetComponent<UIPhotonInRoom>()) {
+    return own->isActiveAndEnabled() && own->PlayerListText.get() == object.GetComponent<ui::Text>();
+  }
+  return lobby && lobby->isActiveAndEnabled() &&
+         (&holder == lobby->MasterClientParent.get() || &holder == lobby->ClientParent.get());
+}
+
 void DrawLobbyCards(const InterfaceBox& root, const InterfaceLayout& layout, std::vector<render::Item2D>& items) {
   const auto* lobby = root.object->GetComponent<UIPhotonInRoom>();
   if (!lobby || !lobby->isActiveAndEnabled() || root.alpha <= 0.05f) return;

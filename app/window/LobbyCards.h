@@ -8,6 +8,9 @@
 
 namespace app {
 
+// The object's words lie on one of a lobby's cards (its settings' labels, the player list's
+// title), which is all the backing they need.
+bool OnLobbyCard(const engine::GameObject& object);
 // Drawn with the lobby's own root, before anything on it.
 void DrawLobbyCards(const InterfaceBox& root, const InterfaceLayout& layout, std::vector<render::Item2D>& items);
 
