@@ -107,6 +107,7 @@ struct CarLook {
   bool bodyShown = false;
   render::Pose body;
   float bodyWidth = 1.8f;
+  SceneBox bodyBox{{0, 0.7f, 0}, {1.8f, 1.4f, 4.4f}};  // the body's solid box, in the body's space
   int layer = 0;
   engine::Color paint = engine::Color::White();
   float reflection = 0.5f;

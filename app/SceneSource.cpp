@@ -12,7 +12,11 @@
 #include "frame/ModificationSpoilerID.h"
 #include "frame/ModificationWheelID.h"
 #include "frame/VehicleManager.h"
+#include "frame/MenuGarage.h"
+#include "frame/UIManager.h"
 #include "garage/GarageManager.h"
+#include "multiplayer/UIPhotonInRoom.h"
+#include "multiplayer/UIPhotonShowRoom.h"
 #include "multiplayer/PlayerOverviewPanelCanvas.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/EnumName.h"
@@ -42,6 +46,20 @@ constexpr float kDefaultWidth = 1.8f;
 constexpr engine::Color kCarbon{0.08f, 0.08f, 0.09f, 1};
 
 render::Pose PoseOf(const engine::Transform& t) { return {t.position(), t.rotation(), t.lossyScale()}; }
+
+// A car hidden by its own switch that the picture still shows (the online screens' podium):
+// its parts read as shown when only that car's switch or those above it are off.
+const engine::GameObject* gShownAnyway = nullptr;
+
+bool Shows(const engine::GameObject& o) {
+  if (o.activeInHierarchy()) return true;
+  if (!gShownAnyway) return false;
+  for (const engine::Transform* t = &o.transform(); t; t = t->parent()) {
+    if (&t->gameObject() == gShownAnyway) return true;
+    if (!t->gameObject().activeSelf()) return false;
+  }
+  return false;
+}
 
 // The object's first box that is no trigger; found without a list, since every frame asks.
 const physics::BoxCollider* SolidBoxOf(const engine::GameObject& o) {
@@ -124,7 +142,7 @@ engine::Color RimColour(const paint::Material* material) {
 void Wheels(const vehicle::VehicleController& controller, int fallback, CarLook& look) {
   for (vehicle::VehicleWheel* wheel : controller.Wheels()) {
     engine::GameObject* model = wheel->wheelModel.get();
-    if (!model || !model->activeInHierarchy()) continue;
+    if (!model || !Shows(*model)) continue;
     const physics::WheelCollider* collider = wheel->wheelCollider();
     // A fitted wheel is the model's shown child; the model's own renderer is off then.
     engine::GameObject* shown = nullptr;
@@ -156,7 +174,7 @@ void Wheels(const vehicle::VehicleController& controller, int fallback, CarLook&
 void Parts(VehicleManager& car, CarLook& look) {
   const engine::Transform& root = car.gameObject().transform();
   auto mount = [&](engine::GameObject* holder, bool spoiler) {
-    if (!holder || !holder->activeInHierarchy()) return;
+    if (!holder || !Shows(*holder)) return;
     const float x = root.InverseTransformPoint(holder->transform().position()).x;
     for (engine::Transform* child : holder->transform().Children()) {
       engine::GameObject& part = child->gameObject();
@@ -222,6 +240,21 @@ std::pair<std::string, bool> TagText(engine::GameObject& car) {
   return {};
 }
 
+// The room browser or a room's lobby is the screen shown.
+bool OnlineScreenShown() {
+  UIManager* ui = UIManager::Instance.get();
+  engine::GameObject* layer = ui ? ui->UIPrefabCreateTransform.get() : nullptr;
+  if (!layer || !layer->activeInHierarchy()) return false;
+  for (engine::Transform* child : layer->transform().Children()) {
+    const engine::GameObject& screen = child->gameObject();
+    if (!screen.activeInHierarchy()) continue;
+    const auto* browser = screen.GetComponent<UIPhotonShowRoom>();
+    const auto* lobby = screen.GetComponent<UIPhotonInRoom>();
+    if ((browser && browser->enabled()) || (lobby && lobby->enabled())) return true;
+  }
+  return false;
+}
+
 void Look(render::View& view, const engine::Transform& t, float fieldOfView) {
   view.position = t.position();
   view.rotation = t.rotation();
@@ -237,6 +270,18 @@ void SceneSource::Fill(SceneDescription& scene) {
   map_ = nullptr;
   for (engine::GameObject* root : world_.Roots()) {
     if (!root->IsPendingDestroy()) Visit(*root, scene);
+  }
+  // The menu hides the garage's car behind the online screens; their podium still shows the
+  // player's car.
+  if (MenuGarage* garage = MenuGarage::Live(); garage && scene.cars.empty() && OnlineScreenShown()) {
+    engine::GameObject* model = garage->VehicleModel(garage->GetSelectVehicle());
+    const engine::Transform* parent = model ? model->transform().parent() : nullptr;
+    if (model && !model->activeSelf() && !model->IsPendingDestroy() && model->GetComponent<VehicleManager>() &&
+        (!parent || parent->gameObject().activeInHierarchy())) {
+      gShownAnyway = model;
+      DescribeCar(*model, scene);
+      gShownAnyway = nullptr;
+    }
   }
   PlaceView(scene);
   if (map_ && map_->isActiveAndEnabled() && map_->FollowedObject()) {
@@ -297,6 +342,7 @@ void SceneSource::DescribeCar(engine::GameObject& root, SceneDescription& scene)
   }
   const physics::BoxCollider* box = body ? SolidBoxOf(*body) : nullptr;
   look.bodyWidth = box ? box->size.x : kDefaultWidth;
+  if (box) look.bodyBox = BoxOf(*box);
 
   const ColorShaderProperties& names =
       content::BuiltInVehicleCatalogue().defaultModifications.colorSystem.currentColorShaderProperties;
@@ -312,7 +358,7 @@ void SceneSource::DescribeCar(engine::GameObject& root, SceneDescription& scene)
   look.lightsOn = controller && (controller->lowBeamHeadlightsOn || controller->highBeamHeadlightsOn);
   look.highBeam = controller && controller->highBeamHeadlightsOn;
   look.braking = controller && controller->brakeInput > 0.05f;
-  look.bodyShown = body && body->activeInHierarchy() && (!renderer || renderer->enabled());
+  look.bodyShown = body && Shows(*body) && (!renderer || renderer->enabled());
   if (look.bodyShown) {
     look.body = PoseOf(body->transform());
     look.layer = body->layer;
@@ -323,13 +369,13 @@ void SceneSource::DescribeCar(engine::GameObject& root, SceneDescription& scene)
     // The garage keeps the figure but hides its body.
     if (const VehicleDriverFigure* driver = car.driverInVehicleController.get()) {
       const engine::GameObject* seated = driver->DriverParent.get();
-      look.driverSeated = driver->gameObject().activeInHierarchy() && (!seated || seated->activeInHierarchy());
+      look.driverSeated = Shows(driver->gameObject()) && (!seated || Shows(*seated));
     }
   }
   if (controller) Wheels(*controller, look.model.defaultWheel, look);
   Parts(car, look);
   Sparks(car, look);
-  if (engine::GameObject* shadow = car.CarShadowPrefab.get(); shadow && shadow->activeInHierarchy()) {
+  if (engine::GameObject* shadow = car.CarShadowPrefab.get(); shadow && Shows(*shadow)) {
     for (engine::Transform* child : shadow->transform().Children()) {
       engine::GameObject& blob = child->gameObject();
       const auto* sprite = blob.GetComponent<paint::SpriteRenderer>();

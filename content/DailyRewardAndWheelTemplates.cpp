@@ -125,8 +125,11 @@ void BuildLuckyWheel(engine::GameObject& root) {
   wheel.InfoText = &AddText(root, "InfoText", 0, 360);
   // The prize shows here for a few seconds, then the line goes back to the wheel's offer.
   wheel.InfoText->gameObject().AddComponent<ui::Notice>();
-  wheel.RozoZiruCountText = &AddText(root, "RozoZiruCountText", -520, 420);
-  wheel.MoneyCountText = &AddText(root, "MoneyCountText", -320, 420);
+  // The balances as pills at the top left, as far in as the close button at the right.
+  wheel.RozoZiruCountText = &AddText(root, "RozoZiruCountText", -730, 420);
+  wheel.MoneyCountText = &AddText(root, "MoneyCountText", -530, 420);
+  SizeAt(wheel.RozoZiruCountText->gameObject(), {180, 56});
+  SizeAt(wheel.MoneyCountText->gameObject(), {180, 56});
   NameBalance(*wheel.RozoZiruCountText, kGoldName);
   NameBalance(*wheel.MoneyCountText, kMoneyName);
 

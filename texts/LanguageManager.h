@@ -19,7 +19,7 @@ class LanguageManager : public engine::Component {
   // The key when no configuration holder is alive.
   static constexpr std::string_view kLanguageSettingName = "Language";
   static constexpr int kGridSize = 20;
-  static constexpr int kNamedTextCount = 230;
+  static constexpr int kNamedTextCount = 231;
   // [story][level]; only the four stories' rows hold texts.
   using TextGrid = std::array<std::array<std::string, kGridSize>, kGridSize>;
   using Field = std::pair<std::string_view, std::string LanguageManager::*>;
@@ -86,6 +86,8 @@ class LanguageManager : public engine::Component {
   // Multiplayer screens and messages
   std::string RoomListText, RoomSearchInputFieldPlaceholder, RandomRoomText, JoinRoomText;
   std::string FilterRoomNameText, ClearAllFilterText, CreateText, RoomText, ChatEnterPlaceholder;
+  // The room browser's list with no rooms in it.
+  std::string RoomListEmptyText;
   std::string SendText, RoomNameText, RoomNamePlaceholder, PasswordText, PasswordPlaceholder;
   std::string SaveText, StartText, GameText, PlayerListText, MapText, PlayerCountText, LeftRoomText;
   std::string ReadyText, EnterPasswordText, PasswordEnterPlaceholder, GoRoomText, PlayersText;

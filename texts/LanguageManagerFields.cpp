@@ -178,6 +178,7 @@ const std::array<LanguageManager::Field, LanguageManager::kNamedTextCount>& Lang
       {"ClearAllFilterText", &LanguageManager::ClearAllFilterText},
       {"CreateText", &LanguageManager::CreateText},
       {"RoomText", &LanguageManager::RoomText},
+      {"RoomListEmptyText", &LanguageManager::RoomListEmptyText},
       {"ChatEnterPlaceholder", &LanguageManager::ChatEnterPlaceholder},
       {"SendText", &LanguageManager::SendText},
       {"RoomNameText", &LanguageManager::RoomNameText},

@@ -17,7 +17,12 @@
 #include "app/window/MenuReadouts.h"
 #include "app/window/SeasonRow.h"
 #include "app/window/SettingsControls.h"
+#include "app/window/LobbyCards.h"
+#include "app/window/MissionCard.h"
 #include "app/window/ModeCardDrawing.h"
+#include "app/window/OfferPicture.h"
+#include "app/window/RoomBrowserDrawing.h"
+#include "app/window/WheelSlice.h"
 #include "driving/HudNavigationSystemController.h"
 #include "frame/UIManager.h"
 #include "frame/VehicleCatalogue.h"
@@ -213,8 +218,9 @@ std::shared_ptr<const paint::Texture> PixelsOf(const ui::Image& image) {
   return texture && texture->HasPixels() ? texture : nullptr;
 }
 
-// Round shapes from strips: a disc filling its box, or a wedge whose tip is the box's pivot and
-// whose far edge is the box's opposite side (a wheel's slice), turned with the box.
+// Round shapes: a disc filling its box, or a round slice whose tip is the box's pivot and whose
+// arc touches the box's opposite side (a wheel's slice), turned with the box. Strips build
+// the half discs.
 constexpr int kStrips = 24;
 
 void DrawDisc(Painter& p, const InterfaceBox& b, Color colour) {
@@ -224,18 +230,9 @@ void DrawDisc(Painter& p, const InterfaceBox& b, Color colour) {
 }
 
 void DrawWedge(Painter& p, const InterfaceBox& b, Color colour) {
-  const Rect& r = b.rect;
-  const float tipX = r.x + r.width * b.pivot.x, tipY = r.y + r.height * b.pivot.y;
-  // The tip at the bottom (the box above it) or at the top.
-  const float dir = b.pivot.y >= 0.5f ? -1.0f : 1.0f;
-  const float length = r.height, h = length / kStrips;
-  for (int i = 0; i < kStrips; ++i) {
-    const float outer = h * static_cast<float>(i + 1);
-    const float w = r.width * outer / length;
-    const float y = dir < 0 ? tipY - outer : tipY + outer - h;
-    render::Quad2D& q = p.Quad(b, {tipX - w / 2, y - 0.5f, w, h + 1}, colour);
-    q.pivot = {0.5f, (tipY - (y - 0.5f)) / (h + 1)};
-  }
+  // The tip at the bottom (the box above it) or at the top; the far edge an arc.
+  render::Quad2D& q = p.Quad(b, b.rect, colour);
+  q.picture = SlicePicture(b.rect.width, b.rect.height, b.pivot.y >= 0.5f);
 }
 
 void DiscAt(Painter& p, const InterfaceBox& b, float cx, float cy, float radius, Color colour) {
@@ -915,7 +912,7 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   if ((b.object->name == "PricePartText" || pillPrice) && !instead && !ui::StripRichText(text.text).empty()) {
     // A part's price, or the price on a BUY pill, with the money's coin after it.
     std::string price = ui::StripRichText(text.text);
-    if (pillPrice && price.find_first_not_of("0123456789") == std::string::npos && price.size() < 10) {
+    if (price.find_first_not_of("0123456789") == std::string::npos && price.size() < 10) {
       price = NumberText::N0(std::stoi(price));
     }
     float pixels = std::max(fontSize * b.scale, kMinTextPixels), coin = pixels * 0.9f;
@@ -928,7 +925,8 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
       pixels *= fit, coin *= fit, w *= fit, fontSize *= fit;
     }
     const float x = rect.x + (rect.width - w - coin * 1.3f) / 2;
-    p.Text(b, {x, rect.y, w, rect.height}, price, fontSize, pillPrice ? Ink(b, text.color) : theme::Colour(Role::Text),
+    // Light ink on a dark tile, dark ink on a light one (a yellow or lime neon's).
+    p.Text(b, {x, rect.y, w, rect.height}, price, fontSize, Ink(b, pillPrice ? text.color : theme::Colour(Role::Text)),
            true, false);
     InterfaceBox disc = b;
     disc.rotationDegrees = 0;
@@ -973,7 +971,7 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   const float midX = b.rect.x + b.rect.width / 2, midY = b.rect.y + b.rect.height / 2;
   const bool cutByList = b.clip.width >= 0 && (midX < b.clip.x || midX > b.clip.x + b.clip.width || midY < b.clip.y ||
                                                midY > b.clip.y + b.clip.height);
-  const bool backed = OverWorld(b) && !cutByList;
+  const bool backed = OverWorld(b) && !cutByList && !InMissionCard(*b.object) && !OnLobbyCard(*b.object);
   auto ink = [&](Color c) { return backed ? WorldInk(c) : Ink(b, c); };
   const render::TextAlign across = AcrossOf(text.alignment);
   const render::TextVerticalAlign down = DownOf(text.alignment);
@@ -1390,6 +1388,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       whole.push_back(&o);
       continue;
     }
+    if (b.screenRoot) DrawLobbyCards(b, layout, items);
     if (b.card && b.alpha > 0.05f) {
       // A screen over the driving view shown as one card, the view dimmed where it asks.
       bool dims = false;
@@ -1423,6 +1422,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       DrawImage(p, b, *image, button, &o == pressed, width, height, true);
     } else if (shown) {
       DrawPictured(p, b, *image, *shown, button, &o == pressed, width, height);
+    } else if (image && DrawMissionCard(b, layout, items)) {
     } else if (image) {
       bool inPopup = false;
       for (const engine::GameObject* popup : popups) inPopup = inPopup || popup == &o || isBelow(o, popup);
@@ -1430,6 +1430,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         DrawLiftedCard(p, b, theme::Themed(o, *image, true));
       } else {
         DrawImage(p, b, *image, button, &o == pressed, width, height, false, inPopup);
+        DrawOfferPicture(b, items);
       }
       // A BUY pill shows its word beside its price (below), not its name over it.
       if (button && b.textBelow && o.name != "BuyButton") NamePricedCard(p, b, theme::Themed(o, *image, true));
@@ -1581,13 +1582,15 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       }
     }
     DrawChatPanel(p, b);
+    DrawEmptyRoomList(b, items);
     DrawControls(p, b, o, &o == editing ? &editingText_ : nullptr);
     if (const auto* picker = Enabled<ui::HSVPicker>(o)) DrawPicker(b, *picker, items);
     if (const auto* slider = Enabled<ui::Slider>(o)) {
       DrawSliderReadout(b, *slider, items);
       handles.push_back(&b);
     }
-    const bool decorated = DrawDrivingDecoration(b, items) || DrawMenuReadout(b, items) || DrawSeasonReward(b, items) ||
+    const bool decorated = DrawDrivingDecoration(b, items) || DrawWheelPrize(b, layout, items) || DrawRoomListHeads(b, items) ||
+                           DrawMenuReadout(b, items) || DrawSeasonReward(b, items) ||
                            DrawModeCardState(b, items);
     // A pill's word over its price ("Buy", "1,000") reads as one line: the word, the price
     // with thousands apart and the money's coin, all inside the pill.
@@ -1668,10 +1671,8 @@ engine::Vector2 InterfaceDrawList::ViewShift() {
     const engine::GameObject* colour = wrap->ColorSelectParent.get();
     side = colour && colour->activeInHierarchy();
   }
-  if (side) return {-0.36f, 0};
-  // The parts' tiles run along the foot: the car stands whole above them.
-  if (Enabled<UIModificationParts>(screen)) return {0, 0.3f};
-  return {};
+  // The parts panel frames the car itself (PartsFraming).
+  return side ? engine::Vector2{-0.36f, 0} : engine::Vector2{};
 }
 
 // The HUD's map has no box of its own in the tree: it takes the top left corner, under the

@@ -1,6 +1,7 @@
 #include "app/window/MenuReadouts.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
+#include "services/UILuckyWheel.h"
 
 namespace app {
 namespace {
@@ -236,7 +238,74 @@ bool DrawRewardReadout(const InterfaceBox& b, const ui::Text& text, std::vector<
   return false;
 }
 
+// The prize the wheel's line names: its title line, then the amount and its currency.
+struct Prize {
+  std::string title, amount;
+  bool gold = false;
+};
+
+std::optional<Prize> PrizeIn(const std::string& line) {
+  const size_t cut = line.find('\n');
+  if (cut == std::string::npos) return std::nullopt;
+  const std::string rest = line.substr(cut + 1);
+  const size_t space = rest.find(' ');
+  if (space == std::string::npos) return std::nullopt;
+  const std::string unit = rest.substr(space + 1);
+  if (unit != "ZIRODEZA" && unit != "ROZOZIRU") return std::nullopt;
+  return Prize{line.substr(0, cut), Grouped(rest.substr(0, space)), unit == "ROZOZIRU"};
+}
+
+void DrawBanner(const InterfaceBox& b, const Rect& wheel, const Prize& prize, std::vector<render::Item2D>& items) {
+  const float s = b.canvasScale;
+  const float w = std::max(wheel.width * 1.1f, 520 * s), h = std::max(wheel.height * 0.42f, 170 * s);
+  const float cx = wheel.x + wheel.width / 2, cy = wheel.y + wheel.height / 2;
+  const Rect ribbon{cx - w / 2, cy - h / 2, w, h};
+  render::Quad2D shadow;
+  shadow.rect = {ribbon.x - 12 * s, ribbon.y - 6 * s, ribbon.width + 24 * s, ribbon.height + 24 * s};
+  shadow.colour = Faded(theme::Colour(Role::Shadow), b.alpha);
+  shadow.radius = 28 * s;
+  shadow.softness = 24 * s;
+  items.emplace_back(shadow);
+  render::Quad2D back;
+  back.rect = ribbon;
+  const Color panel = theme::Colour(Role::Panel);
+  back.colour = Faded({panel.r, panel.g, panel.b, 1}, b.alpha);
+  back.radius = theme::Sizes().radius * s;
+  back.borderWidth = std::max(2.0f, 3 * s);
+  back.border = Faded(theme::Colour(Role::Primary), b.alpha);
+  back.topLight = 0.12f;
+  items.emplace_back(back);
+  render::Text2D title = Line(b, {ribbon.x, ribbon.y + h * 0.08f, w, h * 0.36f}, prize.title, 40,
+                              theme::Colour(Role::Primary), true);
+  title.align = render::TextAlign::Center;
+  items.emplace_back(std::move(title));
+  InterfaceBox amount = b;
+  amount.rect = {ribbon.x, ribbon.y + h * 0.44f, w, h * 0.46f};
+  amount.clip = {0, 0, -1, -1};
+  FigureWithCoin(amount, prize.amount, 60, theme::Colour(prize.gold ? Role::Gold : Role::Money), prize.gold, items);
+}
+
 }  // namespace
+
+bool DrawWheelPrize(const InterfaceBox& b, const InterfaceLayout& layout, std::vector<render::Item2D>& items) {
+  const engine::GameObject& o = *b.object;
+  if (o.name != "InfoText" && o.name != "Pointer") return false;
+  const engine::Transform* parent = o.transform().parent();
+  const auto* wheel = parent ? parent->gameObject().GetComponent<UILuckyWheel>() : nullptr;
+  const ui::Text* line = wheel ? wheel->InfoText.get() : nullptr;
+  if (!line || !ShownText(line->gameObject())) return false;
+  const std::optional<Prize> prize = PrizeIn(ui::StripRichText(line->text));
+  if (!prize) return false;
+  if (&o == &line->gameObject()) return true;
+  const engine::GameObject* pivot = wheel->LuckyWheelPivot.get();
+  const InterfaceBox* disc = pivot ? layout.Find(*pivot) : nullptr;
+  if (!disc) return false;
+  // The pointer first: the banner lies over the wheel, not over the slice the pointer names.
+  const ui::Text* pointer = ShownText(o);
+  if (pointer) DrawRewardReadout(b, *pointer, items);
+  DrawBanner(b, disc->rect, *prize, items);
+  return true;
+}
 
 bool DrawMenuReadout(const InterfaceBox& b, std::vector<render::Item2D>& items) {
   const engine::GameObject& o = *b.object;

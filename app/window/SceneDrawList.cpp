@@ -26,7 +26,7 @@ void SceneDrawList::Build(const SceneDescription& description, int, int, std::ve
   scene.view = description.view;
   scene.sun = {};
   scene.ambient = 0.35f;
-  scene.clear = description.indoors ? engine::Color{0.16f, 0.17f, 0.2f, 1} : engine::Color{0.55f, 0.7f, 0.85f, 1};
+  scene.clear = description.indoors ? engine::Color{0.09f, 0.1f, 0.13f, 1} : engine::Color{0.55f, 0.7f, 0.85f, 1};
   for (const Scenery& s : description.scenery) city_.Draw(s, scene.meshes);
   if (description.view.orthographic) {
     cars_.LookFrom(std::nullopt);

@@ -1,11 +1,14 @@
 #include "app/window/WindowFrontEnd.h"
 
 #include <iostream>
+#include <optional>
 #include <utility>
 
 #include "app/ScreenSource.h"
 #include "app/window/DecalSliders.h"
 #include "app/window/NameTagDrawing.h"
+#include "app/window/PartsFraming.h"
+#include "app/window/ShowroomView.h"
 
 namespace app {
 
@@ -77,6 +80,13 @@ void WindowFrontEnd::Build(int width, int height) {
   const engine::Vector2 shift = InterfaceDrawList::ViewShift();
   description_.view.shiftX = shift.x;
   description_.view.shiftY = shift.y;
+  std::optional<engine::Rect> free;
+  if (PartsFraming::Shown()) free = PartsFraming::FreeBox(interface_.Layout(width, height), width, height);
+  if (free) {
+    PartsFraming::Frame(description_, *free, width, height);
+  } else {
+    ShowroomView::Enlarge(description_, width, height);
+  }
   scene_.Build(description_, frame_.width, frame_.height, frame_.scenes);
   pictures_.NextFrame();
   interface_.Build(frame_.width, frame_.height, frame_.overlay);

@@ -4,11 +4,19 @@
 #include "app/SceneDescription.h"
 #include "app/SceneSource.h"
 #include "content/ModeStoriesTemplates.h"
+#include "frame/MenuGarage.h"
+#include "frame/UIPhotonMainMenu.h"
 #include "frame/VehicleManager.h"
 #include "modes/CityModeManager.h"
 #include "modes/ModeStoriesController.h"
+#include "multiplayer/PhotonMultiplayerManager.h"
+#include "multiplayer/UIPhotonInRoom.h"
+#include "multiplayer/UIPhotonShowRoom.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/ScreenReader.h"
 #include "tests/frame/MenuStartHelpers.h"
 #include "tests/support/CityTestHelpers.h"
+#include "tests/support/MatchFixture.h"
 
 namespace {
 
@@ -53,6 +61,55 @@ TEST(SceneSourceTest, ThePlayersCarInTheMissionCityHasItsDriverSeated) {
   ASSERT_NE(car, nullptr);
   car->DriverActivite(false);
   EXPECT_EQ(seated(), 0);
+}
+
+template <class Screen>
+bool Shown() {
+  const engine::GameObject* screen = menu_start::Screen();
+  const auto* s = screen ? screen->GetComponent<Screen>() : nullptr;
+  return s && s->isActiveAndEnabled();
+}
+
+// The menu hides the garage's car behind the room browser and the lobby, but their podium
+// still shows the player's car, whole, where the garage stood it.
+TEST(SceneSourceTest, TheOnlineScreensShowThePlayersCarOnThePodium) {
+  testing_support::MatchFixture m;
+  prefs::PlayerPrefs::SetString("PrivacyConfirm", "Accepted");
+  m.game.LoadMenu();
+  m.Frame();
+  ASSERT_TRUE(m.Until([] { return Shown<UIPhotonMainMenu>(); }, 60));
+  m.For(3);
+  auto podium = [&] {
+    app::SceneDescription scene;
+    app::SceneSource(m.game.world()).Fill(scene);
+    return scene;
+  };
+  const app::SceneDescription menu = podium();
+  ASSERT_EQ(menu.cars.size(), 1u);
+  m.GiveTicket("player-1", "Deniz");
+  PhotonMultiplayerManager::Instance->ConnectToRegionMaster("player-1", "Deniz");
+  ASSERT_TRUE(m.Until([&] { return PhotonMultiplayerManager::Instance->PhotonNetworkActive && m.client().InLobby(); }, 10));
+  ASSERT_EQ(ui::PressButton({menu_start::Screen()}, "MultiplayerButton"), ui::ActionResult::Done);
+  ASSERT_TRUE(m.Until([] { return Shown<UIPhotonShowRoom>(); }, 5));
+  m.For(1);
+  MenuGarage* garage = MenuGarage::Live();
+  ASSERT_NE(garage, nullptr);
+  const engine::GameObject* model = garage->VehicleModel(garage->GetSelectVehicle());
+  ASSERT_NE(model, nullptr);
+  EXPECT_FALSE(model->activeSelf()) << "the menu still hides the garage's model";
+  auto expectOnPodium = [&](const app::SceneDescription& scene) {
+    ASSERT_EQ(scene.cars.size(), 1u);
+    const app::CarLook& car = scene.cars.front();
+    EXPECT_TRUE(car.bodyShown);
+    EXPECT_EQ(car.wheels.size(), 4u);
+    EXPECT_EQ(car.model.vehicleID, menu.cars.front().model.vehicleID);
+    EXPECT_LT((car.root.position - menu.cars.front().root.position).Magnitude(), 0.01f);
+  };
+  expectOnPodium(podium());
+  ASSERT_EQ(ui::PressButton({menu_start::Screen()}, "CreateButton"), ui::ActionResult::Done);
+  ASSERT_TRUE(m.Until([] { return Shown<UIPhotonInRoom>(); }, 5));
+  m.For(1);
+  expectOnPodium(podium());
 }
 
 }  // namespace

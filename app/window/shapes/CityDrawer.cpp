@@ -17,6 +17,9 @@ enum MeshKind {
   kFigureSkin,
   kTurntable,
   kSpotArrow,
+  kShowroomPool,
+  kShowroomPanels,
+  kTurntableGlow,
 };
 
 constexpr engine::Color kAsphalt{0.2f, 0.2f, 0.22f, 1};
@@ -223,12 +226,44 @@ void CityDrawer::Pedestrian(const app::Scenery& figure, std::vector<render::Mesh
 
 void CityDrawer::Showroom(const app::Scenery& floor, std::vector<render::MeshDraw>& out) {
   const render::Pose& t = floor.pose;
-  PushStill(out, cache_.UnitBox(), PoseAt(t, floor.box.centre, floor.box.size), Flat({0.3f, 0.32f, 0.36f, 1}), floor.layer);
-  // Walls round the floor's edges, and the turntable the shown car stands on.
   const engine::Vector3 s = floor.box.size, c = floor.box.centre;
   const float top = c.y + s.y / 2;
+  // A dark floor; round the turntable a pool of light fades out in rings (matte: it covers
+  // most of the picture, and a mirror's sums on every pixel of it would cost a drawn frame dear).
+  const render::MaterialValues gloss = Flat({0.19f, 0.21f, 0.26f, 1});
+  // The turntable the shown car stands on, ringed with light.
+  const auto& glow = cache_.Get({kTurntableGlow, {}}, [](MeshBuilder& b) { b.AddCylinder({0, 0.006f, 0}, 1, 3.42f, 0.012f, 64); });
+  PushStill(out, glow, {floor.turntable, t.rotation, {1, 1, 1}}, Flat({0.55f, 0.8f, 1, 1}, true), floor.layer);
+  const auto& table = cache_.Get({kTurntable, {}}, [](MeshBuilder& b) { b.AddCylinder({0, 0.008f, 0}, 1, 3.2f, 0.016f, 64); });
+  // Matte too: the floor's pieces are merged with it, and one mirror among them would have the
+  // whole floor shaded as one.
+  PushStill(out, table, {floor.turntable, t.rotation, {1, 1, 1}}, Flat({0.58f, 0.61f, 0.68f, 1}), floor.layer);
+  // Each ring its own band, none over another, so no pixel is shaded twice.
+  constexpr float kRadii[] = {12, 10.5f, 9, 7.8f, 6.7f, 5.7f, 4.8f, 4};
+  for (size_t i = 0; i < std::size(kRadii); ++i) {
+    // The last ring ends at the turntable's edge, under which nothing shows.
+    const float outer = kRadii[i], inner = i + 1 < std::size(kRadii) ? kRadii[i + 1] : 3.15f;
+    const auto& ring = cache_.Get({kShowroomPool, {outer, inner, 0, 0, 0, 0}}, [&](MeshBuilder& b) {
+      constexpr int kSegments = 64;
+      constexpr float kLift = 0.002f;
+      for (int k = 0; k < kSegments; ++k) {
+        const float a0 = 6.2831853f * static_cast<float>(k) / kSegments, a1 = 6.2831853f * static_cast<float>(k + 1) / kSegments;
+        const engine::Vector3 o0{outer * std::cos(a0), kLift, outer * std::sin(a0)}, o1{outer * std::cos(a1), kLift, outer * std::sin(a1)};
+        const engine::Vector3 i0{inner * std::cos(a0), kLift, inner * std::sin(a0)}, i1{inner * std::cos(a1), kLift, inner * std::sin(a1)};
+        b.AddQuad(i0, o0, o1, i1, {0, 1, 0});
+      }
+    });
+    render::MaterialValues lit = gloss;
+    lit.colour = Scaled(gloss.colour, 1.1f + 0.11f * static_cast<float>(i));
+    PushStill(out, ring, {floor.turntable, t.rotation, {1, 1, 1}}, lit, floor.layer);
+  }
+  // The floor after what lies on it: under the turntable and the rings its pixels are hidden
+  // before they are shaded.
+  PushStill(out, cache_.UnitBox(), PoseAt(t, c, s), gloss, floor.layer);
+  // Walls round the floor in a deep blue, tall light panels along them and a lit band at
+  // their top; a dark ceiling over it all.
   constexpr float kWallHeight = 7, kThick = 0.4f;
-  const engine::Color wall{0.78f, 0.79f, 0.82f, 1};
+  const engine::Color wall{0.16f, 0.19f, 0.26f, 1};
   const struct {
     engine::Vector3 at, size;
   } walls[] = {{{c.x, top + kWallHeight / 2, c.z + s.z / 2}, {s.x, kWallHeight, kThick}},
@@ -236,11 +271,28 @@ void CityDrawer::Showroom(const app::Scenery& floor, std::vector<render::MeshDra
                {{c.x + s.x / 2, top + kWallHeight / 2, c.z}, {kThick, kWallHeight, s.z}},
                {{c.x - s.x / 2, top + kWallHeight / 2, c.z}, {kThick, kWallHeight, s.z}}};
   for (const auto& w : walls) PushStill(out, cache_.UnitBox(), PoseAt(t, w.at, w.size), Flat(wall), floor.layer);
-  const auto& table = cache_.Get({kTurntable, {}}, [](MeshBuilder& b) { b.AddCylinder({0, 0.008f, 0}, 1, 3.2f, 0.016f, 48); });
-  render::MaterialValues steel = Flat({0.5f, 0.52f, 0.56f, 1});
-  steel.metallic = 0.6f;
-  steel.reflection = 0.4f;
-  PushStill(out, table, {floor.turntable, t.rotation, {1, 1, 1}}, steel, floor.layer);
+  PushStill(out, cache_.UnitBox(), PoseAt(t, {c.x, top + kWallHeight + kThick / 2, c.z}, {s.x, kThick, s.z}),
+            Flat({0.09f, 0.1f, 0.13f, 1}), floor.layer);
+  const auto& panels = cache_.Get({kShowroomPanels, {s.x, s.z, c.x, c.z, top, 0}}, [&](MeshBuilder& b) {
+    constexpr float kStep = 4, kPanelWidth = 0.45f, kInset = kThick / 2 + 0.03f;
+    for (int side = 0; side < 4; ++side) {
+      const bool alongX = side < 2;
+      const float span = alongX ? s.x : s.z;
+      const float sign = side % 2 == 0 ? 1.0f : -1.0f;
+      const float face = (alongX ? s.z : s.x) / 2 - kInset;
+      for (float at = -span / 2 + kStep / 2; at < span / 2; at += kStep) {
+        const engine::Vector3 centre = alongX ? engine::Vector3{c.x + at, top + 3.4f, c.z + sign * face}
+                                              : engine::Vector3{c.x + sign * face, top + 3.4f, c.z + at};
+        b.AddBox(centre, alongX ? engine::Vector3{kPanelWidth, 4.6f, 0.06f} : engine::Vector3{0.06f, 4.6f, kPanelWidth});
+      }
+      const engine::Vector3 band = alongX ? engine::Vector3{c.x, top + kWallHeight - 0.3f, c.z + sign * face}
+                                          : engine::Vector3{c.x + sign * face, top + kWallHeight - 0.3f, c.z};
+      b.AddBox(band, alongX ? engine::Vector3{span, 0.12f, 0.06f} : engine::Vector3{0.06f, 0.12f, span});
+    }
+    // Light panels in the ceiling over the turntable.
+    for (float dz : {-3.0f, 0.0f, 3.0f}) b.AddBox({c.x, top + kWallHeight - 0.02f, c.z + dz}, {8, 0.04f, 0.8f});
+  });
+  PushStill(out, panels, t, Flat({0.5f, 0.62f, 0.8f, 1}, true), floor.layer);
 }
 
 }  // namespace shapes

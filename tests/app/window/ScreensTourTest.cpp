@@ -48,6 +48,7 @@
 #include "platform/rooms/NetworkObjects.h"
 #include "platform/engine/EnumName.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/GlyphPicture.h"
 #include "platform/render/Renderer.h"
 #include "tests/app/window/WindowRun.h"
 #include "tests/frame/MenuStartHelpers.h"
@@ -80,7 +81,8 @@ std::filesystem::path TourFolder() {
   return asked && *asked ? std::filesystem::path(asked) : std::filesystem::path(CARPARK_SCREENSHOTS) / "tour";
 }
 
-// The sheet of one size's pictures, in name order, four to a row at a quarter of their size.
+// The sheet of one size's pictures, in name order, four to a row at a third of their size,
+// each named under it.
 void WriteSheet(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -88,19 +90,32 @@ void WriteSheet(const std::filesystem::path& folder) {
   }
   std::sort(files.begin(), files.end());
   if (files.empty()) return;
-  constexpr int kColumns = 4, kShrink = 3, kGap = 8;
+  constexpr int kColumns = 4, kShrink = 3, kGap = 8, kNamePixels = 22;
+  constexpr int kNameBand = kNamePixels * 3 / 2;
   const window_run::Picture first = window_run::ReadPng(files.front());
   const int cellW = first.width / kShrink, cellH = first.height / kShrink;
   const int rows = (static_cast<int>(files.size()) + kColumns - 1) / kColumns;
   render::Picture sheet;
   sheet.width = kColumns * (cellW + kGap) + kGap;
-  sheet.height = rows * (cellH + kGap) + kGap;
+  sheet.height = rows * (cellH + kNameBand + kGap) + kGap;
   sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 24);
   for (size_t i = 0; i < files.size(); ++i) {
     const window_run::Picture p = window_run::ReadPng(files[i]);
-    if (p.width < kShrink || p.height < kShrink) continue;
     const int x0 = kGap + static_cast<int>(i % kColumns) * (cellW + kGap);
-    const int y0 = kGap + static_cast<int>(i / kColumns) * (cellH + kGap);
+    const int y0 = kGap + static_cast<int>(i / kColumns) * (cellH + kNameBand + kGap);
+    // The picture's name, light on the sheet's dark, centred under its cell.
+    const render::Picture name =
+        render::GlyphPicture("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", files[i].stem().string(), kNamePixels);
+    const int nx = x0 + std::max(0, (cellW - name.width) / 2), ny = y0 + cellH + (kNameBand - name.height) / 2;
+    for (int y = 0; y < name.height; ++y) {
+      for (int x = 0; x < name.width && nx + x < x0 + cellW; ++x) {
+        if (ny + y < 0 || ny + y >= sheet.height) continue;
+        const std::uint8_t a = name.rgba[(static_cast<size_t>(y) * name.width + x) * 4 + 3];
+        std::uint8_t* out = &sheet.rgba[(static_cast<size_t>(ny + y) * sheet.width + nx + x) * 4];
+        for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>(out[c] + (235 - out[c]) * a / 255);
+      }
+    }
+    if (p.width < kShrink || p.height < kShrink) continue;
     for (int y = 0; y < cellH && y * kShrink < p.height; ++y) {
       for (int x = 0; x < cellW && x * kShrink < p.width; ++x) {
         // The mean of the pixels it stands for.

@@ -17,8 +17,12 @@
 #include "app/window/WindowFrontEnd.h"
 #include "content/TemplateBuilder.h"
 #include "frame/UIManager.h"
+#include "garage/GarageManager.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Matrix4.h"
 #include "platform/ui/Text.h"
 #include "services/UILuckyWheel.h"
+#include "texts/LanguageManager.h"
 #include "tests/app/window/LayoutFaults.h"
 #include "tests/app/window/WindowRun.h"
 #include "tests/frame/MenuStartHelpers.h"
@@ -139,13 +143,86 @@ TEST_F(WindowInterfacePictureTest, TheLuckyWheelShowsItsSlicesWithTheirPrizesAnd
   ASSERT_EQ(before.width, kWidth);
   expectPrizesInTheirSlices(Layout(), 0, before);
 
+  {
+    const app::InterfaceLayout layout = Layout();
+    const app::InterfaceBox* pivot = layout.Find(*wheel->LuckyWheelPivot.get());
+    const app::InterfaceBox* slice = layout.Find(wheel->LuckyWheelPivot->transform().GetChild(0)->gameObject());
+    ASSERT_TRUE(pivot && slice);
+    // The slices are round: just inside their arc, by every slice's middle and every seam (a
+    // few degrees on, off the seam's blend), a slice's colour; just outside it the rim, not a
+    // slice's corner.
+    const engine::Vector2 c = Middle(pivot->rect);
+    const float arc = slice->rect.height;
+    const engine::Color light{0.99f, 0.93f, 0.78f, 1}, dark{0.62f, 0.84f, 0.99f, 1}, rim{0.95f, 0.95f, 0.97f, 1};
+    for (int step = 0; step < 16; ++step) {
+      SCOPED_TRACE(step);
+      const float a = (static_cast<float>(step) * 22.5f + 4) * kPi / 180;
+      auto at = [&](float radius) {
+        return before.At(static_cast<int>(std::lround(c.x + radius * std::sin(a))),
+                         static_cast<int>(std::lround(c.y - radius * std::cos(a))));
+      };
+      const engine::Color inside = at(arc - 3);
+      EXPECT_LT(std::min(window_run::ColourDistance(inside, light), window_run::ColourDistance(inside, dark)), 0.1f);
+      EXPECT_LT(window_run::ColourDistance(at(arc + 5), rim), 0.1f);
+    }
+    // The balances' pills lie on the card, clear of its edge.
+    const render::Quad2D* card = nullptr;
+    for (const auto& item : window->LastFrame().overlay) {
+      const auto* q = std::get_if<render::Quad2D>(&item);
+      if (!q || q->rect.width >= kWidth - 2 || q->softness > 0) continue;
+      if (!card || q->rect.width * q->rect.height > card->rect.width * card->rect.height) card = q;
+    }
+    ASSERT_NE(card, nullptr);
+    for (const ui::Text* balance : {wheel->RozoZiruCountText.get(), wheel->MoneyCountText.get()}) {
+      const app::InterfaceBox* box = layout.Find(balance->gameObject());
+      ASSERT_NE(box, nullptr);
+      bool pill = false;
+      for (const auto& item : window->LastFrame().overlay) {
+        const auto* q = std::get_if<render::Quad2D>(&item);
+        if (!q || q->rect.width < 2 * q->rect.height || std::fabs(Middle(q->rect).x - Middle(box->rect).x) > 2 ||
+            std::fabs(Middle(q->rect).y - Middle(box->rect).y) > 2) {
+          continue;
+        }
+        pill = true;
+        EXPECT_GE(q->rect.x, card->rect.x + 8) << balance->gameObject().name;
+        EXPECT_GE(q->rect.y, card->rect.y + 8) << balance->gameObject().name;
+      }
+      EXPECT_TRUE(pill) << balance->gameObject().name;
+    }
+  }
+
   ASSERT_TRUE(menu_start::PressIn(menu_start::Popup(), "SpinButton"));
   game.RunFrames(2);
   ASSERT_FALSE(wheel->SpinWheelActive);
   ASSERT_TRUE(game.RunUntil([wheel] { return wheel->SpinWheelActive; }, 60));
   ASSERT_NE(wheel->finalAngle % 360, 0) << "the spin left the wheel where it was";
   const window_run::Picture after = Shoot("lucky-wheel-spun.png");
-  expectPrizesInTheirSlices(Layout(), static_cast<float>(wheel->finalAngle), after);
+
+  // The prize as a banner over the wheel's middle: its title large and the amount with its
+  // thousands apart, not the two small lines of the wheel's offer.
+  const std::string line = wheel->InfoText->text;
+  const size_t cut = line.find('\n');
+  ASSERT_NE(cut, std::string::npos) << line;
+  const std::string title = line.substr(0, cut);
+  std::string amount = line.substr(cut + 1, line.find(' ', cut) - cut - 1);
+  if (amount.size() > 3) amount.insert(amount.size() - 3, ",");
+  EXPECT_TRUE(TextItems(line).empty()) << "the prize's line drawn as it is";
+  const app::InterfaceBox* pivot = Layout().Find(*wheel->LuckyWheelPivot.get());
+  ASSERT_NE(pivot, nullptr);
+  for (const std::string& words : {title, amount}) {
+    SCOPED_TRACE(words);
+    const std::vector<render::Text2D> shown = TextItems(words);
+    ASSERT_FALSE(shown.empty());
+    const render::Text2D& t = shown.back();
+    EXPECT_TRUE(t.bold);
+    EXPECT_GE(t.fontSize, 24);
+    EXPECT_LT(std::fabs(Middle(t.rect).y - Middle(pivot->rect).y), pivot->rect.height * 0.25f);
+    ExpectLetters(after, t);
+  }
+  // Once the banner has gone, the wheel stands where the spin left it.
+  game.RunFor(6);
+  ASSERT_NE(wheel->InfoText->text, line) << "the prize never went";
+  expectPrizesInTheirSlices(Layout(), static_cast<float>(wheel->finalAngle), Shoot("lucky-wheel-after.png"));
 }
 
 TEST_F(WindowInterfacePictureTest, ThePartsPanelShowsTilesWithPicturePriceAndLock) {
@@ -195,16 +272,60 @@ TEST_F(WindowInterfacePictureTest, ThePartsPanelShowsTilesWithPicturePriceAndLoc
   }
   EXPECT_GE(tiles, 4);
   EXPECT_GE(locks, 1);
-  // The prices of parts for sale, readable on their tiles.
-  int prices = 0;
+  // The prices of parts for sale, readable on their tiles, their thousands apart.
+  int prices = 0, grouped = 0;
   for (const auto& item : window->LastFrame().overlay) {
     const auto* t = std::get_if<render::Text2D>(&item);
-    if (!t || t->text.empty() || t->text.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (!t || t->text.empty() || t->text.find_first_not_of("0123456789,") != std::string::npos) continue;
     if (t->rect.x + t->rect.width > t->clip.x + t->clip.width || t->clip.width < 0) continue;
     ExpectLetters(picture, *t);
     ++prices;
+    grouped += t->text.find(',') != std::string::npos;
   }
   EXPECT_GE(prices, 3);
+  EXPECT_GE(grouped, 3);
+
+  // The wheels' camera frames the whole car in the window, above the tiles and their count and
+  // clear of the wheel colours at its side.
+  const GarageManager& garage = *GarageManager::Instance;
+  engine::GameObject* car = garage.VehicleDataList.at(static_cast<size_t>(garage.VehicleIndex)).VehiclePrefab.get();
+  ASSERT_NE(car, nullptr);
+  const render::Scene3D* shown = nullptr;
+  for (const render::Scene3D& scene : window->LastFrame().scenes) {
+    if (scene.target.empty()) shown = &scene;
+  }
+  ASSERT_NE(shown, nullptr);
+  const render::View& view = shown->view;
+  render::Matrix4 projection = render::Matrix4::Perspective(view.fieldOfView, static_cast<float>(kWidth) / kHeight,
+                                                            view.nearClip, view.farClip);
+  projection.at(0, 2) += view.shiftX;
+  projection.at(1, 2) += view.shiftY;
+  const render::Matrix4 toClip = projection * render::Matrix4::View(view.position, view.rotation);
+  float tilesTop = kHeight, swatchesLeft = kWidth;
+  for (const app::InterfaceBox& b : layout.boxes()) {
+    if (b.object->name == "PartsListScrollView" || b.object->name == "TotalPartHaveText") tilesTop = std::min(tilesTop, b.rect.y);
+    if (b.object->name.rfind("WheelColor_", 0) == 0) swatchesLeft = std::min(swatchesLeft, b.rect.x);
+  }
+  ASSERT_LT(tilesTop, kHeight * 0.9f);
+  ASSERT_LT(swatchesLeft, kWidth * 0.9f) << "the wheel colours show";
+  int corners = 0;
+  for (physics::BoxCollider* box : car->GetComponentsInChildren<physics::BoxCollider>()) {
+    if (box->isTrigger) continue;
+    const engine::Vector3 half = box->size * 0.5f;
+    for (int corner = 0; corner < 8; ++corner) {
+      const engine::Vector3 local = box->center + engine::Vector3{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                                                                  corner & 4 ? half.z : -half.z};
+      const engine::Vector3 clip = toClip.TransformPoint(box->transform().TransformPoint(local));
+      const float x = (clip.x + 1) / 2 * kWidth, y = (1 - clip.y) / 2 * kHeight;
+      SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+      EXPECT_GT(x, 0);
+      EXPECT_GT(y, 0);
+      EXPECT_LT(x, swatchesLeft);
+      EXPECT_LT(y, tilesTop);
+      ++corners;
+    }
+  }
+  EXPECT_GE(corners, 8);
 }
 
 TEST_F(WindowInterfacePictureTest, ThePartsCategoriesAreARowOfChipsTheMouseReaches) {
@@ -283,6 +404,32 @@ TEST_F(WindowInterfacePictureTest, TheCarShopListScrollsInItsBoxWithMoneyAndGold
   const engine::Rect foot{list->rect.x, bar->rect.y + bar->rect.height * 0.6f, list->rect.width, bar->rect.height * 0.3f};
   const engine::Color card = picture.At(static_cast<int>(Middle(list->rect).x), static_cast<int>(list->rect.y + 20));
   EXPECT_LT(window_run::ShareLike(picture, foot, card, 0.05f), 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// The room browser's list reads as a table: the heads of its columns in one row above it and,
+// with no room in it, a card that says so.
+TEST_F(WindowInterfacePictureTest, TheRoomBrowserHeadsItsColumnsAndSaysWhenItHasNoRooms) {
+  UIManager::Instance->UICreatePrefabs(UIPrefabNames::UIPhotonShowRoom);
+  game.RunFor(1.5f);
+  const window_run::Picture picture = Shoot("room-browser-empty.png");
+  const LanguageManager& texts = *LanguageManager::Instance;
+  const std::vector<render::Text2D> empty = TextItems(texts.RoomListEmptyText);
+  ASSERT_EQ(empty.size(), 1u);
+  ExpectLetters(picture, empty.front());
+  std::optional<float> row;
+  for (const std::string& head : {texts.RoomText, texts.MapText, texts.ModeText, texts.PlayerCountText}) {
+    SCOPED_TRACE(head);
+    const std::vector<render::Text2D> shown = TextItems(head);
+    ASSERT_EQ(shown.size(), 1u);
+    const float y = Middle(shown.front().rect).y;
+    if (!row) row = y;
+    EXPECT_NEAR(y, *row, 1);
+    EXPECT_LT(y, empty.front().rect.y);
+  }
 }
 
 }  // namespace
