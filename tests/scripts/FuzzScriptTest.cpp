@@ -66,7 +66,10 @@ TEST(FuzzScriptTest, HelpNamesEveryTarget) {
   EXPECT_EQ(ran.status, 0);
   for (const char* target : {"CarCollection", "Settings", "DecalJpeg", "RoomServer", "SealedRoom", "BackendRequest",
                              "BackendReply", "TerminalCommand", "CityLayout"}) {
-    EXPECT_NE(ran.output.find(" " + std::string(target)), std::string::npos) << target << "\n" << ran.output;
+    // Appended, not " " + target: g++ 12 at -O3 warns falsely about the overlap of that operator+.
+    std::string word = " ";
+    word += target;
+    EXPECT_NE(ran.output.find(word), std::string::npos) << target << "\n" << ran.output;
   }
 }
 
