@@ -27,14 +27,18 @@ struct Played {
 };
 
 // `asScript`: the file given with --script; else the same file as standard input, on the
-// script's seed.
-Played Play(bool asScript) {
+// script's seed; `realTime`: at the clock's pace, as a player at the keyboard plays.
+Played Play(bool asScript, bool realTime = false) {
   testing_files::TempFolder folder;
   const auto lines = folder.Path() / "lines.txt";
   const auto out = folder.Path() / "out.txt";
-  std::ofstream(lines) << kLines;
+  std::string text = kLines;
+  // In real time the list's wait is short: a press that missed shows nothing however long.
+  if (realTime) text.replace(text.find("until 300 Decal_Flags_21"), 24, "until 30 Decal_Flags_21");
+  std::ofstream(lines) << text;
   std::string command = CARPARK_BINARY;
-  command.append(" --fast --terminal --data-dir '").append((folder.Path() / "data").string()).append("'");
+  command.append(realTime ? " --terminal" : " --fast --terminal");
+  command.append(" --data-dir '").append((folder.Path() / "data").string()).append("'");
   if (asScript) {
     command.append(" --script '").append(lines.string()).append("' </dev/null");
   } else {
@@ -56,6 +60,17 @@ TEST(KeyboardLinesTest, LinesWrittenAtOncePlayAsTheSameScript) {
   const Played typed = Play(false);
   EXPECT_EQ(typed.status, 0);
   EXPECT_EQ(typed.printed, script.printed);
+}
+
+// At the keyboard the game does not wait for the next line: the lines already written must
+// still each wait for the screen the one before it opened, or the decal list's press lands on a
+// screen still coming in and the list never shows. (About half a minute of real time.)
+TEST(KeyboardLinesTest, LinesWrittenAtOnceInRealTimeEachWaitForTheScreenBefore) {
+  const Played typed = Play(false, true);
+  EXPECT_EQ(typed.status, 0);
+  EXPECT_NE(typed.printed.find("(Decal_Flags_21)"), std::string::npos) << typed.printed;
+  EXPECT_EQ(typed.printed.find("not shown in time"), std::string::npos) << typed.printed;
+  EXPECT_NE(typed.printed.find("list the commands"), std::string::npos) << typed.printed;
 }
 
 }  // namespace
