@@ -31,6 +31,7 @@
 #include "platform/rooms/RoomKeys.h"
 #include "platform/rooms/SecureTransport.h"
 #include "tests/platform/files/TempFolder.h"
+#include "tests/support/LoopbackUdp.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RoomGames.h"
 #include "tests/support/RoomTestPeer.h"
@@ -42,25 +43,6 @@ using testing_support::ChildProcess;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-int UdpSocket() {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-  sockaddr_in any{};
-  any.sin_family = AF_INET;
-  any.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-int PortOf(int fd) {
-  sockaddr_in a{};
-  socklen_t n = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-  return ntohs(a.sin_port);
-}
-
 // Clients talk to the relay's front socket; each gets a socket of its own toward the server,
 // so the server sees one address per client. Every datagram either way is dropped with the
 // loss rate or sent on after its delay.
@@ -68,7 +50,7 @@ class LossyRelay {
  public:
   LossyRelay(int serverPort, double loss, std::chrono::milliseconds delay, std::chrono::milliseconds jitter)
       : loss_(loss), delay_(delay), jitter_(jitter), rng_(29) {
-    front_ = UdpSocket();
+    front_ = testing_support::LoopbackUdpSocket();
     server_.sin_family = AF_INET;
     server_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     server_.sin_port = htons(static_cast<std::uint16_t>(serverPort));
@@ -78,7 +60,7 @@ class LossyRelay {
     for (auto& [key, link] : links_) ::close(link.back);
   }
   bool Ok() const { return front_ >= 0; }
-  int Port() const { return PortOf(front_); }
+  int Port() const { return testing_support::PortOf(front_); }
   long long dropped = 0;
   long long passed = 0;
   // Every datagram that came through, either way.
@@ -130,7 +112,7 @@ class LossyRelay {
     if (it != links_.end()) return it->second;
     Link& link = links_[key];
     link.client = from;
-    link.back = UdpSocket();
+    link.back = testing_support::LoopbackUdpSocket();
     return link;
   }
   void Schedule(int fd, const sockaddr_in& to, const std::uint8_t* data, std::size_t size) {

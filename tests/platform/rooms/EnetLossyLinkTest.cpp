@@ -22,31 +22,13 @@
 #include "platform/rooms/RoomClient.h"
 #include "platform/rooms/RoomServer.h"
 #include "servers/rooms/GameRoomPolicy.h"
+#include "tests/support/LoopbackUdp.h"
 #include "tests/support/RoomTestPeer.h"
 
 using namespace rooms;
 using testing_rooms::RecordingListener;
 
 namespace {
-
-int LoopbackSocket() {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-  sockaddr_in any{};
-  any.sin_family = AF_INET;
-  any.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-int PortOf(int fd) {
-  sockaddr_in a{};
-  socklen_t n = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-  return ntohs(a.sin_port);
-}
 
 // Each client has a front port of its own, and the relay a socket of its own toward the
 // server for it. A datagram either way is lost with the link's loss rate, else sent on after
@@ -66,8 +48,8 @@ class LossyRelay {
   }
   // A new link; the address a client connects to.
   std::string Add(double loss) {
-    links_.push_back({LoopbackSocket(), LoopbackSocket(), {}, false, loss});
-    return "127.0.0.1:" + std::to_string(PortOf(links_.back().front));
+    links_.push_back({testing_support::LoopbackUdpSocket(), testing_support::LoopbackUdpSocket(), {}, false, loss});
+    return "127.0.0.1:" + std::to_string(testing_support::PortOf(links_.back().front));
   }
   void SetLoss(std::size_t link, double loss) { std::next(links_.begin(), static_cast<long>(link))->loss = loss; }
   long long dropped = 0;
