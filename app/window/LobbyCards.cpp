@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/window/MenuPen.h"
 #include "app/window/Theme.h"
 #include "multiplayer/UIPhotonInRoom.h"
 #include "platform/engine/GameObject.h"
@@ -32,25 +33,10 @@ void Grow(const InterfaceLayout& layout, const engine::GameObject* o, std::optio
 
 void Card(const InterfaceBox& root, const std::optional<Rect>& around, std::vector<render::Item2D>& items) {
   if (!around) return;
-  const float s = root.canvasScale, pad = 18 * s, radius = theme::Sizes().radius * s;
-  const Rect r{around->x - pad, around->y - pad, around->width + 2 * pad, around->height + 2 * pad};
-  render::Quad2D shadow;
-  shadow.rect = {r.x - 8 * s, r.y, r.width + 16 * s, r.height + 16 * s};
-  shadow.colour = theme::Colour(Role::Shadow);
-  shadow.colour.a *= root.alpha;
-  shadow.radius = radius + 8 * s;
-  shadow.softness = 16 * s;
-  items.emplace_back(shadow);
-  render::Quad2D card;
-  card.rect = r;
-  card.colour = theme::Colour(Role::Panel);
-  card.colour.a *= root.alpha;
-  card.radius = radius;
-  card.topLight = 0.12f;
-  card.borderWidth = std::max(1.0f, 1.5f * s);
-  card.border = theme::Colour(Role::CardEdge);
-  card.border.a *= root.alpha;
-  items.emplace_back(card);
+  const float pad = 18 * root.canvasScale;
+  Pen pen{root, root.alpha, items};
+  pen.Card({around->x - pad, around->y - pad, around->width + 2 * pad, around->height + 2 * pad},
+           theme::Colour(Role::Panel), theme::Colour(Role::CardEdge), 1.5f);
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ struct Pen {
     items.emplace_back(std::move(q));
     return std::get<render::Quad2D>(items.back());
   }
-  void Text(const engine::Rect& r, std::string text, float designPixels, engine::Color c, bool bold) {
+  void Text(const engine::Rect& r, std::string text, float designPixels, engine::Color c, bool bold,
+            render::TextAlign align = render::TextAlign::Center) {
     render::Text2D t;
     t.rect = r;
     t.text = std::move(text);
@@ -38,8 +39,19 @@ struct Pen {
     t.colour = PenFaded(c, alpha);
     t.bold = bold;
     t.wrap = false;
+    t.align = align;
     t.clip = b.clip;
     items.emplace_back(std::move(t));
+  }
+  // A raised card: its soft shadow, then its face with a light top and an edge.
+  void Card(const engine::Rect& r, engine::Color face, engine::Color edge, float edgeDesignPixels) {
+    const float s = b.canvasScale, radius = theme::Sizes().radius * s;
+    Quad({r.x - 8 * s, r.y, r.width + 16 * s, r.height + 16 * s}, theme::Colour(theme::Role::Shadow), radius + 8 * s)
+        .softness = 16 * s;
+    render::Quad2D& card = Quad(r, face, radius);
+    card.topLight = 0.12f;
+    card.borderWidth = std::max(1.0f, edgeDesignPixels * s);
+    card.border = PenFaded(edge, alpha);
   }
   void Icon(const engine::Rect& r, char32_t glyph, float pixels, engine::Color c) {
     render::Text2D t;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/window/MenuPen.h"
 #include "app/window/Theme.h"
 #include "modes/MissionPanel.h"
 #include "platform/engine/GameObject.h"
@@ -53,7 +54,7 @@ bool InMissionCard(const engine::GameObject& object) {
 bool DrawMissionCard(const InterfaceBox& b, const InterfaceLayout& layout, std::vector<render::Item2D>& items) {
   const MissionPanel* panel = PanelOf(*b.object);
   if (!panel) return false;
-  const float s = b.canvasScale, radius = theme::Sizes().radius * s;
+  const float s = b.canvasScale;
   // No taller than its lines need.
   float bottom = b.rect.y;
   for (const engine::Transform* child : b.object->transform().Children()) {
@@ -66,23 +67,10 @@ bool DrawMissionCard(const InterfaceBox& b, const InterfaceLayout& layout, std::
   }
   const Rect whole{b.rect.x, b.rect.y, b.rect.width,
                    bottom > b.rect.y ? std::min(b.rect.height, bottom - b.rect.y + 16 * s) : b.rect.height};
-  render::Quad2D shadow;
-  shadow.rect = {whole.x - 8 * s, whole.y, whole.width + 16 * s, whole.height + 16 * s};
-  shadow.colour = theme::Colour(Role::Shadow);
-  shadow.colour.a *= b.alpha;
-  shadow.radius = radius + 8 * s;
-  shadow.softness = 16 * s;
-  items.emplace_back(shadow);
-  render::Quad2D card;
-  card.rect = whole;
   const engine::Color panelColour = theme::Colour(Role::Panel);
-  card.colour = {panelColour.r, panelColour.g, panelColour.b, b.alpha};
-  card.radius = radius;
-  card.topLight = 0.12f;
-  card.borderWidth = std::max(1.0f, 2 * s);
-  card.border = theme::Colour(Role::Primary);
-  card.border.a *= b.alpha;
-  items.emplace_back(card);
+  Pen pen{b, b.alpha, items};
+  // Solid, whatever the theme's panel lets through: the road must not show behind the lines.
+  pen.Card(whole, {panelColour.r, panelColour.g, panelColour.b, 1}, theme::Colour(Role::Primary), 2);
   // The time so far as a bar towards the limit, behind its own row.
   const ui::Text* target = RowText(panel->ModeTarget1BG.get());
   const ui::Text* current = RowText(panel->ModeCurrent1BG.get());
