@@ -47,15 +47,13 @@ constexpr engine::Color kCarbon{0.08f, 0.08f, 0.09f, 1};
 
 render::Pose PoseOf(const engine::Transform& t) { return {t.position(), t.rotation(), t.lossyScale()}; }
 
-// A car hidden by its own switch that the picture still shows (the online screens' podium):
-// its parts read as shown when only that car's switch or those above it are off.
-const engine::GameObject* gShownAnyway = nullptr;
-
-bool Shows(const engine::GameObject& o) {
+// `shownAnyway`: a car hidden by its own switch that the picture still shows (the online
+// screens' podium); its parts read as shown when only that car's switch or those above it are off.
+bool Shows(const engine::GameObject& o, const engine::GameObject* shownAnyway) {
   if (o.activeInHierarchy()) return true;
-  if (!gShownAnyway) return false;
+  if (!shownAnyway) return false;
   for (const engine::Transform* t = &o.transform(); t; t = t->parent()) {
-    if (&t->gameObject() == gShownAnyway) return true;
+    if (&t->gameObject() == shownAnyway) return true;
     if (!t->gameObject().activeSelf()) return false;
   }
   return false;
@@ -139,10 +137,11 @@ engine::Color RimColour(const paint::Material* material) {
   return {base.r * tint.r, base.g * tint.g, base.b * tint.b, 1};
 }
 
-void Wheels(const vehicle::VehicleController& controller, int fallback, CarLook& look) {
+void Wheels(const vehicle::VehicleController& controller, int fallback, CarLook& look,
+            const engine::GameObject* shownAnyway) {
   for (vehicle::VehicleWheel* wheel : controller.Wheels()) {
     engine::GameObject* model = wheel->wheelModel.get();
-    if (!model || !Shows(*model)) continue;
+    if (!model || !Shows(*model, shownAnyway)) continue;
     const physics::WheelCollider* collider = wheel->wheelCollider();
     // A fitted wheel is the model's shown child; the model's own renderer is off then.
     engine::GameObject* shown = nullptr;
@@ -171,10 +170,10 @@ void Wheels(const vehicle::VehicleController& controller, int fallback, CarLook&
   }
 }
 
-void Parts(VehicleManager& car, CarLook& look) {
+void Parts(VehicleManager& car, CarLook& look, const engine::GameObject* shownAnyway) {
   const engine::Transform& root = car.gameObject().transform();
   auto mount = [&](engine::GameObject* holder, bool spoiler) {
-    if (!holder || !Shows(*holder)) return;
+    if (!holder || !Shows(*holder, shownAnyway)) return;
     const float x = root.InverseTransformPoint(holder->transform().position()).x;
     for (engine::Transform* child : holder->transform().Children()) {
       engine::GameObject& part = child->gameObject();
@@ -278,9 +277,7 @@ void SceneSource::Fill(SceneDescription& scene) {
     const engine::Transform* parent = model ? model->transform().parent() : nullptr;
     if (model && !model->activeSelf() && !model->IsPendingDestroy() && model->GetComponent<VehicleManager>() &&
         (!parent || parent->gameObject().activeInHierarchy())) {
-      gShownAnyway = model;
-      DescribeCar(*model, scene);
-      gShownAnyway = nullptr;
+      DescribeCar(*model, scene, model);
     }
   }
   PlaceView(scene);
@@ -321,7 +318,7 @@ void SceneSource::Visit(engine::GameObject& o, SceneDescription& scene) {
   for (engine::Transform* child : o.transform().Children()) Visit(child->gameObject(), scene);
 }
 
-void SceneSource::DescribeCar(engine::GameObject& root, SceneDescription& scene) {
+void SceneSource::DescribeCar(engine::GameObject& root, SceneDescription& scene, const engine::GameObject* shownAnyway) {
   VehicleManager& car = *root.GetComponent<VehicleManager>();
   CarLook& look = scene.cars.emplace_back();
   if (auto [tag, gameMaster] = TagText(root); !tag.empty()) {
@@ -358,7 +355,7 @@ void SceneSource::DescribeCar(engine::GameObject& root, SceneDescription& scene)
   look.lightsOn = controller && (controller->lowBeamHeadlightsOn || controller->highBeamHeadlightsOn);
   look.highBeam = controller && controller->highBeamHeadlightsOn;
   look.braking = controller && controller->brakeInput > 0.05f;
-  look.bodyShown = body && Shows(*body) && (!renderer || renderer->enabled());
+  look.bodyShown = body && Shows(*body, shownAnyway) && (!renderer || renderer->enabled());
   if (look.bodyShown) {
     look.body = PoseOf(body->transform());
     look.layer = body->layer;
@@ -369,13 +366,13 @@ void SceneSource::DescribeCar(engine::GameObject& root, SceneDescription& scene)
     // The garage keeps the figure but hides its body.
     if (const VehicleDriverFigure* driver = car.driverInVehicleController.get()) {
       const engine::GameObject* seated = driver->DriverParent.get();
-      look.driverSeated = Shows(driver->gameObject()) && (!seated || Shows(*seated));
+      look.driverSeated = Shows(driver->gameObject(), shownAnyway) && (!seated || Shows(*seated, shownAnyway));
     }
   }
-  if (controller) Wheels(*controller, look.model.defaultWheel, look);
-  Parts(car, look);
+  if (controller) Wheels(*controller, look.model.defaultWheel, look, shownAnyway);
+  Parts(car, look, shownAnyway);
   Sparks(car, look);
-  if (engine::GameObject* shadow = car.CarShadowPrefab.get(); shadow && Shows(*shadow)) {
+  if (engine::GameObject* shadow = car.CarShadowPrefab.get(); shadow && Shows(*shadow, shownAnyway)) {
     for (engine::Transform* child : shadow->transform().Children()) {
       engine::GameObject& blob = child->gameObject();
       const auto* sprite = blob.GetComponent<paint::SpriteRenderer>();

@@ -27,7 +27,9 @@ class SceneSource {
 
  private:
   void Visit(engine::GameObject& object, SceneDescription& scene);
-  void DescribeCar(engine::GameObject& object, SceneDescription& scene);
+  // `shownAnyway`: the car itself when the picture shows it though its own switch is off.
+  void DescribeCar(engine::GameObject& object, SceneDescription& scene,
+                   const engine::GameObject* shownAnyway = nullptr);
   void DescribeRoute(engine::GameObject& object, SceneDescription& scene);
   // False when the object is no scenery of a known kind.
   bool DescribeScenery(engine::GameObject& object, SceneDescription& scene);
