@@ -366,9 +366,16 @@ int main(int argc, char** argv) {
   // A settings.json the game cannot read is said once, here and on the screen, not only in
   // the log: the player edited it and expects it to count.
   const std::optional<std::string> settingsProblem = GameSettings::OverrideProblem();
+  const std::string settingsPath = (files::PersistentDataPath() / GameSettings::kOverrideFileName).string();
   if (settingsProblem) {
-    std::cerr << "carpark: " << (files::PersistentDataPath() / GameSettings::kOverrideFileName).string()
-              << " is ignored, the defaults are used: " << *settingsProblem << "\n";
+    std::cerr << "carpark: " << settingsPath << " is ignored, the defaults are used: " << *settingsProblem << "\n";
+  }
+  // A file that reads but holds a value of the wrong kind or a misspelt key is said the same way,
+  // one line a key, and in the log too (a broken file is logged where its values are read).
+  const std::vector<std::string> settingsValueProblems = GameSettings::OverrideValueProblems();
+  for (const std::string& problem : settingsValueProblems) {
+    std::cerr << "carpark: " << settingsPath << ": " << problem << "\n";
+    engine::Log::Warning("GameSettings -> " + settingsPath + " -> " + problem);
   }
 
   std::shared_ptr<engine::FakeClock> fake;
@@ -400,10 +407,18 @@ int main(int argc, char** argv) {
   prefs::CommitAtFrameEnd(*world);
   content::PrepareGame(*world);
   content::OpenFirstScene(*world);
-  if (settingsProblem) {
+  if (settingsProblem || !settingsValueProblems.empty()) {
     engine::GameObject& notice = world->CreateObject("SettingsProblemToast");
     world->DontDestroyOnLoad(notice);
-    notice.AddComponent<SettingsProblemToast>().problem = *settingsProblem;
+    auto& toast = notice.AddComponent<SettingsProblemToast>();
+    if (settingsProblem) {
+      toast.problem = *settingsProblem;
+    } else {
+      toast.wholeFile = false;
+      for (const std::string& problem : settingsValueProblems) {
+        toast.problem.append(toast.problem.empty() ? "" : "\n").append(problem);
+      }
+    }
   }
 
   // The window beside the terminal; where none opens the game goes on in the terminal alone.

@@ -20,6 +20,15 @@ std::string Problem(std::string_view text, const std::optional<json::Value>& val
   return "it is not valid JSON";
 }
 
+// How a value that should have been a text reads to the person who wrote it.
+std::string KindOf(const json::Value& value) {
+  if (value.is_number()) return "a number";
+  if (value.is_boolean()) return "true or false";
+  if (value.is_array()) return "a list";
+  if (value.is_object()) return "an object";
+  return "null";
+}
+
 // Every value read parses the file again: a broken one is logged once, until it or another
 // file is found broken. Only the last one said is remembered.
 void LogOnce(std::string_view source, std::string_view text, const std::string& problem) {
@@ -57,6 +66,26 @@ std::string GameSettings::Get(std::string_view key) {
     if (auto v = Lookup(*text, key, kBuiltInPath)) return *v;
   }
   return {};
+}
+
+std::vector<std::string> GameSettings::OverrideValueProblems() {
+  std::vector<std::string> problems;
+  const auto text = files::ReadFile(kOverrideFileName);
+  if (!text) return problems;
+  const std::optional<json::Value> value = json::Parse(*text);
+  if (!value || !value->is_object()) return problems;
+  const auto builtInText = assets::Find(kBuiltInPath);
+  const std::optional<json::Value> builtIn = builtInText ? json::Parse(*builtInText) : std::nullopt;
+  for (const auto& [key, setting] : value->items()) {
+    // Quoted and escaped as JSON writes it: the key is the player's text, said back as typed.
+    const std::string name = json::Dump(json::Value(key));
+    if (!builtIn || !builtIn->is_object() || !builtIn->contains(key)) {
+      problems.push_back(name + " is not a setting the game knows; it is ignored");
+    } else if (!setting.is_string()) {
+      problems.push_back(name + " is " + KindOf(setting) + ", not a text in double quotes; its default is used");
+    }
+  }
+  return problems;
 }
 
 std::optional<std::string> GameSettings::OverrideProblem() {

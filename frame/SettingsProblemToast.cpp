@@ -7,8 +7,9 @@
 #include "platform/engine/World.h"
 #include "texts/TextTable.h"
 
-std::string SettingsProblemToast::Text(LanguageList language, const std::string& problem) {
-  return TextTable::Game().Named("ToastSettingsIgnoredText", language) + "\nsettings.json, " + problem;
+std::string SettingsProblemToast::Text(LanguageList language, const std::string& problem, bool wholeFile) {
+  const char* head = wholeFile ? "ToastSettingsIgnoredText" : "ToastSettingsValueIgnoredText";
+  return TextTable::Game().Named(head, language) + "\nsettings.json, " + problem;
 }
 
 void SettingsProblemToast::Start() { StartCoroutine(ShowOnceLoaded()); }
@@ -20,7 +21,7 @@ engine::Routine SettingsProblemToast::ShowOnceLoaded() {
     const engine::GameObject* shown = loading ? loading->UILoadingContainer.get() : nullptr;
     return UIToastMessageController::Instance && loading && (!shown || !shown->activeInHierarchy());
   }};
-  UIToastMessageController::Instance->ShowToast(ToastType::Long, Text(SaveFailureToast::ShownLanguage(), problem),
+  UIToastMessageController::Instance->ShowToast(ToastType::Long, Text(SaveFailureToast::ShownLanguage(), problem, wholeFile),
                                                 engine::Color::Black());
   world().Destroy(&gameObject());
 }

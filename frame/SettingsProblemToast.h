@@ -6,15 +6,19 @@
 #include "texts/LanguageList.h"
 
 // Tells the player once, with a toast after the loading screen, that the data folder's
-// settings.json is ignored and why, where it would otherwise go unnoticed: the game plays on
+// settings.json, or some of it, is ignored and why, where it would otherwise go unnoticed: the game plays on
 // the defaults.
 class SettingsProblemToast : public engine::Component {
  public:
-  // Where settings.json goes wrong, as GameSettings::OverrideProblem says it.
+  // Where settings.json goes wrong, as GameSettings::OverrideProblem says it, or the values of
+  // it that are not used, as OverrideValueProblems says them (one a line).
   std::string problem;
+  // The whole file is ignored, or only some of its values.
+  bool wholeFile = true;
 
-  // "SETTINGS.JSON IS IGNORED, THE DEFAULTS ARE USED" and where it goes wrong.
-  static std::string Text(LanguageList language, const std::string& problem);
+  // "SETTINGS.JSON IS IGNORED, THE DEFAULTS ARE USED" (or that some of it is not used) and where
+  // it goes wrong.
+  static std::string Text(LanguageList language, const std::string& problem, bool wholeFile = true);
 
   void Start() override;
 

@@ -11,6 +11,7 @@
 #include "frame/MainMenuCommon.h"
 #include "frame/MenuGarage.h"
 #include "frame/MenuOnline.h"
+#include "frame/MenuSignIn.h"
 #include "frame/NotificationManager.h"
 #include "frame/PlayerAvatarPicture.h"
 #include "frame/PlayerSignIn.h"
@@ -92,9 +93,16 @@ void UIPhotonMainMenu::Update() {
   SetShown(MultiplayerButton, connected);
   SetShown(LoginButton, !connected);
   std::string line = connected ? NetworkInfo(true, photon->MenuPing(), photon->MenuPlayerCount()) : NetworkInfo(false, 0, 0);
-  // A failed set-up says why here, not only in the log.
-  if (!connected && photon) {
-    if (const std::string problem = photon->MenuConnectionProblem(); !problem.empty()) line.append(" | ").append(problem);
+  // A failed set-up says why here, not only in the log: the room servers' setting or connection,
+  // and a refused sign-in, after which no connection is tried.
+  if (!connected) {
+    if (const std::string problem = photon ? photon->MenuConnectionProblem() : std::string(); !problem.empty()) {
+      line.append(" | ").append(problem);
+    }
+    const MenuSignIn* signIn = MenuSignIn::Live();
+    if (const std::string problem = signIn ? signIn->MenuSignInProblem() : std::string(); !problem.empty()) {
+      line.append(" | ").append(problem);
+    }
   }
   SetText(NetworkInfoText, std::move(line));
 }

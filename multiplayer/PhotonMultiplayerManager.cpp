@@ -63,7 +63,55 @@ std::string ProblemOf(rooms::DisconnectCause cause, const rooms::RoomClient& cli
   return Text(&LanguageManager::RoomServerNoAnswerText);
 }
 
+// "eu, us or asia" (with suffix "=": "eu=, us= or asia="): the regions the game has names for.
+std::string RegionCodes(const std::vector<PhotonMultiplayerManager::RegionsDataClass>& known,
+                        const std::string& suffix = {}) {
+  std::string codes;
+  for (std::size_t i = 0; i < known.size(); ++i) {
+    if (i > 0) codes.append(i + 1 == known.size() ? " or " : ", ");
+    codes.append(known[i].RegionCode).append(suffix);
+  }
+  return codes;
+}
+
+// Without names for any region every code is taken.
+bool Known(const std::vector<PhotonMultiplayerManager::RegionsDataClass>& known, const std::string& code) {
+  if (known.empty()) return true;
+  for (const auto& region : known) {
+    if (region.RegionCode == code) return true;
+  }
+  return false;
+}
+
+// Each entry of the setting that is not used, with what to write instead.
+std::string RoomServersProblemOf(const std::string& setting,
+                                 const std::vector<PhotonMultiplayerManager::RegionsDataClass>& known) {
+  std::string problem;
+  const auto add = [&problem](const std::string& part) { problem.append(problem.empty() ? "" : "; ").append(part); };
+  for (const std::string& entry : rooms::MalformedRoomServers(setting)) {
+    const bool noRegion = entry.find('=') == std::string::npos || entry.front() == '=';
+    add("\"" + entry + "\" " +
+        (noRegion ? "has no region: put " + RegionCodes(known, "=") + " before it"
+                  : std::string("has no address after its region")));
+  }
+  if (known.empty()) return problem;
+  for (const rooms::RegionServer& server : rooms::ParseRoomServers(setting)) {
+    if (!Known(known, server.code)) add("\"" + server.code + "\" is not a region: use " + RegionCodes(known));
+  }
+  return problem;
+}
+
 }  // namespace
+
+std::string PhotonMultiplayerManager::MenuConnectionProblem() const {
+  std::string problem;
+  if (!RoomServersProblem.empty()) {
+    problem = Text(&LanguageManager::RoomServersSettingText);
+    if (const std::size_t at = problem.find("{0}"); at != std::string::npos) problem.replace(at, 3, RoomServersProblem);
+  }
+  if (!ConnectionProblem.empty()) problem.append(problem.empty() ? "" : " | ").append(ConnectionProblem);
+  return problem;
+}
 
 void PhotonMultiplayerManager::Awake() {
   if (!ClaimPersistentInstance(Instance, *this)) return;
@@ -76,6 +124,10 @@ void PhotonMultiplayerManager::Start() {
   cachedRoomList.clear();
   gameVersion = "3.00";
   StartCoroutine(FakeAddPlayerCount());
+  // A RoomServers entry the game cannot use is said on the status line and in the log, never
+  // dropped in silence; an unknown region is not connected to.
+  RoomServersProblem = RoomServersProblemOf(GameSettings::Get("RoomServers"), regionsDataClasses);
+  if (!RoomServersProblem.empty()) engine::Log::Warning("RoomServers in settings.json -> " + RoomServersProblem);
   if (rooms::RoomService* service = rooms::RoomService::Installed()) {
     service->Client().AddListener(&listener_);
     listening_ = true;
@@ -93,8 +145,14 @@ void PhotonMultiplayerManager::Update() {
   if (!service) return;
   service->Pump();
   if (!EnabledRegionCodes && service->Data()) {
-    EnabledRegionCodes = service->Data()->codes;
+    EnabledRegionCodes.emplace();
+    for (const std::string& code : service->Data()->codes) {
+      if (Known(regionsDataClasses, code)) EnabledRegionCodes->push_back(code);
+    }
     bestRegionCode_ = service->Data()->best;
+    if (!Known(regionsDataClasses, bestRegionCode_)) {
+      bestRegionCode_ = EnabledRegionCodes->empty() ? std::string() : EnabledRegionCodes->front();
+    }
   }
   if (connectPending_ && EnabledRegionCodes) {
     connectPending_ = false;

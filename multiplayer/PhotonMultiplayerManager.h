@@ -54,6 +54,9 @@ class PhotonMultiplayerManager : public engine::Component, public MenuOnline {
   // Why the last connect failed or the connection was lost, in the player's language; "" while
   // connecting, connected, or after a disconnect the game asked for.
   std::string ConnectionProblem;
+  // What of the RoomServers setting the game does not use and why, as the player mends it
+  // (entries without a region, regions the game does not know); "" when every entry is used.
+  std::string RoomServersProblem;
 
   void Awake() override;
   void Start() override;
@@ -75,7 +78,8 @@ class PhotonMultiplayerManager : public engine::Component, public MenuOnline {
   const std::string& MenuCurrentRegionCode() const override { return CurrentRegionCode; }
   const std::string& MenuSelectedRegionName() const override { return SelectedRegionName; }
   void MenuSelectRegionName(const std::string& name) override { SelectedRegionName = name; }
-  std::string MenuConnectionProblem() const override { return ConnectionProblem; }
+  // The setting's problem (below) and the connection's, in the player's language.
+  std::string MenuConnectionProblem() const override;
   // The code of the region with the lowest round trip; "" before the region data.
   const std::string& BestRegionCode() const { return bestRegionCode_; }
   // Called by the backend sign-in with the backend player id and the display name.

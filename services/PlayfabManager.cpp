@@ -89,7 +89,9 @@ std::string SendableDisplayName(std::string_view name) {
 
 PlayfabManager::PlayfabManager() : PlayfabTitleID(GameSettings::Get("PlayfabTitleID")) {}
 
-void PlayfabManager::Awake() { ClaimPersistentInstance(Instance, *this); }
+void PlayfabManager::Awake() {
+  if (ClaimPersistentInstance(Instance, *this)) MenuSignIn::Claim(*this);
+}
 
 void PlayfabManager::Update() {
   if (Instance.get() != this || MyPlayfabID.empty() || inFlight_) return;
@@ -160,6 +162,7 @@ void PlayfabManager::OnLoginSuccess(backend::LoginResult result) {
   // The player id identifies the account: it stays out of the log.
   engine::Log::Info("PlayfabManager->OnLoginSuccess->[player id withheld]");
   MyPlayfabID = std::move(result.PlayFabId);
+  loginProblem_.clear();
   // The uploads wait for the download, so its reply is merged under what waits here.
   downloadPending_ = true;
   downloadFailed_ = false;
@@ -180,32 +183,13 @@ void PlayfabManager::OnLoginSuccess(backend::LoginResult result) {
 
 void PlayfabManager::OnLoginSuccess(std::string playFabId) { OnLoginSuccess(backend::LoginResult{std::move(playFabId)}); }
 
-void PlayfabManager::OnLoginFailure(backend::BackendError error) {
-  if (std::exchange(silentLogin_, false)) {
-    // A quiet login after a lost session tries again later; the session stays as it was.
-    loginNeeded_ = true;
-    Backoff();
-    ErrorPlayfab(std::move(error));
-    return;
-  }
-  engine::Log::Warning("PlayfabManager->OnLoginFailure->" + error.GenerateErrorReport());
-  if (AppValueController::Instance) AppValueController::Instance->playerData.LoginActive = false;
-  // The player sees that the account is not reached, and why, not only the log.
-  StartCoroutine(ShowLoginFailure(std::move(error)));
-}
+namespace {
 
-engine::Routine PlayfabManager::ShowLoginFailure(backend::BackendError error) {
-  // Not under the loading screen, where nobody would read it.
-  co_await engine::WaitUntil{[] {
-    const UILoading* loading = UILoading::Instance.get();
-    const engine::GameObject* shown = loading ? loading->UILoadingContainer.get() : nullptr;
-    return !shown || !shown->activeInHierarchy();
-  }};
+// "LOGIN FAILED" and why, in the player's language where the game found it itself; a refusal
+// is said as the backend words it.
+std::string LoginFailureText(const backend::BackendError& error) {
   const LanguageManager* texts = LanguageManager::Instance.get();
-  UIToastMessageController* toasts = UIToastMessageController::Instance.get();
-  if (!texts || !toasts) co_return;
-  // Where nothing answered the game says why in the player's language; a refusal is said as
-  // the backend words it.
+  if (!texts) return {};
   std::string why = error.ErrorMessage.empty() ? error.Error : error.ErrorMessage;
   switch (error.unanswered) {
     case backend::BackendError::Unanswered::Unreachable: why = texts->LoginUnreachableText; break;
@@ -217,7 +201,36 @@ engine::Routine PlayfabManager::ShowLoginFailure(backend::BackendError error) {
     case backend::BackendError::Unanswered::WrongHost: why = error.ErrorMessage; break;
     case backend::BackendError::Unanswered::No: break;
   }
-  const std::string text = why.empty() ? texts->ToastLoginFailed : texts->ToastLoginFailed + ": " + why;
+  return why.empty() ? texts->ToastLoginFailed : texts->ToastLoginFailed + ": " + why;
+}
+
+}  // namespace
+
+void PlayfabManager::OnLoginFailure(backend::BackendError error) {
+  if (std::exchange(silentLogin_, false)) {
+    // A quiet login after a lost session tries again later; the session stays as it was.
+    loginNeeded_ = true;
+    Backoff();
+    ErrorPlayfab(std::move(error));
+    return;
+  }
+  engine::Log::Warning("PlayfabManager->OnLoginFailure->" + error.GenerateErrorReport());
+  if (AppValueController::Instance) AppValueController::Instance->playerData.LoginActive = false;
+  // The player sees that the account is not reached, and why, not only the log: on a toast
+  // and on the main menu's status line, which keeps it.
+  loginProblem_ = LoginFailureText(error);
+  StartCoroutine(ShowLoginFailure(loginProblem_));
+}
+
+engine::Routine PlayfabManager::ShowLoginFailure(std::string text) {
+  // Not under the loading screen, where nobody would read it.
+  co_await engine::WaitUntil{[] {
+    const UILoading* loading = UILoading::Instance.get();
+    const engine::GameObject* shown = loading ? loading->UILoadingContainer.get() : nullptr;
+    return !shown || !shown->activeInHierarchy();
+  }};
+  UIToastMessageController* toasts = UIToastMessageController::Instance.get();
+  if (!toasts || text.empty()) co_return;
   toasts->ShowToast(ToastType::Long, text, engine::Color::Black());
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/MenuSignIn.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -18,7 +19,7 @@
 // id, the display name, the one download handed to the owners of saved data, and the uploads
 // those owners make. A login success also starts the room service connection and the online
 // badge.
-class PlayfabManager : public engine::Component {
+class PlayfabManager : public engine::Component, public MenuSignIn {
  public:
   // One user-data update as it was sent.
   struct UserDataUpload {
@@ -38,6 +39,7 @@ class PlayfabManager : public engine::Component {
   PlayfabManager();
 
   void Awake() override;
+  std::string MenuSignInProblem() const override { return loginProblem_; }
   // Sends the outbox once the login and its download are done and the store has committed
   // it: one request at a time holding every waiting entry, again after a failure with a
   // backoff of up to a minute.
@@ -95,7 +97,9 @@ class PlayfabManager : public engine::Component {
   void Backoff();
   void RequestUserData();
   // The failed login's toast with its reason, once the loading screen has gone.
-  engine::Routine ShowLoginFailure(backend::BackendError error);
+  engine::Routine ShowLoginFailure(std::string text);
+  // The failed sign-in's text on the toast and the status line.
+  std::string loginProblem_;
   void OnDownloadFailed(backend::BackendError error);
   bool KeepsLocal(const std::string& keyID) const;
   static bool IsBalance(const std::string& keyID);

@@ -223,6 +223,8 @@ const std::array<LanguageManager::Field, LanguageManager::kNamedTextCount>& Lang
       {"LoginUnreadableCaFileText", &LanguageManager::LoginUnreadableCaFileText},
       {"ToastProgressNotSavedText", &LanguageManager::ToastProgressNotSavedText},
       {"ToastSettingsIgnoredText", &LanguageManager::ToastSettingsIgnoredText},
+      {"ToastSettingsValueIgnoredText", &LanguageManager::ToastSettingsValueIgnoredText},
+      {"RoomServersSettingText", &LanguageManager::RoomServersSettingText},
       {"ToastDecalNotSavedText", &LanguageManager::ToastDecalNotSavedText},
       {"DiskFullText", &LanguageManager::DiskFullText},
       {"DiskReadOnlyText", &LanguageManager::DiskReadOnlyText},

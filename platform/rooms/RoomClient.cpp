@@ -45,6 +45,8 @@ void RoomClient::Connect(const std::string& address, const std::string& nickname
   version_ = gameVersion;
   gameMasterKey_ = gameMasterKey;
   refusal_.clear();
+  // Without the pinned key that may follow "#": the host and port say which server it is.
+  address_ = address.substr(0, address.find('#'));
   state_ = ClientState::Connecting;
   if (!transport_.Connect(address)) {
     Later([this] { Lost(DisconnectCause::ConnectFailed); });
@@ -59,7 +61,13 @@ void RoomClient::Disconnect() {
   Later([this, wasInRoom] { NotifyLost(DisconnectCause::Requested, wasInRoom); });
 }
 
-void RoomClient::Lost(DisconnectCause cause) { NotifyLost(cause, Reset(cause)); }
+void RoomClient::Lost(DisconnectCause cause) {
+  // A transport that failed for a reason of its own has said it with the address already.
+  if (!quiet_ && cause == DisconnectCause::ConnectFailed && transport_.LastFailure() == ConnectFailure::None) {
+    engine::Log::Warning("room server " + address_ + " does not answer; not connected");
+  }
+  NotifyLost(cause, Reset(cause));
+}
 
 bool RoomClient::Reset(DisconnectCause cause) {
   const bool wasInRoom = !room_.name.empty();
@@ -168,7 +176,7 @@ void RoomClient::Dispatch(const Bytes& data) {
       return;
     case ServerOp::Refused:
       refusal_ = in.Text(kAny);
-      engine::Log::Warning("room service refused the connection: " + refusal_);
+      if (!quiet_) engine::Log::Warning("room server " + address_ + " refused the connection: " + refusal_);
       return;
     case ServerOp::Pong: {
       const std::uint32_t sent = in.U32();

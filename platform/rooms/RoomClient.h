@@ -147,6 +147,11 @@ class RoomClient {
   // Why the transport gave the last connect up, where it knows (a pinned key that is not the
   // server's, a server that does not seal its traffic).
   ConnectFailure TransportFailure() const { return transport_.LastFailure(); }
+  // Logs none of its connect's failures, nor does its transport (see ClientTransport::SetQuiet).
+  void SetQuiet(bool quiet) {
+    quiet_ = quiet;
+    transport_.SetQuiet(quiet);
+  }
   // The server's clock in ms, wrapping at 32 bits.
   std::int32_t ServerTimestamp() const;
   bool LoadingLevel() const { return loadingLevel_; }
@@ -178,6 +183,9 @@ class RoomClient {
   ClientState state_ = ClientState::Disconnected;
   DisconnectCause cause_ = DisconnectCause::None;
   std::string refusal_;
+  // Where the last connect went, for the log.
+  std::string address_;
+  bool quiet_ = false;
   std::string nickname_, userId_, version_, gameMasterKey_, ticket_;
   bool inLobby_ = false;
   bool loadingLevel_ = false;

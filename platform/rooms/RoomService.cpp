@@ -9,15 +9,30 @@ namespace rooms {
 
 namespace {
 using Slot = engine::ServiceSlot<RoomService>;
+
+bool Malformed(const std::string& word) {
+  const auto eq = word.find('=');
+  return eq == std::string::npos || eq == 0 || eq + 1 == word.size();
+}
 }  // namespace
+
+std::vector<std::string> MalformedRoomServers(std::string_view text) {
+  std::vector<std::string> out;
+  std::istringstream words{std::string(text)};
+  std::string word;
+  while (words >> word) {
+    if (Malformed(word)) out.push_back(word);
+  }
+  return out;
+}
 
 std::vector<RegionServer> ParseRoomServers(std::string_view text) {
   std::vector<RegionServer> out;
   std::istringstream words{std::string(text)};
   std::string word;
   while (words >> word) {
+    if (Malformed(word)) continue;
     const auto eq = word.find('=');
-    if (eq == std::string::npos || eq == 0 || eq + 1 == word.size()) continue;
     RegionServer r{word.substr(0, eq), word.substr(eq + 1)};
     bool repeated = false;
     for (const auto& o : out) repeated = repeated || o.code == r.code;
@@ -80,6 +95,7 @@ void RoomService::PingRegions(const std::string& ticket) {
     probe->code = r.code;
     probe->transport = factory_();
     probe->client = std::make_unique<RoomClient>(*probe->transport, *clock_);
+    probe->client->SetQuiet(true);
     probe->client->Connect(r.address, "ping", "", "ping", {}, ticket);
     probes_.push_back(std::move(probe));
   }

@@ -20,6 +20,8 @@ struct RegionServer {
 // "eu=127.0.0.1:7420#KEY us=host:port": entries split by spaces, each a code and an address,
 // which may end in the server's pinned key; malformed entries and repeated codes are left out.
 std::vector<RegionServer> ParseRoomServers(std::string_view text);
+// The entries ParseRoomServers leaves out as malformed (no code, no address), as written.
+std::vector<std::string> MalformedRoomServers(std::string_view text);
 
 // What pinging the regions found: those that answered, in the configured order, and the one
 // with the lowest round trip; every region, the first as the best, when none answered.

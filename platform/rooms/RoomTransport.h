@@ -52,6 +52,9 @@ class ClientTransport {
   virtual void Poll(std::vector<TransportEvent>& out) = 0;
   // Why the last connect was given up here; None after a connect that did not fail so.
   virtual ConnectFailure LastFailure() const { return ConnectFailure::None; }
+  // A quiet transport logs none of its failures: a region's ping tries what the connect after
+  // it tries again, and the log says each failure once, from the connect.
+  virtual void SetQuiet(bool quiet) { (void)quiet; }
 };
 
 }  // namespace rooms

@@ -212,7 +212,7 @@ bool SecureClientTransport::Connect(const std::string& address) {
   if (hash != std::string::npos) {
     pinned_ = ParseKeyText(std::string_view(address).substr(hash + 1));
     if (!pinned_) {
-      engine::Log::Warning("the key pinned for the room server " + address_ + " is not a key");
+      if (!quiet_) engine::Log::Warning("the key pinned for the room server " + address_ + " is not a key");
       failure_ = ConnectFailure::PinnedKeyNotAKey;
       return false;
     }
@@ -235,7 +235,7 @@ void SecureClientTransport::Disconnect() {
 }
 
 void SecureClientTransport::Fail(const char* why, ConnectFailure failure, std::vector<TransportEvent>& out) {
-  engine::Log::Warning(std::string("room server ") + address_ + ": " + why + "; not connected");
+  if (!quiet_) engine::Log::Warning(std::string("room server ") + address_ + ": " + why + "; not connected");
   Disconnect();
   failure_ = failure;
   out.push_back({TransportEvent::Kind::Disconnected, 0, Channel::Reliable, {}, {}});
@@ -258,7 +258,7 @@ void SecureClientTransport::Poll(std::vector<TransportEvent>& out) {
     if (e.kind == TransportEvent::Kind::Disconnected) {
       // Let in, but never answered the key exchange: a server that seals would have.
       if (awaiting_) {
-        engine::Log::Warning("room server " + address_ + ": it did not answer the key exchange; not connected");
+        if (!quiet_) engine::Log::Warning("room server " + address_ + ": it did not answer the key exchange; not connected");
         failure_ = ConnectFailure::NotSealed;
       }
       awaiting_ = false;

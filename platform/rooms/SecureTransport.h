@@ -83,6 +83,10 @@ class SecureClientTransport final : public ClientTransport {
   // The connection is sealed and the server proved its key.
   bool Sealed() const { return session_ != nullptr; }
   ConnectFailure LastFailure() const override { return failure_; }
+  void SetQuiet(bool quiet) override {
+    quiet_ = quiet;
+    inner_->SetQuiet(quiet);
+  }
 
  private:
   void Fail(const char* why, ConnectFailure failure, std::vector<TransportEvent>& out);
@@ -93,6 +97,7 @@ class SecureClientTransport final : public ClientTransport {
   std::array<std::uint8_t, 32> ownSecret_{};
   bool awaiting_ = false;
   ConnectFailure failure_ = ConnectFailure::None;
+  bool quiet_ = false;
   std::unique_ptr<SealedSession> session_;
   std::vector<TransportEvent> events_;
 };

@@ -55,6 +55,13 @@ int main(int argc, char** argv) {
     return *exit;
   }
   const bool open = options.flags.count("--open") > 0;
+  // The two are alternatives: a key given beside --open would be dropped in silence, and the
+  // server would take players unchecked though its operator asked for tickets.
+  if (open && options.values.count("--ticket-key")) {
+    std::cerr << "carpark-rooms: --open and --ticket-key are alternatives: --ticket-key checks tickets and seals the"
+                 " traffic, --open does neither; give one (carpark-rooms --help lists the options)\n";
+    return 2;
+  }
   const auto named = options.values.find("--key-file");
   const std::string keyFile = named == options.values.end() ? std::string(kDefaultKeyFile) : named->second;
   // Asking for the key never makes one: a key made in the wrong folder would be pinned by

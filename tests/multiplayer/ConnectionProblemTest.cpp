@@ -7,7 +7,9 @@
 #include <ostream>
 #include <string>
 
+#include "frame/GameSettings.h"
 #include "multiplayer/PhotonMultiplayerManager.h"
+#include "platform/files/Files.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/rooms/InProcessTransport.h"
 #include "platform/rooms/RoomKeys.h"
@@ -29,6 +31,7 @@ struct SetUpCase {
   bool ticket;              // the game's backend gave a ticket
   const char* entry;        // the game's RoomServers: {key} the server's key, {other} another's
   const char* shown;        // what the status line says after NOT CONNECTED
+  const char* logged;       // the log's line of it, once, with the server's address
 };
 void PrintTo(const SetUpCase& c, std::ostream* os) { *os << c.name; }
 
@@ -40,6 +43,8 @@ class ConnectionFixture : public testing_support::MainMenuFixture {
     Install(c);
     MainMenuFixture::SetUp();
   }
+  // The entry also written as the data folder's RoomServers setting, as a player sets it.
+  bool entryInSettings_ = false;
   void Install(const SetUpCase& c) {
     engine::FakeClock& clock = game.harness().clock();
     net_ = rooms::InProcessNetwork::Create(clock, {0.02, 0.03, 0, 3});
@@ -52,6 +57,10 @@ class ConnectionFixture : public testing_support::MainMenuFixture {
     const std::string otherKey = otherBackend_.Pinned("");
     if (const auto at = entry.find("{key}"); at != std::string::npos) entry.replace(at, 5, ourKey.substr(1));
     if (const auto at = entry.find("{other}"); at != std::string::npos) entry.replace(at, 7, otherKey.substr(1));
+    if (entryInSettings_) {
+      ASSERT_EQ(files::WriteFileAtomic(GameSettings::kOverrideFileName, "{\"RoomServers\": \"" + entry + "\"}"),
+                files::Status::Ok);
+    }
     auto sharedClock = std::shared_ptr<const engine::Clock>(&clock, [](const engine::Clock*) {});
     auto net = net_;
     rooms::RoomService::Install(std::make_shared<rooms::RoomService>(
@@ -94,27 +103,63 @@ TEST_P(ConnectionProblemTest, TheMainMenuSaysWhyTheConnectionFailed) {
   const std::string expected = std::string(kNotConnected) + " | " + c.shown;
   ASSERT_TRUE(RunUntil([&] { return StatusLine() == expected; }, 20)) << StatusLine();
   EXPECT_FALSE(PhotonMultiplayerManager::Instance->PhotonNetworkActive);
+  game.RunFor(1);
+  EXPECT_EQ(game.log().Count(c.logged), 1) << c.logged;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConnectionProblemTest,
     ::testing::Values(
-        SetUpCase{"WrongPinnedKey", true, true, true, "eu=eu-host:7420#{other}", "THE ROOM SERVER'S KEY IS NOT THE PINNED ONE"},
-        SetUpCase{"PinnedKeyNotAKey", true, true, true, "eu=eu-host:7420#not-a-key", "THE KEY GIVEN FOR THE ROOM SERVER IS NOT A KEY"},
+        SetUpCase{"WrongPinnedKey", true, true, true, "eu=eu-host:7420#{other}", "THE ROOM SERVER'S KEY IS NOT THE PINNED ONE", "room server eu-host:7420: "},
+        SetUpCase{"PinnedKeyNotAKey", true, true, true, "eu=eu-host:7420#not-a-key", "THE KEY GIVEN FOR THE ROOM SERVER IS NOT A KEY", "the key pinned for the room server eu-host:7420 is not a key"},
         SetUpCase{"NoKeyForASealedServer", true, true, true, "eu=eu-host:7420",
                   "THE ROOM SERVER REFUSED: this room server seals its traffic: its key must be pinned (RoomServers "
-                  "region=host:port#KEY)"},
+                  "region=host:port#KEY)", "room server eu-host:7420 refused the connection: this room server seals its traffic"},
         SetUpCase{"BuiltInBackendWithoutTicket", true, true, false, "eu=eu-host:7420#{key}",
-                  "THE ROOM SERVER REFUSED: a room ticket is required: sign in to the backend"},
+                  "THE ROOM SERVER REFUSED: a room ticket is required: sign in to the backend", "room server eu-host:7420 refused the connection: a room ticket is required"},
         SetUpCase{"ServerTrustsAnotherBackend", true, false, true, "eu=eu-host:7420#{key}",
-                  "THE ROOM SERVER REFUSED: room ticket not signed by the backend"},
-        SetUpCase{"PinnedKeyForAnOpenServer", false, true, true, "eu=eu-host:7420#{key}", "THE ROOM SERVER DOES NOT SEAL ITS TRAFFIC"},
-        SetUpCase{"NoServerThere", true, true, true, "eu=nowhere:1#{key}", "THE ROOM SERVER DOES NOT ANSWER"}),
+                  "THE ROOM SERVER REFUSED: room ticket not signed by the backend", "room server eu-host:7420 refused the connection: room ticket not signed"},
+        SetUpCase{"PinnedKeyForAnOpenServer", false, true, true, "eu=eu-host:7420#{key}", "THE ROOM SERVER DOES NOT SEAL ITS TRAFFIC", "room server eu-host:7420: "},
+        SetUpCase{"NoServerThere", true, true, true, "eu=nowhere:1#{key}", "THE ROOM SERVER DOES NOT ANSWER", "room server nowhere:1 does not answer; not connected"}),
     [](const ::testing::TestParamInfo<SetUpCase>& info) { return std::string(info.param.name); });
+
+// A RoomServers entry the game cannot use is refused on the status line, with the regions it
+// knows, and is never connected to: the server is there and open, yet the game stays off it.
+struct SettingCase {
+  const char* name;
+  const char* entry;
+  const char* shown;
+};
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
+
+class RoomServersSettingTest : public ConnectionFixture, public ::testing::WithParamInterface<SettingCase> {
+ protected:
+  void SetUp() override {
+    entryInSettings_ = true;
+    SetUpWith({"", false, true, true, GetParam().entry, "", ""});
+  }
+};
+
+TEST_P(RoomServersSettingTest, TheStatusLineSaysWhatIsWrongWithTheEntryAndNamesTheRegions) {
+  SignIn(true);
+  const std::string expected =
+      std::string(kNotConnected) + " | SETTINGS.JSON, ROOMSERVERS NOT USED: " + GetParam().shown;
+  EXPECT_TRUE(RunUntil([&] { return StatusLine() == expected; }, 20)) << StatusLine();
+  RunUntil([] { return false; }, 6);  // past the regions' pings
+  EXPECT_EQ(StatusLine(), expected);
+  EXPECT_FALSE(PhotonMultiplayerManager::Instance->PhotonNetworkActive);
+  EXPECT_EQ(game.log().Count(std::string("RoomServers in settings.json -> ") + GetParam().shown), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoomServersSettingTest,
+    ::testing::Values(SettingCase{"NoRegion", "eu-host:7420", "\"eu-host:7420\" has no region: put eu=, us= or asia= before it"},
+                      SettingCase{"UnknownRegion", "europe=eu-host:7420", "\"europe\" is not a region: use eu, us or asia"}),
+    [](const ::testing::TestParamInfo<SettingCase>& info) { return std::string(info.param.name); });
 
 class ConnectionLostTest : public ConnectionFixture {
  protected:
-  void SetUp() override { SetUpWith({"", true, true, true, "eu=eu-host:7420#{key}", ""}); }
+  void SetUp() override { SetUpWith({"", true, true, true, "eu=eu-host:7420#{key}", "", ""}); }
 };
 
 TEST_F(ConnectionLostTest, AServerGoneWhileTheMenuIsUpShowsDisconnectedAndAReconnectClearsIt) {

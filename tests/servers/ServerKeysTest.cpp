@@ -88,11 +88,24 @@ TEST(ServerKeysTest, ABackendThatCannotStartLeavesNoKeyBehind) {
 }
 
 TEST(ServerKeysTest, ARoomServerThatCannotStartLeavesNoKeyBehind) {
-  testing_files::TempFolder folder;
-  const Ran ran = RunIn(folder.Path(), CARPARK_ROOMS_PROGRAM, "--ticket-key nothing-here");
-  EXPECT_EQ(ran.status, 2);
-  EXPECT_EQ(ran.err, "carpark-rooms: --ticket-key: not a key, nor a file holding one: nothing-here\n");
-  EXPECT_TRUE(Entries(folder.Path()).empty());
+  struct Case {
+    const char* arguments;
+    const char* said;
+  };
+  for (const Case& c : {
+           Case{"--ticket-key nothing-here", "carpark-rooms: --ticket-key: not a key, nor a file holding one: nothing-here\n"},
+           // Open mode beside a key: neither is dropped in silence.
+           Case{"--open --ticket-key abc",
+                "carpark-rooms: --open and --ticket-key are alternatives: --ticket-key checks tickets and seals the "
+                "traffic, --open does neither; give one (carpark-rooms --help lists the options)\n"},
+       }) {
+    SCOPED_TRACE(c.arguments);
+    testing_files::TempFolder folder;
+    const Ran ran = RunIn(folder.Path(), CARPARK_ROOMS_PROGRAM, c.arguments);
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_EQ(ran.err, c.said);
+    EXPECT_TRUE(Entries(folder.Path()).empty());
+  }
 }
 
 // The backend's own key file as the room server's --ticket-key: its public half is taken; the
