@@ -18,6 +18,7 @@
 #include "platform/engine/PersistentInstance.h"
 #include "platform/engine/Utf8Text.h"
 #include "platform/gameservice/GameService.h"
+#include "platform/ui/RichText.h"
 #include "services/AchievementManager.h"
 #include "services/BalanceMerge.h"
 #include "texts/LanguageManager.h"
@@ -190,7 +191,9 @@ namespace {
 std::string LoginFailureText(const backend::BackendError& error) {
   const LanguageManager* texts = LanguageManager::Instance.get();
   if (!texts) return {};
-  std::string why = error.ErrorMessage.empty() ? error.Error : error.ErrorMessage;
+  // The backend's own words go on the status line: no tags of theirs, and not a page of them.
+  const std::string& said = error.ErrorMessage.empty() ? error.Error : error.ErrorMessage;
+  std::string why = ui::NeutralizeRichText(said.substr(0, engine::Utf8PrefixBytes(said, 200)));
   switch (error.unanswered) {
     case backend::BackendError::Unanswered::Unreachable: why = texts->LoginUnreachableText; break;
     case backend::BackendError::Unanswered::UntrustedServer: why = texts->LoginUntrustedServerText; break;

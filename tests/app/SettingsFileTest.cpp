@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/platform/files/TempFolder.h"
 
@@ -77,6 +78,38 @@ TEST(SettingsFileTest, ABrokenFileIsSaidOnceWithItsLineAndColumnAndTheGamePlaysO
     }
     EXPECT_NE(run.printed.find("SETTINGS.JSON IS IGNORED, THE DEFAULTS ARE USED"), std::string::npos) << run.printed;
     EXPECT_NE(run.printed.find("settings.json, " + std::string(c.problem)), std::string::npos) << run.printed;
+  }
+}
+
+TEST(SettingsFileTest, AValueOfTheWrongKindOrAnUnknownKeyIsSaidOnceAndTheDefaultIsUsed) {
+  struct Case {
+    const char* settings;
+    std::vector<const char*> problems;  // one line each, in the file's key order
+  };
+  for (const Case& c : {
+           Case{R"({"RoomServers": 5, "PlayerName": 42})",
+                {"\"PlayerName\" is a number, not a text in double quotes; its default is used",
+                 "\"RoomServers\" is a number, not a text in double quotes; its default is used"}},
+           Case{R"({"Ads": true})", {"\"Ads\" is true or false, not a text in double quotes; its default is used"}},
+           Case{R"({"PlayerName": ["Ada"]})",
+                {"\"PlayerName\" is a list, not a text in double quotes; its default is used"}},
+           Case{R"({"PrivacyLink": null})", {"\"PrivacyLink\" is null, not a text in double quotes; its default is used"}},
+           // A misspelt key, beside one that is used.
+           Case{R"({"PlayerName": "Ada", "RoomServer": "eu=127.0.0.1:7420"})",
+                {"\"RoomServer\" is not a setting the game knows; it is ignored"}},
+       }) {
+    SCOPED_TRACE(c.settings);
+    const GameRun run = Start(c.settings);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    std::string said;
+    for (const char* problem : c.problems) said += "carpark: DATA/settings.json: " + std::string(problem) + "\n";
+    EXPECT_EQ(run.errors, said);
+    for (const char* problem : c.problems) {
+      EXPECT_EQ(Count(run.log, "GameSettings -> DATA/settings.json -> " + std::string(problem)), 1u) << run.log;
+      EXPECT_EQ(Count(run.printed, problem), 1u) << problem;
+    }
+    EXPECT_NE(run.printed.find("PART OF SETTINGS.JSON IS NOT USED"), std::string::npos) << run.printed;
+    EXPECT_EQ(run.printed.find("SETTINGS.JSON IS IGNORED"), std::string::npos);
   }
 }
 

@@ -165,6 +165,28 @@ TEST_F(PlayfabManagerTest, ALoginFailureStopsTheChainAndUploadsWaitForALaterSign
   EXPECT_EQ(game.log().Count("ConnectToRegionMaster -> En iyi bölge seçimi"), 1);
 }
 
+TEST_F(PlayfabManagerTest, ARefusedSignInStaysOnTheStatusLineUntilASignInSucceeds) {
+  prefs::PlayerPrefs::SetString("PrivacyConfirm", "Accepted");
+  backend->Fail(Call::Login, {"TooManyRequests", "too many new accounts from this address; try again later"});
+  SignedInStart();
+  const auto statusLine = [this] {
+    for (const std::string& text : game.harness().VisibleTexts()) {
+      if (text.rfind("NETWORK STATUS = ", 0) == 0) return text;
+    }
+    return std::string();
+  };
+  const std::string refused =
+      "NETWORK STATUS = <color=red>NOT CONNECTED</color> | LOGIN FAILED: too many new accounts from this address; try "
+      "again later";
+  EXPECT_TRUE(game.RunUntil([&] { return statusLine() == refused; }, 60)) << statusLine();
+  game.RunFor(10);  // a toast goes, the status line keeps it
+  EXPECT_EQ(statusLine(), refused);
+
+  backend->Succeed(Call::Login);
+  LoginGameCenterManager::Instance->AuthenticateGooglePlay();
+  EXPECT_TRUE(game.RunUntil([&] { return statusLine().find("LOGIN FAILED") == std::string::npos; }, 10)) << statusLine();
+}
+
 TEST_F(PlayfabManagerTest, MoneyChangedThreeTimesBeforeTheLoginIsUploadedOnceWithTheNewestValue) {
   backend->Fail(Call::Login);
   SignedInStart();
