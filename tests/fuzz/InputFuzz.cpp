@@ -50,6 +50,9 @@ void Settings(std::string_view input) {
   // One look-up: the file is read and parsed whole for each, so one covers the reading.
   (void)rooms::ParseRoomServers(GameSettings::Get("RoomServers"));
   (void)backend::BackendHostProblem(GameSettings::Get("BackendHost"));
+  // The start-up's report of values of the wrong kind and unknown keys, keys as the file has them.
+  (void)GameSettings::OverrideValueProblems();
+  (void)rooms::MalformedRoomServers(GameSettings::Get("RoomServers"));
 }
 
 // A peer's decal, with the bounds the multiplayer car decodes it under.
