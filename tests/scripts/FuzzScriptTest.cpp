@@ -1,32 +1,19 @@
 // scripts/fuzz refuses what it cannot run before it sets anything up or builds: a target that
 // does not exist, a number that is not one; and --help names every target.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "tests/scripts/ScriptRun.h"
+
 namespace {
 
-struct Ran {
-  int status = -1;
-  std::string output;
-};
+using testing_scripts::Ran;
 
 Ran Fuzz(const std::string& arguments, const std::string& environment = "") {
-  const std::string command = "cd '" + std::string(CARPARK_SOURCE_DIR) + "' && " + environment +
-                              " bash scripts/fuzz " + arguments + " 2>&1";
-  Ran ran;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return ran;
-  std::array<char, 512> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) ran.output += buffer.data();
-  const int status = ::pclose(pipe);
-  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return ran;
+  return testing_scripts::RunFromSource(environment + " bash scripts/fuzz " + arguments);
 }
 
 TEST(FuzzScriptTest, AWrongTargetOrANumberThatIsNotOneIsRefusedInOneLineBeforeAnyBuild) {

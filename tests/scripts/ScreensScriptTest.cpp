@@ -1,32 +1,17 @@
 // scripts/screens refuses a size it cannot take before it sets anything up or builds, so a
 // typo never ends in "PASSED" with no picture written.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <algorithm>
-#include <array>
-#include <cstdio>
 #include <string>
+
+#include "tests/scripts/ScriptRun.h"
 
 namespace {
 
-struct Ran {
-  int status = -1;
-  std::string output;
-};
+using testing_scripts::Ran;
 
+// A build would take minutes: a refusal comes back at once, so a short limit tells them apart.
 Ran Screens(const std::string& arguments) {
-  // A build would take minutes: a refusal comes back at once, so a short limit tells them apart.
-  const std::string command = "cd '" + std::string(CARPARK_SOURCE_DIR) + "' && timeout 60 bash scripts/screens " +
-                              arguments + " 2>&1";
-  Ran ran;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return ran;
-  std::array<char, 512> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) ran.output += buffer.data();
-  const int status = ::pclose(pipe);
-  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return ran;
+  return testing_scripts::RunFromSource("timeout 60 bash scripts/screens " + arguments);
 }
 
 TEST(ScreensScriptTest, ASizeThatDoesNotReadOrAMissingValueIsRefusedInOneLineBeforeAnyBuild) {
