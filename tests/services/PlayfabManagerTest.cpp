@@ -456,7 +456,7 @@ TEST(RewardEventSettleTest, AnEventPaidHereIsTakenBackOnlyWhenAnotherDevicesPaym
       if (!c.levelIndex.empty()) account.UserData["ParkSystemLevelIndex"] = c.levelIndex;
       if (c.markCoversIt) {
         // With the balance it came with: the account holds this device's 1,300 once.
-        account.UserData[UploadOutbox::MarkKey()] = std::to_string(UploadOutbox::Entries().back().order);
+        account.UserData[UploadOutbox::MarkKey()] = UploadOutbox::MarkAfter(OutboxMark{}, UploadOutbox::Entries());
       }
       backend->Succeed(Call::Login);
       PlayfabManager::Instance->StartPlayfabManager("g-1");
