@@ -80,6 +80,16 @@ void OutboxMark::Record(const std::vector<OutboxRun>& runs, long long order) {
     known->second = std::max(known->second, order);
     return;
   }
+  // The runs before it on the store went into what it sent, their entries sent or replaced by
+  // newer ones: a copy of the store holding one of them must not send it again.
+  int before = -1;
+  for (int i = run - 1; i >= 0 && before < 0; --i) {
+    if (OrderOf(runs, i)) before = i;
+  }
+  if (before < 0 && runs.front().start > 0) legacy_ = std::max(legacy_.value_or(0), runs.front().start);
+  for (int i = before + 1; i < run; ++i) {
+    runs_.emplace_back(runs[static_cast<size_t>(i)].name, runs[static_cast<size_t>(i) + 1].start);
+  }
   runs_.emplace_back(name, order);
   if (runs_.size() > kMostRuns) {
     runs_.erase(runs_.begin(), runs_.begin() + static_cast<long>(runs_.size() - kMostRuns));

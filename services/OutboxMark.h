@@ -32,7 +32,8 @@ class OutboxMark {
   // A run's name as a mark holds it: lower-case hex digits.
   static bool IsRunName(std::string_view name);
 
-  // The entry of that order of a store with these runs reached the account.
+  // The entry of that order of a store with these runs reached the account, and with it every
+  // earlier entry of that store, sent before or replaced by a newer one.
   void Record(const std::vector<OutboxRun>& runs, long long order);
   // Whether the account holds the entry of that order of a store with these runs.
   bool Applied(const std::vector<OutboxRun>& runs, long long order) const;
