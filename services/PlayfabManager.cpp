@@ -480,8 +480,9 @@ void PlayfabManager::GetUserDataSuccess(backend::GetUserDataResult result) {
       if (UploadOutbox::Forked(*appliedMark)) {
         // A copy of this store (a backup put back, a folder copied whole) went on under this
         // device's name: this copy takes a name of its own, and the other's mark stays its own.
-        engine::Log::Info("PlayfabManager->UserDataSuccess->" + UploadOutbox::MarkKey() +
-                          " holds changes this store never made; this copy of the store goes on as a new device");
+        engine::Log::Info(
+            "PlayfabManager->UserDataSuccess->this device's mark holds changes this store never made; this copy of "
+            "the store goes on as a new device");
         UploadOutbox::NewDevice();
         serverMark_ = OutboxMark{};
       }

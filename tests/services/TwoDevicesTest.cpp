@@ -4,7 +4,9 @@
 // the balances at once, the gold, the money and the cars agree on the server and on both
 // devices. A store damaged between two starts, or rebuilt from nothing, takes the account's
 // progress instead of handing its own loss to the account, and the customizations paid for on
-// one device reach the other.
+// one device reach the other. A folder put back from an older backup, or copied whole to a
+// second device, adds what is done on it afterwards once, and what the account took from it
+// before not again.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
