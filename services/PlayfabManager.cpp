@@ -328,7 +328,6 @@ void PlayfabManager::Send(std::vector<UploadOutbox::Entry> entries) {
   UploadOutbox::MarkIssued(entries);
   std::map<std::string, std::string> pairs;
   backend::BackendClient::ExpectedValues ifUnchanged;
-  long long mark = 0;
   std::optional<CountedRewards> counting;
   for (const UploadOutbox::Entry& entry : entries) {
     if (const std::optional<RewardEvent> event = RewardEvent::FromOutbox(entry.key, entry.value)) {
@@ -336,12 +335,10 @@ void PlayfabManager::Send(std::vector<UploadOutbox::Entry> entries) {
       // counted by one device.
       if (!counting) counting = counted_;
       counting->Add(event->kind, event->name);
-      mark = std::max(mark, entry.order);
       continue;
     }
     sentUserData.push_back({entry.key, entry.value});
     pairs[entry.key] = entry.value;
-    mark = std::max(mark, entry.order);
     if (const auto known = serverBalances_.find(entry.key); known != serverBalances_.end() && IsBalance(entry.key)) {
       ifUnchanged[entry.key] = known->second;
     }
@@ -354,7 +351,8 @@ void PlayfabManager::Send(std::vector<UploadOutbox::Entry> entries) {
     ifUnchanged[CountedRewards::kKey] = countedText_;
   }
   // In the same update, so the server holds the mark exactly when it holds these values.
-  pairs[UploadOutbox::MarkKey()] = std::to_string(mark);
+  sendingMark_ = UploadOutbox::MarkAfter(serverMark_, entries);
+  pairs[UploadOutbox::MarkKey()] = sendingMark_;
   inFlight_ = std::move(entries);
   engine::Ref<PlayfabManager> self(*this);
   backend::BackendClient::Get().UpdateUserData(
@@ -377,6 +375,7 @@ void PlayfabManager::OnUploaded(backend::UpdateUserDataResult result) {
     }
   }
   inFlight_.reset();
+  if (const std::optional<OutboxMark> written = OutboxMark::Read(sendingMark_)) serverMark_ = *written;
   if (sendingCounted_) {
     counted_.Read(*sendingCounted_);
     countedText_ = std::exchange(sendingCounted_, std::nullopt);
@@ -466,13 +465,12 @@ void PlayfabManager::GetUserDataSuccess(backend::GetUserDataResult result) {
   const auto& data = *result.Data;
   // The values of this device the server already holds leave the outbox, even when their
   // acknowledgement was lost.
-  std::optional<long long> appliedMark;
+  std::optional<OutboxMark> appliedMark;
+  serverMark_ = OutboxMark{};
   if (const auto mark = data.find(UploadOutbox::MarkKey()); mark != data.end()) {
-    long long applied = 0;
-    const std::string& text = mark->second.Value;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), applied);
-    if (ec == std::errc() && ptr == text.data() + text.size()) {
-      appliedMark = applied;
+    appliedMark = OutboxMark::Read(mark->second.Value);
+    if (appliedMark) {
+      serverMark_ = *appliedMark;
       std::set<std::string> keys;
       for (const UploadOutbox::Entry& entry : UploadOutbox::Entries()) {
         // An event leaves once the account's record counts it, whichever device's it was.
@@ -486,9 +484,23 @@ void PlayfabManager::GetUserDataSuccess(backend::GetUserDataResult result) {
       }
       for (const std::string& key : keys) {
         const bool balance = IsBalance(key);
-        if (const std::optional<int> held = UploadOutbox::ResolveByMark(key, applied, balance); held && balance) {
+        if (const std::optional<UploadOutbox::Entry> waiting = UploadOutbox::Find(key);
+            waiting && UploadOutbox::Applied(*appliedMark, waiting->order)) {
+          engine::Log::Info("PlayfabManager->UserDataSuccess->" + key + (balance ? " " + waiting->value : std::string()) +
+                            " of this device is on the account already: not applied again");
+        }
+        if (const std::optional<int> held = UploadOutbox::ResolveByMark(key, *appliedMark, balance); held && balance) {
           UploadOutbox::SetBase(key, *held);
         }
+      }
+      if (UploadOutbox::Forked(*appliedMark)) {
+        // A copy of this store (a backup put back, a folder copied whole) went on under this
+        // device's name: this copy takes a name of its own, and the other's mark stays its own.
+        engine::Log::Info(
+            "PlayfabManager->UserDataSuccess->this device's mark holds changes this store never made; this copy of "
+            "the store goes on as a new device");
+        UploadOutbox::NewDevice();
+        serverMark_ = OutboxMark{};
       }
     }
   }
@@ -608,7 +620,7 @@ void PlayfabManager::ReadCounted(const std::map<std::string, backend::UserDataRe
   }
 }
 
-std::map<std::string, long long> PlayfabManager::SettleEvents(std::optional<long long> mark) {
+std::map<std::string, long long> PlayfabManager::SettleEvents(const std::optional<OutboxMark>& mark) {
   const AppValueController* names = AppValueController::Instance.get();
   const std::string gold = names ? names->PlayfabPlayerGoldText : std::string("RozoZiru");
   const std::string money = names ? names->PlayfabPlayerMoneyText : std::string("PelkMoney");
@@ -618,8 +630,13 @@ std::map<std::string, long long> PlayfabManager::SettleEvents(std::optional<long
     const std::optional<RewardEvent> event = RewardEvent::FromOutbox(entry.key, entry.value);
     if (event && !counted_.Has(event->kind, event->name)) continue;  // still this device's to count
     UploadOutbox::Drop(entry);
-    // Counted with this device's own upload.
-    if (!event || (mark && entry.order <= *mark)) continue;
+    if (!event) continue;
+    if (mark && UploadOutbox::Applied(*mark, entry.order)) {
+      engine::Log::Info("PlayfabManager->UserDataSuccess->" + event->kind + " " + event->name +
+                        " was counted with this device's own upload: its " + std::to_string(event->money) +
+                        " money and " + std::to_string(event->gold) + " gold are on the account already");
+      continue;
+    }
     elsewhere[gold] += event->gold;
     elsewhere[money] += event->money;
     engine::Log::Info("PlayfabManager->UserDataSuccess->" + event->kind + " " + event->name +

@@ -111,8 +111,9 @@ class PlayfabManager : public engine::Component, public MenuSignIn {
   // record counts what its career and badges show as done.
   void ReadCounted(const std::map<std::string, backend::UserDataRecord>& data);
   // The waiting events the account has counted leave the outbox; returns, per balance key,
-  // what this device paid for those another device counted (this device's mark tells its own).
-  std::map<std::string, long long> SettleEvents(std::optional<long long> mark);
+  // what this device paid for those another device counted (this device's mark tells its own;
+  // nothing: no mark reads).
+  std::map<std::string, long long> SettleEvents(const std::optional<OutboxMark>& mark);
   void RequestRoomTicket();
   engine::Routine RenewRoomTicket(double seconds);
 
@@ -122,6 +123,9 @@ class PlayfabManager : public engine::Component, public MenuSignIn {
   CountedRewards counted_;
   std::optional<std::string> countedText_;
   std::optional<std::string> sendingCounted_;
+  // This device's mark as the server last held it, and the one an upload in flight writes.
+  OutboxMark serverMark_;
+  std::string sendingMark_;
   // Per balance key, the text this device last knew the server to hold (nullopt: none there):
   // an upload writes only while it still holds, so two devices' changes add up.
   std::map<std::string, std::optional<std::string>> serverBalances_;

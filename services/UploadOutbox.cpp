@@ -21,6 +21,7 @@ constexpr const char* kIssuedPrefix = "OutboxIssued_";
 constexpr const char* kBasePrefix = "SyncBase_";
 constexpr const char* kLastOrder = "OutboxLastOrder";
 constexpr const char* kDevice = "OutboxDevice";
+constexpr const char* kRuns = "OutboxRuns";
 // Replaced values wait here only while requests fail; past this the oldest go.
 constexpr size_t kMostIssued = 32;
 
@@ -31,6 +32,7 @@ struct RunState {
   unsigned long long puts = 0;
   long long lastOrderAtStart = 0;  // entries up to here come from an earlier run
   std::set<long long> issued;
+  bool runNamed = false;
 };
 
 RunState& State() {
@@ -56,6 +58,25 @@ bool MaySent(const RunState& state, long long order) {
   return order <= state.lastOrderAtStart || state.issued.contains(order);
 }
 
+// Two installs on one machine are two devices, and two runs on copies of one store two runs,
+// so names are drawn, never the machine's.
+std::string DrawName(int digits) {
+  std::random_device random;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string name;
+  for (int i = 0; i < digits; ++i) name += kHex[random() % 16];
+  return name;
+}
+
+void WriteRuns(const std::vector<OutboxRun>& runs) {
+  std::string text;
+  for (const OutboxRun& run : runs) {
+    if (!text.empty()) text += ';';
+    text += run.name + ':' + std::to_string(run.start);
+  }
+  PlayerPrefs::SetString(kRuns, text);
+}
+
 }  // namespace
 
 void UploadOutbox::Put(const std::string& key, const std::string& value, bool balance) {
@@ -64,6 +85,14 @@ void UploadOutbox::Put(const std::string& key, const std::string& value, bool ba
   // Counted before the writes: a store that commits each write at once has committed them.
   state.commitsBeforeLastPut = store ? store->Commits() : -1;
   ++state.puts;
+  if (!state.runNamed) {
+    // This run's first entry: the entries after the store's last order are this run's.
+    state.runNamed = true;
+    std::vector<OutboxRun> runs = Runs();
+    runs.push_back({DrawName(12), PlayerPrefs::GetInt(kLastOrder)});
+    if (runs.size() > OutboxMark::kMostRuns) runs.erase(runs.begin());
+    WriteRuns(runs);
+  }
   if (balance) {
     if (const std::optional<Entry> old = Find(key); old && MaySent(state, old->order)) {
       if (const std::optional<long long> number = ParseNumber(old->value)) {
@@ -130,22 +159,25 @@ void UploadOutbox::Drop(const Entry& entry) {
   PlayerPrefs::DeleteKey(kOrderPrefix + entry.key);
 }
 
-std::optional<int> UploadOutbox::ResolveByMark(const std::string& key, long long mark, bool balance) {
+std::optional<int> UploadOutbox::ResolveByMark(const std::string& key, const OutboxMark& mark, bool balance) {
   std::optional<Issued> held;
   const std::optional<Entry> current = Find(key);
+  const std::vector<OutboxRun> runs = Runs();
+  auto applied = [&](long long order) { return mark.Applied(runs, order); };
+  const bool currentApplied = current && applied(current->order);
   if (balance) {
     std::vector<Issued> issued = IssuedValues(key);
     for (const Issued& i : issued) {
-      if (i.order <= mark && (!held || i.order > held->order)) held = i;
+      if (applied(i.order) && (!held || i.order > held->order)) held = i;
     }
-    if (current && current->order <= mark) {
+    if (currentApplied) {
       if (const std::optional<long long> number = ParseNumber(current->value)) {
         held = Issued{current->order, static_cast<int>(*number)};
       }
     }
-    if (std::erase_if(issued, [&](const Issued& i) { return i.order <= mark; }) > 0) SetIssuedValues(key, issued);
+    if (std::erase_if(issued, [&](const Issued& i) { return applied(i.order); }) > 0) SetIssuedValues(key, issued);
   }
-  if (current && current->order <= mark) {
+  if (currentApplied) {
     PlayerPrefs::DeleteKey(std::string(kValuePrefix) + key);
     PlayerPrefs::DeleteKey(kOrderPrefix + key);
   }
@@ -170,18 +202,45 @@ void UploadOutbox::SetTextBase(const std::string& key, const std::string& text) 
   PlayerPrefs::SetString(kBasePrefix + key, text);
 }
 
+bool UploadOutbox::Applied(const OutboxMark& mark, long long order) { return mark.Applied(Runs(), order); }
+
+bool UploadOutbox::Forked(const OutboxMark& mark) { return mark.Forked(Runs(), PlayerPrefs::GetInt(kLastOrder)); }
+
+std::string UploadOutbox::MarkAfter(const OutboxMark& server, const std::vector<Entry>& sent) {
+  OutboxMark mark = server;
+  const std::vector<OutboxRun> runs = Runs();
+  for (const Entry& entry : sent) mark.Record(runs, entry.order);
+  return mark.Write();
+}
+
+std::vector<OutboxRun> UploadOutbox::Runs() {
+  std::vector<OutboxRun> runs;
+  const std::string text = PlayerPrefs::GetString(kRuns);
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const size_t end = std::min(rest.find(';'), rest.size());
+    const std::string_view item = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    const size_t colon = item.find(':');
+    if (colon == std::string_view::npos || !OutboxMark::IsRunName(item.substr(0, colon))) continue;
+    const std::optional<long long> start = ParseNumber(item.substr(colon + 1));
+    // A damaged list keeps the runs that still read in order.
+    if (!start || (!runs.empty() && *start < runs.back().start)) continue;
+    runs.push_back({std::string(item.substr(0, colon)), *start});
+  }
+  return runs;
+}
+
 std::string UploadOutbox::MarkKey() {
   std::string id = PlayerPrefs::GetString(kDevice);
   if (id.empty() || id.size() > 32) {
-    // Two installs on one machine are two devices, so the id is drawn, not the machine's.
-    std::random_device random;
-    static constexpr char kHex[] = "0123456789abcdef";
-    id.clear();
-    for (int i = 0; i < 16; ++i) id += kHex[random() % 16];
+    id = DrawName(16);
     PlayerPrefs::SetString(kDevice, id);
   }
   return kMarkPrefix + id;
 }
+
+void UploadOutbox::NewDevice() { PlayerPrefs::SetString(kDevice, DrawName(16)); }
 
 std::vector<UploadOutbox::Issued> UploadOutbox::IssuedValues(const std::string& key) {
   std::vector<Issued> out;

@@ -439,10 +439,14 @@ TEST(RewardEventSettleTest, AnEventPaidHereIsTakenBackOnlyWhenAnotherDevicesPaym
     std::string levelIndex;              // the account's career level, "" for none
     bool markCoversIt;                   // this device's own upload of it landed, its answer lost
     bool takenBack;
+    // The store and the mark as a game from before runs were named wrote them.
+    bool unnamedRuns = false;
   };
   const Case cases[] = {
       {"counted by another device", R"({"Level":[[0,0]]})", "1", false, true},
       {"counted by this device's own upload", R"({"Level":[[0,0]]})", "1", true, false},
+      {"counted by this device's own upload, under a mark from before runs were named", R"({"Level":[[0,0]]})", "1",
+       true, false, true},
       {"not counted yet", R"({"Level":[[1,3]]})", "4", false, false},
       {"an account from before events were counted, its career past the level", std::nullopt, "1", false, true},
       {"an account from before events were counted, its career at the level", std::nullopt, "0", false, false},
@@ -478,13 +482,25 @@ TEST(RewardEventSettleTest, AnEventPaidHereIsTakenBackOnlyWhenAnotherDevicesPaym
       if (!c.levelIndex.empty()) account.UserData["ParkSystemLevelIndex"] = c.levelIndex;
       if (c.markCoversIt) {
         // With the balance it came with: the account holds this device's 1,300 once.
-        account.UserData[UploadOutbox::MarkKey()] = std::to_string(UploadOutbox::Entries().back().order);
+        if (c.unnamedRuns) {
+          PlayerPrefs::DeleteKey("OutboxRuns");
+          account.UserData[UploadOutbox::MarkKey()] = std::to_string(UploadOutbox::Entries().back().order);
+        } else {
+          account.UserData[UploadOutbox::MarkKey()] = UploadOutbox::MarkAfter(OutboxMark{}, UploadOutbox::Entries());
+        }
       }
       backend->Succeed(Call::Login);
       PlayfabManager::Instance->StartPlayfabManager("g-1");
       game.RunFrames(8);
 
       EXPECT_FALSE(UploadOutbox::Find("Reward:Level:0"));
+      // What the account held of this device's own is dropped with a line saying what it was.
+      EXPECT_EQ(game.log().Contains("PelkMoney " + std::to_string(accountMoney) +
+                                    " of this device is on the account already: not applied again"),
+                c.markCoversIt);
+      EXPECT_EQ(game.log().Contains("Level 0 was counted with this device's own upload: its 1300 money and 0 gold are "
+                                    "on the account already"),
+                c.markCoversIt);
       const int expected = c.takenBack || c.markCoversIt ? accountMoney : accountMoney + 1300;
       EXPECT_EQ(v.MONEY, expected);
       EXPECT_EQ(account.UserData["PelkMoney"], std::to_string(expected));

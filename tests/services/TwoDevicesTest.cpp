@@ -4,7 +4,9 @@
 // the balances at once, the gold, the money and the cars agree on the server and on both
 // devices. A store damaged between two starts, or rebuilt from nothing, takes the account's
 // progress instead of handing its own loss to the account, and the customizations paid for on
-// one device reach the other.
+// one device reach the other. A folder put back from an older backup, or copied whole to a
+// second device, adds what is done on it afterwards once, and what the account took from it
+// before not again.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -38,11 +40,16 @@
 #include "platform/backend/ServiceBackendClient.h"
 #include "platform/gameservice/DesktopGameService.h"
 #include "platform/engine/EnumName.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/RandomSource.h"
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/AchievementManager.h"
 #include "services/BadgeRule.h"
+#include "services/CountedRewards.h"
 #include "services/PlayfabManager.h"
+#include "services/RewardEvent.h"
+#include "services/UILuckyWheel.h"
 #include "services/UploadOutbox.h"
 #include "tests/platform/files/TempFolder.h"
 #include "tests/support/BackendProcess.h"
@@ -189,6 +196,25 @@ class DeviceRun {
     city.DamageActiveFromStartEngine = true;
     city.GameFinish(true);
     return city.GameWin ? city.TotalReward : -1;
+  }
+
+  // A free spin of the lucky wheel that stops on a gold prize, paid out; the gold it paid, or -1.
+  int SpinForGold() {
+    UIManager::Instance->UIPopupCreatePrefabs(UIPrefabNames::LuckyWheel);
+    game_.RunFor(0.5);
+    UILuckyWheel* wheel = engine::FindObjectOfType<UILuckyWheel>();
+    if (!wheel) return -1;
+    // 101 half slices stop on a gold slice.
+    for (std::uint32_t seed = 1; seed < 100000; ++seed) {
+      if (engine::RandomSource(seed).Range(100, 175) != 101) continue;
+      engine::Random::InitState(seed);
+      break;
+    }
+    const int gold = values().GOLD;
+    wheel->SpinStart(true);
+    // The wheel reads as active again once it has stopped and paid.
+    if (!game_.RunUntil([wheel] { return wheel->SpinWheelActive; }, 20)) return -1;
+    return values().GOLD - gold;
   }
 
   AppValueEconomy& values() { return *AppValueEconomy::Held(); }
@@ -820,5 +846,162 @@ TEST_F(TwoDevicesTest, PartsTuningAndADecalBoughtOnOneDeviceReachTheServerAndThe
     EXPECT_EQ(first.Held(), account);
   }
 }
+
+// A data folder put back from an older backup, or copied whole to a second device, holds the
+// outbox's device name with an order counter below the account's mark for it. What that copy
+// does offline reaches the account once, and what the backup still held waiting, which the
+// account took from the original before, is not taken again.
+enum class Copy { BackupPutBack, FolderOnASecondDevice };
+enum class Action { SpinForGold, BuyACar, WinALevel };
+
+struct CopyCase {
+  Copy copy;
+  Action action;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<CopyCase>& info) {
+  const char* copy = info.param.copy == Copy::BackupPutBack ? "BackupPutBack" : "FolderOnASecondDevice";
+  const char* action[] = {"SpinForGold", "BuyACar", "WinALevel"};
+  return std::string(copy) + "_" + action[static_cast<int>(info.param.action)];
+}
+
+class RestoredFolderTest : public TwoDevicesTest, public ::testing::WithParamInterface<CopyCase> {};
+
+// The one-time events a run's outbox holds, as "kind:name".
+std::set<std::string> WaitingEvents() {
+  std::set<std::string> out;
+  for (const UploadOutbox::Entry& entry : UploadOutbox::Entries()) {
+    if (const std::optional<RewardEvent> event = RewardEvent::FromOutbox(entry.key, entry.value)) {
+      out.insert(event->kind + ":" + event->name);
+    }
+  }
+  return out;
+}
+
+// Whether the account's record counts every one of these events, and nothing of `absent`.
+::testing::AssertionResult Counts(const std::map<std::string, std::string>& account, const std::set<std::string>& events,
+                                  const std::set<std::string>& absent) {
+  CountedRewards counted;
+  const auto it = account.find(CountedRewards::kKey);
+  if (it != account.end() && !counted.Read(it->second)) return ::testing::AssertionFailure() << "no counted record";
+  for (const std::set<std::string>* list : {&events, &absent}) {
+    for (const std::string& event : *list) {
+      const size_t colon = event.find(':');
+      if (counted.Has(event.substr(0, colon), event.substr(colon + 1)) != (list == &events)) {
+        return ::testing::AssertionFailure() << event << (list == &events ? " not counted" : " counted");
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_P(RestoredFolderTest, WhatTheCopyDidOfflineIsAppliedOnceAndWhatTheAccountHeldIsNotAppliedAgain) {
+  const CopyCase c = GetParam();
+  std::filesystem::create_directories(serverFile.parent_path());
+  testing_support::BackendProcess server(serverFile.string());
+  ASSERT_TRUE(server.Running());
+  const bool level = c.action == Action::WinALevel;
+  {
+    DeviceRun run(a, server.Host());
+    ASSERT_TRUE(run.StartedUp());
+    ASSERT_TRUE(run.Synced());
+  }
+  // Gold earned offline waits in the outbox when the folder is copied.
+  constexpr int kWaitingGold = 9;
+  {
+    DeviceRun offline(a, kNoServer);
+    offline.Frames(5);
+    ASSERT_TRUE(offline.values().GameGoldEconomy(kWaitingGold));
+    offline.Frames(5);
+  }
+  const std::filesystem::path saved = temp.Path() / "saved";
+  std::filesystem::copy(a, saved, std::filesystem::copy_options::recursive);
+
+  // The original goes on online: the account takes the waiting gold, then so many changes that
+  // its mark for the device passes every order the copy will make.
+  Progress account;
+  {
+    DeviceRun run(a, server.Host());
+    ASSERT_TRUE(run.Synced());
+    for (int i = 0; i < 40; ++i) {
+      ASSERT_TRUE(run.values().GameGoldEconomy(1));
+      ASSERT_TRUE(run.values().GameMoneyEconomy(10));
+      run.Frames(1);
+    }
+    ASSERT_TRUE(run.Synced());
+    account = run.Held();
+  }
+  ASSERT_EQ(OnServer(serverFile, a), account);
+  const std::map<std::string, std::string> before = ServerData(serverFile, a);
+
+  const std::filesystem::path copy = c.copy == Copy::BackupPutBack ? a : b;
+  if (c.copy == Copy::BackupPutBack) std::filesystem::remove_all(a);
+  std::filesystem::copy(saved, copy, std::filesystem::copy_options::recursive);
+
+  // Offline on the copy: what the action changes there is what the account must gain.
+  Progress expected = account;
+  std::set<std::string> earned;
+  {
+    DeviceRun offline(copy, kNoServer);
+    ASSERT_TRUE(offline.StartedUp());
+    const Progress start = offline.Held();
+    // The backup's gold: the waiting gold, none of the original's later changes.
+    ASSERT_EQ(start.gold, account.gold - 40);
+    switch (c.action) {
+      case Action::SpinForGold:
+        ASSERT_GT(offline.SpinForGold(), 0);
+        break;
+      case Action::BuyACar: {
+        const int car = offline.BuyCar();
+        ASSERT_GE(car, 0);
+        ASSERT_FALSE(account.cars.contains(car));
+        expected.cars.insert(car);
+        break;
+      }
+      case Action::WinALevel:
+        ASSERT_GT(offline.WinLevel(), 0);
+        break;
+    }
+    offline.Frames(5);
+    const Progress done = offline.Held();
+    expected.money += done.money - start.money;
+    expected.gold += done.gold - start.gold;
+    earned = WaitingEvents();
+  }
+  ASSERT_NE(expected, account);
+  EXPECT_EQ(earned.contains("Level:0"), level);
+  const std::set<std::string> absent = level ? std::set<std::string>{} : std::set<std::string>{"Level:0"};
+  ASSERT_TRUE(Counts(before, {}, earned)) << "the account had counted the copy's events before";
+
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    DeviceRun run(copy, server.Host());
+    ASSERT_TRUE(run.Synced());
+    EXPECT_EQ(run.Held(), expected);
+    EXPECT_EQ(Completed(PlayerPrefs::GetString("AchievementDataset")),
+              Completed(ServerData(serverFile, a)["AchievementDataset"]));
+  }
+  if (c.copy == Copy::FolderOnASecondDevice) {
+    DeviceRun original(a, server.Host());
+    ASSERT_TRUE(original.Synced());
+    EXPECT_EQ(original.Held(), expected);
+    EXPECT_EQ(Completed(PlayerPrefs::GetString("AchievementDataset")),
+              Completed(ServerData(serverFile, a)["AchievementDataset"]));
+  }
+  EXPECT_EQ(OnServer(serverFile, a), expected);
+  const std::map<std::string, std::string> after = ServerData(serverFile, a);
+  EXPECT_TRUE(Counts(after, earned, absent));
+  const auto reached = after.find("ParkSystemLevelIndex");
+  EXPECT_EQ(reached != after.end() && reached->second == "1", level);
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoDevicesTest, RestoredFolderTest,
+                         ::testing::Values(CopyCase{Copy::BackupPutBack, Action::SpinForGold},
+                                           CopyCase{Copy::BackupPutBack, Action::BuyACar},
+                                           CopyCase{Copy::BackupPutBack, Action::WinALevel},
+                                           CopyCase{Copy::FolderOnASecondDevice, Action::SpinForGold},
+                                           CopyCase{Copy::FolderOnASecondDevice, Action::BuyACar},
+                                           CopyCase{Copy::FolderOnASecondDevice, Action::WinALevel}),
+                         CaseName);
 
 }  // namespace
