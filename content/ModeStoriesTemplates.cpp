@@ -185,7 +185,9 @@ ModeStoriesController::ModeStories DefaultModeStories() {
 
 void RegisterModeStoriesTemplates(engine::ResourceStore& store) {
   store.RegisterTemplate(std::string(paths::ModeStoriesController), [](engine::GameObject& root) {
-    root.AddComponent<ModeStoriesController>().modeStories = DefaultModeStories();
+    auto& holder = root.AddComponent<ModeStoriesController>();
+    holder.modeStories = DefaultModeStories();
+    holder.PlacementsVersion = kModeStoriesPlacementsVersion;
   });
 }
 
