@@ -44,8 +44,10 @@ MenuButton AddLabelledMenuButton(engine::GameObject& parent, const std::string& 
   return parts;
 }
 
+// A small dot in the top right corner of the button it marks.
 engine::GameObject& AddMark(engine::GameObject& parent, std::string name) {
   engine::GameObject& mark = Child(parent, std::move(name));
+  PlaceAt(mark, {1, 1}, {24, 24}, {-8, -8});
   mark.AddComponent<ui::Image>();
   return mark;
 }

@@ -64,6 +64,16 @@ engine::Vector3 ReachableFinish(const engine::Vector3& start, engine::Vector3 fi
   return finish;
 }
 
+// A car placed nose to the city's edge (a corner street's end) would meet the wall at its
+// first press of the gas: it turns about, to face up the street.
+float AwayFromTheEdge(const engine::Vector3& start, float yawDegrees) {
+  constexpr float kEdge = 600.0f, kLookAhead = 12.0f;
+  const float yaw = yawDegrees * 3.14159265f / 180.0f;
+  const engine::Vector3 nose = start + engine::Vector3{std::sin(yaw), 0.0f, std::cos(yaw)} * kLookAhead;
+  if (std::fabs(nose.x) <= kEdge && std::fabs(nose.z) <= kEdge) return yawDegrees;
+  return std::fmod(yawDegrees + 180.0f, 360.0f);
+}
+
 // A car placed with its back to the city's edge (a corner street's end) would be seen from
 // over the wall, close and from above: it starts up the street ahead, where the chase view
 // behind it has room.
@@ -101,7 +111,10 @@ Stories::SaveLevelDatas Level(int story, int level) {
   const bool placed = story == static_cast<int>(ModeStoriesList::Cargo) ||
                       story == static_cast<int>(ModeStoriesList::Taxi) ||
                       m.modeMissionList == K::SpecialVehicleDelivery;
-  if (placed) data.StartPosition = RoomBehind(data.StartPosition, data.StartRotation.y);
+  if (placed) {
+    data.StartRotation.y = AwayFromTheEdge(data.StartPosition, data.StartRotation.y);
+    data.StartPosition = RoomBehind(data.StartPosition, data.StartRotation.y);
+  }
   if (timed && placed) data.FinishPosition = ReachableFinish(data.StartPosition, data.FinishPosition, time);
   // Chasers (at about 50 km/h) must reach a car that stands still where the mission is driven
   // from within two thirds of the level's time, or waiting would win: by the level's start in
@@ -172,7 +185,9 @@ ModeStoriesController::ModeStories DefaultModeStories() {
 
 void RegisterModeStoriesTemplates(engine::ResourceStore& store) {
   store.RegisterTemplate(std::string(paths::ModeStoriesController), [](engine::GameObject& root) {
-    root.AddComponent<ModeStoriesController>().modeStories = DefaultModeStories();
+    auto& holder = root.AddComponent<ModeStoriesController>();
+    holder.modeStories = DefaultModeStories();
+    holder.PlacementsVersion = kModeStoriesPlacementsVersion;
   });
 }
 

@@ -8,6 +8,10 @@ namespace content {
 // of the kind its goal line names, each story starting at its first level.
 ModeStoriesController::ModeStories DefaultModeStories();
 
+// The version of that record's starts, finishes and chasers: raised whenever one of them moves,
+// so a record stored before takes them.
+inline constexpr int kModeStoriesPlacementsVersion = 1;
+
 // The mission holder at its manager path.
 void RegisterModeStoriesTemplates(engine::ResourceStore& store);
 

@@ -6,6 +6,7 @@
 
 #include "frame/SoundID.h"
 #include "frame/SoundManager.h"
+#include "frame/UILoading.h"
 #include "frame/UINotificationPrefab.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -52,9 +53,19 @@ void NotificationManager::SetSaveNewNotification(std::string key, std::string va
   prefs::PlayerPrefs::SetString(key, value);
 }
 
+namespace {
+
+// The loading screen covers every banner: one queued then waits until it closes.
+bool UnderLoadingScreen() {
+  const UILoading* loading = UILoading::Instance.get();
+  return loading && loading->Shown();
+}
+
+}  // namespace
+
 engine::Routine NotificationManager::NotificationPoll() {
   while (true) {
-    if (!notifications.empty() && !ShowNotificationActive) {
+    if (!notifications.empty() && !ShowNotificationActive && !UnderLoadingScreen()) {
       const Notifications next = notifications.front();
       ShowNotification(next.notificationType, next.IndexAlternativeIndex, next.HeaderText, next.DescText, Timer);
     }

@@ -272,7 +272,8 @@ bool VehicleDatasetManager::SetSelectRewardVideoVehicleIndex(int vehicleIndex) {
 }
 
 bool VehicleDatasetManager::Owns(std::string_view operation, std::string_view vehicleID, std::string_view part,
-                                 std::vector<std::string> Modification::*list, bool containment) const {
+                                 std::vector<std::string> Modification::*list, bool containment,
+                                 std::string Modification::*fitted) const {
   const std::optional<VehicleID> id = engine::EnumFromName<VehicleID>(vehicleID);
   if (!id) {
     LogError(operation, "unknown car \"" + std::string(vehicleID) + "\"");
@@ -281,6 +282,7 @@ bool VehicleDatasetManager::Owns(std::string_view operation, std::string_view ve
   if (part.empty()) return false;
   for (const VehicleData& car : currentVehicleDataset.VehicleData) {
     if (car.vehicleID != *id) continue;
+    if (fitted && car.modification.*fitted == part) return true;
     for (const std::string& entry : car.modification.*list) {
       if (containment ? entry.find(part) != std::string::npos : entry == part) return true;
     }
@@ -296,22 +298,25 @@ bool VehicleDatasetManager::CheckModificationColorBuyed(std::string_view vehicle
 bool VehicleDatasetManager::CheckModificationSpoilerBuyed(std::string_view vehicleID,
                                                           std::string_view modificationSpoilerID) const {
   return Owns("CheckModificationSpoilerBuyed", vehicleID, modificationSpoilerID, &Modification::BuyedSpoilerList,
-              false);
+              false, &Modification::CurrentSpoilerName);
 }
 
 bool VehicleDatasetManager::CheckModificationRoofBuyed(std::string_view vehicleID,
                                                        std::string_view modificationRoofID) const {
-  return Owns("CheckModificationRoofBuyed", vehicleID, modificationRoofID, &Modification::BuyedRoofList, false);
+  return Owns("CheckModificationRoofBuyed", vehicleID, modificationRoofID, &Modification::BuyedRoofList, false,
+              &Modification::CurrentRoofName);
 }
 
 bool VehicleDatasetManager::CheckModificationWheelBuyed(std::string_view vehicleID,
                                                         std::string_view modificationWheelID) const {
-  return Owns("CheckModificationWheelBuyed", vehicleID, modificationWheelID, &Modification::BuyedWheelList, false);
+  return Owns("CheckModificationWheelBuyed", vehicleID, modificationWheelID, &Modification::BuyedWheelList, false,
+              &Modification::CurrentWheelName);
 }
 
 bool VehicleDatasetManager::CheckModificationNeonBuyed(std::string_view vehicleID,
                                                        std::string_view modificationNeonID) const {
-  return Owns("CheckModificationNeonBuyed", vehicleID, modificationNeonID, &Modification::BuyedNeonList, false);
+  return Owns("CheckModificationNeonBuyed", vehicleID, modificationNeonID, &Modification::BuyedNeonList, false,
+              &Modification::CurrentNeonName);
 }
 
 std::string VehicleDatasetManager::GetVehicleCurrentWheel(std::string_view VehicleID) const {
@@ -324,6 +329,15 @@ std::string VehicleDatasetManager::GetVehicleCurrentWheel(std::string_view Vehic
   }
   return {};
 }
+
+namespace {
+
+// The part a car wore stays owned when it changes: an older record's list may lack it.
+void KeepFitted(std::vector<std::string>& bought, const std::string& fitted) {
+  if (!fitted.empty()) CollectionMerge::AppendOnce(bought, fitted);
+}
+
+}  // namespace
 
 template <class F>
 void VehicleDatasetManager::ForEachRecord(std::string_view operation, std::string_view vehicleID, F&& change) {
@@ -382,6 +396,7 @@ void VehicleDatasetManager::SaveModificationTuning(std::string_view vehicleID, f
 void VehicleDatasetManager::SaveModificationSpoiler(std::string_view vehicleID, std::string_view modificationSpoilerID,
                                                     int SpoilerMatIndex) {
   ForEachRecord("SaveModificationSpoiler", vehicleID, [&](Modification& m) {
+    KeepFitted(m.BuyedSpoilerList, m.CurrentSpoilerName);
     m.CurrentSpoilerName = std::string(modificationSpoilerID);
     if (modificationSpoilerID.empty()) return;
     m.CurrentSpoilerMatIndex = SpoilerMatIndex;
@@ -392,6 +407,7 @@ void VehicleDatasetManager::SaveModificationSpoiler(std::string_view vehicleID, 
 void VehicleDatasetManager::SaveModificationRoof(std::string_view vehicleID, std::string_view modificationID,
                                                  int MatIndex, bool doubleSided) {
   ForEachRecord("SaveModificationRoof", vehicleID, [&](Modification& m) {
+    KeepFitted(m.BuyedRoofList, m.CurrentRoofName);
     m.CurrentRoofName = std::string(modificationID);
     if (modificationID.empty()) return;
     m.CurrentRoofMatIndex = MatIndex;
@@ -403,6 +419,7 @@ void VehicleDatasetManager::SaveModificationRoof(std::string_view vehicleID, std
 void VehicleDatasetManager::SaveModificationWheel(std::string_view vehicleID, std::string_view modificationID,
                                                   int MatIndex) {
   ForEachRecord("SaveModificationWheel", vehicleID, [&](Modification& m) {
+    KeepFitted(m.BuyedWheelList, m.CurrentWheelName);
     if (modificationID.empty()) {
       m.CurrentWheelName = std::string(engine::EnumName(m.defaultModificationWheelID));
       return;
@@ -416,6 +433,7 @@ void VehicleDatasetManager::SaveModificationWheel(std::string_view vehicleID, st
 void VehicleDatasetManager::SaveModificationNeon(std::string_view vehicleID, std::string_view modificationID,
                                                  engine::Color neonColor) {
   ForEachRecord("SaveModificationNeon", vehicleID, [&](Modification& m) {
+    KeepFitted(m.BuyedNeonList, m.CurrentNeonName);
     m.CurrentNeonName = std::string(modificationID);
     if (modificationID.empty()) return;
     m.CurrentNeonColor = neonColor;

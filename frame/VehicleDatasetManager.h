@@ -125,6 +125,9 @@ class VehicleDatasetManager : public engine::Component {
   void StoreAndReload(const std::string& text);
   template <class F>
   void ForEachRecord(std::string_view operation, std::string_view vehicleID, F&& change);
+  // `fitted`, when given: the part the car wears counts as owned, though an older record's
+  // list may lack it (the lists were once kept by containment).
   bool Owns(std::string_view operation, std::string_view vehicleID, std::string_view part,
-            std::vector<std::string> Modification::*list, bool containment) const;
+            std::vector<std::string> Modification::*list, bool containment,
+            std::string Modification::*fitted = nullptr) const;
 };

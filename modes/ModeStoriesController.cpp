@@ -1,5 +1,6 @@
 #include "modes/ModeStoriesController.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "frame/AppValueController.h"
@@ -54,6 +55,8 @@ void ModeStoriesController::PlayfabGetData(const std::string& dataJSON) {
   }
   if (!AnyLevelWon(read)) return;
   engine::Log::Info("PlayfabGetData -> ModeStoriesController -> no mission won here: the account's record is taken");
+  // An older game may have stored it: the places are this game's.
+  TakePlacements(read, modeStories);
   modeStories = std::move(read);
   SaveModeSystem(false);
 }
@@ -67,9 +70,30 @@ void ModeStoriesController::Start() {
 void ModeStoriesController::CheckAndUpdateModeSystem() {
   // An empty stored text holds no record at all: a first run, which stores the built-in one.
   if (prefs::PlayerPrefs::HasKey(ModeStoriesDataText) && !prefs::PlayerPrefs::GetString(ModeStoriesDataText).empty()) {
-    GetModeSystem();
-  } else {
-    SaveModeSystem(false);
+    const ModeStories builtIn = modeStories;
+    if (!GetModeSystem() || prefs::PlayerPrefs::GetInt(ModeStoriesPlacementsVersionText, 0) >= PlacementsVersion) return;
+    engine::Log::Info("ModeStoriesData placements of version " + std::to_string(PlacementsVersion) +
+                      " taken, the stories' progress kept");
+    TakePlacements(modeStories, builtIn);
+  }
+  SaveModeSystem(false);
+  prefs::PlayerPrefs::SetInt(ModeStoriesPlacementsVersionText, PlacementsVersion);
+}
+
+void ModeStoriesController::TakePlacements(ModeStories& record, const ModeStories& from) {
+  const size_t stories = std::min(record.modeStoriesCategory.size(), from.modeStoriesCategory.size());
+  for (size_t s = 0; s < stories; ++s) {
+    std::vector<SaveLevelDatas>& levels = record.modeStoriesCategory[s].modeRule.saveLevelDatas;
+    const std::vector<SaveLevelDatas>& given = from.modeStoriesCategory[s].modeRule.saveLevelDatas;
+    for (size_t l = 0; l < std::min(levels.size(), given.size()); ++l) {
+      SaveLevelDatas& level = levels[l];
+      level.StartPosition = given[l].StartPosition;
+      level.StartRotation = given[l].StartRotation;
+      level.FinishPosition = given[l].FinishPosition;
+      level.FinishRotation = given[l].FinishRotation;
+      level.modeMissions.policeSpawner = given[l].modeMissions.policeSpawner;
+      level.modeMissions.SpecialVehicleSpawner = given[l].modeMissions.SpecialVehicleSpawner;
+    }
   }
 }
 
@@ -115,7 +139,7 @@ bool ModeStoriesController::ReadModeStories(std::string_view text, ModeStories& 
   return true;
 }
 
-void ModeStoriesController::GetModeSystem() {
+bool ModeStoriesController::GetModeSystem() {
   std::string error;
   ModeStories read;
   std::vector<std::string> repaired;
@@ -126,12 +150,13 @@ void ModeStoriesController::GetModeSystem() {
       engine::Log::Error("ModeStoriesData field read as the held record's: " + line);
     }
     if (!repaired.empty()) prefs::UnreadableBackups::Keep(kModeStoriesDataBackupKey, stored);
-  } else {
-    // Play on with the held record (the editor record at the first read); the next store
-    // replaces the damaged text, so it is kept aside first.
-    prefs::UnreadableBackups::Keep(kModeStoriesDataBackupKey, stored);
-    engine::Log::Error("ModeStoriesData does not read, the held mission record is kept: " + error);
+    return true;
   }
+  // Play on with the held record (the editor record at the first read); the next store
+  // replaces the damaged text, so it is kept aside first.
+  prefs::UnreadableBackups::Keep(kModeStoriesDataBackupKey, stored);
+  engine::Log::Error("ModeStoriesData does not read, the held mission record is kept: " + error);
+  return false;
 }
 
 void ModeStoriesController::SaveModeSystem(bool IsUpdate) {

@@ -153,6 +153,12 @@ class ModeStoriesController : public engine::Component {
 
   ModeStories modeStories;
   std::string ModeStoriesDataText = "ModeStoriesData";
+  // The version of the editor record's placements (starts, finishes, chasers), raised whenever
+  // one of them is mended; 0: none to carry over. A stored record of an older version takes
+  // the editor record's placements and keeps its progress.
+  int PlacementsVersion = 0;
+  // The preference key of the placements' version the stored record holds.
+  std::string ModeStoriesPlacementsVersionText = "ModeStoriesPlacementsVersion";
   // The backend's copy of the record, so a store rebuilt from nothing gets the missions back.
   std::string PlayfabModeStoriesDataText = "ModeStoriesData";
 
@@ -160,7 +166,8 @@ class ModeStoriesController : public engine::Component {
   void Start() override;
 
   void CheckAndUpdateModeSystem();
-  void GetModeSystem();
+  // False when the stored text does not read: the held record is kept.
+  bool GetModeSystem();
   // With IsUpdate the record also goes to the backend.
   void SaveModeSystem(bool IsUpdate);
   // The account's record from the login's download: taken only while no mission was ever won
@@ -175,6 +182,9 @@ class ModeStoriesController : public engine::Component {
   // line to `repaired`.
   static bool ReadModeStories(std::string_view text, ModeStories& out, std::string& error,
                               const ModeStories& fallback = {}, std::vector<std::string>* repaired = nullptr);
+  // Every level's start and finish poses and its police and chaser cars taken from `from`, for
+  // the stories and levels both records hold; progress and won cars stay.
+  static void TakePlacements(ModeStories& record, const ModeStories& from);
 
   // Where stored records that could not be read whole are kept before they are stored over.
   static constexpr const char* kModeStoriesDataBackupKey = "ModeStoriesDataBackup";

@@ -158,6 +158,7 @@ void AchievementManager::GetAchievements() {
   currentAchievementDataset = std::move(read);
   loaded_ = true;
   SaveAchievementDataset(true);
+  CompleteReachedCounts();
 }
 
 void AchievementManager::SaveAchievementDataset(bool IsUpdate) {
@@ -196,30 +197,46 @@ void AchievementManager::SetAchievement(AchievementsID achievementsID) {
       }
     }
     stepped = false;
-    SaveAchievementDataset(true);
-    if (i >= currentAchievementDataset.achievements.size()) break;
-    // A copy: paying runs the check, which may replace the list again.
-    const Achievements completed = currentAchievementDataset.achievements[i];
-    int nth = 0;
-    for (size_t j = 0; j < i; ++j) nth += currentAchievementDataset.achievements[j].achievementsID == achievementsID ? 1 : 0;
-    SetReward(completed);
-    // A completion is paid once per account, on whichever device comes first.
-    if (AppValueEconomy::Held()) {
-      const BadgeRule::Prize prize = BadgeRule::PrizeOf(completed);
-      PlayfabManager::RewardOnce({std::string(RewardEvent::kBadge), RewardEvent::BadgeName(achievementsID, nth),
-                                  prize.gold ? prize.amount : 0, prize.gold ? 0 : prize.amount});
-    }
-    if (NotificationManager* banners = NotificationManager::Instance.get()) {
-      const LanguageManager* texts = LanguageManager::Instance.get();
-      const std::string header = texts ? texts->CongratulationsText + " " +
-                                             TextAt(texts->AchievementsNameText, completed.achievementsID)
-                                       : std::string(" ");
-      const std::string description = texts ? TextAt(texts->AchievementsDescText, completed.achievementsID) : "";
-      banners->AddNotification(NotificationType::Badge, 1, header, description);
-    }
+    if (!StoreAndPayCompleted(i)) break;
   }
   if (stepped) SaveAchievementDataset(true);
   CheckAchievementData();
+}
+
+bool AchievementManager::StoreAndPayCompleted(size_t i) {
+  SaveAchievementDataset(true);
+  if (i >= currentAchievementDataset.achievements.size()) return false;
+  // A copy: paying runs the check, which may replace the list again.
+  const Achievements completed = currentAchievementDataset.achievements[i];
+  int nth = 0;
+  for (size_t j = 0; j < i; ++j) {
+    nth += currentAchievementDataset.achievements[j].achievementsID == completed.achievementsID ? 1 : 0;
+  }
+  SetReward(completed);
+  // A completion is paid once per account, on whichever device comes first.
+  if (AppValueEconomy::Held()) {
+    const BadgeRule::Prize prize = BadgeRule::PrizeOf(completed);
+    PlayfabManager::RewardOnce({std::string(RewardEvent::kBadge), RewardEvent::BadgeName(completed.achievementsID, nth),
+                                prize.gold ? prize.amount : 0, prize.gold ? 0 : prize.amount});
+  }
+  if (NotificationManager* banners = NotificationManager::Instance.get()) {
+    const LanguageManager* texts = LanguageManager::Instance.get();
+    const std::string header = texts ? texts->CongratulationsText + " " +
+                                           TextAt(texts->AchievementsNameText, completed.achievementsID)
+                                     : std::string(" ");
+    const std::string description = texts ? TextAt(texts->AchievementsDescText, completed.achievementsID) : "";
+    banners->AddNotification(NotificationType::Badge, 1, header, description);
+  }
+  return true;
+}
+
+void AchievementManager::CompleteReachedCounts() {
+  // By position: each completion replaces the list.
+  for (size_t i = 0; i < currentAchievementDataset.achievements.size(); ++i) {
+    Achievements& entry = currentAchievementDataset.achievements[i];
+    if (BadgeRule::IsDerived(entry.achievementsID) || !BadgeRule::Complete(entry)) continue;
+    if (!StoreAndPayCompleted(i)) break;
+  }
 }
 
 void AchievementManager::SetReward(const Achievements& achievements) {
@@ -251,6 +268,7 @@ void AchievementManager::CheckAchievementData() {
     }
     finalBadgeStepping_ = false;
   }
+  CompleteReachedCounts();
   DerivedBadges();
 }
 

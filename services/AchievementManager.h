@@ -68,6 +68,12 @@ class AchievementManager : public engine::Component {
                           const AchievementDataset* defaults = nullptr, int* repaired = nullptr);
 
  private:
+  // Stores the list with the badge at position i just completed, pays it once per account and
+  // queues its banner; false when the stored list no longer reaches that far.
+  bool StoreAndPayCompleted(size_t i);
+  // Every counting badge whose count reached its target completes (a count taken from the
+  // account or a stored list).
+  void CompleteReachedCounts();
   bool FinalBadgeDue() const;
   void DerivedBadges();
   std::string DatasetKey() const;

@@ -18,6 +18,13 @@ bool BadgeRule::Reached(const Achievements& entry) {
   return !entry.isCompleted && entry.AchievementCurrentCounter >= entry.AchievementTargetCounter;
 }
 
+bool BadgeRule::Complete(Achievements& entry) {
+  if (!Reached(entry)) return false;
+  entry.AchievementCurrentCounter = entry.AchievementTargetCounter;
+  entry.isCompleted = true;
+  return true;
+}
+
 bool BadgeRule::Step(Achievements& entry) {
   // A completed badge shows its target from then on.
   if (entry.isCompleted) {
@@ -25,10 +32,7 @@ bool BadgeRule::Step(Achievements& entry) {
     return false;
   }
   if (!IsDerived(entry.achievementsID)) entry.AchievementCurrentCounter = AddSaturated(entry.AchievementCurrentCounter, 1);
-  if (!Reached(entry)) return false;
-  entry.AchievementCurrentCounter = entry.AchievementTargetCounter;
-  entry.isCompleted = true;
-  return true;
+  return Complete(entry);
 }
 
 bool BadgeRule::HoldAtTarget(Achievements& entry) {
@@ -114,8 +118,8 @@ BadgeRule::Taken BadgeRule::TakeAccountProgress(std::vector<Achievements>& list,
       taken.aheadOfAccount = true;
     }
     if (!IsDerived(entry.achievementsID) && there->AchievementCurrentCounter > entry.AchievementCurrentCounter) {
-      // Kept short of the target: only a step taken here completes, and pays, a badge.
-      const int count = std::min(there->AchievementCurrentCounter, std::max(0, entry.AchievementTargetCounter - 1));
+      // Up to the target: a count there at or past it completes the badge here, paid once.
+      const int count = std::min(there->AchievementCurrentCounter, std::max(0, entry.AchievementTargetCounter));
       if (count > entry.AchievementCurrentCounter) {
         entry.AchievementCurrentCounter = count;
         taken.changed = true;

@@ -20,6 +20,9 @@ class BadgeRule {
   static bool HoldAtTarget(Achievements& entry);
   // A badge whose counter reached its target and is not yet completed.
   static bool Reached(const Achievements& entry);
+  // A reached badge completed without a step, its counter showing the target; true when it was
+  // reached.
+  static bool Complete(Achievements& entry);
 
   // The reward of a completed badge: gold when set, else money.
   struct Prize {
@@ -39,7 +42,8 @@ class BadgeRule {
 
   // The account's progress taken into the device's list, badge by badge (the n-th entry of an
   // id with the account's n-th of that id): a badge completed on either side is completed,
-  // without a second reward, and a counting badge keeps the larger count.
+  // without a second reward, and a counting badge keeps the larger count, up to its target
+  // (where the badge manager completes it).
   struct Taken {
     bool changed = false;          // the list took something of the account's
     bool aheadOfAccount = false;   // the account lacks something of the list

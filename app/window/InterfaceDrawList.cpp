@@ -1341,18 +1341,26 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
           }
           continue;
         }
+        // A badge on its icon's upper right, ringed in the panel's colour: clear of the
+        // button's words and kept inside the button. Where the icon gave way to the words, in
+        // the button's upper right corner, over them.
         InterfaceBox dot = b;
-        if (theme::ShapeOf(*iconedButton, true) == theme::Shape::BarItem) {
-          // On the menu bar: a badge on its icon's upper right, ringed in the bar's colour.
-          for (const auto& [holderObject, l] : iconed) {
-            if (holderObject != iconedButton) continue;
-            const float d = std::max(8.0f, l.iconPixels * 0.42f), off = l.iconPixels * 0.45f;
-            const float cx = l.icon.x + l.icon.width / 2 + off, cy = l.icon.y + l.icon.height / 2 - off;
-            dot.rect = {cx - d / 2, cy - d / 2, d, d};
-            InterfaceBox ring = dot;
-            ring.rect = Inset(dot.rect, -std::max(1.5f, d * 0.18f));
-            DrawDisc(p, ring, Faded(theme::Colour(Role::Panel), 1));
-          }
+        for (const auto& [holderObject, l] : iconed) {
+          if (holderObject != iconedButton) continue;
+          const bool wordsOnly = l.iconPixels <= 0;
+          const float d = std::max(8.0f, (wordsOnly ? l.labelPixels : l.iconPixels) * 0.42f);
+          const float off = l.iconPixels * 0.45f;
+          const float ringWidth = std::max(1.5f, d * 0.18f);
+          const Rect& in = holder->rect;
+          const float lo = ringWidth + d / 2;
+          const float x = wordsOnly ? in.x + in.width : l.icon.x + l.icon.width / 2 + off;
+          const float y = wordsOnly ? in.y : l.icon.y + l.icon.height / 2 - off;
+          const float cx = std::clamp(x, in.x + lo, std::max(in.x + lo, in.x + in.width - lo));
+          const float cy = std::clamp(y, in.y + lo, std::max(in.y + lo, in.y + in.height - lo));
+          dot.rect = {cx - d / 2, cy - d / 2, d, d};
+          InterfaceBox ring = dot;
+          ring.rect = Inset(dot.rect, -ringWidth);
+          DrawDisc(p, ring, Faded(theme::Colour(Role::Panel), 1));
         }
         DrawDisc(p, dot, theme::Themed(o, flat, false));
         continue;

@@ -119,6 +119,36 @@ TEST_F(MissionCityDataTest, EveryFinishIsInReachAtFiftyFromWhereItsMissionIsDriv
   }
 }
 
+// A car placed at a level's start drives off along its heading: the road goes on 5 to 12 m
+// ahead of it, never into the city's edge wall.
+TEST_F(MissionCityDataTest, TheRoadGoesOnAheadOfEveryPlacedStart) {
+  const auto layout = content::LoadCityLayout(content::kMissionCityLayout);
+  ASSERT_TRUE(layout);
+  const auto road = [&](float x, float z) {
+    const char c = layout->At(static_cast<int>(std::floor((x - layout->originX) / layout->cellSize)),
+                              static_cast<int>(std::floor((z - layout->originZ) / layout->cellSize)));
+    return c == '.' || c == 'G' || c == 'L' || c == 'X' || c == 'Z' || c == 'C' || c == '@';
+  };
+  int placed = 0;
+  for (const auto& story : stories.modeStoriesCategory) {
+    for (const auto& level : story.modeRule.saveLevelDatas) {
+      const bool swapped = story.modeStoriesList == ModeStoriesList::Cargo ||
+                           story.modeStoriesList == ModeStoriesList::Taxi ||
+                           level.modeMissions.modeMissionList == K::SpecialVehicleDelivery;
+      if (!swapped) continue;
+      ++placed;
+      const engine::Vector3 ahead = Rotation(level.StartRotation) * engine::Vector3{0, 0, 1};
+      for (const float metres : {5.0f, 8.0f, 12.0f}) {
+        const engine::Vector3 at = level.StartPosition + ahead * metres;
+        EXPECT_TRUE(road(at.x, at.z)) << story.ModeStoryName << " " << level.levelIndex << " start "
+                                      << Where(level.StartPosition) << " heading " << level.StartRotation.y << ": "
+                                      << metres << " m ahead";
+      }
+    }
+  }
+  EXPECT_GT(placed, 40);
+}
+
 // A police level fails only on a police contact with NotToCrash set: without it, waiting wins.
 TEST_F(MissionCityDataTest, EveryPoliceLevelCanBeLostToThePolice) {
   int levels = 0;

@@ -77,6 +77,27 @@ TEST_F(VehicleDatasetSavesTest, PartsAreOwnedByWholeIdAndAppendedOnce) {
   }
 }
 
+// A record written while the lists were kept by containment: the part the car wears is missing
+// from its list when a longer id that contains it was bought first.
+TEST_F(VehicleDatasetSavesTest, AFittedPartMissingFromItsBoughtListIsOwned) {
+  for (const PartKind& k : kKinds) {
+    SCOPED_TRACE(k.name);
+    for (VehicleData& record : m->currentVehicleDataset.VehicleData) {
+      if (record.vehicleID != kCar) continue;
+      record.modification.*k.current = k.shortId;
+      record.modification.*k.bought = {k.longId};
+    }
+    EXPECT_TRUE((m->*k.owned)(car, k.shortId));
+    EXPECT_TRUE((m->*k.owned)(car, k.longId));
+    // Worn by this car only.
+    EXPECT_FALSE((m->*k.owned)(Name(VehicleID::ALVESSA_PICO_2012), k.shortId));
+    // Another part fitted over it: it stays owned, and is stored in the list now.
+    k.save(*m, car, k.longId);
+    EXPECT_TRUE((m->*k.owned)(car, k.shortId));
+    EXPECT_EQ(StoredCar().*k.bought, (std::vector<std::string>{k.longId, k.shortId}));
+  }
+}
+
 TEST_F(VehicleDatasetSavesTest, ColoursOwnByContainment) {
   m->SaveModificationColor(car, "GoldColor13Paint");
   m->SaveModificationColor(car, "GoldColor13Paint");

@@ -348,6 +348,20 @@ TEST_F(MissionDriveTest, TheFarPoliceLevelIsLostParked) {
   EXPECT_EQ(Story(S::Mafia).CurrentModeLevelIndex, 0);
 }
 
+// The shipped no-crash Cargo level at the city's corner: driven off at once up its street, it is
+// not lost to the edge wall.
+TEST_F(MissionDriveTest, TheShippedCornerCargoLevelIsNotLostWhenDrivenOffAtOnce) {
+  const auto stories = content::DefaultModeStories();
+  const Level& level = stories.modeStoriesCategory[static_cast<size_t>(S::Cargo)].modeRule.saveLevelDatas[10];
+  ASSERT_EQ(level.modeMissions.modeMissionList, K::NotToCrash);
+  ASSERT_TRUE(Start(S::Cargo, level));
+  StartDriving();
+  const Vector3 ahead = engine::Quaternion::Euler(0, level.StartRotation.y, 0) * Vector3{0, 0, 1};
+  Drive({level.StartPosition + ahead * 40.0f}, 30, 5);
+  EXPECT_FALSE(Result().has_value()) << "the mission ended";
+  EXPECT_GT(engine::Vector3::Distance(Car().transform().position(), level.StartPosition), 15.0f);
+}
+
 TEST_F(MissionDriveTest, ADeliveryIsDrivenToTheFinishInTheDeliveryCarAndTheOwnCarTakesItsPlace) {
   engine::GameObject* own = manager->currentVehicleData.VehiclePrefab.get();
   Level level = At(K::SpecialVehicleDelivery, {20, 0, -10});

@@ -78,6 +78,51 @@ TEST_F(MissionRecordTest, AFreshInstallStoresTheEditorRecordAndASecondStartOnlyR
   EXPECT_EQ(story(ModeStoriesList::Cinema).CurrentModeLevelIndex, 7);
 }
 
+// A record stored by an earlier game: the places it holds were mended since (a start moved, a
+// police car placed anew). It takes the game's places and keeps its progress; stored again
+// with their version, it is only read from then on.
+TEST_F(MissionRecordTest, AStoredRecordTakesTheMendedPlacesAndKeepsItsProgress) {
+  const Stories::ModeStories builtIn = content::DefaultModeStories();
+  Stories::ModeStories stored = builtIn;
+  auto& cargo = stored.modeStoriesCategory[0];
+  cargo.CurrentModeLevelIndex = 7;
+  cargo.modeRule.saveLevelDatas[3].saveCarName = "ALVESSA_PICO_2012";
+  cargo.modeRule.saveLevelDatas[10].StartPosition = {-600, 0, -600};
+  cargo.modeRule.saveLevelDatas[10].StartRotation = {0, 180, 0};
+  cargo.modeRule.saveLevelDatas[0].FinishPosition = {1, 2, 3};
+  auto& mafia = stored.modeStoriesCategory[3];
+  mafia.CurrentModeLevelIndex = 5;
+  mafia.modeRule.saveLevelDatas[5].modeMissions.policeSpawner = {{"PoliceCar", {600, 0, 600}, {0, 90, 0}}};
+  mafia.modeRule.saveLevelDatas[10].modeMissions.SpecialVehicleSpawner.clear();
+  PlayerPrefs::SetString("ModeStoriesData", json::Write(stored));
+  Start();
+
+  // The whole record as built in, but for its progress.
+  Stories::ModeStories expected = builtIn;
+  expected.modeStoriesCategory[0].CurrentModeLevelIndex = 7;
+  expected.modeStoriesCategory[0].modeRule.saveLevelDatas[3].saveCarName = "ALVESSA_PICO_2012";
+  expected.modeStoriesCategory[3].CurrentModeLevelIndex = 5;
+  EXPECT_EQ(json::Write(holder().modeStories), json::Write(expected));
+  EXPECT_EQ(PlayerPrefs::GetString("ModeStoriesData"), json::Write(expected));
+  EXPECT_EQ(PlayerPrefs::GetInt("ModeStoriesPlacementsVersion"), content::kModeStoriesPlacementsVersion);
+
+  // Up to date: read as it is.
+  const std::string text = "  " + json::Write(stored);
+  PlayerPrefs::SetString("ModeStoriesData", text);
+  holder().modeStories = builtIn;
+  holder().CheckAndUpdateModeSystem();
+  EXPECT_EQ(PlayerPrefs::GetString("ModeStoriesData"), text);
+  EXPECT_EQ(holder().modeStories.modeStoriesCategory[0].modeRule.saveLevelDatas[0].FinishPosition,
+            (engine::Vector3{1, 2, 3}));
+
+  // The account's record of an earlier game, taken on a store where no mission was won, takes
+  // the game's places too.
+  holder().modeStories = expected;
+  holder().modeStories.modeStoriesCategory[0].modeRule.saveLevelDatas[3].saveCarName.clear();
+  holder().PlayfabGetData(json::Write(stored));
+  EXPECT_EQ(json::Write(holder().modeStories), json::Write(expected));
+}
+
 TEST_F(MissionRecordTest, WinningALevelMovesOnlyThatStoryAndRecordsTheCar) {
   Start();
   story(ModeStoriesList::Cargo).CurrentModeLevelIndex = 4;

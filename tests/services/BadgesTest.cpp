@@ -274,6 +274,55 @@ TEST_F(BadgesTest, ACompletedBadgeStoredPastItsTargetShowsItsTarget) {
   EXPECT_TRUE(Live()[0].isCompleted);
 }
 
+// A count at or past its target, stored so or taken from the account, is the target: the badge
+// completes and pays once; no count falls below the account's short of that.
+TEST(BadgesRunTest, ACountAtOrPastItsTargetCompletesOncePaidAndIsNeverLowered) {
+  struct Case {
+    const char* name;
+    int stored;
+    int account;  // -1: the account holds no list
+    int count;
+    bool completed;
+  };
+  const Case cases[] = {
+      {"stored past its target", 12, -1, 10, true},
+      {"stored at its target", 10, -1, 10, true},
+      {"stored short of it", 9, -1, 9, false},
+      {"the account past its target", 3, 40, 10, true},
+      {"the account short of it", 3, 9, 9, false},
+  };
+  constexpr int kReward = 900;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameFixture game;
+    const AchievementDataset defaults = List({Badge(ID::BadgeVehicleCollector, 10, false, kReward)});
+    PlayerPrefs::SetString("AchievementDataset",
+                           json::Write(List({Badge(ID::BadgeVehicleCollector, 10, false, kReward, c.stored)})));
+    UseDefaultList(game, defaults);
+    Start(game);
+    testing_support::LoggedInWithEmptyDownload(*PlayfabManager::Instance, "player-1");
+    game.RunFrames(2);
+    const int before = AppValueEconomy::kFirstRunMONEY;
+    const std::string account =
+        json::Write(List({Badge(ID::BadgeVehicleCollector, 10, false, kReward, c.account)}));
+    if (c.account >= 0) Badges().PlayfabGetData(account);
+    EXPECT_EQ(Live()[0].AchievementCurrentCounter, c.count);
+    EXPECT_EQ(Live()[0].isCompleted, c.completed);
+    EXPECT_EQ(Stored(), Badges().currentAchievementDataset);
+    EXPECT_EQ(AppValueEconomy::Held()->MONEY, before + (c.completed ? kReward : 0));
+    EXPECT_EQ(Banners().size(), c.completed ? 1u : 0u);
+    game.RunFrames(2);
+    ASSERT_FALSE(BadgeUploads().empty());
+    EXPECT_EQ(BadgeUploads().back(), json::Write(Badges().currentAchievementDataset));
+    // Paid once: the same account's list again, a step and a restart's read pay nothing more.
+    if (c.account >= 0) Badges().PlayfabGetData(account);
+    Badges().GetAchievements();
+    if (c.completed) Badges().SetAchievement(ID::BadgeVehicleCollector);
+    EXPECT_EQ(Live()[0].AchievementCurrentCounter, c.count);
+    EXPECT_EQ(AppValueEconomy::Held()->MONEY, before + (c.completed ? kReward : 0));
+  }
+}
+
 TEST_F(BadgesTest, TheAccountsCompletionsAndCountsAreTakenWithoutASecondReward) {
   StartWith(List({Badge(ID::BadgeCarrier, 1, false, 2500), Badge(ID::BadgeMasterDriver, 10, false, 900),
                   Badge(ID::BadgeCartel, 5, false, 700), Badge(ID::BadgeFlashyPattern, 1, true, 50)}));

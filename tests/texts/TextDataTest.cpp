@@ -309,7 +309,7 @@ TEST(TextDataTest, StoryLinesBeginWithTheLevelLabelAndNumber) {
       for (int level = 0; level < 20; ++level) {
         const std::string& text = Table().Cell("ModeStoryTexts", story, level, kLanguages[c]);
         const std::string prefix = labels[c] + " " + std::to_string(level + 1) +
-                                   (kLanguages[c] == LanguageList::FR ? "\u00a0: " : ": ");
+                                   (kLanguages[c] == LanguageList::FR ? " : " : ": ");
         EXPECT_EQ(text.substr(0, prefix.size()), prefix) << "[" << story << "][" << level << "] " << Lang(c);
         EXPECT_GT(text.size(), prefix.size() + 10) << "[" << story << "][" << level << "] " << Lang(c);
       }
@@ -325,7 +325,7 @@ TEST(TextDataTest, StoryLinesGivenInTheLanguagesStandByteForByte) {
       "Capítulo 2: Buen trabajo. Cargué un paquete en tu vehículo Entrégalo lo antes posible.",
       "Teil 2: Gute Arbeit. Ich habe ein Paket in dein Fahrzeug gelegt. Liefere es so schnell wie möglich.",
       "Часть 2: Хорошая работа. Я положил пакет в машину. Доставь его как можно скорее.",
-      "Partie 2\u00a0: Vous avez fait du bon travail. J'ai installé un paquet sur votre véhicule. Livrez-le dès que "
+      "Partie 2 : Vous avez fait du bon travail. J'ai installé un paquet sur votre véhicule. Livrez-le dès que "
       "possible."};
   for (size_t c = 0; c < cargo2.size(); ++c) {
     EXPECT_EQ(Table().Cell("ModeStoryTexts", 0, 1, static_cast<LanguageList>(c)), cargo2[c]) << Lang(c);
@@ -361,9 +361,11 @@ std::vector<std::pair<std::string, std::string>> TextsOf(LanguageList language) 
 }
 
 TEST(TextDataTest, FrenchKeepsDoublePunctuationOnItsWord) {
-  // A normal space would let "!", "?", ":" or ";" wrap onto a line of its own.
+  // A normal space would let "!", "?", ":" or ";" wrap onto a line of its own. A story line's
+  // level label ("Partie 2 : ") is written with a plain space, as the given line has it.
   for (const auto& [name, text] : TextsOf(LanguageList::FR)) {
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
+    const size_t label = name.rfind("ModeStoryTexts", 0) == 0 ? text.find(" : ") : std::string::npos;
+    for (size_t i = label == std::string::npos ? 0 : label + 3; i + 1 < text.size(); ++i) {
       const bool doublePunctuation = text[i + 1] == '!' || text[i + 1] == '?' || text[i + 1] == ':' ||
                                      text[i + 1] == ';';
       EXPECT_FALSE(text[i] == ' ' && doublePunctuation) << name << ": " << text;
