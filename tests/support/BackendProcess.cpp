@@ -1,5 +1,7 @@
 #include "tests/support/BackendProcess.h"
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdlib>
 
@@ -30,6 +32,12 @@ BackendProcess::~BackendProcess() { Stop(); }
 int BackendProcess::Stop() {
   port_ = 0;
   return process_.Stop(30s);
+}
+
+void BackendProcess::Kill() {
+  port_ = 0;
+  if (process_.Pid() > 0) ::kill(process_.Pid(), SIGKILL);
+  process_.Wait(kProgramWait);
 }
 
 }  // namespace testing_support

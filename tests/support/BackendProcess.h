@@ -25,6 +25,8 @@ class BackendProcess {
   std::string Host() const { return "http://127.0.0.1:" + std::to_string(port_); }
   // Sends SIGTERM and waits for its end (half a minute at most); the exit status, or -1.
   int Stop();
+  // Kills it with SIGKILL, as a crash or a pulled plug ends it, and waits for its end.
+  void Kill();
 
  private:
   ChildProcess process_;
