@@ -110,15 +110,6 @@ std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds limi
   return std::nullopt;
 }
 
-std::optional<std::string> ChildProcess::ReadLineWith(const std::string& text, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    const auto line = ReadLine(std::max(left, std::chrono::milliseconds(0)));
-    if (!line || line->find(text) != std::string::npos) return line;
-  }
-}
-
 std::optional<std::string> ChildProcess::ReadSome(std::chrono::milliseconds limit) {
   if (pending_.empty() && !Fill(std::chrono::steady_clock::now() + limit)) return std::nullopt;
   return std::exchange(pending_, {});

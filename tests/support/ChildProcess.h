@@ -33,9 +33,6 @@ class ChildProcess {
   // The next line of the piped standard output, without its newline; nothing when none came
   // within the limit or the output ended.
   std::optional<std::string> ReadLine(std::chrono::milliseconds limit);
-  // The next line of the piped standard output that holds `text`, the lines before it passed
-  // over; nothing when none came within the limit or the output ended.
-  std::optional<std::string> ReadLineWith(const std::string& text, std::chrono::milliseconds limit);
   // Whatever the piped standard output holds next, as it came, whole lines or not; nothing
   // when none came within the limit or the output ended.
   std::optional<std::string> ReadSome(std::chrono::milliseconds limit);
