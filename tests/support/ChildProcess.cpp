@@ -148,7 +148,7 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
   while (!condition()) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
     // What is waited for is written by another program, which wakes nothing here.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return true;
 }

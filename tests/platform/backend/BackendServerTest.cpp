@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -186,7 +187,11 @@ long ResidentKiB() { return ResidentKb("self"); }
 long ResidentKb(pid_t pid) { return ResidentKb(std::to_string(pid)); }
 
 TEST(BackendServerTest, APlayerAtTheDataLimitIsRefusedMoreAndParallelReadsOfItKeepMemoryBounded) {
-  RunningServer server(backend::BackendServerOptions{});
+  // The parallel reads wait their turns for reply room: on a loaded machine the turns come
+  // slowly, and what is held here is the memory, not the time.
+  backend::BackendServerOptions options;
+  options.replyRoomWait = std::chrono::seconds(60);
+  RunningServer server(options);
   httplib::Client client("127.0.0.1", server.Port());
   client.set_read_timeout(10, 0);
   const auto login = client.Post("/Client/LoginWithCustomID", LoginBody("big"), "application/json");
@@ -212,20 +217,27 @@ TEST(BackendServerTest, APlayerAtTheDataLimitIsRefusedMoreAndParallelReadsOfItKe
   const long before = ResidentKiB();
   std::vector<std::thread> readers;
   std::atomic<int> whole = 0;
+  std::mutex seenLock;
+  std::string seen;
   for (int t = 0; t < 12; ++t) {
     readers.emplace_back([&] {
       httplib::Client reader("127.0.0.1", server.Port());
-      reader.set_read_timeout(10, 0);
+      reader.set_read_timeout(90, 0);
       for (int i = 0; i < 2; ++i) {
         const auto r = reader.Post("/Client/GetUserData", headers, json::Dump(json::Value{{"PlayFabId", player}}),
                                    "application/json");
         // The whole reply stays within what the game accepts.
-        if (r && r->status == 200 && r->body.size() < (4u << 20) && r->body.size() > 3'000'000) ++whole;
+        if (r && r->status == 200 && r->body.size() < (4u << 20) && r->body.size() > 3'000'000) {
+          ++whole;
+        } else {
+          const std::lock_guard lock(seenLock);
+          seen += r ? std::to_string(r->status) + " of " + std::to_string(r->body.size()) + " bytes, " : "no reply, ";
+        }
       }
     });
   }
   for (std::thread& t : readers) t.join();
-  EXPECT_EQ(whole, 24);
+  EXPECT_EQ(whole, 24) << seen;
   const long grown = ResidentKiB() - before;
   std::fprintf(stderr, "resident memory grew by %ld KiB\n", grown);
   EXPECT_LT(grown, 256 * 1024);
