@@ -134,6 +134,12 @@ int main(int argc, char** argv) {
   // A few more than the server keeps, so that one too many is seen, refused and logged.
   transport->SetPeersPerAddress(static_cast<std::size_t>(limits.connectionsPerAddress) + 8);
   transport->SetLog([](std::string_view line) { std::cerr << "carpark-rooms: " << line << "\n"; });
+  // Whoever read the address may stop the server at once: the stop is caught before it is said.
+  struct sigaction action {};
+  action.sa_handler = OnStop;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
   std::cout << options.bind << ":" << transport->Port() << std::endl;
   std::cerr << "carpark-rooms: listening on " << options.bind << ":" << transport->Port() << "\n";
   if (open) {
@@ -147,12 +153,6 @@ int main(int argc, char** argv) {
   std::unique_ptr<rooms::SecureServerTransport> sealed;
   if (!open) sealed = std::make_unique<rooms::SecureServerTransport>(*transport, *serverKey);
   rooms::ServerTransport& traffic = sealed ? static_cast<rooms::ServerTransport&>(*sealed) : *transport;
-
-  struct sigaction action {};
-  action.sa_handler = OnStop;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
 
   engine::SystemClock clock;
   rooms::RoomServer server(traffic, clock, [](std::string_view line) { std::cerr << "carpark-rooms: " << line << "\n"; });

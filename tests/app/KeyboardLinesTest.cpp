@@ -34,7 +34,7 @@ Played Play(bool asScript, bool realTime = false) {
   const auto out = folder.Path() / "out.txt";
   std::string text = kLines;
   // In real time the list's wait is short: a press that missed shows nothing however long.
-  if (realTime) text.replace(text.find("until 300 Decal_Flags_21"), 24, "until 30 Decal_Flags_21");
+  if (realTime) text.replace(text.find("until 300 Decal_Flags_21"), 24, "until 120 Decal_Flags_21");
   std::ofstream(lines) << text;
   std::string command = CARPARK_BINARY;
   command.append(realTime ? " --terminal" : " --fast --terminal");

@@ -4,15 +4,14 @@
 // every kill the store opens and passes SQLite's integrity check, and after the restart (its
 // login, the download merged into the store, the uploads) the money and gold still add up and
 // the account's copy holds the same balances.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -38,6 +37,7 @@
 #include "services/AchievementManager.h"
 #include "services/DailyRewardTimeManager.h"
 #include "tests/platform/files/TempFolder.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -83,40 +83,20 @@ struct RunResult {
 // negative count), or at the sync the environment names.
 RunResult RunGame(const std::string& script, const std::filesystem::path& data, long long killAfter,
                   long killAtSync = 0) {
-  const std::vector<std::string> environment = GameEnvironment(killAtSync);
-  std::vector<char*> envp;
-  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  char* const argv[] = {const_cast<char*>(CARPARK_BINARY), const_cast<char*>("--fast"),
-                        const_cast<char*>("--script"), const_cast<char*>(script.c_str()),
-                        const_cast<char*>("--data-dir"), const_cast<char*>(data.c_str()), nullptr};
-  int out[2];
-  if (::pipe2(out, O_CLOEXEC) != 0) return {-1, false};
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(out[1], 1);
-    const int devnull = ::open("/dev/null", O_WRONLY);
-    ::dup2(devnull, 2);
-    ::execve(CARPARK_BINARY, argv, envp.data());
-    ::_exit(127);
-  }
-  ::close(out[1]);
+  testing_support::ChildProcess game({CARPARK_BINARY, "--fast", "--script", script, "--data-dir", data.string()}, {},
+                                     "/dev/null", GameEnvironment(killAtSync));
+  if (!game.Started()) return {-1, false};
   RunResult result;
-  char buffer[4096];
   bool killed = false;
-  for (;;) {
-    const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    result.bytes += n;
+  // A run takes seconds; the limit is for a game that hangs on a loaded machine.
+  while (const auto some = game.ReadSome(std::chrono::minutes(10))) {
+    result.bytes += static_cast<long long>(some->size());
     if (!killed && killAfter >= 0 && result.bytes >= killAfter) {
-      ::kill(child, SIGKILL);
+      ::kill(game.Pid(), SIGKILL);
       killed = true;
     }
   }
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  result.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  result.killed = game.Wait(std::chrono::minutes(1)) == 128 + SIGKILL;
   return result;
 }
 

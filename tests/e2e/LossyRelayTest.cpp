@@ -184,8 +184,8 @@ TEST(LossyRelayTest, TwoClientsMeetChatAndSeeEachOthersCarsMoveThroughAPoorNetwo
     }
     return false;
   };
-  ASSERT_TRUE(pump([&] { return ada.client.IsConnectedAndReady() && bo.client.IsConnectedAndReady(); }, 20s)) << log();
-  ASSERT_TRUE(pump([&] { return eve.events.Has("disconnected ExceptionOnConnect"); }, 20s)) << log();
+  ASSERT_TRUE(pump([&] { return ada.client.IsConnectedAndReady() && bo.client.IsConnectedAndReady(); }, testing_support::kProgramWait)) << log();
+  ASSERT_TRUE(pump([&] { return eve.events.Has("disconnected ExceptionOnConnect"); }, testing_support::kProgramWait)) << log();
 
   ada.client.CreateRoom({4, "sesame-open-42", {{"rm", std::string("Ada Room")}}, {"rm", "pw"}});
   bo.client.JoinLobby();
@@ -195,19 +195,19 @@ TEST(LossyRelayTest, TwoClientsMeetChatAndSeeEachOthersCarsMoveThroughAPoorNetwo
       if (r.name == ada.client.Room().name) return true;
     }
     return false;
-  }, 20s)) << log();
+  }, testing_support::kProgramWait)) << log();
   bo.client.JoinRoom(ada.client.Room().name, "sesame-open-42");
-  ASSERT_TRUE(pump([&] { return bo.client.InRoom() && ada.events.Has("entered 2"); }, 20s)) << log();
+  ASSERT_TRUE(pump([&] { return bo.client.InRoom() && ada.events.Has("entered 2"); }, testing_support::kProgramWait)) << log();
 
   // Chat as the game sends it: sender, line, colour, to everyone; and a published car record.
   bo.client.Call(998, "SendChat", rooms::CallTarget::All, {std::int32_t{2}, std::string("hello through the relay"), std::string("0")});
   bo.client.SetLocalPlayerProperties({{"pd", std::string(R"({"PlayerName":"Bo","VehicleName":"ALVESSA_PICO_2012"})")}});
-  ASSERT_TRUE(pump([&] { return ada.events.Has("call 998 SendChat from 2"); }, 20s)) << log();
+  ASSERT_TRUE(pump([&] { return ada.events.Has("call 998 SendChat from 2"); }, testing_support::kProgramWait)) << log();
 
   // Both cars drive along x; each game sees the other's go forward.
   ada.client.Instantiate("VehiclesPhoton/Car", {});
   bo.client.Instantiate("VehiclesPhoton/Car", {});
-  ASSERT_TRUE(pump([&] { return ada.events.Has("object 2001 VehiclesPhoton/Car of 2") && bo.events.Has("object 1001 VehiclesPhoton/Car of 1"); }, 20s))
+  ASSERT_TRUE(pump([&] { return ada.events.Has("object 2001 VehiclesPhoton/Car of 2") && bo.events.Has("object 1001 VehiclesPhoton/Car of 1"); }, testing_support::kProgramWait))
       << log();
   float x = 0;
   auto nextSend = Clock::now();
@@ -221,7 +221,7 @@ TEST(LossyRelayTest, TwoClientsMeetChatAndSeeEachOthersCarsMoveThroughAPoorNetwo
       bo.client.SendStream(2001, state);
     }
     return ada.positions.x[2].size() >= 20 && bo.positions.x[1].size() >= 20;
-  }, 20s)) << log();
+  }, testing_support::kProgramWait)) << log();
   for (const auto& xs : {ada.positions.x[2], bo.positions.x[1]}) {
     // Streams are sequenced: what arrives never goes back.
     EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end()));
@@ -329,15 +329,9 @@ TEST(LossyRelayTest, TwoGamesMeetChatAndSeeEachOthersCarsMoveThroughAPoorNetwork
   auto gameB = games.Start("b");
   ASSERT_TRUE(gameA->Started() && gameB->Started());
   // The relay runs here while the games play; a script that hangs ends itself at its `until`.
-  std::optional<int> statusA, statusB;
-  const auto deadline = Clock::now() + 600s;
-  while ((!statusA || !statusB) && Clock::now() < deadline) {
-    relay.Service();
-    if (!statusA) statusA = gameA->Wait(1ms);
-    if (!statusB) statusB = gameB->Wait(1ms);
-  }
-  EXPECT_EQ(statusA, 0) << tail();
-  EXPECT_EQ(statusB, 0) << tail();
+  const auto statuses = games.WaitForAll({gameA.get(), gameB.get()}, 600s, [&] { relay.Service(); });
+  EXPECT_EQ(statuses[0], 0) << tail();
+  EXPECT_EQ(statuses[1], 0) << tail();
   EXPECT_GT(relay.dropped, 0);
   // The games' chat lines and their published records crossed sealed.
   for (const char* text : {"hello from Bruno", "Bruno has seen", "PlayerName"}) EXPECT_FALSE(relay.Carried(text)) << text;

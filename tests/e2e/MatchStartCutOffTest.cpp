@@ -7,9 +7,7 @@
 #include <signal.h>
 
 #include <chrono>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include "tests/platform/files/TempFolder.h"
 #include "tests/support/ChildProcess.h"
@@ -19,6 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing_support::ChildProcess;
+using testing_support::WaitFor;
 
 // After the start each game waits for the main menu of its way back (the browser and the lobby
 // come from the main menu, so it shows again only then), lets it settle and prints it once more.
@@ -55,16 +54,6 @@ press ReadyButton
 type ChatInputField ready
 press SendButton
 )") + kWayBack;
-}
-
-// Polls until the condition holds or the limit passes; the machine may be loaded.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= until) return false;
-    std::this_thread::sleep_for(100ms);
-  }
-  return true;
 }
 
 // What the game printed last: the screen its script asked for at the end.
@@ -112,10 +101,9 @@ TEST_F(MatchStartCutOffTest, TheServerGoneAsTheCountdownEndsLeavesBothGamesOnThe
   };
   ASSERT_TRUE(WaitFor([&] { return expired("a") && expired("b"); }, 600s)) << games_.Tail();
   ::kill(games_.Server().Pid(), SIGKILL);
-  const auto statusA = a->Wait(600s);
-  const auto statusB = b->Wait(120s);
-  EXPECT_EQ(statusA, 0) << games_.Tail();
-  EXPECT_EQ(statusB, 0) << games_.Tail();
+  const auto statuses = games_.WaitForAll({a.get(), b.get()}, 600s);
+  EXPECT_EQ(statuses[0], 0) << games_.Tail();
+  EXPECT_EQ(statuses[1], 0) << games_.Tail();
   ExpectOnTheMainMenu("a");
   ExpectOnTheMainMenu("b");
 }
@@ -151,14 +139,12 @@ quit
   };
   ASSERT_TRUE(WaitFor(hostLoaded, 600s)) << games_.Tail();
   ::kill(b->Pid(), SIGSTOP);
-  const bool cutOff =
-      WaitFor([&] { return games_.Read("rooms.err").find("player Bruno left") != std::string::npos; }, 180s);
+  const bool cutOff = games_.WaitForLine("rooms.err", "player Bruno left", 180s).has_value();
   ::kill(b->Pid(), SIGCONT);
   ASSERT_TRUE(cutOff) << games_.Tail();
-  const auto statusB = b->Wait(600s);
-  const auto statusA = a->Wait(300s);
-  EXPECT_EQ(statusB, 0) << games_.Tail();
-  EXPECT_EQ(statusA, 0) << games_.Tail();
+  const auto statuses = games_.WaitForAll({a.get(), b.get()}, 900s);
+  EXPECT_EQ(statuses[1], 0) << games_.Tail();
+  EXPECT_EQ(statuses[0], 0) << games_.Tail();
   ExpectOnTheMainMenu("b");
   EXPECT_EQ(games_.Server().Stop(30s), 0) << games_.Tail();
 }

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <numbers>
-#include <optional>
 #include <string>
 
 #include "tests/platform/files/TempFolder.h"
@@ -88,10 +87,9 @@ TEST(MicrophoneMatchTest, TheOtherGameHearsTheMicrophoneAndMarksItsPlayerSpeakin
   auto gameA = games.Start("a");
   auto gameB = games.Start("b");
   ASSERT_TRUE(gameA->Started() && gameB->Started());
-  const std::optional<int> statusB = gameB->Wait(600s);
-  const std::optional<int> statusA = gameA->Wait(120s);
-  EXPECT_EQ(statusB, 0) << tail();
-  EXPECT_EQ(statusA, 0) << tail();
+  const auto statuses = games.WaitForAll({gameA.get(), gameB.get()}, 720s);
+  EXPECT_EQ(statuses[1], 0) << tail();
+  EXPECT_EQ(statuses[0], 0) << tail();
   EXPECT_EQ(games.Read("a.err").find("No microphone"), std::string::npos) << games.Read("a.err");
   const std::string logA = games.Read("a/carpark.log");
   EXPECT_NE(logA.find("voice: sending"), std::string::npos) << logA;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,12 +89,17 @@ TEST(RoomBrowserTest, AfterItsFirstRoomABrowserDropsClosedRoomsAndFindsNewOnes) 
       rooms.Wait(5ms);
     }
   };
-  for (int i = 0; i < 2000 && !ghost.IsConnectedAndReady(); ++i) pumpFor(5ms);
-  ASSERT_TRUE(ghost.IsConnectedAndReady()) << tail();
+  // Pumped until it is in, with a deadline a loaded machine meets.
+  const auto pumpUntil = [&](const std::function<bool()>& done) {
+    return testing_support::WaitFor([&] {
+      pumpFor(5ms);
+      return done();
+    });
+  };
+  ASSERT_TRUE(pumpUntil([&] { return ghost.IsConnectedAndReady(); })) << tail();
   ghost.CreateRoom({4, "", {{"rm", std::string("Ghost Room")}, {"map", 2}, {"gm", std::string("RACE")}, {"GameStarted", true}},
                     {"rm", "pw", "map", "gm"}});
-  for (int i = 0; i < 2000 && !ghost.InRoom(); ++i) pumpFor(5ms);
-  ASSERT_TRUE(ghost.InRoom()) << tail();
+  ASSERT_TRUE(pumpUntil([&] { return ghost.InRoom(); })) << tail();
 
   games.AddGame("a", "Ada", kHostScript);
   games.AddGame("b", "Bruno", kGuestScript);
@@ -101,15 +107,9 @@ TEST(RoomBrowserTest, AfterItsFirstRoomABrowserDropsClosedRoomsAndFindsNewOnes) 
   auto gameB = games.Start("b");
   ASSERT_TRUE(gameA->Started() && gameB->Started());
   // The ghost keeps its room while the games play; a script that hangs ends itself at its `until`.
-  std::optional<int> statusB;
-  const auto deadline = std::chrono::steady_clock::now() + 600s;
-  while (!statusB && std::chrono::steady_clock::now() < deadline) {
-    pumpFor(50ms);
-    statusB = gameB->Wait(1ms);
-  }
-  const auto statusA = gameA->Wait(120s);
-  EXPECT_EQ(statusB, 0) << tail();
-  EXPECT_EQ(statusA, 0) << tail();
+  const auto statuses = games.WaitForAll({gameA.get(), gameB.get()}, 720s, [&] { pumpFor(50ms); });
+  EXPECT_EQ(statuses[1], 0) << tail();
+  EXPECT_EQ(statuses[0], 0) << tail();
 
   // The browser B printed once the new room showed lists it and not the closed one.
   const std::string outB = games.Read("b.out");

@@ -6,8 +6,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -109,19 +107,6 @@ until 300 MainMenu(Clone)
 quit
 )";
 
-std::string Read(const fs::path& file) {
-  std::ifstream in(file);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Write(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
-
-std::string Tail(const fs::path& file) {
-  const std::string all = Read(file);
-  const std::size_t from = all.size() > 6000 ? all.size() - 6000 : 0;
-  return "--- " + file.filename().string() + " (end) ---\n" + all.substr(from);
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);
@@ -165,38 +150,19 @@ std::vector<std::string> LastPlayerList(const std::string& output) {
 
 class TwoGamesMeetTest : public ::testing::Test {
  protected:
-  fs::path Game(const std::string& name) {
-    const fs::path data = temp_.Path() / name;
-    fs::create_directories(data);
-    return data;
-  }
-  std::string Diagnostics() {
-    std::string out;
-    for (const char* f : {"garage.out", "rooms.err", "a.out", "b.out"}) {
-      if (fs::exists(temp_.Path() / f)) out += Tail(temp_.Path() / f) + "\n";
-    }
-    return out;
-  }
-  std::vector<std::string> Run(const fs::path& script, const fs::path& data, bool fast = false) const {
-    std::vector<std::string> argv = {CARPARK_BINARY, "--script", script.string(), "--data-dir", data.string()};
-    if (fast) argv.push_back("--fast");
-    return argv;
-  }
-
   testing_files::TempFolder temp_;
+  testing_support::RoomGames games_{temp_.Path(), CARPARK_BINARY, CARPARK_ROOMS_PROGRAM};
 };
 
 TEST_F(TwoGamesMeetTest, AHostsBJoinsTheyChatRaceSeeEachOthersCarsAndLeave) {
-  const fs::path& dir = temp_.Path();
-  const fs::path b = Game("b");
-  Write(dir / "garage.txt", kGarageScript);
+  const fs::path b = temp_.Path() / "b";
+  const auto Diagnostics = [&] { return games_.Tail(); };
 
   // B's garage, before any server: the game's own store and decal writer.
-  Write(b / "settings.json", R"({"PlayerName": "Bruno"})");
   {
-    ChildProcess garage(Run(dir / "garage.txt", b, true), dir / "garage.out", dir / "garage.err");
-    ASSERT_TRUE(garage.Started());
-    const auto status = garage.Wait(600s);
+    auto garage = games_.StartAlone("garage", "b", R"({"PlayerName": "Bruno"})", kGarageScript, true);
+    ASSERT_TRUE(garage->Started());
+    const auto status = garage->Wait(600s);
     ASSERT_EQ(status, 0) << Diagnostics();
   }
   ASSERT_TRUE(fs::is_directory(b / "DecalSavedOutput")) << Diagnostics();
@@ -205,22 +171,20 @@ TEST_F(TwoGamesMeetTest, AHostsBJoinsTheyChatRaceSeeEachOthersCarsAndLeave) {
   ASSERT_EQ(decals.size(), 1u) << Diagnostics();
   const auto decalBytes = fs::file_size(decals[0]);
 
-  testing_support::RoomGames games(dir, CARPARK_BINARY, CARPARK_ROOMS_PROGRAM);
-  ASSERT_TRUE(games.StartServer()) << Diagnostics();
-  ChildProcess& rooms = games.Server();
-  games.AddGame("a", "Ada", kHostScript);
-  games.AddGame("b", "Bruno", kGuestScript);
-  auto gameA = games.Start("a");
-  auto gameB = games.Start("b");
+  ASSERT_TRUE(games_.StartServer()) << Diagnostics();
+  ChildProcess& rooms = games_.Server();
+  games_.AddGame("a", "Ada", kHostScript);
+  games_.AddGame("b", "Bruno", kGuestScript);
+  auto gameA = games_.Start("a");
+  auto gameB = games_.Start("b");
   ASSERT_TRUE(gameA->Started() && gameB->Started());
   // Far above what the runs take; a script that hangs ends itself at its `until` first.
-  const auto statusA = gameA->Wait(900s);
-  const auto statusB = gameB->Wait(300s);
-  EXPECT_EQ(statusA, 0) << Diagnostics();
-  EXPECT_EQ(statusB, 0) << Diagnostics();
+  const auto statuses = games_.WaitForAll({gameA.get(), gameB.get()}, 900s);
+  EXPECT_EQ(statuses[0], 0) << Diagnostics();
+  EXPECT_EQ(statuses[1], 0) << Diagnostics();
 
-  const std::string outA = Read(dir / "a.out");
-  const std::string outB = Read(dir / "b.out");
+  const std::string outA = games_.Read("a.out");
+  const std::string outB = games_.Read("b.out");
   EXPECT_EQ(LastPlayerList(outA), (std::vector<std::string>{"Ada", "Bruno"})) << Diagnostics();
   EXPECT_EQ(LastPlayerList(outB), (std::vector<std::string>{"Ada", "Bruno"})) << Diagnostics();
 
@@ -241,7 +205,7 @@ TEST_F(TwoGamesMeetTest, AHostsBJoinsTheyChatRaceSeeEachOthersCarsAndLeave) {
   // The README's walkthrough shows what these games print: the browser's row of the room on
   // the guest's screen, and the owner's `cars` in its order, the owner's own car as it is
   // (the guest's looks differ here: it bought a spoiler and a decal).
-  const std::string readme = Read(fs::path(CARPARK_SOURCE_DIR) / "README.md");
+  const std::string readme = testing_support::ReadFile(fs::path(CARPARK_SOURCE_DIR) / "README.md");
   std::smatch row;
   ASSERT_TRUE(std::regex_search(readme, row, std::regex(R"(`(\[\d+\] Ada Room \| [^`]*)`)")));
   std::string rows;
@@ -278,17 +242,12 @@ TEST_F(TwoGamesMeetTest, AHostsBJoinsTheyChatRaceSeeEachOthersCarsAndLeave) {
 
   // Both gone, the server drops the room; then it stops cleanly.
   std::string room;
-  for (const std::string& line : Lines(Read(dir / "rooms.err"))) {
+  for (const std::string& line : Lines(games_.Read("rooms.err"))) {
     const std::string made = "carpark-rooms: room ";
     if (line.rfind(made, 0) == 0 && line.ends_with(" created by Ada")) room = line.substr(made.size(), line.size() - made.size() - 15);
   }
   ASSERT_FALSE(room.empty()) << Diagnostics();
-  const std::string closed = "carpark-rooms: room " + room + " closed\n";
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (Read(dir / "rooms.err").find(closed) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-    rooms.Wait(100ms);  // looks at the log again shortly
-  }
-  EXPECT_NE(Read(dir / "rooms.err").find(closed), std::string::npos) << Diagnostics();
+  EXPECT_TRUE(games_.WaitForLine("rooms.err", "carpark-rooms: room " + room + " closed")) << Diagnostics();
   EXPECT_EQ(rooms.Stop(30s), 0) << Diagnostics();
 }
 

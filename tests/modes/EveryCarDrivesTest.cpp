@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,22 +19,30 @@
 
 namespace {
 
-// Every car of the collection, chosen as the garage chooses it and taken to the first career
+// The collection's cars in groups, a group a case, so that the cases run side by side.
+constexpr std::size_t kCars = 58;
+constexpr std::size_t kCarsAGroup = 6;
+
+class EveryCarDrivesTest : public ::testing::TestWithParam<std::size_t> {};
+
+// Every car of the group, chosen as the garage chooses it and taken to the first career
 // level: belt, engine, D and the gas pedal held until it reads 40 km/h.
-TEST(EveryCarDrivesTest, EachCarMovesOffAndReaches40KmhThroughTheDrivingScreen) {
+TEST_P(EveryCarDrivesTest, EachCarMovesOffAndReaches40KmhThroughTheDrivingScreen) {
   testing_support::GameFixture game;
   ASSERT_TRUE(menu_start::StartAccepted(game));
   prefs::PlayerPrefs::SetString(content::kGamePlayTutorialSaveName, content::kGamePlayTutorialSaveName);
   VehicleDatasetManager& vehicles = *VehicleDatasetManager::Instance;
   const size_t count = vehicles.currentVehicleDataset.VehicleData.size();
-  ASSERT_EQ(count, 58u);
+  ASSERT_EQ(count, kCars);
+  const size_t first = GetParam() * kCarsAGroup;
+  const size_t end = std::min(count, first + kCarsAGroup);
   std::vector<std::string> stuck;
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = first; i < end; ++i) {
     VehicleData& record = vehicles.currentVehicleDataset.VehicleData[i];
     record.isBuy = true;
     ASSERT_TRUE(vehicles.SetSelectedVehicleIndex(static_cast<int>(i)));
     // Back to the garage through the pause screen for the next car, as a player goes.
-    if (i > 0) {
+    if (i > first) {
       ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "PauseButton"));
       game.RunFor(1);
       ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "LeaveButton")) << menu_start::Screen()->name;
@@ -57,5 +67,7 @@ TEST(EveryCarDrivesTest, EachCarMovesOffAndReaches40KmhThroughTheDrivingScreen) 
   }
   EXPECT_TRUE(stuck.empty()) << ::testing::PrintToString(stuck);
 }
+
+INSTANTIATE_TEST_SUITE_P(Groups, EveryCarDrivesTest, ::testing::Range<std::size_t>(0, (kCars + kCarsAGroup - 1) / kCarsAGroup));
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,21 +73,42 @@ std::vector<std::string> ContactsOnFullGas(const Case& c, double wait) {
   return contacts;
 }
 
-TEST(TestDriveStartTest, FullGasStraightAheadFromTheStartMeetsNothing) {
+// A car, a world and a wait a case, so that the cases run side by side.
+struct Drive {
+  Case c;
+  double wait;
+};
+
+std::vector<Drive> Drives() {
   const Case cases[] = {
       {VehicleID::QUARNO_IGNEVA_2022, 7},    {VehicleID::QUARNO_IGNEVA_2022, 1},
       {VehicleID::QUARNO_IGNEVA_2022, 2},    {VehicleID::QUARNO_IGNEVA_2022, 3},
       {VehicleID::DORVEN_TILLO_2015, 1},     {VehicleID::DORVEN_TILLO_2015, 7},
       {VehicleID::FJELLMAR_ISKVALD_2018, 1}, {VehicleID::FJELLMAR_ISKVALD_2018, 7},
   };
+  std::vector<Drive> drives;
   for (const Case& c : cases) {
-    for (const double wait : {0.0, 12.0, 25.0}) {
-      SCOPED_TRACE(std::string(engine::EnumName(c.car)) + " seed " + std::to_string(c.seed) + " after " +
-                   std::to_string(wait) + " s");
-      const std::vector<std::string> contacts = ContactsOnFullGas(c, wait);
-      EXPECT_TRUE(contacts.empty()) << ::testing::PrintToString(contacts);
-    }
+    for (const double wait : {0.0, 12.0, 25.0}) drives.push_back({c, wait});
   }
+  return drives;
 }
+
+void PrintTo(const Drive& d, std::ostream* os) {
+  *os << engine::EnumName(d.c.car) << " seed " << d.c.seed << " after " << d.wait << " s";
+}
+
+class TestDriveStartTest : public ::testing::TestWithParam<Drive> {};
+
+TEST_P(TestDriveStartTest, FullGasStraightAheadFromTheStartMeetsNothing) {
+  const Drive& d = GetParam();
+  const std::vector<std::string> contacts = ContactsOnFullGas(d.c, d.wait);
+  EXPECT_TRUE(contacts.empty()) << ::testing::PrintToString(contacts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drives, TestDriveStartTest, ::testing::ValuesIn(Drives()),
+                         [](const ::testing::TestParamInfo<Drive>& info) {
+                           return std::string(engine::EnumName(info.param.c.car)) + "_seed" + std::to_string(info.param.c.seed) +
+                                  "_after" + std::to_string(static_cast<int>(info.param.wait)) + "s";
+                         });
 
 }  // namespace

@@ -121,10 +121,13 @@ TEST(ServerKeysTest, TheBackendsKeyFileIsATicketKeyAndTheStartMakesTheKeyThatIsP
     testing_support::ChildProcess rooms({CARPARK_ROOMS_PROGRAM, "--port", "0", "--key-file", serverKey.string(),
                                          "--ticket-key", (folder.Path() / "backend.sqlite.room-key").string()},
                                         {}, folder.Path() / "rooms.log");
-    ASSERT_TRUE(rooms.ReadLine(20s)) << Read(folder.Path() / "rooms.log");
+    ASSERT_TRUE(rooms.ReadLine(testing_support::kProgramWait)) << Read(folder.Path() / "rooms.log");
+    // The log says the key after the address: its whole line, not what is written of it yet.
+    const auto said = testing_support::WaitForLine(folder.Path() / "rooms.log", "carpark-rooms: sealed with the server key ");
     EXPECT_TRUE(fs::exists(serverKey));
-    rooms.Stop(5s);
-    started = Read(folder.Path() / "rooms.log");
+    EXPECT_EQ(rooms.Stop(30s), 0);
+    ASSERT_TRUE(said) << "no key line in the log:\n" << Read(folder.Path() / "rooms.log");
+    started = *said;
   }
   const Ran printed = RunIn(folder.Path(), CARPARK_ROOMS_PROGRAM, "--print-key --key-file rooms.key");
   ASSERT_EQ(printed.status, 0) << printed.err;

@@ -62,45 +62,7 @@ using gameservice::DesktopGameService;
 using prefs::PlayerPrefs;
 
 // The backend program on a free loopback port, which the test may kill with SIGKILL.
-class Server {
- public:
-  explicit Server(const std::filesystem::path& data) {
-    int out[2];
-    if (::pipe(out) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(out[1], 1);
-      ::close(out[0]);
-      ::close(out[1]);
-      ::execl(CARPARK_BACKEND_PROGRAM, CARPARK_BACKEND_PROGRAM, "--port", "0", "--data", data.c_str(),
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string line;
-    char c = 0;
-    while (line.size() < 16 && ::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    ::close(out[0]);
-    port_ = std::atoi(line.c_str());
-  }
-  ~Server() { Kill(); }
-  Server(const Server&) = delete;
-  Server& operator=(const Server&) = delete;
-
-  bool Running() const { return port_ > 0; }
-  std::string Host() const { return "http://127.0.0.1:" + std::to_string(port_); }
-  void Kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
+using Server = testing_support::BackendProcess;
 
 // Nothing listens there: an offline run.
 constexpr const char* kNoServer = "http://127.0.0.1:1";

@@ -1,5 +1,7 @@
 #include "tests/support/BackendProcess.h"
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdlib>
 
@@ -21,7 +23,7 @@ BackendProcess::BackendProcess(const std::string& data, const std::vector<std::s
                                const std::filesystem::path& logFile)
     : process_(Arguments(data, more), {}, logFile) {
   // The first line is the port; a program that does not say it within the limit is stopped.
-  if (const auto line = process_.ReadLine(10s)) port_ = std::atoi(line->c_str());
+  if (const auto line = process_.ReadLine(kProgramWait)) port_ = std::atoi(line->c_str());
   if (port_ <= 0) Stop();
 }
 
@@ -29,7 +31,13 @@ BackendProcess::~BackendProcess() { Stop(); }
 
 int BackendProcess::Stop() {
   port_ = 0;
-  return process_.Stop(5s);
+  return process_.Stop(30s);
+}
+
+void BackendProcess::Kill() {
+  port_ = 0;
+  if (process_.Pid() > 0) ::kill(process_.Pid(), SIGKILL);
+  process_.Wait(kProgramWait);
 }
 
 }  // namespace testing_support

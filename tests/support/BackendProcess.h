@@ -23,8 +23,10 @@ class BackendProcess {
   int Port() const { return port_; }
   pid_t Pid() const { return process_.Pid(); }
   std::string Host() const { return "http://127.0.0.1:" + std::to_string(port_); }
-  // Sends SIGTERM and waits at most a few seconds; the exit status, or -1.
+  // Sends SIGTERM and waits for its end (half a minute at most); the exit status, or -1.
   int Stop();
+  // Kills it with SIGKILL, as a crash or a pulled plug ends it, and waits for its end.
+  void Kill();
 
  private:
   ChildProcess process_;

@@ -7,7 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <thread>
+#include <utility>
 
 namespace testing_support {
 namespace {
@@ -21,13 +25,18 @@ int StatusOf(int raw) {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& stdoutFile,
-                           const std::filesystem::path& stderrFile) {
+                           const std::filesystem::path& stderrFile,
+                           const std::optional<std::vector<std::string>>& environment) {
   if (argv.empty()) return;
   // Everything the child needs is made before the fork: after it, only plain system calls.
   std::vector<std::string> args = argv;
   std::vector<char*> pointers;
   for (std::string& a : args) pointers.push_back(a.data());
   pointers.push_back(nullptr);
+  std::vector<std::string> variables = environment.value_or(std::vector<std::string>{});
+  std::vector<char*> envp;
+  for (std::string& v : variables) envp.push_back(v.data());
+  envp.push_back(nullptr);
   const std::string outPath = stdoutFile.string();
   const std::string errPath = stderrFile.string();
   int pipeEnds[2] = {-1, -1};
@@ -49,7 +58,11 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::file
       ::dup2(err, STDERR_FILENO);
       if (err != STDERR_FILENO) ::close(err);
     }
-    ::execv(pointers[0], pointers.data());
+    if (environment) {
+      ::execve(pointers[0], pointers.data(), envp.data());
+    } else {
+      ::execv(pointers[0], pointers.data());
+    }
     ::_exit(127);
   }
   if (pipeEnds[1] >= 0) ::close(pipeEnds[1]);
@@ -70,24 +83,36 @@ ChildProcess::~ChildProcess() {
   if (out_ >= 0) ::close(out_);
 }
 
+bool ChildProcess::Fill(std::chrono::steady_clock::time_point deadline) {
+  while (out_ >= 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{out_, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 100))) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = ::read(out_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    pending_.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+  return false;
+}
+
 std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (out_ >= 0) {
+  do {
     if (const auto end = pending_.find('\n'); end != std::string::npos) {
       std::string line = pending_.substr(0, end);
       pending_.erase(0, end + 1);
       return line;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd p{out_, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 100))) <= 0) continue;
-    char buffer[256];
-    const ssize_t n = ::read(out_, buffer, sizeof buffer);
-    if (n <= 0) break;
-    pending_.append(buffer, static_cast<std::size_t>(n));
-  }
+  } while (Fill(deadline));
   return std::nullopt;
+}
+
+std::optional<std::string> ChildProcess::ReadSome(std::chrono::milliseconds limit) {
+  if (pending_.empty() && !Fill(std::chrono::steady_clock::now() + limit)) return std::nullopt;
+  return std::exchange(pending_, {});
 }
 
 std::optional<int> ChildProcess::Wait(std::chrono::milliseconds limit) {
@@ -116,6 +141,42 @@ int ChildProcess::Stop(std::chrono::milliseconds limit) {
   ::waitpid(pid_, &raw, 0);
   status_ = -1;
   return -1;
+}
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    // What is waited for is written by another program, which wakes nothing here.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return true;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::optional<std::string> WaitForLine(const std::filesystem::path& file, const std::string& text,
+                                       std::chrono::milliseconds limit) {
+  std::optional<std::string> found;
+  WaitFor(
+      [&] {
+        const std::string all = ReadFile(file);
+        for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) {
+          const std::size_t end = all.find('\n', at);
+          // The rest of the line is not written yet.
+          if (end == std::string::npos) return false;
+          const std::size_t begin = all.rfind('\n', at);
+          const std::size_t from = begin == std::string::npos ? 0 : begin + 1;
+          found = all.substr(from, end - from);
+          return true;
+        }
+        return false;
+      },
+      limit);
+  return found;
 }
 
 }  // namespace testing_support

@@ -1,8 +1,9 @@
 #pragma once
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,7 +43,7 @@ class RoomGames {
                                  (dir_ / "rooms.key").string()},
         std::filesystem::path{}, dir_ / "rooms.err");
     if (!server_->Started()) return false;
-    const auto line = server_->ReadLine(std::chrono::seconds(30));
+    const auto line = server_->ReadLine(kProgramWait);
     if (!line || line->rfind(':') == std::string::npos) return false;
     address_ = *line;
     return true;
@@ -74,16 +75,41 @@ class RoomGames {
     games_.push_back(name);
   }
   // Plays a game's script, in real time unless `fast`.
-  std::unique_ptr<ChildProcess> Start(const std::string& name, bool fast = false) const {
-    std::vector<std::string> argv{game_, "--script", (dir_ / (name + ".txt")).string(), "--data-dir", (dir_ / name).string()};
-    if (fast) argv.push_back("--fast");
-    return std::make_unique<ChildProcess>(argv, dir_ / (name + ".out"), dir_ / (name + ".err"));
+  std::unique_ptr<ChildProcess> Start(const std::string& name, bool fast = false) const { return Play(name, name, fast); }
+  // A run of a game of its own, before the servers or without them: `script` as <run>.txt on
+  // the data folder `folder`, with those settings (JSON), its output as <run>.out and .err.
+  std::unique_ptr<ChildProcess> StartAlone(const std::string& run, const std::string& folder, const std::string& settings,
+                                           const std::string& script, bool fast = false) {
+    std::filesystem::create_directories(dir_ / folder);
+    std::ofstream(dir_ / folder / "settings.json") << settings;
+    std::ofstream(dir_ / (run + ".txt")) << script;
+    if (std::find(games_.begin(), games_.end(), run) == games_.end()) games_.push_back(run);
+    return Play(run, folder, fast);
+  }
+  // Waits until every one of these games has ended or the limit has passed, doing `meanwhile`
+  // (a relay's or a client's turn) all the while; their exit statuses, nothing for one that
+  // did not end. A script that hangs ends itself at its `until` well before the limit.
+  static std::vector<std::optional<int>> WaitForAll(const std::vector<ChildProcess*>& games, std::chrono::milliseconds limit,
+                                                    const std::function<void()>& meanwhile = {}) {
+    std::vector<std::optional<int>> statuses(games.size());
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto ended = [&] { return std::all_of(statuses.begin(), statuses.end(), [](const auto& s) { return s.has_value(); }); };
+    while (!ended() && std::chrono::steady_clock::now() < deadline) {
+      if (meanwhile) meanwhile();
+      for (std::size_t i = 0; i < games.size(); ++i) {
+        if (!statuses[i]) statuses[i] = games[i]->Wait(std::chrono::milliseconds(meanwhile ? 1 : 20));
+      }
+    }
+    return statuses;
+  }
+  // The first whole line of a file in the folder (a log, a game's output) that holds `text`,
+  // once the program has written it to its end.
+  std::optional<std::string> WaitForLine(const std::string& file, const std::string& text,
+                                         std::chrono::milliseconds limit = kProgramWait) const {
+    return testing_support::WaitForLine(dir_ / file, text, limit);
   }
 
-  std::string Read(const std::string& file) const {
-    std::ifstream in(dir_ / file);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string Read(const std::string& file) const { return ReadFile(dir_ / file); }
   // The end of the server's log and of each game's output, for a failure message.
   std::string Tail() const {
     std::vector<std::string> files{"backend.err", "rooms.err"};
@@ -98,6 +124,12 @@ class RoomGames {
   }
 
  private:
+  std::unique_ptr<ChildProcess> Play(const std::string& run, const std::string& folder, bool fast) const {
+    std::vector<std::string> argv{game_, "--script", (dir_ / (run + ".txt")).string(), "--data-dir", (dir_ / folder).string()};
+    if (fast) argv.push_back("--fast");
+    return std::make_unique<ChildProcess>(argv, dir_ / (run + ".out"), dir_ / (run + ".err"));
+  }
+
   std::filesystem::path dir_;
   std::string game_;
   std::string rooms_;
