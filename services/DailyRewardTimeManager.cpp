@@ -32,7 +32,22 @@ std::string CheckName(DailyRewardTimeManager::DailyRewardCheck check) {
 }  // namespace
 
 DailyRewardTimeManager::DailyRewardTimeManager()
-    : URLTime(GameSettings::Get("TimeServiceHost") + std::string(kTimePath)) {}
+    : URLTime(TimeUrl(GameSettings::Get("TimeServiceHost"), GameSettings::Get("BackendHost"))) {}
+
+std::string DailyRewardTimeManager::TimeUrl(std::string_view timeServiceHost, std::string_view backendHost) {
+  // The built-in account has no server to ask: the device's clock is the only one there is.
+  const std::string_view host = !timeServiceHost.empty() ? timeServiceHost : backendHost;
+  if (host.empty()) return {};
+  std::string url(host);
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  return url + std::string(kTimePath);
+}
+
+std::string DailyRewardTimeManager::DeviceReply() {
+  json::Value reply = json::Value::object();
+  reply["datetime"] = device::LocalDate() + "T00:00:00";
+  return json::Dump(reply);
+}
 
 void DailyRewardTimeManager::Awake() {
   if (ClaimPersistentInstance(Instance, *this)) DailyRewardGate::Claim(*this);
@@ -55,7 +70,11 @@ void DailyRewardTimeManager::Update() {
 
 engine::Routine DailyRewardTimeManager::GetTime() {
   auto reply = std::make_shared<std::optional<http::HttpResponse>>();
-  http::HttpClient::Get()->SendGet(URLTime, [reply](http::HttpResponse answer) { *reply = std::move(answer); });
+  if (URLTime.empty()) {
+    *reply = http::HttpResponse::Success(DeviceReply());
+  } else {
+    http::HttpClient::Get()->SendGet(URLTime, [reply](http::HttpResponse answer) { *reply = std::move(answer); });
+  }
   // A named awaitable: a temporary one in the co_await would lose its captured reply.
   engine::WaitUntil answered([reply] { return reply->has_value(); });
   co_await answered;
