@@ -16,8 +16,11 @@
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/AchievementManager.h"
+#include "services/DailyRewardPlace.h"
 #include "services/DailyRewardRule.h"
+#include "services/PlayfabManager.h"
 #include "services/PurchaserIAPStore.h"
+#include "services/UploadOutbox.h"
 
 engine::Ref<DailyRewardTimeManager> DailyRewardTimeManager::Instance;
 
@@ -110,7 +113,8 @@ void DailyRewardTimeManager::ReadDate(const std::string& date) {
   DateTime = date;
   engine::Log::Info("timeJson->" + DateTime);
   const std::string saved = PlayerPrefs::GetString(DaySaveText);
-  if (!saved.empty()) DayCount = PlayerPrefs::GetInt(DayCountText);
+  // A first day's count is 0, unless the account's place was taken before the first reading.
+  DayCount = PlayerPrefs::GetInt(DayCountText);
   const std::string check = saved.empty() ? std::string() : PlayerPrefs::GetString(GetDailyRewardText);
   const bool pending = check.find(CheckName(DailyRewardCheck::Yes)) != std::string::npos;
   const DailyRewardRule::Today today = DailyRewardRule::Read(saved, DateTime, DayCount, pending);
@@ -160,6 +164,55 @@ void DailyRewardTimeManager::DailyRewardReset() {
   CloseButtonActive = true;
   DailyRewardActive = false;
   PlayerPrefs::SetString(GetDailyRewardText, CheckName(DailyRewardCheck::No));
+}
+
+void DailyRewardTimeManager::UploadPlace() const {
+  PlayfabManager::Queue(DailyRewardPlace::kKey, DailyRewardPlace{PlayerPrefs::GetInt(DayCountText), DateTime}.Write());
+}
+
+void DailyRewardTimeManager::TakeAccountPlace(const std::string* accountText, int refusedClaims) {
+  DailyRewardTimeManager* clock = Instance.get();
+  const std::string daySaveKey = clock ? clock->DaySaveText : std::string("DaySave");
+  const std::string dayCountKey = clock ? clock->DayCountText : std::string("DayCount");
+  const std::string checkKey = clock ? clock->GetDailyRewardText : std::string("GetDailyReward");
+  std::optional<DailyRewardPlace> account;
+  if (accountText) {
+    account = DailyRewardPlace::Read(*accountText);
+    if (!account) {
+      engine::Log::Warning("DailyRewardTimeManager->" + std::string(DailyRewardPlace::kKey) +
+                           " of the account does not read; this device's calendar is kept");
+    }
+  }
+  std::optional<DailyRewardPlace> waiting;
+  if (const std::optional<UploadOutbox::Entry> entry = UploadOutbox::Find(DailyRewardPlace::kKey)) {
+    waiting = DailyRewardPlace::Read(entry->value);
+  }
+  const std::string yes = CheckName(DailyRewardCheck::Yes);
+  const DailyRewardPlace::Local local{PlayerPrefs::GetInt(dayCountKey), PlayerPrefs::GetString(daySaveKey),
+                                      PlayerPrefs::GetString(checkKey).find(yes) != std::string::npos};
+  const DailyRewardPlace::Taken taken = DailyRewardPlace::Take(account, local, refusedClaims, waiting);
+  const bool changed = taken.local.dayCount != local.dayCount || taken.local.daySave != local.daySave ||
+                       taken.local.pending != local.pending;
+  if (changed) {
+    engine::Log::Info("DailyRewardTimeManager->the account's calendar is taken: " +
+                      std::to_string(taken.local.dayCount) + " claimed");
+    PlayerPrefs::SetInt(dayCountKey, taken.local.dayCount);
+    PlayerPrefs::SetString(daySaveKey, taken.local.daySave);
+    PlayerPrefs::SetString(checkKey, CheckName(taken.local.pending ? DailyRewardCheck::Yes : DailyRewardCheck::No));
+  }
+  if (taken.upload) {
+    PlayfabManager::Queue(DailyRewardPlace::kKey, DailyRewardPlace{taken.local.dayCount, taken.lastClaim}.Write());
+  }
+  if (!changed || !clock) return;
+  clock->DayCount = taken.local.dayCount;
+  // After a reading the stored day is today's or later: the reward waits only as stored now.
+  if (!clock->DateTime.empty()) {
+    const DailyRewardRule::Today today =
+        DailyRewardRule::Read(taken.local.daySave, clock->DateTime, taken.local.dayCount, taken.local.pending);
+    clock->DailyRewardActive = today.rewardActive && !today.newDay;
+    clock->CloseButtonActive = !clock->DailyRewardActive;
+  }
+  if (AchievementManager* badges = AchievementManager::Instance.get()) badges->CheckAchievementData();
 }
 
 void DailyRewardTimeManager::CheckRentVehicleTime() {

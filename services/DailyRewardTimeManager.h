@@ -51,6 +51,12 @@ class DailyRewardTimeManager : public engine::Component, public DailyRewardGate 
   void CheckRentVehicleTime();
   void CheckModeTimers();
 
+  // The calendar's place is the account's: a claim sends it, and the download hands over the
+  // account's (`accountText` null when it has none) with the number of this device's claims
+  // whose date another device had claimed first.
+  void UploadPlace() const;
+  static void TakeAccountPlace(const std::string* accountText, int refusedClaims);
+
   static std::string TimeUrl(std::string_view timeServiceHost, std::string_view backendHost);
   // The device's own date in the time reply's form.
   static std::string DeviceReply();

@@ -109,6 +109,8 @@ class PlayfabManager : public engine::Component {
   // The waiting events the account has counted leave the outbox; returns, per balance key,
   // what this device paid for those another device counted (this device's mark tells its own).
   std::map<std::string, long long> SettleEvents(std::optional<long long> mark);
+  // Of those, the daily claims: each took a calendar slot here that it does not keep.
+  int daysCountedElsewhere_ = 0;
   void RequestRoomTicket();
   engine::Routine RenewRoomTicket(double seconds);
 
