@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "app/CarShopMarks.h"
 #include "app/DrivingStatus.h"
 #include "app/TerminalText.h"
 #include "platform/device/Device.h"
@@ -137,8 +138,17 @@ std::string TerminalFrontEnd::RenderWith(bool ansi, bool hideLive) const {
             const ui::ButtonView& b = view.buttons[item.index];
             s << "  [" << number++ << "] " << draw(Shown(b));
             for (const auto& d : b.details) s << " | " << draw(d);
+            // The car shop's marks that the window draws: the car on show's card, BUY's price.
+            const engine::GameObject* object = b.button ? &b.button->gameObject() : nullptr;
+            if (const std::string price = object ? CarShopBuyPrice(*object) : std::string(); !price.empty()) {
+              s << " | " << price;
+            }
+            ui::ButtonView::State state = b.state;
+            if (const std::optional<bool> onShow = object ? CarCardOnShow(*object) : std::nullopt) {
+              state = *onShow ? ui::ButtonView::State::Selected : ui::ButtonView::State::None;
+            }
             if (Shown(b) != b.name) s << " (" << EscapeControls(b.name) << ")";
-            switch (b.state) {
+            switch (state) {
               case ui::ButtonView::State::On: s << " [on]"; break;
               case ui::ButtonView::State::Off: s << " [off]"; break;
               case ui::ButtonView::State::Selected: s << " [selected]"; break;

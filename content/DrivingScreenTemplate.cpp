@@ -168,13 +168,15 @@ void BuildGauges(engine::GameObject& parent, DrivingScreen& screen) {
   gauge.AddComponent<ui::Image>().color = kReadoutCard;
   screen.KMText = &AddText(gauge, "KMText", 95, 28);
   SizeAt(screen.KMText->gameObject(), {90, 40});
-  screen.SpeedKMText = &AddText(gauge, "SpeedKMText", -60, 0, 64);
-  SizeAt(screen.SpeedKMText->gameObject(), {180, 100});
+  screen.SpeedKMText = &AddText(gauge, "SpeedKMText", -35, 0, 64);
+  SizeAt(screen.SpeedKMText->gameObject(), {160, 100});
   screen.GearCurrentText = &AddText(gauge, "GearCurrentText", 110, -25, kTitleSize);
   SizeAt(screen.GearCurrentText->gameObject(), {60, 60});
   // A gear number on the gauge card is the gear, not a second speed reading.
   NameBalance(*screen.GearCurrentText, "Gear");
-  screen.RPMNeedle = &AddObject(gauge, "RPMNeedle", 0, 0);
+  // The rev counter: a small dial at the card's left end, its needle turned by the engine's speed.
+  screen.RPMNeedle = &AddObject(gauge, "RPMNeedle", -122, 0);
+  SizeAt(*screen.RPMNeedle, {84, 84});
   // In the season card's right part: the distance to the spot beside its flag.
   screen.TargetDistanceText = &AddText(parent, "TargetDistanceText", 185, 480);
   SizeAt(screen.TargetDistanceText->gameObject(), {60, 60});

@@ -82,6 +82,7 @@ void ParkLevelController::SaveParkSystem(bool IsUpdate) {
   prefs::PlayerPrefs::SetString(ParkSystemKey(), text);
   prefs::PlayerPrefs::SetInt(CategoryKey(), GameModeCategoryIndex);
   prefs::PlayerPrefs::SetInt(LevelKey(), LevelIndex);
+  unreadableSaid_ = false;
   GetParkSystem();
   if (!IsUpdate) return;
   PlayfabSaveData(KeyOr(&AppValueNames::PlayfabParkSystemDatasetText, "ParkSystemDataset"), text);
@@ -131,7 +132,10 @@ void ParkLevelController::GetParkSystem() {
     // Play on with the record held (the editor record at the first read); the next store
     // replaces the damaged text, so it is kept aside first.
     prefs::UnreadableBackups::Keep(kParkSystemDataBackupKey, stored);
-    engine::Log::Error("ParkSystemData does not read, the held career record is kept: " + error);
+    // Every scene's set-up reads it again: the same damage is said once.
+    if (!std::exchange(unreadableSaid_, true)) {
+      engine::Log::Error("ParkSystemData does not read, the held career record is kept: " + error);
+    }
   }
 
   GameModeCategoryIndex = prefs::PlayerPrefs::GetInt(CategoryKey(), 0);

@@ -197,6 +197,8 @@ class ParkLevelController : public engine::Component, public MenuCareer {
   void ExpireDayStamps();
 
   bool started_ = false;
+  // The stored record was found unreadable and said so; a store starts afresh.
+  bool unreadableSaid_ = false;
   // The account's career record of the download under way, until its level arrives.
   std::string accountRecord_;
 };

@@ -1,5 +1,6 @@
 #include "services/AchievementManager.h"
 
+#include <algorithm>
 
 #include "frame/AppValueEconomy.h"
 #include "frame/AppValueNames.h"
@@ -29,9 +30,11 @@ std::string TextAt(const std::vector<std::string>& list, AchievementsID id) {
   return index < list.size() ? list[index] : std::string();
 }
 
+// The stored count: the clock's own is 0 until it has read a date.
 int ClaimedDays() {
   const DailyRewardTimeManager* clock = DailyRewardTimeManager::Instance.get();
-  return clock ? clock->DayCount : 0;
+  const int stored = prefs::PlayerPrefs::GetInt(clock ? clock->DayCountText : std::string("DayCount"));
+  return std::max(stored, clock ? clock->DayCount : 0);
 }
 
 }  // namespace
@@ -279,6 +282,11 @@ void AchievementManager::DerivedBadges() {
     const std::optional<int> mirrored = BadgeRule::DerivedCounter(entry.achievementsID, values ? values->MONEY : 0,
                                                                   values ? values->GOLD : 0, ClaimedDays());
     if (!mirrored) continue;
+    // The claimed days count down only when a claim is taken back: a completed badge keeps its count.
+    if (entry.achievementsID == AchievementsID::BadgeStable && entry.isCompleted &&
+        *mirrored < entry.AchievementCurrentCounter) {
+      continue;
+    }
     entry.AchievementCurrentCounter = *mirrored;
     if (BadgeRule::Reached(entry)) {
       SetAchievement(entry.achievementsID);

@@ -16,8 +16,11 @@
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/AchievementManager.h"
+#include "services/DailyRewardPlace.h"
 #include "services/DailyRewardRule.h"
+#include "services/PlayfabManager.h"
 #include "services/PurchaserIAPStore.h"
+#include "services/UploadOutbox.h"
 
 engine::Ref<DailyRewardTimeManager> DailyRewardTimeManager::Instance;
 
@@ -32,7 +35,22 @@ std::string CheckName(DailyRewardTimeManager::DailyRewardCheck check) {
 }  // namespace
 
 DailyRewardTimeManager::DailyRewardTimeManager()
-    : URLTime(GameSettings::Get("TimeServiceHost") + std::string(kTimePath)) {}
+    : URLTime(TimeUrl(GameSettings::Get("TimeServiceHost"), GameSettings::Get("BackendHost"))) {}
+
+std::string DailyRewardTimeManager::TimeUrl(std::string_view timeServiceHost, std::string_view backendHost) {
+  // The built-in account has no server to ask: the device's clock is the only one there is.
+  const std::string_view host = !timeServiceHost.empty() ? timeServiceHost : backendHost;
+  if (host.empty()) return {};
+  std::string url(host);
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  return url + std::string(kTimePath);
+}
+
+std::string DailyRewardTimeManager::DeviceReply() {
+  json::Value reply = json::Value::object();
+  reply["datetime"] = device::LocalDate() + "T00:00:00";
+  return json::Dump(reply);
+}
 
 void DailyRewardTimeManager::Awake() {
   if (ClaimPersistentInstance(Instance, *this)) DailyRewardGate::Claim(*this);
@@ -55,7 +73,11 @@ void DailyRewardTimeManager::Update() {
 
 engine::Routine DailyRewardTimeManager::GetTime() {
   auto reply = std::make_shared<std::optional<http::HttpResponse>>();
-  http::HttpClient::Get()->SendGet(URLTime, [reply](http::HttpResponse answer) { *reply = std::move(answer); });
+  if (URLTime.empty()) {
+    *reply = http::HttpResponse::Success(DeviceReply());
+  } else {
+    http::HttpClient::Get()->SendGet(URLTime, [reply](http::HttpResponse answer) { *reply = std::move(answer); });
+  }
   // A named awaitable: a temporary one in the co_await would lose its captured reply.
   engine::WaitUntil answered([reply] { return reply->has_value(); });
   co_await answered;
@@ -91,7 +113,8 @@ void DailyRewardTimeManager::ReadDate(const std::string& date) {
   DateTime = date;
   engine::Log::Info("timeJson->" + DateTime);
   const std::string saved = PlayerPrefs::GetString(DaySaveText);
-  if (!saved.empty()) DayCount = PlayerPrefs::GetInt(DayCountText);
+  // A first day's count is 0, unless the account's place was taken before the first reading.
+  DayCount = PlayerPrefs::GetInt(DayCountText);
   const std::string check = saved.empty() ? std::string() : PlayerPrefs::GetString(GetDailyRewardText);
   const bool pending = check.find(CheckName(DailyRewardCheck::Yes)) != std::string::npos;
   const DailyRewardRule::Today today = DailyRewardRule::Read(saved, DateTime, DayCount, pending);
@@ -141,6 +164,55 @@ void DailyRewardTimeManager::DailyRewardReset() {
   CloseButtonActive = true;
   DailyRewardActive = false;
   PlayerPrefs::SetString(GetDailyRewardText, CheckName(DailyRewardCheck::No));
+}
+
+void DailyRewardTimeManager::UploadPlace() const {
+  PlayfabManager::Queue(DailyRewardPlace::kKey, DailyRewardPlace{PlayerPrefs::GetInt(DayCountText), DateTime}.Write());
+}
+
+void DailyRewardTimeManager::TakeAccountPlace(const std::string* accountText, int refusedClaims) {
+  DailyRewardTimeManager* clock = Instance.get();
+  const std::string daySaveKey = clock ? clock->DaySaveText : std::string("DaySave");
+  const std::string dayCountKey = clock ? clock->DayCountText : std::string("DayCount");
+  const std::string checkKey = clock ? clock->GetDailyRewardText : std::string("GetDailyReward");
+  std::optional<DailyRewardPlace> account;
+  if (accountText) {
+    account = DailyRewardPlace::Read(*accountText);
+    if (!account) {
+      engine::Log::Warning("DailyRewardTimeManager->" + std::string(DailyRewardPlace::kKey) +
+                           " of the account does not read; this device's calendar is kept");
+    }
+  }
+  std::optional<DailyRewardPlace> waiting;
+  if (const std::optional<UploadOutbox::Entry> entry = UploadOutbox::Find(DailyRewardPlace::kKey)) {
+    waiting = DailyRewardPlace::Read(entry->value);
+  }
+  const std::string yes = CheckName(DailyRewardCheck::Yes);
+  const DailyRewardPlace::Local local{PlayerPrefs::GetInt(dayCountKey), PlayerPrefs::GetString(daySaveKey),
+                                      PlayerPrefs::GetString(checkKey).find(yes) != std::string::npos};
+  const DailyRewardPlace::Taken taken = DailyRewardPlace::Take(account, local, refusedClaims, waiting);
+  const bool changed = taken.local.dayCount != local.dayCount || taken.local.daySave != local.daySave ||
+                       taken.local.pending != local.pending;
+  if (changed) {
+    engine::Log::Info("DailyRewardTimeManager->the account's calendar is taken: " +
+                      std::to_string(taken.local.dayCount) + " claimed");
+    PlayerPrefs::SetInt(dayCountKey, taken.local.dayCount);
+    PlayerPrefs::SetString(daySaveKey, taken.local.daySave);
+    PlayerPrefs::SetString(checkKey, CheckName(taken.local.pending ? DailyRewardCheck::Yes : DailyRewardCheck::No));
+  }
+  if (taken.upload) {
+    PlayfabManager::Queue(DailyRewardPlace::kKey, DailyRewardPlace{taken.local.dayCount, taken.lastClaim}.Write());
+  }
+  if (!changed || !clock) return;
+  clock->DayCount = taken.local.dayCount;
+  // After a reading the stored day is today's or later: the reward waits only as stored now.
+  if (!clock->DateTime.empty()) {
+    const DailyRewardRule::Today today =
+        DailyRewardRule::Read(taken.local.daySave, clock->DateTime, taken.local.dayCount, taken.local.pending);
+    clock->DailyRewardActive = today.rewardActive && !today.newDay;
+    clock->CloseButtonActive = !clock->DailyRewardActive;
+  }
+  if (AchievementManager* badges = AchievementManager::Instance.get()) badges->CheckAchievementData();
 }
 
 void DailyRewardTimeManager::CheckRentVehicleTime() {

@@ -20,7 +20,9 @@ class DailyRewardTimeManager : public engine::Component, public DailyRewardGate 
   static constexpr std::string_view kTimePath = "/api/timezone/America/New_York";
   static engine::Ref<DailyRewardTimeManager> Instance;
 
-  // The time service's host comes from the settings ("TimeServiceHost").
+  // The time service's URL: the "TimeServiceHost" setting's, else the signed-in backend's
+  // ("BackendHost"), which answers the same request; empty with neither: the date is the
+  // device's own.
   std::string URLTime;
   std::string timeData;
   std::string DaySaveText = "DaySave";
@@ -48,6 +50,16 @@ class DailyRewardTimeManager : public engine::Component, public DailyRewardGate 
   void DailyRewardReset();
   void CheckRentVehicleTime();
   void CheckModeTimers();
+
+  // The calendar's place is the account's: a claim sends it, and the download hands over the
+  // account's (`accountText` null when it has none) with the number of this device's claims
+  // whose date another device had claimed first.
+  void UploadPlace() const;
+  static void TakeAccountPlace(const std::string* accountText, int refusedClaims);
+
+  static std::string TimeUrl(std::string_view timeServiceHost, std::string_view backendHost);
+  // The device's own date in the time reply's form.
+  static std::string DeviceReply();
 
   // A real calendar date "yyyy-MM-dd" (digits only, month 1-12, day within its month).
   static bool IsDate(std::string_view text);

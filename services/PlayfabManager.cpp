@@ -21,6 +21,8 @@
 #include "platform/ui/RichText.h"
 #include "services/AchievementManager.h"
 #include "services/BalanceMerge.h"
+#include "services/DailyRewardPlace.h"
+#include "services/DailyRewardTimeManager.h"
 #include "texts/LanguageManager.h"
 
 engine::Ref<PlayfabManager> PlayfabManager::Instance;
@@ -539,6 +541,7 @@ void PlayfabManager::GetUserDataSuccess(backend::GetUserDataResult result) {
       AchievementManager::Instance->PlayfabGetData(*text);
     }
   }
+  DailyRewardTimeManager::TakeAccountPlace(find(DailyRewardPlace::kKey), daysCountedElsewhere_);
   // The keys whose owners stand above this floor.
   for (const auto& [downloaded, record] : data) BackendUpload::Downloaded(downloaded, record.Value);
   AppValueController* values = AppValueController::Instance.get();
@@ -625,6 +628,7 @@ std::map<std::string, long long> PlayfabManager::SettleEvents(const std::optiona
   const std::string gold = names ? names->PlayfabPlayerGoldText : std::string("RozoZiru");
   const std::string money = names ? names->PlayfabPlayerMoneyText : std::string("PelkMoney");
   std::map<std::string, long long> elsewhere;
+  daysCountedElsewhere_ = 0;
   for (const UploadOutbox::Entry& entry : UploadOutbox::Entries()) {
     if (!RewardEvent::IsOutboxKey(entry.key)) continue;
     const std::optional<RewardEvent> event = RewardEvent::FromOutbox(entry.key, entry.value);
@@ -639,6 +643,7 @@ std::map<std::string, long long> PlayfabManager::SettleEvents(const std::optiona
     }
     elsewhere[gold] += event->gold;
     elsewhere[money] += event->money;
+    if (event->kind == RewardEvent::kDay) ++daysCountedElsewhere_;
     engine::Log::Info("PlayfabManager->UserDataSuccess->" + event->kind + " " + event->name +
                       " was counted on the account before: its " + std::to_string(event->money) + " money and " +
                       std::to_string(event->gold) + " gold paid here are not added again");

@@ -114,6 +114,8 @@ class PlayfabManager : public engine::Component, public MenuSignIn {
   // what this device paid for those another device counted (this device's mark tells its own;
   // nothing: no mark reads).
   std::map<std::string, long long> SettleEvents(const std::optional<OutboxMark>& mark);
+  // Of those, the daily claims: each took a calendar slot here that it does not keep.
+  int daysCountedElsewhere_ = 0;
   void RequestRoomTicket();
   engine::Routine RenewRoomTicket(double seconds);
 

@@ -77,6 +77,11 @@ void UIDailyReward::UIDayCheck() {
 void UIDailyReward::GetReward(int dayIndex) {
   DailyRewardTimeManager* clock = DailyRewardTimeManager::Instance.get();
   if (!clock || dayIndex < 0 || dayIndex >= static_cast<int>(daySettings.size())) return;
+  // The account's calendar, downloaded while the popup is open, may have moved on.
+  if (DailyRewardRule::StateOf(dayIndex, clock->DayCount, clock->DailyRewardActive) != DailyRewardRule::DayState::Claimable) {
+    UIDayCheck();
+    return;
+  }
   ADSEarnDay = dayIndex;
   if (SoundManager* sound = SoundManager::Instance.get()) sound->CreateSoundPrefab(SoundID::GUNLUK_ODULLER_CARK);
   clock->SetDayCount();
@@ -95,6 +100,7 @@ void UIDailyReward::GetReward(int dayIndex) {
                                 values->GOLD - goldBefore, values->MONEY - moneyBefore});
   }
   clock->SaveTime();
+  clock->UploadPlace();
   UIDayCheck();
   Show(ADSEarn, true);
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance.get()) {

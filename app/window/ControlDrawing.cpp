@@ -16,6 +16,7 @@
 #include "driving/UIGamePlayTutorial.h"
 #include "frame/UILoading.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 #include "platform/paint/Texture.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/vehicle/MyRCC_UIController.h"
@@ -343,6 +344,45 @@ bool DrawDrivingControl(const InterfaceBox& b, bool pressed, std::vector<render:
 
 bool TextShownAsIcon(const engine::GameObject& object) { return object.name == "TargetDistanceText"; }
 
+namespace {
+
+// The needle at rest points to the dial's lower left and turns clockwise with the engine.
+constexpr float kNeedleRestDegrees = -135;
+// A tick every 1,000 rpm, as far as an engine turns.
+constexpr float kDegreesPerThousandRpm = 1000.0f / 150;
+constexpr int kTicks = 9;
+
+// A thin bar along the dial's radius `clockwise` degrees from straight up, from `from` to `to`
+// away from its centre.
+void Spoke(Painter& p, float cx, float cy, float from, float to, float width, float clockwise, Color colour) {
+  constexpr float kRadians = 3.14159265f / 180;
+  const float mid = (from + to) / 2;
+  const float mx = cx + std::sin(clockwise * kRadians) * mid, my = cy - std::cos(clockwise * kRadians) * mid;
+  render::Quad2D& q = p.Quad({mx - width / 2, my - (to - from) / 2, width, to - from}, colour);
+  q.rotationDegrees = -clockwise;
+  q.radius = width / 2;
+}
+
+void DrawRevCounter(Painter& p, const InterfaceBox& b) {
+  const Rect& r = b.rect;
+  const float side = std::min(r.width, r.height);
+  const float radius = side / 2;
+  const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+  p.Ring({cx - radius, cy - radius, side, side}, theme::Colour(Role::Muted), radius, std::max(1.0f, side * 0.04f));
+  for (int i = 0; i < kTicks; ++i) {
+    Spoke(p, cx, cy, radius * 0.72f, radius * 0.9f, std::max(1.0f, side * 0.035f),
+          kNeedleRestDegrees + kDegreesPerThousandRpm * static_cast<float>(i), theme::Colour(Role::Text));
+  }
+  // The screen turns the needle's object by the engine's speed (counter-clockwise positive).
+  float turned = engine::EulerAngles(b.object->transform().localRotation).z;
+  if (turned > 180) turned -= 360;
+  Spoke(p, cx, cy, -radius * 0.12f, radius * 0.85f, std::max(1.5f, side * 0.06f), kNeedleRestDegrees - turned,
+        theme::Colour(Role::Primary));
+  p.Disc(cx, cy, std::max(1.5f, side * 0.08f), theme::Colour(Role::Primary));
+}
+
+}  // namespace
+
 bool DrawDrivingDecoration(const InterfaceBox& b, std::vector<render::Item2D>& items) {
   const std::string& name = b.object->name;
   Painter p(b, items);
@@ -365,6 +405,10 @@ bool DrawDrivingDecoration(const InterfaceBox& b, std::vector<render::Item2D>& i
     p.Ring({r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side}, theme::Colour(Role::Primary), side / 2,
            std::max(1.5f, side * 0.07f));
     return false;
+  }
+  if (name == "RPMNeedle") {
+    DrawRevCounter(p, b);
+    return true;
   }
   if (name == "CrashCountText") {
     const float side = std::min(r.height * 0.6f, 40 * b.canvasScale);

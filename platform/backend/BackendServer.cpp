@@ -27,6 +27,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/backend/TimeReply.h"
 #include "platform/engine/LogLine.h"
 
 namespace backend {
@@ -952,6 +953,10 @@ bool BackendServer::Impl::Setup(std::string& error) {
   server.set_payload_max_length(BackendCore::kMaxBodyBytes);
   server.Post(R"(/Client/([A-Za-z]{1,64}))",
               [this](const httplib::Request& request, httplib::Response& response) { Call(request, response); });
+  // The date for a game that has no time service of its own; no account, nothing stored.
+  server.Get(std::string(kTimePath), [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(TimeReply(std::chrono::system_clock::now()), "application/json");
+  });
   if (options_.log) {
     // Paths, statuses and the peer only: bodies and tickets hold secrets and player data.
     server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {

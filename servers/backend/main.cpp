@@ -1,6 +1,7 @@
 // carpark-backend: the game's account and user-data service as JSON over HTTP(S). Each request
 // is POST /Client/<operation> with a JSON body; every call after the login carries its
-// session ticket in the header X-Authorization.
+// session ticket in the header X-Authorization. GET /api/timezone/America/New_York tells the
+// date and time, for games that have no time service of their own.
 #include <malloc.h>
 #include <signal.h>
 

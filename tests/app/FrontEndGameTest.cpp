@@ -5,7 +5,11 @@
 
 #include "app/ScreenSource.h"
 #include "app/TerminalFrontEnd.h"
+#include "frame/NumberText.h"
 #include "frame/UIManager.h"
+#include "frame/VehicleDatasetManager.h"
+#include "garage/CarShopShared.h"
+#include "platform/engine/EnumName.h"
 #include "garage/UICarShopV2.h"
 #include "garage/UICarShopVehiclePrefab.h"
 #include "tests/frame/MenuStartHelpers.h"
@@ -112,6 +116,43 @@ TEST_F(FrontEndCarShopTest, ACardTapPrintsTheNewCarsPanelOnly) {
   const std::string printed = out.str();
   EXPECT_EQ(printed.find("(PlayButton)"), std::string::npos) << printed;
   EXPECT_NE(printed.find("(BuyButton)"), std::string::npos) << printed;
+}
+
+// The window glows the card of the car on show and writes its price on BUY; the printout says
+// the same in words, wherever the arrows brought the car.
+TEST_F(FrontEndCarShopTest, TheCarOnShowsCardIsSelectedAndBuyCarriesItsPrice) {
+  StartGarage();
+  Open(UIPrefabNames::CarShop);
+  Frames(4);
+  UICarShopV2* shop = ScreenComponent<UICarShopV2>();
+  ASSERT_NE(shop, nullptr);
+  const VehicleData* car = nullptr;
+  for (int step = 0; step < 10 && !(car && !car->isBuy && !car->OnlyRewardAds); ++step) {
+    shop->UIVehicleChange(1);
+    Frames(2);
+    car = CarShopShared::BrowsedRecord();
+  }
+  ASSERT_TRUE(car && !car->isBuy && !car->OnlyRewardAds);
+  const std::string shown = ui.Render();
+  const std::string name(engine::EnumName(car->vehicleID));
+  const std::string price = NumberText::N0(CarShopShared::Price(*car, shop->VehicleMoneyDiscountPercent)) +
+                            (car->BuyWithGold ? " gold" : " money");
+  EXPECT_NE(shown.find("BUY | " + price + " (BuyButton)"), std::string::npos) << shown;
+  int selectedCards = 0;
+  std::istringstream lines(shown);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("(" + name + ")") != std::string::npos || line.find(" " + name) != std::string::npos) {
+      EXPECT_NE(line.find("[selected]"), std::string::npos) << line;
+    }
+    for (const VehicleData& other : VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData) {
+      const std::string otherName(engine::EnumName(other.vehicleID));
+      if (other.vehicleID != car->vehicleID && line.find("(" + otherName + ")") != std::string::npos) {
+        EXPECT_EQ(line.find("[selected]"), std::string::npos) << line;
+      }
+    }
+    selectedCards += line.find("[selected]") != std::string::npos && line.find("_20") != std::string::npos;
+  }
+  EXPECT_EQ(selectedCards, 1) << shown;
 }
 
 }  // namespace

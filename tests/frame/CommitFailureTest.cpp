@@ -109,6 +109,7 @@ class CommitFailureTest : public testing_support::MainMenuFixture {
     SaveFailureToast::Install();
     // The time service answers only when a test says so.
     http::HttpClient::Install(std::make_shared<http::LocalHttpClient>());
+    game.UseTimeService();
     MainMenuFixture::SetUp();
     // Enough of both for any purchase, committed before the action.
     for (const char* key : {"MONEY", "GOLD"}) PlayerPrefs::SetInt(key, 5'000'000);

@@ -17,6 +17,8 @@ using testing_support::GameFixture;
 
 // Runs a start from the menu load until the first screen or popup has been shown.
 void StartToFirstScreen(GameFixture& game) {
+  // No date: the store is seen as the clean-up leaves it, before any day's checks.
+  game.UseTimeService();
   game.LoadMenu();
   game.RunFrame();
   game.RunUntil([&] { return game.Sent("Counter_UI_Start:UIPopupAppUpdateInfo") ||

@@ -136,6 +136,7 @@ TEST(StartupTest, FirstStartCreatesTheManagersInOrderWritesTheDefaultsAndOpensTh
 
 TEST(StartupTest, AcceptedPrivacyOpensTheMainMenuAndADueDailyRewardFollows) {
   GameFixture game;
+  game.UseTimeService();
   PlayerPrefs::SetString("PrivacyConfirm", "Accepted");
   game.LoadMenu();
   game.RunFrame();

@@ -55,6 +55,8 @@ struct ModeScreensTest : ::testing::Test {
     device::SetLocalDate("2026-03-04");
   }
   void Start() {
+    // The modes' day is the device's while the clock has no date.
+    game().UseTimeService();
     game().LoadMenu();
     game().RunFor(3);
   }

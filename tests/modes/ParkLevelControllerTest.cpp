@@ -249,6 +249,18 @@ TEST_F(CareerUploadTest, ANewLevelIsAppendedStoredAndUploaded) {
   EXPECT_EQ(Uploaded("ParkSystemLevelIndex"), std::vector<std::string>{"3"});
 }
 
+TEST_F(CareerTest, AnUnreadableRecordIsSaidOnceUntilTheNextStore) {
+  PlayerPrefs::SetString("ParkSystemData", "garbage");
+  Start();
+  for (int read = 0; read < 4; ++read) career().GetParkSystem();
+  EXPECT_EQ(game.log().Count("ParkSystemData does not read, the held career record is kept"), 1);
+  career().SaveParkSystem(false);
+  PlayerPrefs::SetString("ParkSystemData", "garbage again");
+  career().GetParkSystem();
+  career().GetParkSystem();
+  EXPECT_EQ(game.log().Count("ParkSystemData does not read, the held career record is kept"), 2);
+}
+
 TEST_F(CareerTest, ADamagedRecordOrIndexIsReplacedAndAnUnreadableDownloadChangesNothing) {
   PlayerPrefs::SetString("ParkSystemData", R"({"parkSystemName":"x","gameModeCategory":[{"GameModeName":1}]})");
   PlayerPrefs::SetInt("GameModeCategoryIndex", 7);

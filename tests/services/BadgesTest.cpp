@@ -158,6 +158,29 @@ TEST_F(BadgesTest, TheDayBadgeCompletesInTheClaimThatReachesItsTarget) {
   EXPECT_EQ(AppValueEconomy::Held()->GOLD, 50);
 }
 
+// Before the clock has a date its own count is 0: the badge counts the stored claims, and a
+// completed one never counts down.
+TEST(BadgesRunTest, TheDayBadgeCountsTheStoredClaimsBeforeADateIsRead) {
+  struct Case {
+    int stored;
+    bool completed;
+    int shown;
+  };
+  const Case cases[] = {{5, false, 5}, {7, true, 7}, {6, true, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored) + (c.completed ? " completed" : ""));
+    GameFixture fresh;
+    fresh.UseTimeService();
+    PlayerPrefs::SetInt("DayCount", c.stored);
+    UseDefaultList(fresh, List({Badge(ID::BadgeStable, 7, true, 50, c.completed ? 7 : 0, c.completed)}));
+    Start(fresh);
+    ASSERT_TRUE(DailyRewardTimeManager::Instance->DateTime.empty());
+    Badges().CheckAchievementData();
+    EXPECT_EQ(Live()[0].AchievementCurrentCounter, c.shown);
+    EXPECT_EQ(Live()[0].isCompleted, c.completed);
+  }
+}
+
 TEST(BadgesRunTest, TheLastBadgeCompletesTheFinalBadgeInTheSameCallWithOneRewardAndOneBanner) {
   // The final badge's own target does not matter; a large one neither nests nor takes long.
   for (const int finalTarget : {1, 3, 1000000}) {

@@ -32,7 +32,10 @@ struct CalendarTest : ::testing::Test {
   GameFixture game;
   std::shared_ptr<http::LocalHttpClient> time = std::make_shared<http::LocalHttpClient>();
 
-  CalendarTest() { http::HttpClient::Install(time); }
+  CalendarTest() {
+    http::HttpClient::Install(time);
+    game.UseTimeService();
+  }
 
   // claimed: rewards claimed so far; the last day seen was the day before.
   void ReadNewDay(int claimed) {

@@ -25,7 +25,10 @@ struct DailyClockTest : ::testing::Test {
   GameFixture game;
   std::shared_ptr<http::LocalHttpClient> time = std::make_shared<http::LocalHttpClient>();
 
-  DailyClockTest() { http::HttpClient::Install(time); }
+  DailyClockTest() {
+    http::HttpClient::Install(time);
+    game.UseTimeService();
+  }
 
   DailyRewardTimeManager& clock() { return *DailyRewardTimeManager::Instance; }
   void Start() {
@@ -46,7 +49,7 @@ struct DailyClockTest : ::testing::Test {
 TEST_F(DailyClockTest, FirstDayStoresTheDateAndOffersNoRewardTheNextDayOffersSlotOne) {
   Start();
   ASSERT_EQ(time->RequestedUrls().size(), 1u);
-  EXPECT_EQ(time->RequestedUrls()[0], "/api/timezone/America/New_York") << "no host configured in the build";
+  EXPECT_EQ(time->RequestedUrls()[0], "http://time.test/api/timezone/America/New_York");
   EXPECT_TRUE(clock().DateTime.empty());
 
   Answer(HttpResponse::Success(Reply("2026-12-18T08:15:00.123456-05:00")));

@@ -234,6 +234,8 @@ TEST_F(PlayfabManagerTest, TheDownloadReplacesOnlyWhatTheBackendHolds) {
 }
 
 TEST_F(PlayfabManagerTest, AnOlderCollectionOnTheBackendIsOverwrittenWithANewVersion) {
+  // No date: no rental check stores the collection meanwhile.
+  game.UseTimeService();
   backend->SetTitleId(GameSettings::Get("PlayfabTitleID"));
   Start();
   const std::string local = PlayerPrefs::GetString("VehicleDataset");

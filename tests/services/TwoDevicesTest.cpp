@@ -19,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -44,9 +45,12 @@
 #include "platform/engine/RandomSource.h"
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/device/LocalDate.h"
 #include "services/AchievementManager.h"
 #include "services/BadgeRule.h"
 #include "services/CountedRewards.h"
+#include "services/DailyRewardTimeManager.h"
+#include "services/UIDailyReward.h"
 #include "services/PlayfabManager.h"
 #include "services/RewardEvent.h"
 #include "services/UILuckyWheel.h"
@@ -94,7 +98,9 @@ std::ostream& operator<<(std::ostream& out, const Progress& p) {
 // One start of the game on a device's folder, against the backend at `host`.
 class DeviceRun {
  public:
-  DeviceRun(const std::filesystem::path& folder, const std::string& host) {
+  // `date`: the device's date, which the daily clock takes without a time service.
+  DeviceRun(const std::filesystem::path& folder, const std::string& host, const std::string& date = "") {
+    device::SetLocalDate(date);
     store_ = prefs::PreferenceStore::Open(folder / "prefs.sqlite").store;
     PlayerPrefs::Use(store_);
     store_->DeferCommits(true);
@@ -177,6 +183,38 @@ class DeviceRun {
     // The wheel reads as active again once it has stopped and paid.
     if (!game_.RunUntil([wheel] { return wheel->SpinWheelActive; }, 20)) return -1;
     return values().GOLD - gold;
+  }
+
+  // Claims the day's reward in the calendar as a player does; the slot and what it pays, or
+  // nothing when no slot is offered.
+  struct Claimed {
+    int slot = -1;
+    int gold = 0;
+    int money = 0;
+  };
+  std::optional<Claimed> ClaimDay() {
+    const DailyRewardTimeManager& clock = *DailyRewardTimeManager::Instance;
+    UIDailyReward* popup = engine::FindObjectOfType<UIDailyReward>();
+    if (!popup) {
+      UIManager::Instance->UIPopupCreatePrefabs(UIPrefabNames::DailyReward);
+      game_.RunFor(0.5);
+      popup = engine::FindObjectOfType<UIDailyReward>();
+    }
+    if (!popup) return std::nullopt;
+    popup->UIDayCheck();
+    const int slot = clock.DayCount + 1;
+    if (slot >= static_cast<int>(popup->daySettings.size())) return std::nullopt;
+    const UIDailyReward::Day& day = popup->daySettings[static_cast<std::size_t>(slot)];
+    if (!day.FrameBG->activeSelf()) return std::nullopt;
+    if (day.RewardCarActive) return std::nullopt;  // the run's first days pay money or gold
+    popup->GetReward(slot);
+    game_.RunFrame();
+    return Claimed{slot, day.PriceGoldActive ? day.Price : 0, day.PriceGoldActive ? 0 : day.Price};
+  }
+  // The slot the calendar offers today, -1 for none.
+  static int OfferedSlot() {
+    const DailyRewardTimeManager& clock = *DailyRewardTimeManager::Instance;
+    return clock.DailyRewardActive ? clock.DayCount + 1 : -1;
   }
 
   AppValueEconomy& values() { return *AppValueEconomy::Held(); }
@@ -965,5 +1003,76 @@ INSTANTIATE_TEST_SUITE_P(TwoDevicesTest, RestoredFolderTest,
                                            CopyCase{Copy::FolderOnASecondDevice, Action::BuyACar},
                                            CopyCase{Copy::FolderOnASecondDevice, Action::WinALevel}),
                          CaseName);
+
+// Two devices of one account claim the daily calendar's days on alternate dates, then both on
+// one date (the second one offline): each reward is paid once on the account, a claim the
+// account had from the other device first takes no slot, and both offer the same next day.
+TEST_F(TwoDevicesTest, BothDevicesWalkTheAccountsDailyCalendarAndPayEachDayOnce) {
+  std::filesystem::create_directories(serverFile.parent_path());
+  testing_support::BackendProcess server(serverFile.string());
+  ASSERT_TRUE(server.Running());
+  Progress start;
+  {
+    DeviceRun first(a, server.Host(), "2026-12-01");
+    ASSERT_TRUE(first.StartedUp());
+    ASSERT_TRUE(first.Synced());
+    ASSERT_EQ(DeviceRun::OfferedSlot(), -1) << "no reward on the first day";
+    start = first.Held();
+  }
+  ShareIdentity();
+  int gold = 0;
+  int money = 0;
+  struct Step {
+    std::filesystem::path device;
+    const char* date;
+    int slot;
+  };
+  // The second device's first start goes on from the account's claim.
+  const Step steps[] = {{a, "2026-12-02", 1}, {b, "2026-12-03", 2}, {a, "2026-12-04", 3}, {b, "2026-12-05", 4}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.date);
+    DeviceRun run(step.device, server.Host(), step.date);
+    ASSERT_TRUE(run.StartedUp());
+    ASSERT_TRUE(run.Synced());
+    ASSERT_EQ(DeviceRun::OfferedSlot(), step.slot);
+    const auto claimed = run.ClaimDay();
+    ASSERT_TRUE(claimed);
+    gold += claimed->gold;
+    money += claimed->money;
+    ASSERT_TRUE(run.Synced());
+  }
+  // The first device, offline, still stands where it left the calendar and claims the date the
+  // account has claimed already.
+  {
+    DeviceRun offline(a, kNoServer, "2026-12-05");
+    ASSERT_TRUE(offline.StartedUp());
+    ASSERT_EQ(DeviceRun::OfferedSlot(), 4);
+    ASSERT_TRUE(offline.ClaimDay());
+    offline.Frames(5);
+  }
+  {
+    DeviceRun run(a, server.Host(), "2026-12-05");
+    ASSERT_TRUE(run.Synced());
+    EXPECT_EQ(PlayerPrefs::GetInt("DayCount"), 4) << "the claim paid back used up no slot";
+    EXPECT_EQ(DeviceRun::OfferedSlot(), -1) << "the date is claimed";
+  }
+  const Progress account = OnServer(serverFile, a);
+  EXPECT_EQ(account.gold, start.gold + gold);
+  EXPECT_EQ(account.money, start.money + money);
+  CountedRewards counted;
+  ASSERT_TRUE(counted.Read(ServerData(serverFile, a)[CountedRewards::kKey]));
+  for (const char* date : {"2026-12-02", "2026-12-03", "2026-12-04", "2026-12-05"}) {
+    EXPECT_TRUE(counted.Has("Day", std::to_string(DailyRewardTimeManager::DayNumber(date)))) << date;
+  }
+  // The next date offers the same next slot on both, with the account's balances.
+  for (const std::filesystem::path& device : {a, b}) {
+    DeviceRun run(device, server.Host(), "2026-12-06");
+    ASSERT_TRUE(run.StartedUp());
+    ASSERT_TRUE(run.Synced());
+    EXPECT_EQ(DeviceRun::OfferedSlot(), 5) << device;
+    EXPECT_EQ(run.Held().gold, account.gold) << device;
+    EXPECT_EQ(run.Held().money, account.money) << device;
+  }
+}
 
 }  // namespace

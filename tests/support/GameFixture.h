@@ -12,6 +12,7 @@
 #include "platform/analytics/RecordingAnalyticsClient.h"
 #include "platform/device/Device.h"
 #include "platform/engine/World.h"
+#include "platform/files/Files.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -43,6 +44,12 @@ class GameFixture {
   engine::LogCapture& log() { return h_.log(); }
   prefs::PreferenceStore& store() { return h_.store(); }
   analytics::RecordingAnalyticsClient& analytics() { return *analytics_; }
+
+  // The daily clock asks a time service, whose answers the test gives through the installed
+  // HTTP client (none: it never gets a date). Without one the clock takes the device's date.
+  void UseTimeService(const std::string& host = "http://time.test") {
+    (void)files::WriteFileAtomic("settings.json", "{\"TimeServiceHost\": \"" + host + "\"}");
+  }
 
   // Builds the menu scene now; its objects wake at once and start in the next frame.
   void LoadMenu() { content::OpenFirstScene(h_.world()); }

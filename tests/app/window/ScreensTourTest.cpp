@@ -195,6 +195,8 @@ bool Press(std::string_view name) {
 TEST(ScreensTourTest, TheMenuScreensAndPopups) {
   TOUR_NEEDS_DISPLAY();
   testing_support::GameFixture game;
+  // The daily calendar's day comes from the test's time service.
+  game.UseTimeService();
   Camera camera(game.world());
   ASSERT_TRUE(menu_start::RunToFirstScreen(game));
   game.RunFor(1);

@@ -3,6 +3,8 @@
 // their car.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,7 +15,9 @@
 
 #include "app/ScreenSource.h"
 #include "app/window/InterfaceDrawList.h"
+#include "app/window/InterfaceLayout.h"
 #include "app/window/WindowFrontEnd.h"
+#include "driving/DrivingScreen.h"
 #include "frame/VehicleDatasetManager.h"
 #include "modes/CityModeManager.h"
 #include "modes/EnvironmentalController.h"
@@ -87,6 +91,50 @@ void ExpectMapInItsFrame(const window_run::Picture& picture) {
   // The frame's own dark edge round it.
   const engine::Rect edge{frame->x, frame->y, frame->width, margin * 0.8f};
   EXPECT_GT(window_run::ShareWhere(picture, edge, [](const engine::Color& c) { return c.r + c.g + c.b < 0.75f; }), 0.9f);
+}
+
+// The speed card's rev counter: the needle the screen turns by the engine's speed is drawn,
+// so its dial's pixels change with the engine's speed and nothing else on the screen does.
+TEST(WindowDrivingScreenTest, TheRevCountersNeedleTurnsWithTheEnginesSpeed) {
+  CARPARK_NEEDS_DISPLAY();
+  testing_support::GameFixture game;
+  ASSERT_TRUE(menu_start::StartAccepted(game));
+  ASSERT_TRUE(testing_support::EnterParkingCity(game));
+  game.RunFor(1);
+  const DrivingScreen* screen = nullptr;
+  for (engine::GameObject* root : ShownRoots()) {
+    if (const auto* s = root->GetComponent<DrivingScreen>(); s && s->isActiveAndEnabled()) screen = s;
+  }
+  ASSERT_NE(screen, nullptr);
+  engine::GameObject* needle = screen->RPMNeedle.get();
+  ASSERT_NE(needle, nullptr);
+  const app::InterfaceLayout layout(app::CurrentScreens(), app::CurrentPopups(), app::CurrentOverlays(), kWidth, kHeight);
+  const app::InterfaceBox* dial = layout.Find(*needle);
+  ASSERT_NE(dial, nullptr);
+  ASSERT_GT(dial->rect.width, 10);
+  Shooter shooter(game.world());
+  // As the screen turns it: an idling engine, then one at 6,000 rpm.
+  std::vector<window_run::Picture> pictures;
+  for (const float rpm : {800.0f, 6000.0f}) {
+    needle->transform().localRotation = engine::Quaternion::Euler(0, 0, -rpm / 150);
+    pictures.push_back(shooter.Shoot("rev-counter-" + std::to_string(static_cast<int>(rpm)) + ".png"));
+    ASSERT_EQ(pictures.back().width, kWidth);
+  }
+  auto differing = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(kHeight, y1); ++y) {
+      for (int x = std::max(0, x0); x < std::min(kWidth, x1); ++x) {
+        const engine::Color a = pictures[0].At(x, y), b = pictures[1].At(x, y);
+        n += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.3f;
+      }
+    }
+    return n;
+  };
+  const engine::Rect& r = dial->rect;
+  const int inside = differing(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.x + r.width),
+                               static_cast<int>(r.y + r.height));
+  EXPECT_GT(inside, static_cast<int>(r.width * 0.3f)) << "the needle's pixels";
+  EXPECT_EQ(differing(0, 0, kWidth, kHeight), inside) << "only the dial changes";
 }
 
 TEST(WindowDrivingScreenTest, TheMinimapFillsItsFrameInTheMissionCityWhileAMissionCarIsDriven) {
