@@ -576,9 +576,13 @@ void PhysicsScene::SyncBody(Rigidbody& b, float dt, bool stepping) {
   const float mass = b.isKinematic ? 0.0f : std::max(b.mass, 1e-4f);
   if (s.kinematic != b.isKinematic || s.appliedMass != mass || !s.inWorld) {
     RemoveBodyFromWorld(b);
-    if (b.isKinematic && !s.kinematic) {
+    // Either way the body starts from rest: a held body's velocity is only the last move it
+    // was given (a placement far away reads as a huge one), and the forces written to it while
+    // held were never spent.
+    if (b.isKinematic != s.kinematic) {
       body.setLinearVelocity(btVector3(0, 0, 0));
       body.setAngularVelocity(btVector3(0, 0, 0));
+      body.clearForces();
       s.hasKinematicFrom = false;
     }
     int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
