@@ -614,10 +614,14 @@ void PhysicsScene::SyncBody(Rigidbody& b, float dt, bool stepping) {
       const btTransform from = s.hasKinematicFrom ? s.kinematicFrom : target;
       btVector3 linear, angular;
       btTransformUtil::calculateVelocity(from, target, dt > 0 ? dt : 1, linear, angular);
-      body.setInterpolationWorldTransform(from);
+      // The step derives a kinematic body's velocity from these two poses again.
+      s.heldStill = !b.carriesOnContact;
+      body.setInterpolationWorldTransform(s.heldStill ? target : from);
       body.setWorldTransform(target);
       body.setLinearVelocity(linear);
       body.setAngularVelocity(angular);
+      s.moveVelocity = linear;
+      s.moveSpin = angular;
       s.kinematicFrom = target;
       s.hasKinematicFrom = true;
     } else if (externallyMoved || childMoved) {
@@ -721,6 +725,12 @@ void PhysicsScene::Step(float dt) {
   stepping_ = true;
   dynamics_->stepSimulation(dt, 0, dt);
   stepping_ = false;
+  for (Rigidbody* b : bodies_) {
+    RigidbodyState& s = *b->state_;
+    if (!s.heldStill || !b->isKinematic) continue;
+    s.body->setLinearVelocity(s.moveVelocity);
+    s.body->setAngularVelocity(s.moveSpin);
+  }
   WriteBack();
   for (auto listeners = listeners_; auto& [id, l] : listeners) l(dt);
   now_.clear();
