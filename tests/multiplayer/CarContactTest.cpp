@@ -62,6 +62,7 @@ class CarContactTest : public ::testing::Test {
     s.velocity = velocity;
     s.engineRunning = engine;
     s.neutralGear = !engine;
+    s.direction = engine ? 1 : 0;  // 0 in park
     s.gasInput = engine ? 1.0f : 0.0f;
     ann->Stream(ann->LastObjectView(), WriteVehicleState(s));
   }
