@@ -11,6 +11,7 @@
 #include "platform/engine/EnumName.h"
 #include "platform/engine/World.h"
 #include "platform/rooms/RoomService.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace app {
 namespace {
@@ -29,6 +30,19 @@ std::string Paint(const Modification& m) {
   if (m.ColorSkinActive) return Joined({"skin ", OrNone(m.CurrentColorName)});
   if (m.ColorPaintActive) return Joined({"paint ", Hex(m.currentColorMainColor)});
   return Joined({"default ", Hex(m.defaultColorMainColor)});
+}
+
+// Where the car stands on this game and how fast it goes, so two games' lists can be laid
+// side by side.
+std::string Place(const engine::GameObject& car) {
+  const engine::Vector3 at = car.transform().position();
+  const auto* controller = car.GetComponent<vehicle::VehicleController>();
+  // To a tenth, never "-0.0".
+  const auto tenth = [](float v) { return std::round(static_cast<double>(v) * 10) / 10 + 0.0; };
+  char out[96];
+  std::snprintf(out, sizeof out, "  at (%.1f, %.1f, %.1f), %ld km/h", tenth(at.x), tenth(at.y), tenth(at.z),
+                controller ? std::lround(controller->speed) : 0L);
+  return out;
 }
 
 }  // namespace
@@ -58,7 +72,7 @@ std::string CarList() {
     } else {
       s << " | no received decal";
     }
-    s << "\n";
+    s << "\n" << Place(car->gameObject()) << "\n";
   }
   std::string out = s.str();
   if (out.empty()) return "(no cars)";

@@ -35,7 +35,12 @@ void PhotonPlayerController::Start() {
   car->externalController = !IsMine();
   if (!IsMine()) {
     car->canControl = false;
-    if (auto* body = gameObject().GetComponent<physics::Rigidbody>()) body->isKinematic = true;
+    // Solid to the own car, but its owner's physics moves it: late and in glides, so it would
+    // throw what it met with speeds that no car had.
+    if (auto* body = gameObject().GetComponent<physics::Rigidbody>()) {
+      body->isKinematic = true;
+      body->carriesOnContact = false;
+    }
   }
 }
 

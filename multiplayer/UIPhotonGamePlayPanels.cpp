@@ -83,7 +83,7 @@ void UIPhotonGamePlay::UpdatePlayerListView() {
     auto* row = object ? object->GetComponent<UIPlayerListPrefab>() : nullptr;
     if (!row) continue;
     row->ActorNumber = actor;
-    row->PlayerName = player.nickname;
+    row->ShowName(player.nickname);
     if (ui::Image* ready = row->PlayerReadyIcon.get()) ready->gameObject().SetActive(false);
     ShowButton(row->PlayerKickButton.get(), false);
     const bool local = actor == client->LocalActor();

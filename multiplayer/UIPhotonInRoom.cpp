@@ -213,7 +213,7 @@ void UIPhotonInRoom::UpdatePlayerListView() {
     auto* row = object ? object->GetComponent<::UIPlayerListPrefab>() : nullptr;
     if (!row) continue;
     row->ActorNumber = actor;
-    row->PlayerName = player.nickname;
+    row->ShowName(player.nickname);
     if (const bool* ready = rooms::Find<bool>(player.properties, PhotonMultiplayerManager::PLAYER_READY)) row->IsPlayerReady(*ready);
     if (ui::Image* mark = row->PlayerReadyIcon.get()) {
       const LanguageManager* texts = LanguageManager::Instance.get();

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -20,8 +21,11 @@ class UIPlayerListPrefab : public engine::Component {
   // Shown on the match screen's rows while that player's voice is heard (or, on the own row, sent).
   engine::Ref<engine::GameObject> PlayerSpeakingMark;
 
-  // Nicknames come from peers: shown as typed, never as markup.
-  void Start() override {
+  // Nicknames come from peers: shown as typed, never as markup. Shown from the row's first
+  // frame on, so no picture of the list has rows without names.
+  void Start() override { ShowName(PlayerName); }
+  void ShowName(std::string name) {
+    PlayerName = std::move(name);
     if (PlayerNameText) PlayerNameText->text = ui::NeutralizeRichText(PlayerName);
   }
   void IsPlayerReady(bool ready) {

@@ -141,7 +141,8 @@ std::optional<VehicleStreamState> ReadVehicleState(const rooms::Bytes& bytes, st
   Rows(s, r);
   if (!r.ok || !r.r.Done()) return std::nullopt;
   if (s.indicatorsOn < 0 || s.indicatorsOn > 3 || s.drivenWheels < 0 || s.drivenWheels > 3) return std::nullopt;
-  if (s.direction != 1 && s.direction != -1) return std::nullopt;
+  // 0 is park: a parked car's state goes out like any other.
+  if (s.direction < -1 || s.direction > 1) return std::nullopt;
   // Finite is not enough: a car far outside any map, faster than any car or turned by no
   // rotation would carry its copy away.
   const engine::Vector3& p = s.position;

@@ -71,12 +71,18 @@ void DrawNetworkPill(const InterfaceBox& b, const ui::Text& text, std::vector<re
   const float one = MeasureText(plain, std::max(font, kMinTextPixels), 0).x * 1.08f + 2 * pad0 + dot0 * 1.6f;
   const bool twoLines = one > r.width;
   const float w = std::min(r.width, one);
-  const float h = twoLines ? r.height : r.height * 0.7f, pad = h * (twoLines ? 0.25f : 0.4f), dot = r.height * 0.22f;
+  const float base = twoLines ? r.height : r.height * 0.7f, pad = base * (twoLines ? 0.25f : 0.4f), dot = r.height * 0.22f;
+  // A refusal says what to do at its end: the pill grows down until all of it is in.
+  float h = base;
+  if (twoLines) {
+    const float words = w - 2 * pad - dot * 1.6f;
+    h = std::max(base, MeasureText(plain, std::max(font, kMinTextPixels), words).y * 1.1f + pad);
+  }
   const Rect pill{r.x + r.width - w, r.y, w, h};
   render::Quad2D back;
   back.rect = pill;
   back.colour = Faded(theme::Colour(Role::Panel), b.alpha);
-  back.radius = h / 2;
+  back.radius = base / 2;
   back.borderWidth = std::max(1.0f, 1.5f * b.canvasScale);
   back.border = Faded(theme::Colour(Role::CardEdge), b.alpha);
   back.clip = b.clip;

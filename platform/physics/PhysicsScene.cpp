@@ -576,9 +576,13 @@ void PhysicsScene::SyncBody(Rigidbody& b, float dt, bool stepping) {
   const float mass = b.isKinematic ? 0.0f : std::max(b.mass, 1e-4f);
   if (s.kinematic != b.isKinematic || s.appliedMass != mass || !s.inWorld) {
     RemoveBodyFromWorld(b);
-    if (b.isKinematic && !s.kinematic) {
+    // Either way the body starts from rest: a held body's velocity is only the last move it
+    // was given (a placement far away reads as a huge one), and the forces written to it while
+    // held were never spent.
+    if (b.isKinematic != s.kinematic) {
       body.setLinearVelocity(btVector3(0, 0, 0));
       body.setAngularVelocity(btVector3(0, 0, 0));
+      body.clearForces();
       s.hasKinematicFrom = false;
     }
     int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -610,10 +614,14 @@ void PhysicsScene::SyncBody(Rigidbody& b, float dt, bool stepping) {
       const btTransform from = s.hasKinematicFrom ? s.kinematicFrom : target;
       btVector3 linear, angular;
       btTransformUtil::calculateVelocity(from, target, dt > 0 ? dt : 1, linear, angular);
-      body.setInterpolationWorldTransform(from);
+      // The step derives a kinematic body's velocity from these two poses again.
+      s.heldStill = !b.carriesOnContact;
+      body.setInterpolationWorldTransform(s.heldStill ? target : from);
       body.setWorldTransform(target);
       body.setLinearVelocity(linear);
       body.setAngularVelocity(angular);
+      s.moveVelocity = linear;
+      s.moveSpin = angular;
       s.kinematicFrom = target;
       s.hasKinematicFrom = true;
     } else if (externallyMoved || childMoved) {
@@ -717,6 +725,12 @@ void PhysicsScene::Step(float dt) {
   stepping_ = true;
   dynamics_->stepSimulation(dt, 0, dt);
   stepping_ = false;
+  for (Rigidbody* b : bodies_) {
+    RigidbodyState& s = *b->state_;
+    if (!s.heldStill || !b->isKinematic) continue;
+    s.body->setLinearVelocity(s.moveVelocity);
+    s.body->setAngularVelocity(s.moveSpin);
+  }
   WriteBack();
   for (auto listeners = listeners_; auto& [id, l] : listeners) l(dt);
   now_.clear();

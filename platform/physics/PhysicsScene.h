@@ -119,6 +119,11 @@ struct RigidbodyState {
   // Velocities before the last step: what a collision reports.
   btVector3 velocityBefore{0, 0, 0};
   btVector3 spinBefore{0, 0, 0};
+  // A kinematic body that carries nothing stands still for the solver; its moves' velocity is
+  // kept here and read back after the step.
+  bool heldStill = false;
+  btVector3 moveVelocity{0, 0, 0};
+  btVector3 moveSpin{0, 0, 0};
 };
 
 struct JointState {

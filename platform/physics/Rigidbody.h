@@ -25,6 +25,11 @@ class Rigidbody : public engine::Component {
   float angularDrag = 0.05f;
   bool useGravity = true;
   bool isKinematic = false;
+  // Whether a kinematic body's moves carry what it meets along with their velocity. Without,
+  // it meets them as a wall standing where each move put it: they are pushed out of its way,
+  // never thrown, and its velocity still reads as its moves' (a copy of a car that another
+  // device drives, whose moves arrive late and in jumps).
+  bool carriesOnContact = true;
   // Where the mass sits, in the object's own space. The object keeps its pose: a body whose
   // mass sits above its origin leans about that point, not about the origin. Non-finite reads
   // as the origin.

@@ -79,6 +79,7 @@ bool RoomClient::Reset(DisconnectCause cause) {
   room_ = {};
   localActor_ = 0;
   timeKnown_ = false;
+  leaving_ = false;
   return wasInRoom;
 }
 
@@ -236,6 +237,7 @@ void RoomClient::Dispatch(const Bytes& data) {
       if (!in.Done()) return;
       room_ = std::move(room);
       state_ = ClientState::InRoom;
+      leaving_ = false;
       inLobby_ = false;
       Notify([](RoomListener& l) { l.OnJoinedRoom(); });
       if (level >= 0 && !IsMaster()) {
@@ -263,6 +265,7 @@ void RoomClient::Dispatch(const Bytes& data) {
       loadingLevel_ = false;
       heldBack_.clear();
       state_ = ClientState::ConnectedToMaster;
+      leaving_ = false;
       Notify([](RoomListener& l) { l.OnLeftRoom(); });
       return;
     case ServerOp::PlayerEntered: {
@@ -422,20 +425,21 @@ void RoomClient::JoinRoom(const std::string& name, const std::string& password) 
 }
 
 void RoomClient::LeaveRoom() {
-  if (!InRoom()) return;
+  if (!Writable()) return;
   WireWriter w;
   Send(ClientOp::LeaveRoom, w);
+  leaving_ = true;
 }
 
 void RoomClient::SetRoomProperties(const PropertyTable& changes) {
-  if (!InRoom()) return;
+  if (!Writable()) return;
   WireWriter w;
   w.Table(changes);
   Send(ClientOp::SetRoomProperties, w);
 }
 
 void RoomClient::SetLocalPlayerProperties(const PropertyTable& changes) {
-  if (!InRoom()) return;
+  if (!Writable()) return;
   WireWriter w;
   w.I32(localActor_);
   w.Table(changes);
@@ -443,7 +447,7 @@ void RoomClient::SetLocalPlayerProperties(const PropertyTable& changes) {
 }
 
 void RoomClient::SetRoomOption(RoomOption option, int value) {
-  if (!InRoom()) return;
+  if (!Writable()) return;
   WireWriter w;
   w.U8(static_cast<std::uint8_t>(option));
   w.I32(value);
@@ -451,7 +455,7 @@ void RoomClient::SetRoomOption(RoomOption option, int value) {
 }
 
 void RoomClient::SetLobbyKeys(const std::vector<std::string>& keys) {
-  if (!InRoom()) return;
+  if (!Writable()) return;
   WireWriter w;
   w.U32(static_cast<std::uint32_t>(keys.size()));
   for (const auto& k : keys) w.Text(k);
@@ -459,7 +463,7 @@ void RoomClient::SetLobbyKeys(const std::vector<std::string>& keys) {
 }
 
 void RoomClient::SetPassword(const std::string& password, bool keep) {
-  if (!InRoom()) return;
+  if (!Writable()) return;
   WireWriter w;
   w.U8(keep ? 1 : 0);
   w.Text(keep ? std::string() : password);
@@ -467,7 +471,7 @@ void RoomClient::SetPassword(const std::string& password, bool keep) {
 }
 
 void RoomClient::Call(int view, const std::string& name, CallTarget target, const Arguments& args) {
-  if (!InRoom()) return;
+  if (!Writable()) return;
   WireWriter w;
   w.I32(view);
   w.Text(name);
@@ -477,7 +481,7 @@ void RoomClient::Call(int view, const std::string& name, CallTarget target, cons
 }
 
 void RoomClient::Instantiate(const std::string& path, const Arguments& pose) {
-  if (!InRoom()) return;
+  if (!Writable()) return;
   WireWriter w;
   w.Text(path);
   w.Args(pose);
@@ -485,14 +489,14 @@ void RoomClient::Instantiate(const std::string& path, const Arguments& pose) {
 }
 
 void RoomClient::Destroy(int view) {
-  if (!InRoom()) return;
+  if (!Writable()) return;
   WireWriter w;
   w.I32(view);
   Send(ClientOp::Destroy, w);
 }
 
 void RoomClient::SendStream(int view, const Bytes& data) {
-  if (!InRoom()) return;
+  if (!Writable()) return;
   WireWriter w;
   w.I32(view);
   w.Blob(data);
@@ -500,7 +504,7 @@ void RoomClient::SendStream(int view, const Bytes& data) {
 }
 
 void RoomClient::SendVoice(const Bytes& frame) {
-  if (!InRoom() || frame.empty() || frame.size() > RoomLimits::kVoiceFrameBytes) return;
+  if (!Writable() || frame.empty() || frame.size() > RoomLimits::kVoiceFrameBytes) return;
   WireWriter w;
   w.Blob(frame);
   Send(ClientOp::Voice, w, Channel::Unreliable);

@@ -134,7 +134,8 @@ class RoomClient {
   bool IsConnectedAndReady() const { return state_ == ClientState::ConnectedToMaster || state_ == ClientState::InRoom; }
   bool InLobby() const { return inLobby_; }
   bool InRoom() const { return state_ == ClientState::InRoom; }
-  bool IsMaster() const { return InRoom() && room_.master == localActor_; }
+  // A player on its way out (its leave sent) is no longer the owner, even if named one.
+  bool IsMaster() const { return Writable() && room_.master == localActor_; }
   int LocalActor() const { return localActor_; }
   const CurrentRoom& Room() const { return room_; }
   const RoomPlayer* Player(int actor) const;
@@ -190,6 +191,9 @@ class RoomClient {
   bool inLobby_ = false;
   bool loadingLevel_ = false;
   bool creating_ = false;  // the room request in flight is a create
+  // The leave is sent: nothing more is written to the room it leaves.
+  bool leaving_ = false;
+  bool Writable() const { return InRoom() && !leaving_; }
   CurrentRoom room_;
   int localActor_ = 0;
   int ping_ = 0;

@@ -481,7 +481,8 @@ void VehicleController::Drive(float dt) {
       wheelForce = std::clamp(wheelForce, -hold, hold);
     }
     vehicle_->vehicle->applyEngineForce(wheelForce, w);
-    float wheelBrake = brake * brakeImpulse;
+    // Park locks the gearbox: a parked car knocked by another holds as under a full brake.
+    float wheelBrake = std::max(brake, neutralGear ? 1.0f : 0.0f) * brakeImpulse;
     info.m_frictionSlip = mu * (isFront ? grip.front : rearGrip);
     if (!isFront && handbrake > 0) {
       wheelBrake = std::max(wheelBrake, handbrake * brakeImpulse);

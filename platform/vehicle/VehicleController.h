@@ -61,7 +61,7 @@ class VehicleController : public engine::Component {
   int direction = 1;
   bool changingGear = false;
   bool semiAutomaticGear = false;
-  // Park: the engine drives no wheel.
+  // Park: the engine drives no wheel and the gearbox holds them.
   bool neutralGear = false;
 
   // Engine and gearbox.

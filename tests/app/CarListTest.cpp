@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "app/CarList.h"
@@ -59,6 +60,13 @@ TEST(CarListTest, ListsEachCarWithItsOwnerAndLook) {
   car.append(engine::EnumName(record.myVehicleData.vehicleID)).append(" | ");
   EXPECT_NE(list.find(hers + car), std::string::npos) << list;
   EXPECT_NE(list.find("no received decal"), std::string::npos) << list;
+  // Under each car, where it stands on this game: Ann's at her start, standing.
+  char place[96];
+  std::snprintf(place, sizeof place, "\n  at (%.1f, %.1f, %.1f), 0 km/h", static_cast<double>(p.StartPosition.x),
+                static_cast<double>(p.StartPosition.y), static_cast<double>(p.StartPosition.z));
+  const std::size_t herLine = list.find(hers);
+  ASSERT_NE(herLine, std::string::npos);
+  EXPECT_EQ(list.find(place, herLine), list.find('\n', herLine)) << list;
 
   // Ann's decal arrives and is put on her car.
   files::RgbImage image;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "multiplayer/PhotonChatManager.h"
@@ -33,7 +34,8 @@ class RoomGameTest : public ::testing::Test {
     engine::FakeClock& clock = game.harness().clock();
     net_ = rooms::InProcessNetwork::Create(clock, {0.02, 0.03, 0, 3});
     serverTransport_ = net_->Listen("eu-host:7420");
-    server_ = std::make_unique<rooms::RoomServer>(sealed_.Seal(*serverTransport_), clock);
+    server_ = std::make_unique<rooms::RoomServer>(sealed_.Seal(*serverTransport_), clock,
+                                             [this](std::string_view line) { serverLog_.emplace_back(line); });
     // The rules the game's own room server runs with, sealed and checking tickets as it does.
     server_->SetPolicy(servers::GameRoomPolicy());
     sealed_.CheckTickets(*server_);
@@ -116,6 +118,8 @@ class RoomGameTest : public ::testing::Test {
   SealedRooms sealed_;
   std::unique_ptr<rooms::RoomServer> server_;
   std::vector<std::unique_ptr<BarePeer>> peers_;
+  // Every line the server logged.
+  std::vector<std::string> serverLog_;
 };
 
 }  // namespace testing_rooms

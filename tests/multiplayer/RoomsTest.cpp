@@ -10,6 +10,7 @@
 #include "multiplayer/PhotonOnJoined.h"
 #include "multiplayer/PhotonPlayerNetwork.h"
 #include "multiplayer/PhotonUIManager.h"
+#include "multiplayer/UIPhotonInRoom.h"
 #include "platform/rooms/CountdownTimer.h"
 #include "platform/rooms/InProcessTransport.h"
 #include "platform/rooms/PlayerNumbering.h"
@@ -166,6 +167,29 @@ TEST_F(RoomsTest, OnlyTheMastersKickOfThisPlayerIsObeyed) {
   EXPECT_FALSE(Client().InRoom());
   EXPECT_TRUE(photon().PhotonNetworkActive);
   EXPECT_TRUE(Shows(Texts().ToastKickedRoom));
+}
+
+// The owner kicks everyone and leaves; the game, the oldest guest, is named owner on its way
+// out and writes nothing the server would refuse.
+TEST_F(RoomsTest, AGuestKickedByTheLeavingOwnerWritesNothingOnItsWayOut) {
+  BarePeer& host = Host("Host");
+  photon().SetJoinRoom(host.client->Room().name, "");
+  Seconds(0.5);
+  BarePeer& other = Peer("Other");
+  other.client->JoinRoom(host.client->Room().name, "");
+  Seconds(0.5);
+  ASSERT_TRUE(Client().InRoom());
+  // The lobby as the browser's join opens it.
+  ASSERT_NE(game.world().Instantiate(engine::Resources::LoadTemplate("UI/UIPhotonInRoom")), nullptr);
+  Seconds(0.5);
+  for (const int actor : {Client().LocalActor(), other.client->LocalActor()}) {
+    host.client->Call(PhotonPlayerNetwork::kViewID, "KickPlayer", rooms::CallTarget::All, {actor});
+  }
+  host.client->LeaveRoom();
+  Seconds(2);
+  EXPECT_FALSE(Client().InRoom());
+  EXPECT_TRUE(Shows(Texts().ToastKickedRoom));
+  for (const std::string& line : serverLog_) EXPECT_EQ(line.find("refused"), std::string::npos) << line;
 }
 
 TEST_F(RoomsTest, TheOwnersKickReachesItsVictimWhichIsRemovedIfItStays) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/MultiplayerContent.h"
 #include "driving/HudNavigationSystemController.h"
@@ -10,6 +13,7 @@
 #include "multiplayer/RespawnPointsParent.h"
 #include "multiplayer/UIPhotonGamePause.h"
 #include "platform/engine/World.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/rooms/NetworkObjects.h"
 #include "platform/ui/ScreenReader.h"
 #include "platform/vehicle/VehicleCamera.h"
@@ -110,6 +114,59 @@ TEST_F(UIPhotonGamePauseTest, ALostConnectionGoesToTheMenu) {
   m.CutGame();
   ASSERT_TRUE(m.Until([&] { return Scene() == 0; }, 15.0));
   EXPECT_TRUE(m.game.log().Contains("OnDisconnected -> UIPhotonGamePause -> "));
+}
+
+
+// A car standing still is moved by the repair, to a point near it or far: back on the road it
+// stands still, facing the way it faced.
+TEST_F(UIPhotonGamePauseTest, ARepairedCarThatStoodStillStandsStillAfterContinue) {
+  engine::GameObject* car = OwnCar();
+  auto* body = car->GetComponent<physics::Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  vehicle::VehicleCamera* camera = vehicle::VehicleCamera::ActivePlayerCamera();
+  RespawnPointsParent* respawns = m.game.world().FindObjectOfType<RespawnPointsParent>();
+  ASSERT_NE(camera, nullptr);
+  ASSERT_NE(respawns, nullptr);
+  const auto flatSpeed = [&] {
+    const engine::Vector3 v = body->velocity();
+    return std::sqrt(v.x * v.x + v.z * v.z) * 3.6f;
+  };
+  // Out of the pause the car settles and stands.
+  Press("ContinueButton");
+  m.For(3.0);
+  // A point a few metres behind the car, on the road it came along, and the map's farthest.
+  const engine::Vector3 start = car->transform().position();
+  const auto distance = [&](const engine::Vector3& p) { return engine::Vector3::Distance(p, start); };
+  engine::GameObject& near = m.game.world().CreateObject("nearPoint", &respawns->transform());
+  near.transform().SetPosition(start - car->transform().rotation() * engine::Vector3{0, 0, 6});
+  respawns->childList.emplace_back(&near);
+  engine::Vector3 far = start;
+  for (const auto& p : respawns->childList) {
+    if (p && distance(p->transform().position()) > distance(far)) far = p->transform().position();
+  }
+  ASSERT_GT(distance(far), 40.0f);
+  for (const engine::Vector3& target : {near.transform().position(), far}) {
+    SCOPED_TRACE(distance(target));
+    ASSERT_LT(flatSpeed(), 1.0f);
+    const float yaw = engine::EulerAngles(car->transform().rotation()).y;
+    AppValueFlags::Held()->GAMEPAUSEACTIVE = true;
+    UIManager::Instance->UICreatePrefabs(UIPrefabNames::UIPhotonGamePause);
+    ASSERT_TRUE(m.Until([&] { return Pause() != nullptr; }, 2.0));
+    m.For(0.5);
+    camera->transform().SetPosition(target);
+    Press("RepairButton");
+    EXPECT_NEAR(engine::Vector3::Distance(car->transform().position(), target), 0, 0.5);
+    m.For(0.5);
+    Press("ContinueButton");
+    float fastest = 0;
+    for (int i = 0; i < static_cast<int>(3.0 / testing_support::HeadlessWorld::kStep); ++i) {
+      m.Frame();
+      fastest = std::max(fastest, flatSpeed());
+    }
+    EXPECT_LT(fastest, 2.0f) << "km/h after the repair of a standing car";
+    const float turned = std::abs(engine::EulerAngles(car->transform().rotation()).y - yaw);
+    EXPECT_LT(std::min(turned, 360 - turned), 1.0f);
+  }
 }
 
 }  // namespace

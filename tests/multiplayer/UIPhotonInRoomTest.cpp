@@ -71,6 +71,9 @@ TEST_F(UIPhotonInRoomTest, TheOwnerStartsOnlyWhenAllAreReadyAndLoadsTheSavedMap)
   EXPECT_EQ(Client().Room().maxPlayers, 2);
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Deniz+ready", "P2+kick+voice"}));
   EXPECT_EQ(Count(Read(), "\u2714 READY"), 1);
+  // Rows made again carry their names at once, before any frame has run.
+  lobby.UpdatePlayerListView();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Deniz+ready", "P2+kick+voice"}));
 
   lobby.StartGameButton();
   EXPECT_TRUE(game.log().Contains("OYUNCULARDAN HAZIR OLMAYAN VAR"));

@@ -69,9 +69,14 @@ TEST(VehicleStateStream, ABadPacketIsDroppedWhole) {
       {"a NaN gas", with(0, {nanBytes[0], nanBytes[1], nanBytes[2], nanBytes[3]}), 4},
       {"a switch of 2", with(kFirstSwitch, {2}), 4},
       {"indicators 4", with(kIndicators, {4, 0, 0, 0}), 4},
-      {"direction 0", with(kDirection, {0, 0, 0, 0}), 4},
+      {"direction 2", with(kDirection, {2, 0, 0, 0}), 4},
+      {"direction -2", with(kDirection, {0xFE, 0xFF, 0xFF, 0xFF}), 4},
   };
   for (const Case& c : cases) EXPECT_FALSE(ReadVehicleState(c.bytes, c.wheels)) << c.what;
+  // A parked car's direction, 0, is a state like the others.
+  const auto parked = ReadVehicleState(with(kDirection, {0, 0, 0, 0}), 4);
+  ASSERT_TRUE(parked);
+  EXPECT_EQ(parked->direction, 0);
 }
 
 TEST(VehicleStateStream, GlidesWithinFifteenMetresJumpsBeyondAndStopsAfterASecond) {

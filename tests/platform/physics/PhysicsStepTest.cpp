@@ -1,3 +1,5 @@
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
 #include <vector>
 
@@ -85,6 +87,24 @@ TEST_F(PhysicsStepTest, AKinematicBodyStopsFollowsItsTransformAndPushesOthers) {
   body.isKinematic = false;
   Steps(5);
   EXPECT_NE(pusher.transform().position().x, held.x);
+}
+
+// A held body placed far away, with forces written to it while held (a car's drag against the
+// placement's speed), is let go at rest.
+TEST_F(PhysicsStepTest, ABodyLetGoAfterAFarPlacementStartsAtRest) {
+  Ground();
+  auto& crate = Box("Crate", {0, 0.5f, 0});
+  auto& body = *crate.GetComponent<physics::Rigidbody>();
+  body.isKinematic = true;
+  Steps(2);
+  crate.transform().localPosition = {30, 0.5f, 0};
+  Steps(1);
+  ASSERT_GT(body.velocity().x, 1000.0f);
+  body.bulletBody()->applyCentralForce(btVector3(-1e7f, 0, 0));
+  body.isKinematic = false;
+  Steps(20);
+  EXPECT_NEAR(crate.transform().position().x, 30.0f, 0.01f);
+  EXPECT_LT(body.velocity().Magnitude(), 0.1f);
 }
 
 TEST_F(PhysicsStepTest, CollidersUnderABodyMoveWithItAsOneShape) {
