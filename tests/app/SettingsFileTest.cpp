@@ -106,7 +106,8 @@ TEST(SettingsFileTest, AValueOfTheWrongKindOrAnUnknownKeyIsSaidOnceAndTheDefault
     EXPECT_EQ(run.errors, said);
     for (const char* problem : c.problems) {
       EXPECT_EQ(Count(run.log, "GameSettings -> DATA/settings.json -> " + std::string(problem)), 1u) << run.log;
-      EXPECT_EQ(Count(run.printed, problem), 1u) << problem;
+      // On the toast (printed with each screen it stands over).
+      EXPECT_NE(run.printed.find(problem), std::string::npos) << problem;
     }
     EXPECT_NE(run.printed.find("PART OF SETTINGS.JSON IS NOT USED"), std::string::npos) << run.printed;
     EXPECT_EQ(run.printed.find("SETTINGS.JSON IS IGNORED"), std::string::npos);
