@@ -278,7 +278,13 @@ void RoomServer::CutOff(PeerId id, std::string_view why) {
   auto it = peers_.find(id);
   if (it == peers_.end()) return;
   std::string line = "cut off ";
-  line.append(it->second.nickname.empty() ? "?" : it->second.nickname).append(": ").append(why);
+  // One that never said who it is is known by its address.
+  if (it->second.nickname.empty()) {
+    line.append("? (").append(it->second.address).append(")");
+  } else {
+    line.append(it->second.nickname);
+  }
+  line.append(": ").append(why);
   Log(line);
   LeaveRoom(id, it->second, true);
   // One that never said hello is owed no goodbye: its place is free at once, for a newcomer.
