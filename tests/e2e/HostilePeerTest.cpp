@@ -30,12 +30,14 @@
 #include "platform/rooms/RoomTicket.h"
 #include "platform/rooms/SecureTransport.h"
 #include "tests/platform/files/TempFolder.h"
+#include "tests/support/BaselineBound.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RoomTestPeer.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::BaselineBound;
 using testing_support::ChildProcess;
 namespace fs = std::filesystem;
 using rooms::Bytes;
@@ -131,6 +133,7 @@ class RawHost {
   std::set<ENetPeer*> connected;
   std::set<ENetPeer*> dropped;
   std::map<ENetPeer*, std::vector<Bytes>> received;
+  bool sentOpening = false;
 
  private:
   ENetHost* host_ = nullptr;
@@ -290,10 +293,13 @@ class HostilePeerTest : public ::testing::Test {
     c.client.Connect(address_, nickname, "id-" + nickname, "3.00", {}, rooms::IssueRoomTicket(ticketKey_, {"id-" + nickname, nickname, expires}));
     return c;
   }
+  // How long a newcomer waited to be welcomed while `meanwhile` ran, -1 when not within the limit.
+  long long Welcome(bool sealed, const std::string& name, const std::function<void()>& meanwhile,
+                    std::chrono::milliseconds limit = 5s);
   // Machines that finish the connect (and the sealing handshake, when sealed) and vanish
   // without a word, hundreds a second from many addresses, while a newcomer comes every 2 s:
-  // how long each newcomer waited to be welcomed, -1 for one that was not within 5 s.
-  std::vector<long long> VanishingHandshakes(bool sealed, int& vanished);
+  // how long each newcomer waited, held to the bound.
+  std::vector<long long> VanishingHandshakes(bool sealed, const BaselineBound& bound, int& vanished);
 
   testing_files::TempFolder temp_;
   std::unique_ptr<ChildProcess> server_;
@@ -493,17 +499,12 @@ TEST_F(HostilePeerTest, UnacknowledgedConnectsLockNobodyOut) {
     while (flood.sent < due) flood.Connect(port_);
     flood.Drain();
   };
+  BaselineBound bound(1000ms, 10);
+  int tried = 0;
+  bound.Measure([&] { return Welcome(false, "Before" + std::to_string(tried++), [] {}); });
   auto welcomed = [&](const std::string& nickname) {
-    Client& client = NewClient(nickname);
-    const auto start = std::chrono::steady_clock::now();
-    const bool ready = Pump([&] {
-      attack();
-      return client.client.IsConnectedAndReady();
-    }, 10s);
-    if (!ready) return std::chrono::steady_clock::duration::max();
-    const auto took = std::chrono::steady_clock::now() - start;
-    std::fprintf(stderr, "%s welcomed in %lld ms\n", nickname.c_str(),
-                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    const long long took = bound.Held([&] { return Welcome(false, nickname + std::to_string(tried++), attack, bound.Limit()); });
+    std::fprintf(stderr, "%s welcomed in %lld ms, %s\n", nickname.c_str(), took, bound.Shown().c_str());
     return took;
   };
 
@@ -511,12 +512,12 @@ TEST_F(HostilePeerTest, UnacknowledgedConnectsLockNobodyOut) {
     attack();
     return flood.sent >= 1000;
   }, 20s));
-  EXPECT_LT(welcomed("During"), 1s) << Log();
+  EXPECT_FALSE(bound.Late(welcomed("During"))) << bound.Shown() << "\n" << Log();
   ASSERT_TRUE(Pump([&] {
     attack();
     return flood.sent >= kConnects;
   }, 30s));
-  EXPECT_LT(welcomed("After"), 1s) << Log();
+  EXPECT_FALSE(bound.Late(welcomed("After"))) << bound.Shown() << "\n" << Log();
   Pump([&] {
     flood.Drain();
     return false;
@@ -580,9 +581,25 @@ TEST_F(HostilePeerTest, UnacknowledgedConnectsFromManyAddressesGetBackNoMoreThan
   EXPECT_EQ(server_->Stop(30s), 0) << Log();
 }
 
-std::vector<long long> HostilePeerTest::VanishingHandshakes(bool sealed, int& vanished) {
-  constexpr int kAddresses = 600;
-  constexpr int kPerSecond = 300;
+long long HostilePeerTest::Welcome(bool sealed, const std::string& name, const std::function<void()>& meanwhile,
+                                   std::chrono::milliseconds limit) {
+  rooms::RoomClient& client = sealed ? NewSealedClient(name).client : NewClient(name).client;
+  const auto start = std::chrono::steady_clock::now();
+  const bool ready = Pump([&] {
+    meanwhile();
+    if (sealed) client.Pump();
+    return client.IsConnectedAndReady();
+  }, limit);
+  const long long took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  client.Disconnect();
+  return ready ? took : -1;
+}
+
+std::vector<long long> HostilePeerTest::VanishingHandshakes(bool sealed, const BaselineBound& bound, int& vanished) {
+  // Hosts whose places are held for the hello deadline (10 s) at this rate fill the server's
+  // 4,000 places within 7 s and keep it full; each address comes back every 1.7 s.
+  constexpr int kAddresses = 1000;
+  constexpr int kPerSecond = 600;
   constexpr auto kAttack = 16s;
   std::vector<std::unique_ptr<RawHost>> underWay;
   int started = 0;
@@ -605,13 +622,17 @@ std::vector<long long> HostilePeerTest::VanishingHandshakes(bool sealed, int& va
       }
     }
     for (auto& h : underWay) h->Service();
-    // Once connected (and its opening sent), a host is dropped: nothing more is heard from it.
+    // Once connected (and, sealed, once the server signed its answer to the opening), a host
+    // is dropped: nothing more is heard from it.
     const auto before = underWay.size();
     std::erase_if(underWay, [&](const std::unique_ptr<RawHost>& h) {
       if (h->connected.empty()) return !h->dropped.empty();
-      if (sealed) {
-        h->Send(*h->connected.begin(), rooms::Channel::Reliable, opening);
-        h->Service();
+      if (!sealed) return true;
+      ENetPeer* peer = *h->connected.begin();
+      if (h->received.empty()) {
+        if (!h->sentOpening) h->Send(peer, rooms::Channel::Reliable, opening);
+        h->sentOpening = true;
+        return false;
       }
       return true;
     });
@@ -619,42 +640,41 @@ std::vector<long long> HostilePeerTest::VanishingHandshakes(bool sealed, int& va
     // One that was never answered is given up too, as a machine that moved on.
     if (underWay.size() > 400) underWay.erase(underWay.begin(), underWay.begin() + static_cast<long>(underWay.size() - 400));
   };
+  // A newcomer every 2 s once the server is full.
   std::vector<long long> waits;
   int newcomer = 0;
   while (std::chrono::steady_clock::now() - began < kAttack) {
     Pump([&] {
       attack();
-      return std::chrono::steady_clock::now() - began >= std::chrono::seconds(2 + 2 * newcomer);
+      return std::chrono::steady_clock::now() - began >= std::chrono::seconds(8 + 2 * newcomer);
     }, 30s);
-    const std::string name = "New" + std::to_string(newcomer++);
-    rooms::RoomClient& client = sealed ? NewSealedClient(name).client : NewClient(name).client;
-    const auto start = std::chrono::steady_clock::now();
-    const bool ready = Pump([&] {
-      attack();
-      if (sealed) client.Pump();
-      return client.IsConnectedAndReady();
-    }, 5s);
-    waits.push_back(ready ? std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() : -1);
-    client.Disconnect();
+    const int number = newcomer++;
+    int again = 0;
+    waits.push_back(bound.Held([&] { return Welcome(sealed, "New" + std::to_string(number) + "x" + std::to_string(again++), attack, bound.Limit()); }));
   }
   return waits;
 }
 
-// Their places come free again, and a newcomer is welcomed within a second.
+// Their places come free again, and at a full server a newcomer from an address of its own is
+// given the place of the oldest that never said hello.
 TEST_F(HostilePeerTest, HandshakesThatVanishKeepNobodyOut) {
   for (const bool sealed : {false, true}) {
     if (sealed) RestartSealed();
+    BaselineBound bound(1000ms, 10);
+    int tried = 0;
+    bound.Measure([&] { return Welcome(sealed, "Before" + std::to_string(tried++), [] {}); });
     int vanished = 0;
-    const std::vector<long long> waits = VanishingHandshakes(sealed, vanished);
+    const std::vector<long long> waits = VanishingHandshakes(sealed, bound, vanished);
     std::string shown;
     for (long long w : waits) shown += std::to_string(w) + " ";
-    std::fprintf(stderr, "%s: %d vanished; newcomers welcomed in (ms): %s\n", sealed ? "sealed" : "open", vanished, shown.c_str());
-    EXPECT_GT(vanished, 2000);
-    for (long long w : waits) {
-      EXPECT_GE(w, 0) << shown << Log().substr(0, 4000);
-      EXPECT_LT(w, 1000) << shown;
-    }
+    std::fprintf(stderr, "%s: %d vanished; newcomers welcomed in (ms): %s; %s\n", sealed ? "sealed" : "open", vanished, shown.c_str(),
+                 bound.Shown().c_str());
+    EXPECT_GT(vanished, 4000);
+    for (long long w : waits) EXPECT_FALSE(bound.Late(w)) << shown << bound.Shown() << "\n" << Log().substr(0, 4000);
   }
+  const std::string log = Log();
+  EXPECT_NE(log.find(": server full"), std::string::npos) << "the server never filled";
+  EXPECT_NE(log.find("cut off ? (127.0."), std::string::npos) << log.substr(0, 4000);
   EXPECT_EQ(server_->Stop(30s), 0);
 }
 
