@@ -27,6 +27,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/backend/RequestFraming.h"
 #include "platform/engine/LogLine.h"
 
 namespace backend {
@@ -145,21 +146,12 @@ struct RequestOnThread {
   bool closeAfter = false;
   // It read past what a request may be; it is answered, and the connection closed.
   bool tooLarge = false;
-  // A header line that a proxy might read otherwise: folded onto the last, a name with space
-  // before its colon or no colon at all. Refused, and the connection closed.
+  // A head or chunks that a proxy might read otherwise (RequestFraming). Refused, and the
+  // connection closed.
   bool badHead = false;
+  bool badChunks = false;
 };
 
-// Whether one header line (without its line end) is a name of token characters, a colon and
-// a value.
-bool WellFormedHeader(std::string_view line) {
-  const std::size_t colon = line.find(':');
-  if (colon == 0 || colon == std::string_view::npos) return false;
-  return std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
-  });
-}
 thread_local RequestOnThread* tRequest = nullptr;
 
 // A client's connection as the HTTP library reads and writes it: every wait bounded by the
@@ -173,9 +165,7 @@ class ClientStream final : public httplib::Stream {
     readDeadline_ = readDeadline;
     writeDeadline_ = writeDeadline;
     readThisRequest_ = 0;
-    inHead_ = true;
-    headLines_ = 0;
-    line_.clear();
+    framing_.Start();
   }
   // A read or write failed or ran out of time: the connection ends after this reply.
   bool Broken() const { return failed_; }
@@ -238,8 +228,17 @@ class ClientStream final : public httplib::Stream {
       }
       return -1;
     }
+    if (!framing_.Feed(buffer_ + begin_, take)) {
+      // Answered 400 when the library asks for its error reply; nothing more is read.
+      if (tRequest) {
+        tRequest->badChunks = true;
+      } else {
+        failed_ = true;
+      }
+      return -1;
+    }
+    if (framing_.BadHead() && tRequest) tRequest->badHead = true;
     std::copy(buffer_ + begin_, buffer_ + begin_ + take, ptr);
-    if (inHead_) LookAtHead(buffer_ + begin_, take);
     begin_ += take;
     readThisRequest_ += take;
     return static_cast<ssize_t>(take);
@@ -261,27 +260,6 @@ class ClientStream final : public httplib::Stream {
     if (error == SSL_ERROR_WANT_READ) return WaitFor(fd_, POLLIN, stopFd_, deadline);
     if (error == SSL_ERROR_WANT_WRITE) return WaitFor(fd_, POLLOUT, stopFd_, deadline);
     return false;
-  }
-
-  // Follows the request's head as the library reads it, line by line, up to its empty line.
-  void LookAtHead(const char* data, std::size_t size) {
-    for (std::size_t i = 0; i < size && inHead_; ++i) {
-      if (data[i] != '\n') {
-        // The library refuses a line past its own limit; only the start of one is looked at.
-        if (line_.size() < 256) line_.push_back(data[i]);
-        continue;
-      }
-      std::string_view line(line_);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      if (headLines_++ > 0) {
-        if (line.empty()) {
-          inHead_ = false;
-        } else if (!WellFormedHeader(line) && tRequest) {
-          tRequest->badHead = true;
-        }
-      }
-      line_.clear();
-    }
   }
 
   ssize_t ReadSome(char* into, std::size_t size) {
@@ -345,9 +323,7 @@ class ClientStream final : public httplib::Stream {
   Clock::time_point readDeadline_ = Clock::now();
   Clock::time_point writeDeadline_ = Clock::now();
   std::size_t readThisRequest_ = 0;
-  bool inHead_ = false;
-  std::size_t headLines_ = 0;
-  std::string line_;
+  RequestFraming framing_;
   char buffer_[kReadBufferBytes];
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
@@ -825,6 +801,9 @@ bool BackendServer::Impl::Refused(const httplib::Request& request, httplib::Resp
     return true;
   };
   if (tRequest && tRequest->badHead) return refuse(400, "InvalidRequest", "malformed header line");
+  // Which site a request is for is told once, as HTTP/1.1 requires.
+  const std::size_t hosts = request.get_header_value_count("Host");
+  if (hosts > 1 || (hosts == 0 && request.version == "HTTP/1.1")) return refuse(400, "InvalidRequest", "no Host header, or more than one");
   const std::size_t lengths = request.get_header_value_count("Content-Length");
   const std::size_t encodings = request.get_header_value_count("Transfer-Encoding");
   if (lengths > 0 && encodings > 0) return refuse(400, "InvalidRequest", "both a length and a transfer encoding");
@@ -965,6 +944,14 @@ bool BackendServer::Impl::Setup(std::string& error) {
     if (response.status == 400 && tRequest) {
       response.set_header("Connection", "close");
       tRequest->closeAfter = true;
+    }
+    // Chunks framed two ways.
+    if (tRequest && tRequest->badChunks) {
+      response.status = 400;
+      response.set_header("Connection", "close");
+      response.set_content(ErrorBody(400, "InvalidRequest", "malformed chunks"), "application/json");
+      tRequest->closeAfter = true;
+      return;
     }
     // A body that ran past the limit without telling its length first (in chunks).
     if (tRequest && tRequest->tooLarge) {

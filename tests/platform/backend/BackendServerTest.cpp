@@ -276,6 +276,11 @@ TEST(BackendServerTest, ARequestWhoseLengthIsToldTwoWaysIsRefusedAndWhatItHidesN
 TEST(BackendServerTest, AHeadOrFramingThatMayBeReadTwoWaysIsRefusedAndTheConnectionClosed) {
   RunningServer server(backend::BackendServerOptions{});
   const std::string start = "POST /Client/LoginWithCustomID HTTP/1.1\r\nHost: backend\r\nContent-Type: application/json\r\n";
+  const std::string outer = LoginBody("outer");
+  std::ostringstream hex;
+  hex << std::hex << outer.size();
+  const std::string hexLength = hex.str();
+  const std::string length = "Content-Length: " + std::to_string(outer.size()) + "\r\n\r\n";
   struct Case {
     const char* name;
     // The request up to what it hides; the hidden login follows.
@@ -288,6 +293,15 @@ TEST(BackendServerTest, AHeadOrFramingThatMayBeReadTwoWaysIsRefusedAndTheConnect
       {"a line without a colon", start + "Content-Length: 2\r\nTransfer-Encoding chunked\r\n\r\n{}"},
       {"a chunk size past any number", start + "Transfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFFFFFFFFFFFFFF\r\n{}\r\n0\r\n\r\n"},
       {"a request line that does not parse", "NOT A REQUEST\r\n\r\n"},
+      // A login that would be answered 200 were its framing read the loose way.
+      {"a chunk size in C's hex", start + "Transfer-Encoding: chunked\r\n\r\n0x" + hexLength + "\r\n" + outer + "\r\n0\r\n\r\n"},
+      {"a chunk size with letters after it", start + "Transfer-Encoding: chunked\r\n\r\n" + hexLength + "zz\r\n" + outer + "\r\n0\r\n\r\n"},
+      {"a chunk size after a space", start + "Transfer-Encoding: chunked\r\n\r\n " + hexLength + "\r\n" + outer + "\r\n0\r\n\r\n"},
+      {"a chunk not followed by CRLF", start + "Transfer-Encoding: chunked\r\n\r\n" + hexLength + "\r\n" + outer + "0\r\n\r\n"},
+      {"a bare CR in a header line",
+       "POST /Client/LoginWithCustomID HTTP/1.1\r\nHost: x\rContent-Length: 40\r\nContent-Type: application/json\r\n" + length + outer},
+      {"a NUL in a header", start + std::string("X-Note: a\0b\r\n", 13) + length + outer},
+      {"no Host header", "POST /Client/LoginWithCustomID HTTP/1.1\r\nContent-Type: application/json\r\n" + length + outer},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
@@ -309,11 +323,20 @@ TEST(BackendServerTest, AHeadOrFramingThatMayBeReadTwoWaysIsRefusedAndTheConnect
     ASSERT_TRUE(probe);
     EXPECT_NE(probe->status, 200) << cases[i].name << ": " << probe->body;
   }
-  // A well-formed request is still served, folded values and all spelled as they should be.
+  // A well-formed request is still served, folded values and all spelled as they should be, and
+  // one in chunks with an extension.
   RawConnection plain("127.0.0.1", server.Port());
   plain.Send(RawLogin("plain", false));
   bool closed = false;
   EXPECT_EQ(plain.ReadToEnd(closed).rfind("HTTP/1.1 200", 0), 0u);
+  const std::string body = LoginBody("chunks");
+  std::ostringstream chunks;
+  chunks << std::hex << 10 << ";part=1\r\n" << body.substr(0, 10) << "\r\n" << std::uppercase << body.size() - 10 << "\r\n"
+         << body.substr(10) << "\r\n0\r\n\r\n";
+  RawConnection chunked("127.0.0.1", server.Port());
+  chunked.Send(start + "Connection: close\r\nTransfer-Encoding: chunked\r\n\r\n" + chunks.str());
+  const std::string served = chunked.ReadToEnd(closed);
+  EXPECT_EQ(served.rfind("HTTP/1.1 200", 0), 0u) << served;
 }
 
 TEST(BackendServerTest, ASecondServerOnAPortInUseRefusesToStartAndSaysWhy) {
