@@ -423,6 +423,12 @@ class BackendServer::Impl {
   // Counts the connection in; 0 when it is one too many. Oldest first in `open_`.
   std::uint64_t Admit(const std::string& address, int fd);
   void Leave(std::uint64_t id);
+  // Whether the connection of the request on this thread was closed to make room; with the lock held.
+  bool ThisConnectionEvicted() const {
+    if (!tRequest) return false;
+    auto it = open_.find(tRequest->connection);
+    return it != open_.end() && it->second.evicted;
+  }
   void SetBusy(std::uint64_t id, bool busy) {
     std::lock_guard lock(mutex_);
     auto it = open_.find(id);
@@ -521,15 +527,25 @@ std::uint64_t BackendServer::Impl::Admit(const std::string& address, int fd) {
   if (held >= options_.maxConnectionsPerAddress) return refuse();
   if (open_.size() - evicted_ >= std::max<std::size_t>(options_.maxConnections, 1)) {
     // Full: an address that holds nothing yet gets the place of the oldest connection that is
-    // waiting on its own client; any other is turned away.
+    // waiting on its own client, else of the oldest of the address that holds the most (busy
+    // waiting for reply room, or sending to a client that reads nothing); any other is turned away.
     if (held > 0) return refuse();
-    auto oldest = std::find_if(open_.begin(), open_.end(), [](const auto& o) { return !o.second.busy && !o.second.evicted; });
-    if (oldest == open_.end()) return refuse();
-    oldest->second.evicted = true;
+    auto victim = std::find_if(open_.begin(), open_.end(), [](const auto& o) { return !o.second.busy && !o.second.evicted; });
+    if (victim == open_.end()) {
+      const auto most = std::max_element(perAddress_.begin(), perAddress_.end(),
+                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+      if (most == perAddress_.end() || most->second < 2) return refuse();
+      victim = std::find_if(open_.begin(), open_.end(), [&](const auto& o) { return !o.second.evicted && o.second.address == most->first; });
+      if (victim == open_.end()) return refuse();
+    }
+    victim->second.evicted = true;
     ++evicted_;
-    // Its thread wakes to a closed socket and ends; the descriptor stays its own until then.
-    ::shutdown(oldest->second.fd, SHUT_RDWR);
-    log_.Write("closed a waiting connection from " + oldest->second.address + " to make room for " + address);
+    // Its thread wakes to a closed socket, or from its wait for reply room, and ends; the
+    // descriptor stays its own until then.
+    ::shutdown(victim->second.fd, SHUT_RDWR);
+    replyRoom_.notify_all();
+    log_.Write("closed a " + std::string(victim->second.busy ? "busy" : "waiting") + " connection from " + victim->second.address +
+               " to make room for " + address);
   }
   ++held;
   const std::uint64_t id = nextOpen_++;
@@ -583,7 +599,7 @@ bool BackendServer::Impl::ReplyFits(const std::string& address, std::size_t byte
 std::uint64_t BackendServer::Impl::ChargeReply(const std::string& address, int fd, std::size_t bytes, Clock::time_point until) {
   std::unique_lock lock(mutex_);
   while (!ReplyFits(address, bytes)) {
-    if (Clock::now() >= until) return 0;
+    if (Clock::now() >= until || ThisConnectionEvicted()) return 0;
     replyRoom_.wait_until(lock, until);
   }
   const bool small = bytes <= kSmallReplyBytes;
@@ -627,7 +643,7 @@ bool BackendServer::Impl::ResizeReply(std::uint64_t id, std::size_t bytes, Clock
       ++waitingLarge_;
       bool fits = true;
       while (!ReplyFits(address, bytes)) {
-        if (Clock::now() >= until || it->second.evicted) {
+        if (Clock::now() >= until || it->second.evicted || ThisConnectionEvicted()) {
           fits = false;
           break;
         }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/backend/BackendCore.h"
@@ -21,6 +22,7 @@
 #include "platform/json/Json.h"
 #include "tests/platform/files/TempFolder.h"
 #include "tests/support/BackendProcess.h"
+#include "tests/support/BaselineBound.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {
@@ -498,10 +500,20 @@ TEST(BackendServerTest, WavesOfSlowReadersOfALargeAccountLeaveASmallReadAnswered
                largeTicket + "\r\nContent-Length: " + std::to_string(largeRead.size()) + "\r\n\r\n" + largeRead;
   }
 
+  // The player's read: how long it took, -1 when it was not answered 200.
+  auto smallRead = [&] {
+    const auto start = std::chrono::steady_clock::now();
+    const auto read = client.Post("/Client/GetUserData", {{"X-Authorization", smallTicket}},
+                                  json::Dump(json::Value{{"PlayFabId", smallPlayer}}), "application/json");
+    const long long took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return read && read->status == 200 ? took : -1;
+  };
+  testing_support::BaselineBound bound(std::chrono::milliseconds(1000), 10);
+  bound.Measure(smallRead);
+
   // Every 2 s the last wave closes and a new one opens: 16 addresses of 16 connections, each
   // asking for the large account four times and reading none of it.
   std::vector<long long> waits;
-  std::vector<int> statuses;
   const auto began = std::chrono::steady_clock::now();
   std::vector<std::unique_ptr<RawConnection>> wave;
   for (int w = 0; w < 4; ++w) {
@@ -516,22 +528,90 @@ TEST(BackendServerTest, WavesOfSlowReadersOfALargeAccountLeaveASmallReadAnswered
     }
     // The player reads its own account a few times a second.
     while (std::chrono::steady_clock::now() - began < std::chrono::seconds(2 * (w + 1))) {
-      const auto start = std::chrono::steady_clock::now();
-      const auto read = client.Post("/Client/GetUserData", {{"X-Authorization", smallTicket}},
-                                    json::Dump(json::Value{{"PlayFabId", smallPlayer}}), "application/json");
-      waits.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-      statuses.push_back(read ? read->status : 0);
+      waits.push_back(bound.Held(smallRead));
       std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
   }
   std::string shown;
-  for (std::size_t i = 0; i < waits.size(); ++i) shown += std::to_string(statuses[i]) + " in " + std::to_string(waits[i]) + " ms, ";
-  std::fprintf(stderr, "%s\n", shown.c_str());
+  for (long long w : waits) shown += std::to_string(w) + " ms, ";
+  std::fprintf(stderr, "%s%s\n", shown.c_str(), bound.Shown().c_str());
   ASSERT_GE(waits.size(), 12u) << shown;
-  for (std::size_t i = 0; i < waits.size(); ++i) {
-    EXPECT_EQ(statuses[i], 200) << shown;
-    EXPECT_LT(waits[i], 1000) << shown;
+  for (long long w : waits) EXPECT_FALSE(bound.Late(w)) << shown << bound.Shown();
+}
+
+// A connection table full of slow readers of a large account, every one of them busy (waiting
+// for reply room or sending to a client that reads nothing), in waves from many addresses at
+// their cap: a player from an address of its own still gets a place and its small read.
+TEST(BackendServerTest, ATableOfBusySlowReadersMakesRoomForAPlayerFromAnAddressOfItsOwn) {
+  backend::BackendServerOptions options;
+  options.maxConnections = 256;
+  RunningServer server(options);
+  std::string largeTicket, largePlayer, smallTicket, smallPlayer;
+  {
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_read_timeout(10, 0);
+    for (auto [id, ticket, player] : {std::tuple{"large", &largeTicket, &largePlayer}, std::tuple{"small", &smallTicket, &smallPlayer}}) {
+      const auto login = client.Post("/Client/LoginWithCustomID", LoginBody(id), "application/json");
+      ASSERT_TRUE(login && login->status == 200);
+      const json::Value data = json::Parse(login->body).value_or(json::Value())["data"];
+      *ticket = data.value("SessionTicket", std::string());
+      *player = data.value("PlayFabId", std::string());
+    }
+    for (int i = 0; i < 6; ++i) {
+      const auto r = client.Post("/Client/UpdateUserData", {{"X-Authorization", largeTicket}},
+                                 json::Dump(json::Value{{"Data", {{"Key" + std::to_string(i), std::string(500'000, 'x')}}}}),
+                                 "application/json");
+      ASSERT_TRUE(r && r->status == 200);
+    }
   }
+  const std::string largeRead = json::Dump(json::Value{{"PlayFabId", largePlayer}});
+  std::string request;
+  for (int i = 0; i < 4; ++i) {
+    request += "POST /Client/GetUserData HTTP/1.1\r\nHost: backend\r\nContent-Type: application/json\r\nX-Authorization: " +
+               largeTicket + "\r\nContent-Length: " + std::to_string(largeRead.size()) + "\r\n\r\n" + largeRead;
+  }
+  // The player's read on a new connection: how long it took, -1 when it was not answered 200.
+  auto smallRead = [&] {
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_read_timeout(10, 0);
+    const auto start = std::chrono::steady_clock::now();
+    const auto read = client.Post("/Client/GetUserData", {{"X-Authorization", smallTicket}},
+                                  json::Dump(json::Value{{"PlayFabId", smallPlayer}}), "application/json");
+    const long long took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return read && read->status == 200 ? took : -1;
+  };
+  testing_support::BaselineBound bound(std::chrono::milliseconds(1000), 10);
+  bound.Measure(smallRead);
+
+  // Two waves, 6 s apart, of 8 addresses at their cap of 32 connections: the table is full.
+  std::vector<long long> waits;
+  std::vector<std::unique_ptr<RawConnection>> wave;
+  for (int w = 0; w < 2; ++w) {
+    wave.clear();
+    const auto began = std::chrono::steady_clock::now();
+    for (int i = 0; i < 256; ++i) {
+      const std::string from = "127.0." + std::to_string(5 + w) + "." + std::to_string(1 + i / 32);
+      wave.push_back(std::make_unique<RawConnection>(from.c_str(), server.Port()));
+      const int small = 4096;
+      setsockopt(wave.back()->fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+      ASSERT_TRUE(wave.back()->connected);
+      wave.back()->Send(request);
+    }
+    // Once the wave's requests are in, a read every half second.
+    for (auto next = std::chrono::steady_clock::now() + std::chrono::seconds(1); next < began + std::chrono::seconds(6);
+         next += std::chrono::milliseconds(500)) {
+      while (std::chrono::steady_clock::now() < next) {
+        pollfd none{-1, 0, 0};
+        poll(&none, 1, 10);
+      }
+      waits.push_back(bound.Held(smallRead));
+    }
+  }
+  std::string shown;
+  for (long long w : waits) shown += std::to_string(w) + " ";
+  std::fprintf(stderr, "small reads answered in (ms): %s; %s\n", shown.c_str(), bound.Shown().c_str());
+  ASSERT_GE(waits.size(), 10u);
+  for (long long w : waits) EXPECT_FALSE(bound.Late(w)) << shown << bound.Shown();
 }
 
 TEST(BackendServerTest, TheLogHoldsOneEscapedLinePerRequestAndAtMostFiftyASecond) {
