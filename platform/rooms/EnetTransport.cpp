@@ -177,6 +177,9 @@ struct EnetServerTransport::State {
   bool AdmitConnect(enet_uint32 address, Time now);
   ConnectTokens* TokensOf(enet_uint32 address, Time now);
   bool OnConnect(const enet_uint8* command, std::size_t datagram, Time now);
+  // Resets the oldest unfinished handshake of the address with the most under way; false when
+  // there is none.
+  bool GiveUpAHandshake(Time now);
   void OnHandshakeTraffic(ENetPeer& peer, std::size_t datagram, Time now);
   void AnswerAgain(ENetPeer& peer, ConnectTokens& tokens);
   void MuteAnswers();
@@ -220,6 +223,10 @@ void ENET_CALLBACK SharedPacketFreed(ENetPacket* packet) {
   packet->userData = nullptr;
   if (!charge) return;
   for (OutgoingQueue* queue : charge->queues) Release(*queue, (packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0, packet->dataLength);
+}
+
+bool Unfinished(const ENetPeer& peer) {
+  return peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || peer.state == ENET_PEER_STATE_CONNECTION_PENDING;
 }
 
 std::string HostOf(const ENetAddress& address) {
@@ -312,6 +319,8 @@ bool EnetServerTransport::State::OnConnect(const enet_uint8* command, std::size_
   enet_uint32 connectID = 0;
   std::memcpy(&connectID, command + offsetof(ENetProtocolConnect, connectID), sizeof connectID);
   // A connect sent again: its answer was lost, or is on its way. ENet would drop it unanswered.
+  bool placeFree = false;
+  bool shaking = false;
   for (std::size_t i = 0; i < host->peerCount; ++i) {
     ENetPeer& peer = host->peers[i];
     if (peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT && peer.address.host == from.host && peer.address.port == from.port &&
@@ -319,8 +328,17 @@ bool EnetServerTransport::State::OnConnect(const enet_uint8* command, std::size_
       AnswerAgain(peer, tokens);
       return false;
     }
+    if (peer.state == ENET_PEER_STATE_DISCONNECTED) {
+      placeFree = true;
+    } else if (peer.address.host == from.host && Unfinished(peer)) {
+      shaking = true;
+    }
   }
   if (tokens.heard < tokens.answered + kAnswerBytes) return false;
+  // Every place taken, ENet would drop the connect: one from an address with no handshake under
+  // way gets the place of another's, so that forged connects from many addresses keep nobody
+  // out (a player whose last connection still lingers included).
+  if (!placeFree && (shaking || !GiveUpAHandshake(now))) return false;
   // ENet answers it once now; its resends are stopped after this pass.
   tokens.answered += kAnswerBytes;
   answersToMute = true;
@@ -400,13 +418,43 @@ bool EnetServerTransport::State::AdmitConnect(enet_uint32 address, Time now) {
   return false;
 }
 
+bool EnetServerTransport::State::GiveUpAHandshake(Time now) {
+  // The oldest unfinished handshake of the address that has the most under way.
+  struct Held {
+    int count = 0;
+    std::size_t oldest = 0;
+    Time since{};
+  };
+  std::unordered_map<enet_uint32, Held> held;
+  for (std::size_t i = 0; i < host->peerCount; ++i) {
+    const ENetPeer& peer = host->peers[i];
+    if (!Unfinished(peer)) continue;
+    // One not seen by a scan yet is the newest.
+    const bool seen = i < handshakes.size() && handshakes[i].open && handshakes[i].connectID == peer.connectID;
+    const Time since = seen ? handshakes[i].since : now;
+    Held& h = held[peer.address.host];
+    if (h.count++ == 0 || since < h.since) {
+      h.oldest = i;
+      h.since = since;
+    }
+  }
+  const Held* most = nullptr;
+  for (const auto& [address, h] : held) {
+    if (!most || h.count > most->count || (h.count == most->count && h.since < most->since)) most = &h;
+  }
+  if (!most) return false;
+  enet_peer_reset(&host->peers[most->oldest]);
+  if (most->oldest < handshakes.size()) handshakes[most->oldest].open = false;
+  ++abandoned;
+  ++abandonedSinceReport;
+  return true;
+}
+
 void EnetServerTransport::State::CloseStaleHandshakes(Time now) {
   if (now - scannedAt < std::chrono::milliseconds(50)) return;
   scannedAt = now;
   handshakes.resize(host->peerCount);
-  auto unfinished = [](const ENetPeer& peer) {
-    return peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || peer.state == ENET_PEER_STATE_CONNECTION_PENDING;
-  };
+  auto unfinished = Unfinished;
   // Handshakes under way per address.
   std::unordered_map<enet_uint32, int> underWay;
   for (std::size_t i = 0; i < host->peerCount; ++i) {

@@ -581,6 +581,45 @@ TEST_F(HostilePeerTest, UnacknowledgedConnectsFromManyAddressesGetBackNoMoreThan
   EXPECT_EQ(server_->Stop(30s), 0) << Log();
 }
 
+// Connects from thousands of addresses, each a few a second under its address's rate and each
+// from a port of its own that never answers, as forged senders would: they would take every
+// place ENet has, each kept for its handshake's time, and ENet would drop a newcomer's connect.
+TEST_F(HostilePeerTest, ForgedConnectsFromManyAddressesLockNobodyOut) {
+  constexpr int kAddresses = 2500;
+  constexpr int kPerSecond = 1250;
+  constexpr auto kAttack = 15s;
+  int sent = 0;
+  const auto began = std::chrono::steady_clock::now();
+  auto attack = [&] {
+    const auto elapsed = std::chrono::steady_clock::now() - began;
+    if (elapsed >= kAttack) return;
+    const auto due = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() * kPerSecond / 1000;
+    for (; sent < due; ++sent) {
+      const int address = sent % kAddresses;
+      ConnectFlooder forged("127.0." + std::to_string(10 + address / 250) + "." + std::to_string(address % 250 + 1));
+      if (forged.Ok()) forged.Connect(port_, sent);
+    }
+  };
+  BaselineBound bound(1000ms, 10);
+  int tried = 0;
+  bound.Measure([&] { return Welcome(false, "Before" + std::to_string(tried++), [] {}); });
+  // A newcomer every 2 s once the forged connects hold every place.
+  std::vector<long long> waits;
+  for (int newcomer = 0; std::chrono::steady_clock::now() - began < kAttack; ++newcomer) {
+    Pump([&] {
+      attack();
+      return std::chrono::steady_clock::now() - began >= std::chrono::seconds(5 + 2 * newcomer);
+    }, 30s);
+    waits.push_back(bound.Held([&] { return Welcome(false, "New" + std::to_string(tried++), attack, bound.Limit()); }));
+  }
+  std::string shown;
+  for (long long w : waits) shown += std::to_string(w) + " ";
+  std::fprintf(stderr, "%d forged connects; newcomers welcomed in (ms): %s; %s\n", sent, shown.c_str(), bound.Shown().c_str());
+  EXPECT_GT(sent, 2 * static_cast<int>(rooms::RoomLimits::kConnections));
+  for (long long w : waits) EXPECT_FALSE(bound.Late(w)) << shown << bound.Shown() << "\n" << Log().substr(0, 4000);
+  EXPECT_EQ(server_->Stop(30s), 0);
+}
+
 long long HostilePeerTest::Welcome(bool sealed, const std::string& name, const std::function<void()>& meanwhile,
                                    std::chrono::milliseconds limit) {
   rooms::RoomClient& client = sealed ? NewSealedClient(name).client : NewClient(name).client;
