@@ -239,9 +239,26 @@ bool RoomServer::MakeRoomFor(const std::string& address) {
   // Only someone new gets in at a full server: an address that holds connections has its share.
   auto known = addresses_.find(address);
   if (known != addresses_.end() && known->second.connections > 0) return false;
-  // The oldest connection yet to say hello goes first, else the oldest of the address that
-  // holds the most.
-  PeerId victim = unintroduced_.empty() ? 0 : *unintroduced_.begin();
+  // A connection yet to say hello goes first: the oldest of the address that has the most of
+  // them, so that a flood of handshakes that vanish gives up its own, not a newcomer's still
+  // under way. Else the oldest of the address that holds the most.
+  PeerId victim = 0;
+  {
+    std::map<std::string_view, std::pair<int, PeerId>> silent;  // by address: how many, the oldest
+    for (PeerId id : unintroduced_) {
+      auto peer = peers_.find(id);
+      if (peer == peers_.end()) continue;
+      auto& [count, oldest] = silent[peer->second.address];
+      if (count++ == 0) oldest = id;
+    }
+    int most = 0;
+    for (const auto& [where, held] : silent) {
+      if (held.first > most || (held.first == most && held.second < victim)) {
+        most = held.first;
+        victim = held.second;
+      }
+    }
+  }
   if (victim == 0) {
     const std::string* most = nullptr;
     int held = 1;
