@@ -11,6 +11,8 @@ namespace rooms {
 
 struct RoomServer::Peer {
   std::string address;
+  // Counted in players_ under its ticket's id.
+  bool counted = false;
   std::int64_t connectedAt = 0;
   bool hello = false;
   std::string nickname;
@@ -54,6 +56,8 @@ struct RoomServer::Room {
   std::string name;
   std::string version;
   std::string creatorAddress;
+  // The creating ticket's player, when tickets are checked.
+  std::string creatorPlayer;
   PropertyTable properties;
   std::vector<std::string> lobbyKeys;
   // The master has started the match.
@@ -287,8 +291,16 @@ void RoomServer::Forget(PeerId id) {
   if (it == peers_.end()) return;
   auto from = addresses_.find(it->second.address);
   if (from != addresses_.end() && from->second.connections > 0) --from->second.connections;
+  if (it->second.counted) Release(it->second.userId, &Player::connections);
   peers_.erase(it);
   unintroduced_.erase(id);
+}
+
+void RoomServer::Release(const std::string& playerId, int Player::*held) {
+  auto it = players_.find(playerId);
+  if (it == players_.end()) return;
+  if (it->second.*held > 0) --(it->second.*held);
+  if (it->second.connections == 0 && it->second.rooms == 0) players_.erase(it);
 }
 
 void RoomServer::CutOff(PeerId id, std::string_view why) {
@@ -445,6 +457,10 @@ bool RoomServer::HandleHello(PeerId id, Peer& peer, WireReader& in) {
     if (claims.playerId.size() > RoomLimits::kUserIdBytes) return refuse("invalid ticket id", "invalid room ticket id");
     nickname = std::move(claims.name);
     userId = std::move(claims.playerId);
+    if (players_.count(userId) && players_[userId].connections >= limits_.connectionsPerPlayer) {
+      return refuse("too many connections of one player (" + nickname + ", from " + peer.address + ")",
+                    "this player is connected too many times at once");
+    }
   }
   const auto length = engine::CleanTextLength(nickname);
   if (!length || *length == 0 || *length > RoomLimits::kNicknameCodePoints || version.empty()) {
@@ -452,6 +468,10 @@ bool RoomServer::HandleHello(PeerId id, Peer& peer, WireReader& in) {
   }
   peer.hello = true;
   unintroduced_.erase(id);
+  if (ticketKey_) {
+    ++players_[userId].connections;
+    peer.counted = true;
+  }
   peer.nickname = std::move(nickname);
   peer.userId = std::move(userId);
   peer.version = std::move(version);
@@ -496,6 +516,10 @@ bool RoomServer::HandleCreate(PeerId id, Peer& peer, WireReader& in) {
     Refusal(peer, "refused a room from " + peer.nickname + ": too many from one address");
     return fail(RoomError::Refused, "too many rooms");
   }
+  if (peer.counted && players_[peer.userId].rooms >= limits_.roomsPerPlayer) {
+    Refusal(peer, "refused a room from " + peer.nickname + ": too many of one player");
+    return fail(RoomError::Refused, "too many rooms");
+  }
   for (auto it = properties.begin(); it != properties.end();) {
     if (ServerOwnedKey(it->first) || std::holds_alternative<std::monostate>(it->second)) {
       it = properties.erase(it);
@@ -512,6 +536,10 @@ bool RoomServer::HandleCreate(PeerId id, Peer& peer, WireReader& in) {
   room.version = peer.version;
   room.creatorAddress = peer.address;
   ++from.rooms;
+  if (peer.counted) {
+    room.creatorPlayer = peer.userId;
+    ++players_[peer.userId].rooms;
+  }
   room.properties = std::move(properties);
   if (!policy_.lockKey.empty()) room.properties[policy_.lockKey] = std::string(password.empty() ? "" : "1");
   room.lobbyKeys = std::move(lobbyKeys);
@@ -1067,6 +1095,7 @@ void RoomServer::Expire() {
       listDirty_ = true;
       auto from = addresses_.find(room.creatorAddress);
       if (from != addresses_.end() && from->second.rooms > 0) --from->second.rooms;
+      if (!room.creatorPlayer.empty()) Release(room.creatorPlayer, &Player::rooms);
       rooms_.erase(it);
       name = timedRooms_.erase(name);
       continue;
