@@ -240,9 +240,14 @@ void RoomServer::Update() {
 }
 
 bool RoomServer::MakeRoomFor(const std::string& address) {
-  // Only someone new gets in at a full server: an address that holds connections has its share.
-  auto known = addresses_.find(address);
-  if (known != addresses_.end() && known->second.connections > 0) return false;
+  // Only someone new gets in at a full server: an address that holds connections that said hello
+  // has its share. One whose connections are all yet to say hello (a player's last try, its
+  // handshake unfinished) counts as new, and its own oldest may be the one that goes.
+  if (auto known = addresses_.find(address); known != addresses_.end() && known->second.connections > 0) {
+    for (const auto& [id, peer] : peers_) {
+      if (peer.address == address && peer.hello) return false;
+    }
+  }
   // A connection yet to say hello goes first: the oldest of the address that has the most of
   // them, so that a flood of handshakes that vanish gives up its own, not a newcomer's still
   // under way. Else the oldest of the address that holds the most.

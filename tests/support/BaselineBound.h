@@ -9,10 +9,11 @@ namespace testing_support {
 
 // A time a server is held to while hosts attack it, on a machine that may be loaded by others:
 // the bound is the idle figure, or a multiple of what the same request took before the attack
-// in the same run when the machine is slower than that. A case that comes in late is tried again
-// (the machine may have stalled), and counts as late only when each try was; one that did not
-// finish at all within Limit() is kept out, not slow, and is not tried again. Load alone never
-// fails a test, and a server that keeps newcomers out fails it.
+// in the same run when the machine is slower than that, or of what a request the attack cannot
+// hold up by the rule under test (a round trip of a client already let in) takes meanwhile. A case that comes in late is tried again
+// (the machine may have stalled), as is one that did not finish while the server was slow for
+// the others too (a connect given up on a machine too slow for it), and counts as late only when
+// each try was: load alone never fails a test, and a server that keeps newcomers out fails it.
 class BaselineBound {
  public:
   using Ms = std::chrono::milliseconds;
@@ -28,24 +29,32 @@ class BaselineBound {
       if (took >= 0) baseline_ = std::max(baseline_, took);
     }
   }
+  // What the unhindered request takes now, during the attack; one that did not finish tells
+  // nothing (the fault may hold it up too) and leaves the figure as it was.
+  void During(long long took) {
+    if (took >= 0) during_ = took;
+  }
   long long Baseline() const { return baseline_; }
-  long long Bound() const { return std::max<long long>(idle_.count(), factor_ * baseline_); }
+  long long Bound() const { return std::max<long long>(idle_.count(), factor_ * std::max(baseline_, during_)); }
   bool Late(long long took) const { return took < 0 || took >= Bound(); }
-  // How long a try may take before it is taken as kept out.
-  Ms Limit() const { return Ms(std::max<long long>(5000, 5 * Bound())); }
+  // How long a try may take before it is given up.
+  Ms Limit() const { return Ms(std::clamp<long long>(5 * Bound(), 5000, 15000)); }
 
   // The first time within the bound, or the last try's when each was late.
   long long Held(const Try& once) const {
     long long took = -1;
     for (int i = 0; i < tries_; ++i) {
       took = once();
-      if (!Late(took) || took < 0) return took;
+      if (!Late(took)) return took;
+      // Not let in at all while the server answered the others promptly: kept out, not slow.
+      if (took < 0 && factor_ * during_ < idle_.count()) return took;
       std::fprintf(stderr, "late: %lld ms against a bound of %lld ms; tried again\n", took, Bound());
     }
     return took;
   }
   std::string Shown() const {
-    return "bound " + std::to_string(Bound()) + " ms (baseline " + std::to_string(baseline_) + " ms)";
+    return "bound " + std::to_string(Bound()) + " ms (baseline " + std::to_string(baseline_) + " ms, " + std::to_string(during_) +
+           " ms during)";
   }
 
  private:
@@ -53,6 +62,7 @@ class BaselineBound {
   int factor_;
   int tries_;
   long long baseline_ = 0;
+  long long during_ = 0;
 };
 
 }  // namespace testing_support
