@@ -961,19 +961,14 @@ bool BackendServer::Impl::Setup(std::string& error) {
       response.set_header("Connection", "close");
       tRequest->closeAfter = true;
     }
-    // Chunks framed two ways.
-    if (tRequest && tRequest->badChunks) {
-      response.status = 400;
+    // Chunks framed two ways, or a body that ran past the limit without telling its length
+    // first (in chunks): the read stopped there.
+    if (tRequest && (tRequest->badChunks || tRequest->tooLarge)) {
+      const bool chunks = tRequest->badChunks;
+      response.status = chunks ? 400 : 413;
       response.set_header("Connection", "close");
-      response.set_content(ErrorBody(400, "InvalidRequest", "malformed chunks"), "application/json");
-      tRequest->closeAfter = true;
-      return;
-    }
-    // A body that ran past the limit without telling its length first (in chunks).
-    if (tRequest && tRequest->tooLarge) {
-      response.status = 413;
-      response.set_header("Connection", "close");
-      response.set_content(ErrorBody(413, "RequestTooLarge", "body too large"), "application/json");
+      response.set_content(chunks ? ErrorBody(400, "InvalidRequest", "malformed chunks") : ErrorBody(413, "RequestTooLarge", "body too large"),
+                           "application/json");
       tRequest->closeAfter = true;
       return;
     }

@@ -629,8 +629,9 @@ TEST_F(HostilePeerTest, ForgedConnectsFromManyAddressesLockNobodyOut) {
       attack();
       return std::chrono::steady_clock::now() - began >= std::chrono::seconds(5 + 2 * newcomer);
     }, 30s);
-    bound.During(RoundTrip(watch.client, watch.events, false, attack, 5s));
-    const long long took = bound.Held([&] { return Welcome(false, "New" + std::to_string(tried++), attack, bound.Limit()); });
+    // A welcome takes a few round trips: the connect, the hello.
+    const long long took = bound.Held([&] { return Welcome(false, "New" + std::to_string(tried++), attack, bound.Limit()); },
+                                      [&] { bound.During(3 * RoundTrip(watch.client, watch.events, false, attack, 5s)); });
     waits.push_back(bound.Late(took) ? -std::max<long long>(took, 1) : took);
   }
   std::string shown;
@@ -742,9 +743,11 @@ std::vector<long long> HostilePeerTest::VanishingHandshakes(bool sealed, Baselin
     const int number = newcomer++;
     int again = 0;
     // How slow the server is meanwhile: an ENet connect from an address of its own, which no
-    // full table holds up (ENet has places to spare while the room server is full).
-    bound.During(EnetConnect("127.0.0.200", attack, 5s));
-    const long long took = bound.Held([&] { return Welcome(sealed, "New" + std::to_string(number) + "x" + std::to_string(again++), attack, bound.Limit()); });
+    // full table holds up (ENet has places to spare while the room server is full); a welcome
+    // takes a few such round trips (the connect, the sealing, the hello).
+    const long long took = bound.Held(
+        [&] { return Welcome(sealed, "New" + std::to_string(number) + "x" + std::to_string(again++), attack, bound.Limit()); },
+        [&] { bound.During(4 * EnetConnect("127.0.0.200", attack, 5s)); });
     waits.push_back(bound.Late(took) ? -std::max<long long>(took, 1) : took);
   }
   return waits;

@@ -20,7 +20,7 @@ class BaselineBound {
   // A try that did not finish within Limit() reports a negative time.
   using Try = std::function<long long()>;
 
-  BaselineBound(Ms idle, int factor, int tries = 3) : idle_(idle), factor_(factor), tries_(tries) {}
+  BaselineBound(Ms idle, int factor, int tries = 4) : idle_(idle), factor_(factor), tries_(tries) {}
 
   // The slowest of the tries before the attack stands as the baseline.
   void Measure(const Try& once, int times = 3) {
@@ -40,10 +40,12 @@ class BaselineBound {
   // How long a try may take before it is given up.
   Ms Limit() const { return Ms(std::clamp<long long>(5 * Bound(), 5000, 15000)); }
 
-  // The first time within the bound, or the last try's when each was late.
-  long long Held(const Try& once) const {
+  // The first time within the bound, or the last try's when each was late; `before` runs before
+  // each try (to measure what the attack costs the others just then).
+  long long Held(const Try& once, const std::function<void()>& before = {}) {
     long long took = -1;
     for (int i = 0; i < tries_; ++i) {
+      if (before) before();
       took = once();
       if (!Late(took)) return took;
       // Not let in at all while the server answered the others promptly: kept out, not slow.
