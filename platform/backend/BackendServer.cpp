@@ -27,6 +27,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/backend/RequestFraming.h"
 #include "platform/backend/TimeReply.h"
 #include "platform/engine/LogLine.h"
 
@@ -146,21 +147,12 @@ struct RequestOnThread {
   bool closeAfter = false;
   // It read past what a request may be; it is answered, and the connection closed.
   bool tooLarge = false;
-  // A header line that a proxy might read otherwise: folded onto the last, a name with space
-  // before its colon or no colon at all. Refused, and the connection closed.
+  // A head or chunks that a proxy might read otherwise (RequestFraming). Refused, and the
+  // connection closed.
   bool badHead = false;
+  bool badChunks = false;
 };
 
-// Whether one header line (without its line end) is a name of token characters, a colon and
-// a value.
-bool WellFormedHeader(std::string_view line) {
-  const std::size_t colon = line.find(':');
-  if (colon == 0 || colon == std::string_view::npos) return false;
-  return std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
-  });
-}
 thread_local RequestOnThread* tRequest = nullptr;
 
 // A client's connection as the HTTP library reads and writes it: every wait bounded by the
@@ -174,9 +166,7 @@ class ClientStream final : public httplib::Stream {
     readDeadline_ = readDeadline;
     writeDeadline_ = writeDeadline;
     readThisRequest_ = 0;
-    inHead_ = true;
-    headLines_ = 0;
-    line_.clear();
+    framing_.Start();
   }
   // A read or write failed or ran out of time: the connection ends after this reply.
   bool Broken() const { return failed_; }
@@ -239,8 +229,17 @@ class ClientStream final : public httplib::Stream {
       }
       return -1;
     }
+    if (!framing_.Feed(buffer_ + begin_, take)) {
+      // Answered 400 when the library asks for its error reply; nothing more is read.
+      if (tRequest) {
+        tRequest->badChunks = true;
+      } else {
+        failed_ = true;
+      }
+      return -1;
+    }
+    if (framing_.BadHead() && tRequest) tRequest->badHead = true;
     std::copy(buffer_ + begin_, buffer_ + begin_ + take, ptr);
-    if (inHead_) LookAtHead(buffer_ + begin_, take);
     begin_ += take;
     readThisRequest_ += take;
     return static_cast<ssize_t>(take);
@@ -262,27 +261,6 @@ class ClientStream final : public httplib::Stream {
     if (error == SSL_ERROR_WANT_READ) return WaitFor(fd_, POLLIN, stopFd_, deadline);
     if (error == SSL_ERROR_WANT_WRITE) return WaitFor(fd_, POLLOUT, stopFd_, deadline);
     return false;
-  }
-
-  // Follows the request's head as the library reads it, line by line, up to its empty line.
-  void LookAtHead(const char* data, std::size_t size) {
-    for (std::size_t i = 0; i < size && inHead_; ++i) {
-      if (data[i] != '\n') {
-        // The library refuses a line past its own limit; only the start of one is looked at.
-        if (line_.size() < 256) line_.push_back(data[i]);
-        continue;
-      }
-      std::string_view line(line_);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      if (headLines_++ > 0) {
-        if (line.empty()) {
-          inHead_ = false;
-        } else if (!WellFormedHeader(line) && tRequest) {
-          tRequest->badHead = true;
-        }
-      }
-      line_.clear();
-    }
   }
 
   ssize_t ReadSome(char* into, std::size_t size) {
@@ -346,9 +324,7 @@ class ClientStream final : public httplib::Stream {
   Clock::time_point readDeadline_ = Clock::now();
   Clock::time_point writeDeadline_ = Clock::now();
   std::size_t readThisRequest_ = 0;
-  bool inHead_ = false;
-  std::size_t headLines_ = 0;
-  std::string line_;
+  RequestFraming framing_;
   char buffer_[kReadBufferBytes];
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
@@ -448,6 +424,12 @@ class BackendServer::Impl {
   // Counts the connection in; 0 when it is one too many. Oldest first in `open_`.
   std::uint64_t Admit(const std::string& address, int fd);
   void Leave(std::uint64_t id);
+  // Whether the connection of the request on this thread was closed to make room; with the lock held.
+  bool ThisConnectionEvicted() const {
+    if (!tRequest) return false;
+    auto it = open_.find(tRequest->connection);
+    return it != open_.end() && it->second.evicted;
+  }
   void SetBusy(std::uint64_t id, bool busy) {
     std::lock_guard lock(mutex_);
     auto it = open_.find(id);
@@ -546,15 +528,25 @@ std::uint64_t BackendServer::Impl::Admit(const std::string& address, int fd) {
   if (held >= options_.maxConnectionsPerAddress) return refuse();
   if (open_.size() - evicted_ >= std::max<std::size_t>(options_.maxConnections, 1)) {
     // Full: an address that holds nothing yet gets the place of the oldest connection that is
-    // waiting on its own client; any other is turned away.
+    // waiting on its own client, else of the oldest of the address that holds the most (busy
+    // waiting for reply room, or sending to a client that reads nothing); any other is turned away.
     if (held > 0) return refuse();
-    auto oldest = std::find_if(open_.begin(), open_.end(), [](const auto& o) { return !o.second.busy && !o.second.evicted; });
-    if (oldest == open_.end()) return refuse();
-    oldest->second.evicted = true;
+    auto victim = std::find_if(open_.begin(), open_.end(), [](const auto& o) { return !o.second.busy && !o.second.evicted; });
+    if (victim == open_.end()) {
+      const auto most = std::max_element(perAddress_.begin(), perAddress_.end(),
+                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+      if (most == perAddress_.end() || most->second < 2) return refuse();
+      victim = std::find_if(open_.begin(), open_.end(), [&](const auto& o) { return !o.second.evicted && o.second.address == most->first; });
+      if (victim == open_.end()) return refuse();
+    }
+    victim->second.evicted = true;
     ++evicted_;
-    // Its thread wakes to a closed socket and ends; the descriptor stays its own until then.
-    ::shutdown(oldest->second.fd, SHUT_RDWR);
-    log_.Write("closed a waiting connection from " + oldest->second.address + " to make room for " + address);
+    // Its thread wakes to a closed socket, or from its wait for reply room, and ends; the
+    // descriptor stays its own until then.
+    ::shutdown(victim->second.fd, SHUT_RDWR);
+    replyRoom_.notify_all();
+    log_.Write("closed a " + std::string(victim->second.busy ? "busy" : "waiting") + " connection from " + victim->second.address +
+               " to make room for " + address);
   }
   ++held;
   const std::uint64_t id = nextOpen_++;
@@ -608,7 +600,7 @@ bool BackendServer::Impl::ReplyFits(const std::string& address, std::size_t byte
 std::uint64_t BackendServer::Impl::ChargeReply(const std::string& address, int fd, std::size_t bytes, Clock::time_point until) {
   std::unique_lock lock(mutex_);
   while (!ReplyFits(address, bytes)) {
-    if (Clock::now() >= until) return 0;
+    if (Clock::now() >= until || ThisConnectionEvicted()) return 0;
     replyRoom_.wait_until(lock, until);
   }
   const bool small = bytes <= kSmallReplyBytes;
@@ -652,7 +644,7 @@ bool BackendServer::Impl::ResizeReply(std::uint64_t id, std::size_t bytes, Clock
       ++waitingLarge_;
       bool fits = true;
       while (!ReplyFits(address, bytes)) {
-        if (Clock::now() >= until || it->second.evicted) {
+        if (Clock::now() >= until || it->second.evicted || ThisConnectionEvicted()) {
           fits = false;
           break;
         }
@@ -826,6 +818,9 @@ bool BackendServer::Impl::Refused(const httplib::Request& request, httplib::Resp
     return true;
   };
   if (tRequest && tRequest->badHead) return refuse(400, "InvalidRequest", "malformed header line");
+  // Which site a request is for is told once, as HTTP/1.1 requires.
+  const std::size_t hosts = request.get_header_value_count("Host");
+  if (hosts > 1 || (hosts == 0 && request.version == "HTTP/1.1")) return refuse(400, "InvalidRequest", "no Host header, or more than one");
   const std::size_t lengths = request.get_header_value_count("Content-Length");
   const std::size_t encodings = request.get_header_value_count("Transfer-Encoding");
   if (lengths > 0 && encodings > 0) return refuse(400, "InvalidRequest", "both a length and a transfer encoding");
@@ -971,11 +966,14 @@ bool BackendServer::Impl::Setup(std::string& error) {
       response.set_header("Connection", "close");
       tRequest->closeAfter = true;
     }
-    // A body that ran past the limit without telling its length first (in chunks).
-    if (tRequest && tRequest->tooLarge) {
-      response.status = 413;
+    // Chunks framed two ways, or a body that ran past the limit without telling its length
+    // first (in chunks): the read stopped there.
+    if (tRequest && (tRequest->badChunks || tRequest->tooLarge)) {
+      const bool chunks = tRequest->badChunks;
+      response.status = chunks ? 400 : 413;
       response.set_header("Connection", "close");
-      response.set_content(ErrorBody(413, "RequestTooLarge", "body too large"), "application/json");
+      response.set_content(chunks ? ErrorBody(400, "InvalidRequest", "malformed chunks") : ErrorBody(413, "RequestTooLarge", "body too large"),
+                           "application/json");
       tRequest->closeAfter = true;
       return;
     }

@@ -37,10 +37,12 @@ std::size_t Decode(std::string_view text, std::size_t i, char32_t& out) {
 }
 
 // C0, DEL and C1, and the bidirectional controls, which make a name or a line read otherwise
-// than it is written (a right-to-left override turns what follows around).
+// than it is written (a right-to-left override turns what follows around); the line and
+// paragraph separators, which break a line as a newline does; and the zero-width space and
+// no-break space, which make a name that shows as nothing or as another's.
 bool IsControl(char32_t cp) {
-  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
-         (cp >= 0x2066 && cp <= 0x2069);
+  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x061C || cp == 0x200B || cp == 0x200E || cp == 0x200F ||
+         cp == 0x2028 || cp == 0x2029 || (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
 }
 
 }  // namespace

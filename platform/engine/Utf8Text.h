@@ -14,8 +14,9 @@ bool ValidUtf8(std::string_view text);
 char32_t NextCodePoint(std::string_view text, std::size_t& at);
 
 // Names typed or configured by people and shown to others: valid UTF-8 (no overlong forms,
-// no surrogates) and no control characters (C0, DEL, C1, and the bidirectional controls
-// U+061C, U+200E, U+200F, U+202A to U+202E and U+2066 to U+2069).
+// no surrogates) and no control characters (C0, DEL, C1, the bidirectional controls
+// U+061C, U+200E, U+200F, U+202A to U+202E and U+2066 to U+2069, the line and paragraph
+// separators U+2028 and U+2029, and the invisible U+200B and U+FEFF).
 // The number of code points, or nothing when the text breaks that rule.
 std::optional<std::size_t> CleanTextLength(std::string_view text);
 // The first `limit` code points of a clean text; nothing when the text is not clean.

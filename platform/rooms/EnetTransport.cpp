@@ -157,6 +157,18 @@ struct EnetServerTransport::State {
     bool open = false;
   };
   std::vector<Handshake> handshakes;
+  // The unfinished handshakes as the last scan found them, best given up first: of the address
+  // with the most under way, oldest first. A connect at a full host takes the next still there.
+  struct Candidate {
+    std::size_t slot = 0;
+    enet_uint32 connectID = 0;
+    enet_uint32 address = 0;
+    int held = 0;
+    Time since{};
+    bool used = false;
+  };
+  std::vector<Candidate> candidates;
+  std::size_t nextCandidate = 0;
   Time scannedAt{};
   Time reportedAt{};
   std::uint64_t refusedConnects = 0;
@@ -177,6 +189,9 @@ struct EnetServerTransport::State {
   bool AdmitConnect(enet_uint32 address, Time now);
   ConnectTokens* TokensOf(enet_uint32 address, Time now);
   bool OnConnect(const enet_uint8* command, std::size_t datagram, Time now);
+  // Resets the oldest unfinished handshake of the address with the most under way, for a connect
+  // from `address` with `own` under way; false when there is none it may take.
+  bool GiveUpAHandshake(enet_uint32 address, int own);
   void OnHandshakeTraffic(ENetPeer& peer, std::size_t datagram, Time now);
   void AnswerAgain(ENetPeer& peer, ConnectTokens& tokens);
   void MuteAnswers();
@@ -220,6 +235,10 @@ void ENET_CALLBACK SharedPacketFreed(ENetPacket* packet) {
   packet->userData = nullptr;
   if (!charge) return;
   for (OutgoingQueue* queue : charge->queues) Release(*queue, (packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0, packet->dataLength);
+}
+
+bool Unfinished(const ENetPeer& peer) {
+  return peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || peer.state == ENET_PEER_STATE_CONNECTION_PENDING;
 }
 
 std::string HostOf(const ENetAddress& address) {
@@ -312,6 +331,8 @@ bool EnetServerTransport::State::OnConnect(const enet_uint8* command, std::size_
   enet_uint32 connectID = 0;
   std::memcpy(&connectID, command + offsetof(ENetProtocolConnect, connectID), sizeof connectID);
   // A connect sent again: its answer was lost, or is on its way. ENet would drop it unanswered.
+  bool placeFree = false;
+  int shaking = 0;
   for (std::size_t i = 0; i < host->peerCount; ++i) {
     ENetPeer& peer = host->peers[i];
     if (peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT && peer.address.host == from.host && peer.address.port == from.port &&
@@ -319,8 +340,17 @@ bool EnetServerTransport::State::OnConnect(const enet_uint8* command, std::size_
       AnswerAgain(peer, tokens);
       return false;
     }
+    if (peer.state == ENET_PEER_STATE_DISCONNECTED) {
+      placeFree = true;
+    } else if (peer.address.host == from.host && Unfinished(peer)) {
+      ++shaking;
+    }
   }
   if (tokens.heard < tokens.answered + kAnswerBytes) return false;
+  // Every place taken, ENet would drop the connect: one from an address with no handshake under
+  // way, or two fewer than the address with the most, gets the place of one of those, so that
+  // forged connects from many addresses keep nobody out (a player whose last try lingers included).
+  if (!placeFree && !GiveUpAHandshake(from.host, shaking)) return false;
   // ENet answers it once now; its resends are stopped after this pass.
   tokens.answered += kAnswerBytes;
   answersToMute = true;
@@ -400,13 +430,33 @@ bool EnetServerTransport::State::AdmitConnect(enet_uint32 address, Time now) {
   return false;
 }
 
+bool EnetServerTransport::State::GiveUpAHandshake(enet_uint32 address, int own) {
+  for (std::size_t i = nextCandidate; i < candidates.size(); ++i) {
+    Candidate& c = candidates[i];
+    ENetPeer& peer = host->peers[c.slot];
+    if (c.used || !Unfinished(peer) || peer.connectID != c.connectID) {
+      if (i == nextCandidate) ++nextCandidate;
+      continue;
+    }
+    if (c.address == address) continue;
+    // Best first: the rest hold no more.
+    if (own > 0 && own + 2 > c.held) return false;
+    c.used = true;
+    if (i == nextCandidate) ++nextCandidate;
+    enet_peer_reset(&peer);
+    if (c.slot < handshakes.size()) handshakes[c.slot].open = false;
+    ++abandoned;
+    ++abandonedSinceReport;
+    return true;
+  }
+  return false;
+}
+
 void EnetServerTransport::State::CloseStaleHandshakes(Time now) {
   if (now - scannedAt < std::chrono::milliseconds(50)) return;
   scannedAt = now;
   handshakes.resize(host->peerCount);
-  auto unfinished = [](const ENetPeer& peer) {
-    return peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || peer.state == ENET_PEER_STATE_CONNECTION_PENDING;
-  };
+  auto unfinished = Unfinished;
   // Handshakes under way per address.
   std::unordered_map<enet_uint32, int> underWay;
   for (std::size_t i = 0; i < host->peerCount; ++i) {
@@ -432,6 +482,15 @@ void EnetServerTransport::State::CloseStaleHandshakes(Time now) {
       ++abandonedSinceReport;
     }
   }
+  candidates.clear();
+  nextCandidate = 0;
+  for (std::size_t i = 0; i < host->peerCount; ++i) {
+    const ENetPeer& peer = host->peers[i];
+    if (!unfinished(peer) || !handshakes[i].open) continue;
+    candidates.push_back({i, peer.connectID, peer.address.host, underWay[peer.address.host], handshakes[i].since, false});
+  }
+  std::sort(candidates.begin(), candidates.end(),
+            [](const Candidate& a, const Candidate& b) { return a.held != b.held ? a.held > b.held : a.since < b.since; });
   // Addresses whose tokens have filled up again are forgotten.
   if (connectTokens.size() > 1024) {
     std::erase_if(connectTokens, [this, now](const auto& entry) {

@@ -94,6 +94,11 @@ struct ServerLimits {
   // Connections and rooms at a time from one address.
   int connectionsPerAddress = 32;
   int roomsPerAddress = 16;
+  // Connections and rooms at a time of one ticket's player, wherever it connects from: one
+  // account behind many addresses takes no more. (A game that reconnects while its last
+  // connection still lingers has the second.)
+  int connectionsPerPlayer = 2;
+  int roomsPerPlayer = 4;
   // A connection that has not said hello by then is dropped: long enough for the sealing
   // handshake and the hello to be resent a few times on a lossy link.
   std::int64_t helloMs = 10000;

@@ -11,6 +11,8 @@ namespace rooms {
 
 struct RoomServer::Peer {
   std::string address;
+  // Counted in players_ under its ticket's id.
+  bool counted = false;
   std::int64_t connectedAt = 0;
   bool hello = false;
   std::string nickname;
@@ -54,6 +56,8 @@ struct RoomServer::Room {
   std::string name;
   std::string version;
   std::string creatorAddress;
+  // The creating ticket's player, when tickets are checked.
+  std::string creatorPlayer;
   PropertyTable properties;
   std::vector<std::string> lobbyKeys;
   // The master has started the match.
@@ -236,12 +240,34 @@ void RoomServer::Update() {
 }
 
 bool RoomServer::MakeRoomFor(const std::string& address) {
-  // Only someone new gets in at a full server: an address that holds connections has its share.
-  auto known = addresses_.find(address);
-  if (known != addresses_.end() && known->second.connections > 0) return false;
-  // The oldest connection yet to say hello goes first, else the oldest of the address that
-  // holds the most.
-  PeerId victim = unintroduced_.empty() ? 0 : *unintroduced_.begin();
+  // Only someone new gets in at a full server: an address that holds connections that said hello
+  // has its share. One whose connections are all yet to say hello (a player's last try, its
+  // handshake unfinished) counts as new, and its own oldest may be the one that goes.
+  if (auto known = addresses_.find(address); known != addresses_.end() && known->second.connections > 0) {
+    for (const auto& [id, peer] : peers_) {
+      if (peer.address == address && peer.hello) return false;
+    }
+  }
+  // A connection yet to say hello goes first: the oldest of the address that has the most of
+  // them, so that a flood of handshakes that vanish gives up its own, not a newcomer's still
+  // under way. Else the oldest of the address that holds the most.
+  PeerId victim = 0;
+  {
+    std::map<std::string_view, std::pair<int, PeerId>> silent;  // by address: how many, the oldest
+    for (PeerId id : unintroduced_) {
+      auto peer = peers_.find(id);
+      if (peer == peers_.end()) continue;
+      auto& [count, oldest] = silent[peer->second.address];
+      if (count++ == 0) oldest = id;
+    }
+    int most = 0;
+    for (const auto& [where, held] : silent) {
+      if (held.first > most || (held.first == most && held.second < victim)) {
+        most = held.first;
+        victim = held.second;
+      }
+    }
+  }
   if (victim == 0) {
     const std::string* most = nullptr;
     int held = 1;
@@ -270,15 +296,29 @@ void RoomServer::Forget(PeerId id) {
   if (it == peers_.end()) return;
   auto from = addresses_.find(it->second.address);
   if (from != addresses_.end() && from->second.connections > 0) --from->second.connections;
+  if (it->second.counted) Release(it->second.userId, &Player::connections);
   peers_.erase(it);
   unintroduced_.erase(id);
+}
+
+void RoomServer::Release(const std::string& playerId, int Player::*held) {
+  auto it = players_.find(playerId);
+  if (it == players_.end()) return;
+  if (it->second.*held > 0) --(it->second.*held);
+  if (it->second.connections == 0 && it->second.rooms == 0) players_.erase(it);
 }
 
 void RoomServer::CutOff(PeerId id, std::string_view why) {
   auto it = peers_.find(id);
   if (it == peers_.end()) return;
   std::string line = "cut off ";
-  line.append(it->second.nickname.empty() ? "?" : it->second.nickname).append(": ").append(why);
+  // One that never said who it is is known by its address.
+  if (it->second.nickname.empty()) {
+    line.append("? (").append(it->second.address).append(")");
+  } else {
+    line.append(it->second.nickname);
+  }
+  line.append(": ").append(why);
   Log(line);
   LeaveRoom(id, it->second, true);
   // One that never said hello is owed no goodbye: its place is free at once, for a newcomer.
@@ -422,6 +462,10 @@ bool RoomServer::HandleHello(PeerId id, Peer& peer, WireReader& in) {
     if (claims.playerId.size() > RoomLimits::kUserIdBytes) return refuse("invalid ticket id", "invalid room ticket id");
     nickname = std::move(claims.name);
     userId = std::move(claims.playerId);
+    if (players_.count(userId) && players_[userId].connections >= limits_.connectionsPerPlayer) {
+      return refuse("too many connections of one player (" + nickname + ", from " + peer.address + ")",
+                    "this player is connected too many times at once");
+    }
   }
   const auto length = engine::CleanTextLength(nickname);
   if (!length || *length == 0 || *length > RoomLimits::kNicknameCodePoints || version.empty()) {
@@ -429,6 +473,10 @@ bool RoomServer::HandleHello(PeerId id, Peer& peer, WireReader& in) {
   }
   peer.hello = true;
   unintroduced_.erase(id);
+  if (ticketKey_) {
+    ++players_[userId].connections;
+    peer.counted = true;
+  }
   peer.nickname = std::move(nickname);
   peer.userId = std::move(userId);
   peer.version = std::move(version);
@@ -473,6 +521,10 @@ bool RoomServer::HandleCreate(PeerId id, Peer& peer, WireReader& in) {
     Refusal(peer, "refused a room from " + peer.nickname + ": too many from one address");
     return fail(RoomError::Refused, "too many rooms");
   }
+  if (peer.counted && players_[peer.userId].rooms >= limits_.roomsPerPlayer) {
+    Refusal(peer, "refused a room from " + peer.nickname + ": too many of one player");
+    return fail(RoomError::Refused, "too many rooms");
+  }
   for (auto it = properties.begin(); it != properties.end();) {
     if (ServerOwnedKey(it->first) || std::holds_alternative<std::monostate>(it->second)) {
       it = properties.erase(it);
@@ -489,6 +541,10 @@ bool RoomServer::HandleCreate(PeerId id, Peer& peer, WireReader& in) {
   room.version = peer.version;
   room.creatorAddress = peer.address;
   ++from.rooms;
+  if (peer.counted) {
+    room.creatorPlayer = peer.userId;
+    ++players_[peer.userId].rooms;
+  }
   room.properties = std::move(properties);
   if (!policy_.lockKey.empty()) room.properties[policy_.lockKey] = std::string(password.empty() ? "" : "1");
   room.lobbyKeys = std::move(lobbyKeys);
@@ -1044,6 +1100,7 @@ void RoomServer::Expire() {
       listDirty_ = true;
       auto from = addresses_.find(room.creatorAddress);
       if (from != addresses_.end() && from->second.rooms > 0) --from->second.rooms;
+      if (!room.creatorPlayer.empty()) Release(room.creatorPlayer, &Player::rooms);
       rooms_.erase(it);
       name = timedRooms_.erase(name);
       continue;

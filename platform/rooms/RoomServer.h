@@ -56,6 +56,11 @@ class RoomServer {
   struct Rate {
     std::deque<std::int64_t> times;
   };
+  // What one ticket's player holds.
+  struct Player {
+    int connections = 0;
+    int rooms = 0;
+  };
   // What one address holds and how its password guesses went.
   struct Address {
     int connections = 0;
@@ -134,6 +139,9 @@ class RoomServer {
   std::optional<PublicKey> ticketKey_;
   std::function<std::int64_t()> unixSeconds_;
   std::map<std::string, Address> addresses_;
+  // By player id, with tickets checked: a player is who its ticket says.
+  std::map<std::string, Player> players_;
+  void Release(const std::string& playerId, int Player::*held);
   // Connections yet to say hello, and rooms with a timer running; the timers look at these only.
   std::set<PeerId> unintroduced_;
   std::set<std::string> timedRooms_;

@@ -30,12 +30,14 @@
 #include "platform/rooms/RoomTicket.h"
 #include "platform/rooms/SecureTransport.h"
 #include "tests/platform/files/TempFolder.h"
+#include "tests/support/BaselineBound.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RoomTestPeer.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::BaselineBound;
 using testing_support::ChildProcess;
 namespace fs = std::filesystem;
 using rooms::Bytes;
@@ -131,6 +133,7 @@ class RawHost {
   std::set<ENetPeer*> connected;
   std::set<ENetPeer*> dropped;
   std::map<ENetPeer*, std::vector<Bytes>> received;
+  bool sentOpening = false;
 
  private:
   ENetHost* host_ = nullptr;
@@ -221,6 +224,8 @@ struct SealedClient {
   engine::SystemClock clock;
   rooms::SecureClientTransport transport{std::make_unique<rooms::EnetClientTransport>()};
   rooms::RoomClient client{transport, clock};
+  testing_rooms::RecordingListener events;
+  SealedClient() { client.AddListener(&events); }
 };
 
 class HostilePeerTest : public ::testing::Test {
@@ -262,6 +267,15 @@ class HostilePeerTest : public ::testing::Test {
     return *hostsOwned_.back();
   }
   std::string Log() const { return Read(temp_.Path() / "rooms.err"); }
+  // The log's lines that name `what`, and its counts of lines left out.
+  std::string LogAbout(const std::string& what) const {
+    std::istringstream lines(Log());
+    std::string about;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find(what) != std::string::npos || line.find("left out") != std::string::npos) about += line + "\n";
+    }
+    return about;
+  }
 
   // In place of the open server, one that seals its traffic and lets in only players with a
   // ticket signed by `ticketKey_`.
@@ -290,10 +304,19 @@ class HostilePeerTest : public ::testing::Test {
     c.client.Connect(address_, nickname, "id-" + nickname, "3.00", {}, rooms::IssueRoomTicket(ticketKey_, {"id-" + nickname, nickname, expires}));
     return c;
   }
+  // How long a round trip of a client already let in takes while `meanwhile` runs (a lobby join
+  // answered, the lobby left again), -1 when not within the limit.
+  long long RoundTrip(rooms::RoomClient& client, testing_rooms::RecordingListener& events, bool sealed,
+                      const std::function<void()>& meanwhile, std::chrono::milliseconds limit);
+  // How long an ENet connect from `ip` takes while `meanwhile` runs, -1 when not within the limit.
+  long long EnetConnect(const std::string& ip, const std::function<void()>& meanwhile, std::chrono::milliseconds limit);
+  // How long a newcomer waited to be welcomed while `meanwhile` ran, -1 when not within the limit.
+  long long Welcome(bool sealed, const std::string& name, const std::function<void()>& meanwhile,
+                    std::chrono::milliseconds limit = 5s);
   // Machines that finish the connect (and the sealing handshake, when sealed) and vanish
   // without a word, hundreds a second from many addresses, while a newcomer comes every 2 s:
-  // how long each newcomer waited to be welcomed, -1 for one that was not within 5 s.
-  std::vector<long long> VanishingHandshakes(bool sealed, int& vanished);
+  // how long each newcomer waited, held to the bound.
+  std::vector<long long> VanishingHandshakes(bool sealed, BaselineBound& bound, int& vanished);
 
   testing_files::TempFolder temp_;
   std::unique_ptr<ChildProcess> server_;
@@ -493,17 +516,12 @@ TEST_F(HostilePeerTest, UnacknowledgedConnectsLockNobodyOut) {
     while (flood.sent < due) flood.Connect(port_);
     flood.Drain();
   };
+  BaselineBound bound(1000ms, 10);
+  int tried = 0;
+  bound.Measure([&] { return Welcome(false, "Before" + std::to_string(tried++), [] {}); });
   auto welcomed = [&](const std::string& nickname) {
-    Client& client = NewClient(nickname);
-    const auto start = std::chrono::steady_clock::now();
-    const bool ready = Pump([&] {
-      attack();
-      return client.client.IsConnectedAndReady();
-    }, 10s);
-    if (!ready) return std::chrono::steady_clock::duration::max();
-    const auto took = std::chrono::steady_clock::now() - start;
-    std::fprintf(stderr, "%s welcomed in %lld ms\n", nickname.c_str(),
-                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    const long long took = bound.Held([&] { return Welcome(false, nickname + std::to_string(tried++), attack, bound.Limit()); });
+    std::fprintf(stderr, "%s welcomed in %lld ms, %s\n", nickname.c_str(), took, bound.Shown().c_str());
     return took;
   };
 
@@ -511,12 +529,12 @@ TEST_F(HostilePeerTest, UnacknowledgedConnectsLockNobodyOut) {
     attack();
     return flood.sent >= 1000;
   }, 20s));
-  EXPECT_LT(welcomed("During"), 1s) << Log();
+  EXPECT_FALSE(bound.Late(welcomed("During"))) << bound.Shown() << "\n" << Log();
   ASSERT_TRUE(Pump([&] {
     attack();
     return flood.sent >= kConnects;
   }, 30s));
-  EXPECT_LT(welcomed("After"), 1s) << Log();
+  EXPECT_FALSE(bound.Late(welcomed("After"))) << bound.Shown() << "\n" << Log();
   Pump([&] {
     flood.Drain();
     return false;
@@ -580,9 +598,99 @@ TEST_F(HostilePeerTest, UnacknowledgedConnectsFromManyAddressesGetBackNoMoreThan
   EXPECT_EQ(server_->Stop(30s), 0) << Log();
 }
 
-std::vector<long long> HostilePeerTest::VanishingHandshakes(bool sealed, int& vanished) {
-  constexpr int kAddresses = 600;
-  constexpr int kPerSecond = 300;
+// Connects from thousands of addresses, each a few a second under its address's rate and each
+// from a port of its own that never answers, as forged senders would: they would take every
+// place ENet has, each kept for its handshake's time, and ENet would drop a newcomer's connect.
+TEST_F(HostilePeerTest, ForgedConnectsFromManyAddressesLockNobodyOut) {
+  constexpr int kAddresses = 2500;
+  constexpr int kPerSecond = 1250;
+  constexpr auto kAttack = 15s;
+  int sent = 0;
+  const auto began = std::chrono::steady_clock::now();
+  auto attack = [&] {
+    const auto elapsed = std::chrono::steady_clock::now() - began;
+    if (elapsed >= kAttack) return;
+    const auto due = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() * kPerSecond / 1000;
+    for (; sent < due; ++sent) {
+      const int address = sent % kAddresses;
+      ConnectFlooder forged("127.0." + std::to_string(10 + address / 250) + "." + std::to_string(address % 250 + 1));
+      if (forged.Ok()) forged.Connect(port_, sent);
+    }
+  };
+  BaselineBound bound(1000ms, 10);
+  int tried = 0;
+  bound.Measure([&] { return Welcome(false, "Before" + std::to_string(tried++), [] {}); });
+  Client& watch = NewClient("Watch");
+  ASSERT_TRUE(Pump([&] { return watch.client.IsConnectedAndReady(); }, 30s));
+  // A newcomer every 2 s once the forged connects hold every place.
+  std::vector<long long> waits;
+  for (int newcomer = 0; std::chrono::steady_clock::now() - began < kAttack; ++newcomer) {
+    Pump([&] {
+      attack();
+      return std::chrono::steady_clock::now() - began >= std::chrono::seconds(5 + 2 * newcomer);
+    }, 30s);
+    // A welcome takes a few round trips: the connect, the hello.
+    const long long took = bound.Held([&] { return Welcome(false, "New" + std::to_string(tried++), attack, bound.Limit()); },
+                                      [&] { bound.During(3 * RoundTrip(watch.client, watch.events, false, attack, 5s)); });
+    waits.push_back(bound.Late(took) ? -std::max<long long>(took, 1) : took);
+  }
+  std::string shown;
+  for (long long w : waits) shown += std::to_string(w) + " ";
+  std::fprintf(stderr, "%d forged connects; newcomers welcomed in (ms, negative when late against the bound then): %s; %s\n", sent,
+               shown.c_str(), bound.Shown().c_str());
+  EXPECT_GT(sent, 2 * static_cast<int>(rooms::RoomLimits::kConnections));
+  for (long long w : waits) EXPECT_GE(w, 0) << shown << bound.Shown() << "\n" << LogAbout("127.0.0.1");
+  EXPECT_EQ(server_->Stop(30s), 0);
+}
+
+long long HostilePeerTest::RoundTrip(rooms::RoomClient& client, testing_rooms::RecordingListener& events, bool sealed,
+                                     const std::function<void()>& meanwhile, std::chrono::milliseconds limit) {
+  const int before = events.Count("lobby");
+  const auto start = std::chrono::steady_clock::now();
+  client.JoinLobby();
+  const bool answered = Pump([&] {
+    meanwhile();
+    if (sealed) client.Pump();
+    return events.Count("lobby") > before;
+  }, limit);
+  const long long took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  client.LeaveLobby();
+  return answered ? took : -1;
+}
+
+long long HostilePeerTest::EnetConnect(const std::string& ip, const std::function<void()>& meanwhile, std::chrono::milliseconds limit) {
+  RawHost host(ip, 1, rooms::kChannelCount);
+  if (!host.Ok() || !host.Connect(port_)) return -1;
+  const auto start = std::chrono::steady_clock::now();
+  const bool connected = Pump([&] {
+    meanwhile();
+    host.Service();
+    return !host.connected.empty();
+  }, limit);
+  return connected ? std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() : -1;
+}
+
+long long HostilePeerTest::Welcome(bool sealed, const std::string& name, const std::function<void()>& meanwhile,
+                                   std::chrono::milliseconds limit) {
+  rooms::RoomClient& client = sealed ? NewSealedClient(name).client : NewClient(name).client;
+  const auto start = std::chrono::steady_clock::now();
+  // Until welcomed, or the client gave up or was turned away.
+  Pump([&] {
+    meanwhile();
+    if (sealed) client.Pump();
+    return client.IsConnectedAndReady() || client.State() == rooms::ClientState::Disconnected;
+  }, limit);
+  const bool ready = client.IsConnectedAndReady();
+  const long long took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  client.Disconnect();
+  return ready ? took : -1;
+}
+
+std::vector<long long> HostilePeerTest::VanishingHandshakes(bool sealed, BaselineBound& bound, int& vanished) {
+  // Hosts whose places are held for the hello deadline (10 s) at this rate fill the server's
+  // 4,000 places within 7 s and keep it full; each address comes back every 1.7 s.
+  constexpr int kAddresses = 1000;
+  constexpr int kPerSecond = 600;
   constexpr auto kAttack = 16s;
   std::vector<std::unique_ptr<RawHost>> underWay;
   int started = 0;
@@ -605,13 +713,17 @@ std::vector<long long> HostilePeerTest::VanishingHandshakes(bool sealed, int& va
       }
     }
     for (auto& h : underWay) h->Service();
-    // Once connected (and its opening sent), a host is dropped: nothing more is heard from it.
+    // Once connected (and, sealed, once the server signed its answer to the opening), a host
+    // is dropped: nothing more is heard from it.
     const auto before = underWay.size();
     std::erase_if(underWay, [&](const std::unique_ptr<RawHost>& h) {
       if (h->connected.empty()) return !h->dropped.empty();
-      if (sealed) {
-        h->Send(*h->connected.begin(), rooms::Channel::Reliable, opening);
-        h->Service();
+      if (!sealed) return true;
+      ENetPeer* peer = *h->connected.begin();
+      if (h->received.empty()) {
+        if (!h->sentOpening) h->Send(peer, rooms::Channel::Reliable, opening);
+        h->sentOpening = true;
+        return false;
       }
       return true;
     });
@@ -619,42 +731,48 @@ std::vector<long long> HostilePeerTest::VanishingHandshakes(bool sealed, int& va
     // One that was never answered is given up too, as a machine that moved on.
     if (underWay.size() > 400) underWay.erase(underWay.begin(), underWay.begin() + static_cast<long>(underWay.size() - 400));
   };
+  // A newcomer every 2 s once the server is full.
   std::vector<long long> waits;
   int newcomer = 0;
+
   while (std::chrono::steady_clock::now() - began < kAttack) {
     Pump([&] {
       attack();
-      return std::chrono::steady_clock::now() - began >= std::chrono::seconds(2 + 2 * newcomer);
+      return std::chrono::steady_clock::now() - began >= std::chrono::seconds(8 + 2 * newcomer);
     }, 30s);
-    const std::string name = "New" + std::to_string(newcomer++);
-    rooms::RoomClient& client = sealed ? NewSealedClient(name).client : NewClient(name).client;
-    const auto start = std::chrono::steady_clock::now();
-    const bool ready = Pump([&] {
-      attack();
-      if (sealed) client.Pump();
-      return client.IsConnectedAndReady();
-    }, 5s);
-    waits.push_back(ready ? std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() : -1);
-    client.Disconnect();
+    const int number = newcomer++;
+    int again = 0;
+    // How slow the server is meanwhile: an ENet connect from an address of its own, which no
+    // full table holds up (ENet has places to spare while the room server is full); a welcome
+    // takes a few such round trips (the connect, the sealing, the hello).
+    const long long took = bound.Held(
+        [&] { return Welcome(sealed, "New" + std::to_string(number) + "x" + std::to_string(again++), attack, bound.Limit()); },
+        [&] { bound.During(4 * EnetConnect("127.0.0.200", attack, 5s)); });
+    waits.push_back(bound.Late(took) ? -std::max<long long>(took, 1) : took);
   }
   return waits;
 }
 
-// Their places come free again, and a newcomer is welcomed within a second.
+// Their places come free again, and at a full server a newcomer from an address of its own is
+// given the place of the oldest that never said hello.
 TEST_F(HostilePeerTest, HandshakesThatVanishKeepNobodyOut) {
   for (const bool sealed : {false, true}) {
     if (sealed) RestartSealed();
+    BaselineBound bound(1000ms, 10);
+    int tried = 0;
+    bound.Measure([&] { return Welcome(sealed, "Before" + std::to_string(tried++), [] {}); });
     int vanished = 0;
-    const std::vector<long long> waits = VanishingHandshakes(sealed, vanished);
+    const std::vector<long long> waits = VanishingHandshakes(sealed, bound, vanished);
     std::string shown;
     for (long long w : waits) shown += std::to_string(w) + " ";
-    std::fprintf(stderr, "%s: %d vanished; newcomers welcomed in (ms): %s\n", sealed ? "sealed" : "open", vanished, shown.c_str());
-    EXPECT_GT(vanished, 2000);
-    for (long long w : waits) {
-      EXPECT_GE(w, 0) << shown << Log().substr(0, 4000);
-      EXPECT_LT(w, 1000) << shown;
-    }
+    std::fprintf(stderr, "%s: %d vanished (the server %s); newcomers welcomed in (ms, negative when late against the bound then): %s; %s\n",
+                 sealed ? "sealed" : "open", vanished, Log().find(": server full") == std::string::npos ? "never full" : "full",
+                 shown.c_str(), bound.Shown().c_str());
+    EXPECT_GT(vanished, 4000);
+    for (long long w : waits) EXPECT_GE(w, 0) << shown << bound.Shown() << "\n" << LogAbout("127.0.0.1");
   }
+  // A place given up names its address.
+  EXPECT_NE(Log().find("cut off ? (127.0."), std::string::npos) << Log().substr(0, 4000);
   EXPECT_EQ(server_->Stop(30s), 0);
 }
 

@@ -266,6 +266,8 @@ TEST_P(BackendServiceTest, MalformedRequestsAreRefusedAndChangeNothing) {
        json::Dump(json::Value{{"DisplayName", std::string(31, 'n')}}), 400},
       {"empty display name", "UpdateUserTitleDisplayName", true, R"({"DisplayName":""})", 400},
       {"display name with a control character", "UpdateUserTitleDisplayName", true, R"({"DisplayName":"a\u0007b"})", 400},
+      {"display name of two lines", "UpdateUserTitleDisplayName", true, R"({"DisplayName":"a\u2029b"})", 400},
+      {"display name that shows as nothing", "UpdateUserTitleDisplayName", true, R"({"DisplayName":"\u200b\u200b"})", 400},
       {"display name as a number", "UpdateUserTitleDisplayName", true, R"({"DisplayName":5})", 400},
       {"data not an object", "UpdateUserData", true, R"({"Data":"PelkMoney"})", 400},
       {"empty data", "UpdateUserData", true, R"({"Data":{}})", 400},

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "platform/json/Json.h"
 #include "tests/platform/files/TempFolder.h"
 #include "tests/support/BackendProcess.h"
+#include "tests/support/BaselineBound.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {
@@ -66,7 +68,8 @@ struct RawConnection {
     remote.sin_family = AF_INET;
     remote.sin_port = htons(static_cast<uint16_t>(port));
     inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
-    timeval limit{5, 0};
+    // A loaded machine may take seconds to answer: the limit only ends a read nobody answers.
+    timeval limit{30, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
     connected = bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof(local)) == 0 &&
                 connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof(remote)) == 0;
@@ -289,6 +292,11 @@ TEST(BackendServerTest, ARequestWhoseLengthIsToldTwoWaysIsRefusedAndWhatItHidesN
 TEST(BackendServerTest, AHeadOrFramingThatMayBeReadTwoWaysIsRefusedAndTheConnectionClosed) {
   RunningServer server(backend::BackendServerOptions{});
   const std::string start = "POST /Client/LoginWithCustomID HTTP/1.1\r\nHost: backend\r\nContent-Type: application/json\r\n";
+  const std::string outer = LoginBody("outer");
+  std::ostringstream hex;
+  hex << std::hex << outer.size();
+  const std::string hexLength = hex.str();
+  const std::string length = "Content-Length: " + std::to_string(outer.size()) + "\r\n\r\n";
   struct Case {
     const char* name;
     // The request up to what it hides; the hidden login follows.
@@ -301,6 +309,15 @@ TEST(BackendServerTest, AHeadOrFramingThatMayBeReadTwoWaysIsRefusedAndTheConnect
       {"a line without a colon", start + "Content-Length: 2\r\nTransfer-Encoding chunked\r\n\r\n{}"},
       {"a chunk size past any number", start + "Transfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFFFFFFFFFFFFFF\r\n{}\r\n0\r\n\r\n"},
       {"a request line that does not parse", "NOT A REQUEST\r\n\r\n"},
+      // A login that would be answered 200 were its framing read the loose way.
+      {"a chunk size in C's hex", start + "Transfer-Encoding: chunked\r\n\r\n0x" + hexLength + "\r\n" + outer + "\r\n0\r\n\r\n"},
+      {"a chunk size with letters after it", start + "Transfer-Encoding: chunked\r\n\r\n" + hexLength + "zz\r\n" + outer + "\r\n0\r\n\r\n"},
+      {"a chunk size after a space", start + "Transfer-Encoding: chunked\r\n\r\n " + hexLength + "\r\n" + outer + "\r\n0\r\n\r\n"},
+      {"a chunk not followed by CRLF", start + "Transfer-Encoding: chunked\r\n\r\n" + hexLength + "\r\n" + outer + "0\r\n\r\n"},
+      {"a bare CR in a header line",
+       "POST /Client/LoginWithCustomID HTTP/1.1\r\nHost: x\rContent-Length: 40\r\nContent-Type: application/json\r\n" + length + outer},
+      {"a NUL in a header", start + std::string("X-Note: a\0b\r\n", 13) + length + outer},
+      {"no Host header", "POST /Client/LoginWithCustomID HTTP/1.1\r\nContent-Type: application/json\r\n" + length + outer},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
@@ -322,11 +339,20 @@ TEST(BackendServerTest, AHeadOrFramingThatMayBeReadTwoWaysIsRefusedAndTheConnect
     ASSERT_TRUE(probe);
     EXPECT_NE(probe->status, 200) << cases[i].name << ": " << probe->body;
   }
-  // A well-formed request is still served, folded values and all spelled as they should be.
+  // A well-formed request is still served, folded values and all spelled as they should be, and
+  // one in chunks with an extension.
   RawConnection plain("127.0.0.1", server.Port());
   plain.Send(RawLogin("plain", false));
   bool closed = false;
   EXPECT_EQ(plain.ReadToEnd(closed).rfind("HTTP/1.1 200", 0), 0u);
+  const std::string body = LoginBody("chunks");
+  std::ostringstream chunks;
+  chunks << std::hex << 10 << ";part=1\r\n" << body.substr(0, 10) << "\r\n" << std::uppercase << body.size() - 10 << "\r\n"
+         << body.substr(10) << "\r\n0\r\n\r\n";
+  RawConnection chunked("127.0.0.1", server.Port());
+  chunked.Send(start + "Connection: close\r\nTransfer-Encoding: chunked\r\n\r\n" + chunks.str());
+  const std::string served = chunked.ReadToEnd(closed);
+  EXPECT_EQ(served.rfind("HTTP/1.1 200", 0), 0u) << served;
 }
 
 TEST(BackendServerTest, ASecondServerOnAPortInUseRefusesToStartAndSaysWhy) {
@@ -455,6 +481,44 @@ TEST(BackendServerTest, ClientsThatNeverReadALargeReplyKeepMemoryBoundedAndOther
   EXPECT_GT(busy, 0u);
 }
 
+// A large account (3 MiB of data) and a small one, and what a slow reader sends: four reads of
+// the large one at once.
+struct Accounts {
+  std::string smallTicket, smallPlayer, slowReads;
+};
+void MakeLargeAndSmall(httplib::Client& client, Accounts& out) {
+  std::string largeTicket, largePlayer;
+  for (auto [id, ticket, player] : {std::tuple{"large", &largeTicket, &largePlayer}, std::tuple{"small", &out.smallTicket, &out.smallPlayer}}) {
+    const auto login = client.Post("/Client/LoginWithCustomID", LoginBody(id), "application/json");
+    ASSERT_TRUE(login && login->status == 200);
+    const json::Value data = json::Parse(login->body).value_or(json::Value())["data"];
+    *ticket = data.value("SessionTicket", std::string());
+    *player = data.value("PlayFabId", std::string());
+  }
+  for (int i = 0; i < 6; ++i) {
+    const auto r = client.Post("/Client/UpdateUserData", {{"X-Authorization", largeTicket}},
+                               json::Dump(json::Value{{"Data", {{"Key" + std::to_string(i), std::string(500'000, 'x')}}}}),
+                               "application/json");
+    ASSERT_TRUE(r && r->status == 200);
+  }
+  const auto r = client.Post("/Client/UpdateUserData", {{"X-Authorization", out.smallTicket}},
+                             json::Dump(json::Value{{"Data", {{"Money", "100"}}}}), "application/json");
+  ASSERT_TRUE(r && r->status == 200);
+  const std::string largeRead = json::Dump(json::Value{{"PlayFabId", largePlayer}});
+  for (int i = 0; i < 4; ++i) {
+    out.slowReads += "POST /Client/GetUserData HTTP/1.1\r\nHost: backend\r\nContent-Type: application/json\r\nX-Authorization: " +
+                     largeTicket + "\r\nContent-Length: " + std::to_string(largeRead.size()) + "\r\n\r\n" + largeRead;
+  }
+}
+// The small account's read: how long it took, -1 when it was not answered 200.
+long long SmallRead(httplib::Client& client, const Accounts& accounts) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto read = client.Post("/Client/GetUserData", {{"X-Authorization", accounts.smallTicket}},
+                                json::Dump(json::Value{{"PlayFabId", accounts.smallPlayer}}), "application/json");
+  const long long took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  return read && read->status == 200 ? took : -1;
+}
+
 // Waves of slow readers of a large account, each wave from many addresses that hold none of
 // the reply room when it starts: a player's small read from an address of its own is answered
 // at once all the while.
@@ -462,31 +526,12 @@ TEST(BackendServerTest, WavesOfSlowReadersOfALargeAccountLeaveASmallReadAnswered
   RunningServer server(backend::BackendServerOptions{});
   httplib::Client client("127.0.0.1", server.Port());
   client.set_read_timeout(10, 0);
-  auto logIn = [&](const std::string& id, std::string& ticket, std::string& player) {
-    const auto login = client.Post("/Client/LoginWithCustomID", LoginBody(id), "application/json");
-    ASSERT_TRUE(login && login->status == 200);
-    const json::Value data = json::Parse(login->body).value_or(json::Value())["data"];
-    ticket = data.value("SessionTicket", std::string());
-    player = data.value("PlayFabId", std::string());
-  };
-  std::string largeTicket, largePlayer, smallTicket, smallPlayer;
-  logIn("large", largeTicket, largePlayer);
-  logIn("small", smallTicket, smallPlayer);
-  for (int i = 0; i < 6; ++i) {
-    const auto r = client.Post("/Client/UpdateUserData", {{"X-Authorization", largeTicket}},
-                               json::Dump(json::Value{{"Data", {{"Key" + std::to_string(i), std::string(500'000, 'x')}}}}),
-                               "application/json");
-    ASSERT_TRUE(r && r->status == 200);
-  }
-  const auto r = client.Post("/Client/UpdateUserData", {{"X-Authorization", smallTicket}},
-                             json::Dump(json::Value{{"Data", {{"Money", "100"}}}}), "application/json");
-  ASSERT_TRUE(r && r->status == 200);
-  const std::string largeRead = json::Dump(json::Value{{"PlayFabId", largePlayer}});
-  std::string request;
-  for (int i = 0; i < 4; ++i) {
-    request += "POST /Client/GetUserData HTTP/1.1\r\nHost: backend\r\nContent-Type: application/json\r\nX-Authorization: " +
-               largeTicket + "\r\nContent-Length: " + std::to_string(largeRead.size()) + "\r\n\r\n" + largeRead;
-  }
+  Accounts accounts;
+  ASSERT_NO_FATAL_FAILURE(MakeLargeAndSmall(client, accounts));
+  const std::string& request = accounts.slowReads;
+  auto smallRead = [&] { return SmallRead(client, accounts); };
+  testing_support::BaselineBound bound(std::chrono::milliseconds(1000), 10);
+  bound.Measure(smallRead);
 
   // The player's read, timed: its status and its milliseconds.
   const auto smallRead = [&] {
@@ -505,7 +550,6 @@ TEST(BackendServerTest, WavesOfSlowReadersOfALargeAccountLeaveASmallReadAnswered
   // Every 2 s the last wave closes and a new one opens: 16 addresses of 16 connections, each
   // asking for the large account four times and reading none of it.
   std::vector<long long> waits;
-  std::vector<int> statuses;
   const auto began = std::chrono::steady_clock::now();
   std::vector<std::unique_ptr<RawConnection>> wave;
   for (int w = 0; w < 4; ++w) {
@@ -518,29 +562,74 @@ TEST(BackendServerTest, WavesOfSlowReadersOfALargeAccountLeaveASmallReadAnswered
       ASSERT_TRUE(wave.back()->connected);
       wave.back()->Send(request);
     }
-    // The player reads its own account a few times a second. A late read is read again at
-    // once: a server that holds the player back while the wave stands is late again, a machine
-    // that was busy for a moment is not.
-    while (std::chrono::steady_clock::now() - began < std::chrono::seconds(2 * (w + 1))) {
-      auto [status, took] = smallRead();
-      for (int again = 0; again < 2 && status == 200 && took >= atOnce; ++again) {
-        const auto [status2, took2] = smallRead();
-        status = status2;
-        took = std::min(took, took2);
-      }
-      waits.push_back(took);
-      statuses.push_back(status);
+    // The player reads its own account a few times a second, at least once a wave however
+    // slow the machine is.
+    do {
+      waits.push_back(bound.Held(smallRead));
       std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
+    } while (std::chrono::steady_clock::now() - began < std::chrono::seconds(2 * (w + 1)));
   }
   std::string shown;
-  for (std::size_t i = 0; i < waits.size(); ++i) shown += std::to_string(statuses[i]) + " in " + std::to_string(waits[i]) + " ms, ";
-  std::fprintf(stderr, "%s (at once: within %lld ms)\n", shown.c_str(), atOnce);
+  for (long long w : waits) shown += std::to_string(w) + " ms, ";
+  std::fprintf(stderr, "%s%s\n", shown.c_str(), bound.Shown().c_str());
   ASSERT_GE(waits.size(), 4u) << shown;
-  for (std::size_t i = 0; i < waits.size(); ++i) {
-    EXPECT_EQ(statuses[i], 200) << shown;
-    EXPECT_LT(waits[i], atOnce) << shown;
+  for (long long w : waits) EXPECT_FALSE(bound.Late(w)) << shown << bound.Shown();
+}
+
+// A connection table full of slow readers of a large account, every one of them busy (waiting
+// for reply room or sending to a client that reads nothing), in waves from many addresses at
+// their cap: a player from an address of its own still gets a place and its small read.
+TEST(BackendServerTest, ATableOfBusySlowReadersMakesRoomForAPlayerFromAnAddressOfItsOwn) {
+  backend::BackendServerOptions options;
+  options.maxConnections = 256;
+  RunningServer server(options);
+  Accounts accounts;
+  {
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_read_timeout(10, 0);
+    ASSERT_NO_FATAL_FAILURE(MakeLargeAndSmall(client, accounts));
   }
+  const std::string& request = accounts.slowReads;
+  // The player's read on a new connection each time.
+  auto smallRead = [&] {
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_read_timeout(10, 0);
+    return SmallRead(client, accounts);
+  };
+  testing_support::BaselineBound bound(std::chrono::milliseconds(1000), 10);
+  bound.Measure(smallRead);
+
+  // Two waves, 6 s apart, of 8 addresses at their cap of 32 connections: the table is full.
+  std::vector<long long> waits;
+  std::vector<std::unique_ptr<RawConnection>> wave;
+  for (int w = 0; w < 2; ++w) {
+    wave.clear();
+    const auto began = std::chrono::steady_clock::now();
+    for (int i = 0; i < 256; ++i) {
+      const std::string from = "127.0." + std::to_string(5 + w) + "." + std::to_string(1 + i / 32);
+      wave.push_back(std::make_unique<RawConnection>(from.c_str(), server.Port()));
+      const int small = 4096;
+      setsockopt(wave.back()->fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+      ASSERT_TRUE(wave.back()->connected);
+      wave.back()->Send(request);
+    }
+    // Once the wave's requests are in, a read every half second, at least one a wave however
+    // slow the machine is.
+    auto next = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    do {
+      while (std::chrono::steady_clock::now() < next) {
+        pollfd none{-1, 0, 0};
+        poll(&none, 1, 10);
+      }
+      waits.push_back(bound.Held(smallRead));
+      next += std::chrono::milliseconds(500);
+    } while (next < began + std::chrono::seconds(6));
+  }
+  std::string shown;
+  for (long long w : waits) shown += std::to_string(w) + " ";
+  std::fprintf(stderr, "small reads answered in (ms): %s; %s\n", shown.c_str(), bound.Shown().c_str());
+  ASSERT_GE(waits.size(), 2u);
+  for (long long w : waits) EXPECT_FALSE(bound.Late(w)) << shown << bound.Shown();
 }
 
 TEST(BackendServerTest, TheLogHoldsOneEscapedLinePerRequestAndAtMostFiftyASecond) {

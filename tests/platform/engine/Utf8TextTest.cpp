@@ -29,6 +29,18 @@ TEST(Utf8TextTest, WellFormedAndDecoded) {
   }
 }
 
+// What names, chat and properties refuse: what breaks a line, turns the text around or shows
+// as nothing.
+TEST(Utf8TextTest, CleanTextRefusesControlsSeparatorsAndInvisibleCharacters) {
+  EXPECT_EQ(engine::CleanTextLength("S\u00FCr\u00FCc\u00FC 42"), 9u);
+  EXPECT_EQ(engine::CleanTextLength("\U0001F512\u200D\u00A0x"), 4u);  // a joiner and a no-break space show as they are
+  for (const char* unclean : {"a\tb", "a\x7F", "a\u0085", "a\u061C", "a\u200E", "a\u202Eb", "a\u2066", "a\u2028b", "a\u2029",
+                              "\u200B\u200B", "\uFEFFAda", "a\xC0\xAF"}) {
+    EXPECT_FALSE(engine::CleanTextLength(unclean)) << unclean;
+    EXPECT_FALSE(engine::CutCleanText(unclean, 1)) << unclean;
+  }
+}
+
 TEST(Utf8TextTest, WalksCharactersWithoutSplittingThem) {
   const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x94\x92";
   EXPECT_EQ(engine::Utf8CharacterCount(text), 4u);

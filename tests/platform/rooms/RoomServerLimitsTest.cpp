@@ -350,6 +350,26 @@ TEST_F(RoomServerLimitsTest, AStreamFloodCountsTowardTheCutOffAndOnlyKnownThings
   EXPECT_TRUE(guest.client->InRoom());
 }
 
+// A full server of connections yet to say hello: the newcomer's place is taken from the address
+// that has the most of them, not from a lone one still shaking hands, though it came first.
+TEST_F(RoomServerLimitsTest, AFullServerMakesRoomFromTheAddressWithTheMostSilentConnections) {
+  limits_.connections = 4;
+  server_->SetLimits(limits_);
+  std::vector<std::unique_ptr<ClientTransport>> silent;
+  for (const char* from : {"10.0.0.5", "10.0.0.9", "10.0.0.9", "10.0.0.9"}) {
+    silent.push_back(net_->NewClient(from));
+    silent.back()->Connect("eu");
+    Run(0.1);
+  }
+  ASSERT_EQ(server_->ConnectionCount(), 4);
+  Peer& newcomer = AddPeer("Newcomer", "10.0.0.6");
+  Run(0.3);
+  EXPECT_TRUE(newcomer.client->IsConnectedAndReady());
+  EXPECT_TRUE(Logged("making room for 10.0.0.6 (from 10.0.0.9)"));
+  EXPECT_FALSE(Logged("(from 10.0.0.5)"));
+  EXPECT_EQ(server_->ConnectionCount(), 4);
+}
+
 TEST_F(RoomServerLimitsTest, AFullServerMakesRoomForANewAddress) {
   limits_.connections = 4;
   server_->SetLimits(limits_);

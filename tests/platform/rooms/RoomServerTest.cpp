@@ -134,6 +134,9 @@ TEST_F(RoomServerTest, NicknamesAreCheckedAndInvalidOnesRefusedWithAReason) {
       {"", false},
       {"bad\nname", false},
       {"\xFF\xFE", false},
+      {"two\u2028lines", false},
+      {"\u200B\u200B", false},
+      {"\uFEFFAda", false},
   };
   std::vector<Peer*> ps;
   for (const auto& c : cases) ps.push_back(&AddPeer(c.nickname));

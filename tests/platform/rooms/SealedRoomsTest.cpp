@@ -184,6 +184,38 @@ TEST_F(SealedRoomsTest, TheTicketsPlayerIsWhatOthersSeeAndNoOneElseGetsIn) {
   for (const std::string& line : log_) EXPECT_EQ(line.find(Ticket("P1", "Ada").substr(0, 20)), std::string::npos) << line;
 }
 
+// One ticket's player holds a bounded share of the server however many addresses it comes from.
+TEST_F(SealedRoomsTest, OneTicketHoldsAtMostItsPlayersConnectionsAndRooms) {
+  ServerLimits limits;
+  limits.roomsPerPlayer = 1;
+  server_->SetLimits(limits);
+  const std::string ticket = Ticket("P1", "Ada");
+  Player& first = Join(Pinned(), "Ada", "P1", ticket);
+  Player& second = Join(Pinned(), "Ada", "P1", ticket);
+  Run(0.5);
+  ASSERT_TRUE(first.events.Has("connected") && second.events.Has("connected"));
+  Player& third = Join(Pinned(), "Ada", "P1", ticket);
+  Run(0.5);
+  EXPECT_TRUE(third.events.Has("disconnected DisconnectByServerLogic"));
+  EXPECT_NE(third.client->RefusalReason().find("connected too many times"), std::string::npos) << third.client->RefusalReason();
+  EXPECT_TRUE(Logged("refused a connection: too many connections of one player (Ada, from "));
+  EXPECT_EQ(server_->ConnectionCount(), 2);
+  // Its rooms too, whichever connection makes them.
+  first.client->CreateRoom({4, "", {}, {}});
+  Run(0.3);
+  ASSERT_TRUE(first.client->InRoom());
+  second.client->CreateRoom({4, "", {}, {}});
+  Run(0.3);
+  EXPECT_FALSE(second.client->InRoom());
+  EXPECT_EQ(server_->RoomCount(), 1);
+  // A place given back is there for it again.
+  first.client->Disconnect();
+  Run(0.5);
+  Player& again = Join(Pinned(), "Ada", "P1", ticket);
+  Run(0.5);
+  EXPECT_TRUE(again.events.Has("connected"));
+}
+
 TEST_F(SealedRoomsTest, TheWireHoldsNoPasswordChatOrRecord) {
   Player& ada = Join(Pinned(), "Ada", "P1", Ticket("P1", "Ada"));
   Player& bruno = Join(Pinned(), "Bruno", "P2", Ticket("P2", "Bruno"));
