@@ -533,20 +533,6 @@ TEST(BackendServerTest, WavesOfSlowReadersOfALargeAccountLeaveASmallReadAnswered
   testing_support::BaselineBound bound(std::chrono::milliseconds(1000), 10);
   bound.Measure(smallRead);
 
-  // The player's read, timed: its status and its milliseconds.
-  const auto smallRead = [&] {
-    const auto start = std::chrono::steady_clock::now();
-    const auto read = client.Post("/Client/GetUserData", {{"X-Authorization", smallTicket}},
-                                  json::Dump(json::Value{{"PlayFabId", smallPlayer}}), "application/json");
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    return std::pair{read ? read->status : 0, static_cast<long long>(took)};
-  };
-  // What the read takes on this machine as it is now, with no slow reader about: "at once" is
-  // within a second, or ten times that where a loaded machine is slower than that.
-  long long baseline = 0;
-  for (int i = 0; i < 5; ++i) baseline = std::max(baseline, smallRead().second);
-  const long long atOnce = std::max(1000LL, 10 * baseline);
-
   // Every 2 s the last wave closes and a new one opens: 16 addresses of 16 connections, each
   // asking for the large account four times and reading none of it.
   std::vector<long long> waits;
