@@ -438,16 +438,17 @@ void DrawShopCardState(Painter& p, const InterfaceBox& b, const ::VehicleData& c
   p.Text(b, {at.x + at.height, at.y, at.width - at.height, at.height}, word, 16, theme::Colour(Role::Muted), true, false);
 }
 
-// A card showing a price alone (a car of the shop's list) is named in its upper part by its
-// object's name, as the terminal names it.
+// A car's card of the shop's list showing a price alone is named in its upper part by the car's
+// name, as the terminal names it. Other tiles (a skin, a part) have no name of their own to show:
+// their picture and price say what they are.
 // `left` is what a picture at the card's left takes of it.
 void NamePricedCard(Painter& p, const InterfaceBox& b, Color under, float left = 0) {
   bool any = false;
-  if (!ShowsOnlyPrices(*b.object, any)) return;
+  const ::VehicleData* car = ShopCardCar(*b.object);
+  if (!car || !ShowsOnlyPrices(*b.object, any)) return;
   // A shop's car without a price is owned or given for an ad: named all the same, its state
   // where the price would be.
-  const ::VehicleData* car = any ? nullptr : ShopCardCar(*b.object);
-  if (!any && !car) return;
+  if (any) car = nullptr;
   const Rect& r = b.rect;
   const Color ink = Luminance(under) > 0.5f ? Color{0.08f, 0.1f, 0.15f, 1} : engine::Color::White();
   p.Text(b, {r.x + left + 6, r.y + 3, r.width - left - 12, r.height * 0.45f}, ui::ReadableName(b.object->name), 16, ink,
@@ -1279,7 +1280,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
   };
   auto caption = [&p](const Caption& c) {
     // A widget showing words of its own is never named by its object's name as well.
-    if (c.pictured || ShownTexts(*c.object) > 0) return;
+    if (c.pictured || ShownTexts(*c.object) > 0 || ClippedAway(*c.box)) return;
     const std::string name = BarWord(*c.object, ui::ReadableName(c.object->name));
     if (c.icon) {
       if (!c.icon->label) return;
@@ -1597,7 +1598,9 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     const engine::Transform* holderOf = o.transform().parent();
     const engine::GameObject* pill = holderOf && b.inButton ? &holderOf->gameObject() : nullptr;
     const ui::Text* pillWord = pill ? ChildWords(*pill, "BuyText") : nullptr;
-    const ui::Text* pillPrice = pill ? ChildWords(*pill, "PriceMoneyColorText") : nullptr;
+    // A skin's price is in gold, any other pill's in money.
+    const ui::Text* goldPrice = pill ? ChildWords(*pill, "PriceSkinText") : nullptr;
+    const ui::Text* pillPrice = goldPrice ? goldPrice : pill ? ChildWords(*pill, "PriceMoneyColorText") : nullptr;
     // A BUY pill given its price alone says BUY in the game's words all the same.
     const LanguageManager* words = LanguageManager::Instance.get();
     const std::string pillWords = pillWord ? ui::StripRichText(pillWord->text)
@@ -1613,7 +1616,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         std::string price = ui::StripRichText(pillPrice->text);
         if (price.find_first_not_of("0123456789") == std::string::npos && price.size() < 10) price = NumberText::N0(std::stoi(price));
         DrawPricedWords(p, b, area, std::min(pillBox->rect.height * 0.36f, 30 * b.canvasScale), pillWords, price,
-                        Role::Money, Ink(b, pillPrice->color));
+                        goldPrice ? Role::Gold : Role::Money, Ink(b, pillPrice->color));
       }
     } else if (const auto* text = Enabled<ui::Text>(o); text && !decorated && !TypedOver(o)) {
       const IconLayout* l = b.inButton ? iconedAbove(o) : nullptr;
