@@ -724,6 +724,8 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
     const bool pill = theme::ShapeOf(*b.object, false) == theme::Shape::Pill;
     const float radius = pill ? r.height / 2 : std::min(r.height / 2, m.radius * scale);
     const bool floating = colour.a > 0.8f && r.width * r.height > 0.03f * static_cast<float>(width * height);
+    // A card is solid: the room or the car behind it never shows through its face.
+    if (floating) colour.a = 1;
     if (floating) p.Shadow(b, r, radius);
     p.Shape(b, r, colour, radius, floating ? 0.12f : 0);
   }
