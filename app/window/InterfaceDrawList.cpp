@@ -676,11 +676,13 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
     if (spriteName == "Wedge") return DrawWedge(p, b, colour);
   }
   const Rect& r = b.rect;
-  // A bar filled part way shows its empty part as a track, both with round ends.
+  // A bar filled part way shows its empty part as a track, both with round ends; a fill that
+  // would not stand out from the track takes the primary colour.
   if (image.fillAmount() < 1) {
     const float radius = std::min(r.height / 2, m.smallRadius * scale);
     p.Shape(b, r, Faded(kTrack, colour.a), radius);
-    render::Quad2D& q = p.Shape(b, r, colour, radius);
+    const Color fill = !texture && Luminance(colour) < Luminance(kTrack) + 0.2f ? Faded(kFill, colour.a) : colour;
+    render::Quad2D& q = p.Shape(b, r, fill, radius);
     q.texture = std::move(texture);
     q.fillAmount = image.fillAmount();
     return;

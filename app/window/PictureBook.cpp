@@ -426,7 +426,7 @@ const ShownPicture* PictureBook::For(const engine::GameObject& object, const ui:
                    [sprite, done] { return pictures::Badge(sprite, done, kDrawnSide); });
   }
   if (sprite == "LoadingCityDay" || sprite == "LoadingCityNight" || sprite == "LoadingGarage" || sprite == "LoadingParking") {
-    return Drawing("slide/" + sprite, 16.0f / 9, false, [sprite] { return pictures::LoadingSlide(sprite, 640, 360); });
+    return Drawing("slide/" + sprite, 16.0f / 9, false, [sprite] { return pictures::LoadingSlide(sprite, 1280, 720); });
   }
   if (const ShownPicture* part = Part(sprite, image)) return part;
   if (sprite.rfind("SeasonUnlockBG_", 0) == 0) {

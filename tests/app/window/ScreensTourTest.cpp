@@ -331,7 +331,9 @@ TEST(ScreensTourTest, TheMenuScreensAndPopups) {
 
   ASSERT_TRUE(UILoading::Instance);
   UILoading::Instance->LoadingActive();
-  game.RunFor(0.5f);
+  // Part way through, the first slide's cover faded out.
+  UILoading::Instance->TargetSliderValue = 0.47f;
+  game.RunFor(2);
   camera.Shoot("loading");
 }
 

@@ -16,6 +16,7 @@
 #include "app/window/Theme.h"
 #include "app/window/WindowFrontEnd.h"
 #include "content/TemplateBuilder.h"
+#include "frame/UILoading.h"
 #include "frame/UIManager.h"
 #include "garage/GarageManager.h"
 #include "platform/physics/BoxCollider.h"
@@ -430,6 +431,31 @@ TEST_F(WindowInterfacePictureTest, TheRoomBrowserHeadsItsColumnsAndSaysWhenItHas
     EXPECT_NEAR(y, *row, 1);
     EXPECT_LT(y, empty.front().rect.y);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The loading bar part way: its fill stands out from its empty track, brighter than it.
+TEST_F(WindowInterfacePictureTest, TheLoadingBarsFillStandsOutFromItsTrack) {
+  ASSERT_TRUE(UILoading::Instance && UILoading::Instance->LoadingSliderBG);
+  UILoading::Instance->LoadingActive();
+  UILoading::Instance->TargetSliderValue = 0.47f;
+  game.RunFor(2);
+  const float filled = UILoading::Instance->LoadingSliderBG->fillAmount();
+  ASSERT_GT(filled, 0.2f);
+  ASSERT_LT(filled, 0.8f);
+  const window_run::Picture picture = Shoot("loading-bar.png");
+  const app::InterfaceBox* bar = Layout().Find(UILoading::Instance->LoadingSliderBG->gameObject());
+  ASSERT_NE(bar, nullptr);
+  const engine::Rect& r = bar->rect;
+  const int y = static_cast<int>(r.y + r.height / 2);
+  const engine::Color fill = picture.At(static_cast<int>(r.x + r.width * filled * 0.5f), y);
+  const engine::Color track = picture.At(static_cast<int>(r.x + r.width * (filled + 1) * 0.5f), y);
+  auto luminance = [](const engine::Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+  EXPECT_GT(window_run::ColourDistance(fill, track), 0.3f);
+  EXPECT_GT(luminance(fill), luminance(track) + 0.15f);
 }
 
 }  // namespace
