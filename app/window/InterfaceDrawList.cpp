@@ -13,6 +13,7 @@
 #include "app/window/Theme.h"
 #include "app/window/ChipRow.h"
 #include "app/window/ControlDrawing.h"
+#include "app/window/ListPanel.h"
 #include "app/window/BadgeCard.h"
 #include "app/window/MenuReadouts.h"
 #include "app/window/SeasonRow.h"
@@ -1407,7 +1408,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         card.border = Faded(theme::Colour(Role::Primary), b.alpha);
       }
     }
-    DrawSeasonRow(b, items);
+    DrawSeasonRow(b, items) || DrawListPanel(b, items);
     const InterfaceBox* marked = nullptr;
     for (const auto& [mark, box] : choiceMarks) {
       if (mark == &o) marked = box;
@@ -1464,6 +1465,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       }
     }
     if (const auto* part = o.GetComponent<UIModificationPartPrefab>()) DrawPartReason(p, b, *part);
+    if (!ClippedAway(b)) DrawDecalTile(b, items);
     if (IsCurrentChip(o)) {
       // The current category's chip glows round its edge.
       const float radius = std::min(b.rect.height / 2, theme::Sizes().smallRadius * 1.2f * b.canvasScale);

@@ -13,6 +13,7 @@
 #include "app/ScreenSource.h"
 #include "app/window/ChipRow.h"
 #include "app/window/InterfaceLayout.h"
+#include "app/window/ListPanel.h"
 #include "app/window/Theme.h"
 #include "app/window/WindowFrontEnd.h"
 #include "content/TemplateBuilder.h"
@@ -21,6 +22,7 @@
 #include "garage/GarageManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Matrix4.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "services/UILuckyWheel.h"
 #include "texts/LanguageManager.h"
@@ -459,3 +461,71 @@ TEST_F(WindowInterfacePictureTest, TheLoadingBarsFillStandsOutFromItsTrack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list of tiles stands on a solid panel of its own and is cut at the panel's edge: every
+// tile's clip lies inside the panel, and the panel's empty part under the tiles shows its face
+// alone, not the room or the car behind it.
+void ExpectListOnSolidPanel(const window_run::Picture& picture, const app::InterfaceLayout& layout,
+                            const std::string& listName) {
+  SCOPED_TRACE(listName);
+  const app::InterfaceBox* list = nullptr;
+  for (const app::InterfaceBox& b : layout.boxes()) {
+    if (b.object->name == listName) list = &b;
+  }
+  ASSERT_NE(list, nullptr);
+  const engine::Rect panel = app::ListPanel(*list);
+  EXPECT_GE(panel.x, 0);
+  EXPECT_LE(panel.x + panel.width, static_cast<float>(picture.width));
+  float lowest = 0;
+  int tiles = 0;
+  for (const app::InterfaceBox& b : layout.boxes()) {
+    const engine::Transform* parent = b.object->transform().parent();
+    bool under = false;
+    for (const engine::Transform* t = parent; t && !under; t = t->parent()) under = &t->gameObject() == list->object;
+    if (!under || !b.object->GetComponent<ui::Button>()) continue;
+    ++tiles;
+    ASSERT_GE(b.clip.width, 0) << b.object->name << " is not clipped";
+    EXPECT_GE(b.clip.x, panel.x - 0.5f);
+    EXPECT_GE(b.clip.y, panel.y - 0.5f);
+    EXPECT_LE(b.clip.x + b.clip.width, panel.x + panel.width + 0.5f);
+    EXPECT_LE(b.clip.y + b.clip.height, panel.y + panel.height + 0.5f);
+    lowest = std::max(lowest, std::min(b.rect.y + b.rect.height, b.clip.y + b.clip.height));
+  }
+  EXPECT_GT(tiles, 1);
+  engine::Color face = app::theme::Colour(app::theme::Role::Panel);
+  face.a = 1;
+  const engine::Rect empty{panel.x + 12, lowest + 2, panel.width - 24, panel.y + panel.height - lowest - 6};
+  ASSERT_GT(empty.height, 3) << "no empty part under the tiles";
+  EXPECT_GT(window_run::ShareLike(picture, empty, face, 0.06f), 0.97f);
+}
+
+}  // namespace
+
+TEST_F(WindowInterfacePictureTest, TheDecalListAndThePartsRowStandOnSolidPanelsAndAreCutAtTheirEdges) {
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "GarageButton"));
+  game.RunFor(3);
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "CustomizeButton"));
+  game.RunFor(2);
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "PartsButton"));
+  game.RunFor(2);
+  // The wheels: more of them than the window shows at once.
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "WheelsElement"));
+  game.RunFor(2);
+  window_run::Picture picture = Shoot("parts-row-panel.png");
+  ExpectListOnSolidPanel(picture, Layout(), "PartsListScrollView");
+
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "BackButton"));
+  game.RunFor(2);
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "WrapButton"));
+  game.RunFor(2);
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Popup(), "AcceptButton"));
+  game.RunFor(2);
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "DoneButton"));
+  game.RunFor(2);
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "OpenDecalListButton"));
+  game.RunFor(2);
+  picture = Shoot("decal-list-panel.png");
+  ExpectListOnSolidPanel(picture, Layout(), "ContentDecalList");
+}
