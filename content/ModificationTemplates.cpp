@@ -168,9 +168,10 @@ void BuildModificationParts(engine::GameObject& root) {
   AddText(down.object, "ScrollDownLabel", 0, 0, kBodySize, "v");
   panel.ScrollDownButton = &down.object;
 
-  // The part list of the current category: one row of tiles along the foot, under the car.
-  engine::GameObject& list = AddObject(root, "PartsListScrollView", -120, -270);
-  SizeAt(list, {1400, 230});
+  // The part list of the current category: one row of tiles along the foot, under the car,
+  // across the window between its margins.
+  engine::GameObject& list = AddObject(root, "PartsListScrollView", 0, -275);
+  SizeAt(list, {1720, 190});
   auto& listScroll = list.AddComponent<ui::ScrollRect>();
   listScroll.vertical = false;
   engine::GameObject& listContent = AddObject(list, "PartsListScrollViewContent");

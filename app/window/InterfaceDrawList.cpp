@@ -1390,6 +1390,10 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     const ShownPicture* shown = image && !b.screenRoot && pictures_ && !ClippedAway(b) ? pictures_->For(o, *image) : nullptr;
     const bool picture = shown || (image && (PixelsOf(*image) || (image->sprite && IsAvatar(image->sprite->name))));
     if (picture && !captions.empty()) captions.back().pictured = true;
+    // A picture the book draws but has not made yet (a part's render waiting its turn) is
+    // still the widget's face: it is not named in the meantime.
+    const bool pictureToCome =
+        image && image->sprite && theme::IconFor(o.name).empty() && DrawsPicture(o, image->sprite->name);
     if (!b.screenRoot && DrawDrivingControl(b, &o == pressed, items)) {
       whole.push_back(&o);
       continue;
@@ -1657,7 +1661,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       }
     }
     if (IsWidget(o) && !b.textBelow && (image || button) && !Enabled<ui::InputField>(o) && !Enabled<ui::Dropdown>(o)) {
-      captions.push_back({&o, &b, image ? theme::Themed(o, *image, button != nullptr) : kPlainButton, picture,
+      captions.push_back({&o, &b, image ? theme::Themed(o, *image, button != nullptr) : kPlainButton, picture || pictureToCome,
                           std::nullopt, icon});
     }
   }
