@@ -651,6 +651,7 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
   const std::string spriteName = image.sprite ? image.sprite->name : std::string();
   const bool drawnKind = spriteName == "Disc" || spriteName == "Wedge" || IsAvatar(spriteName);
   Color colour = texture || drawnKind ? image.color : theme::Themed(*b.object, image, button != nullptr);
+  if (const Color* face = texture ? nullptr : WheelFace(*b.object)) colour = {face->r, face->g, face->b, image.color.a};
   if (button && !button->IsInteractable()) {
     colour = {colour.r * 0.5f + 0.12f, colour.g * 0.5f + 0.12f, colour.b * 0.5f + 0.15f, colour.a * 0.7f};
   } else if (pressed) {

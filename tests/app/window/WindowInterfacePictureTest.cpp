@@ -127,19 +127,23 @@ TEST_F(WindowInterfacePictureTest, TheLuckyWheelShowsItsSlicesWithTheirPrizesAnd
       const float seen = std::atan2(c.y - m.y, m.x - c.x) * 180 / kPi;
       const float wanted = 90 - 45.0f * static_cast<float>(n) + turnDegrees;
       EXPECT_NEAR(std::remainder(seen - wanted, 360.0f), 0, 2) << price->text;
-      // The prize's letters where the window laid it out.
+      // The prize's letters where the window laid it out, its thousands apart ("3,000"), and
+      // never upside down.
+      std::string figure = price->text;
+      if (figure.size() > 3) figure.insert(figure.size() - 3, ",");
       bool drawn = false;
-      for (const render::Text2D& t : TextItems(price->text)) {
+      for (const render::Text2D& t : TextItems(figure)) {
         if (std::hypot(Middle(t.rect).x - m.x, Middle(t.rect).y - m.y) > 2) continue;
         drawn = true;
+        EXPECT_LE(std::fabs(std::remainder(t.rotationDegrees, 360.0f)), 90.0f) << figure;
         ExpectLetters(picture, t);
       }
-      EXPECT_TRUE(drawn) << price->text;
+      EXPECT_TRUE(drawn) << figure;
     }
-    // The slices in their two colours round the middle.
+    // The slices in the theme's two navy tones round the middle.
     const float r = pivot->rect.width / 2;
-    EXPECT_GT(ShareInRing(picture, c, r * 0.15f, r * 0.35f, {0.99f, 0.93f, 0.78f, 1}), 0.25f);
-    EXPECT_GT(ShareInRing(picture, c, r * 0.15f, r * 0.35f, {0.62f, 0.84f, 0.99f, 1}), 0.25f);
+    EXPECT_GT(ShareInRing(picture, c, r * 0.15f, r * 0.35f, app::theme::Colour(app::theme::Role::Card)), 0.25f);
+    EXPECT_GT(ShareInRing(picture, c, r * 0.15f, r * 0.35f, app::theme::Colour(app::theme::Role::CardEdge)), 0.25f);
   };
 
   const window_run::Picture before = Shoot("lucky-wheel.png");
@@ -156,7 +160,8 @@ TEST_F(WindowInterfacePictureTest, TheLuckyWheelShowsItsSlicesWithTheirPrizesAnd
     // slice's corner.
     const engine::Vector2 c = Middle(pivot->rect);
     const float arc = slice->rect.height;
-    const engine::Color light{0.99f, 0.93f, 0.78f, 1}, dark{0.62f, 0.84f, 0.99f, 1}, rim{0.95f, 0.95f, 0.97f, 1};
+    const engine::Color light = app::theme::Colour(app::theme::Role::CardEdge), dark = app::theme::Colour(app::theme::Role::Card),
+                        rim = app::theme::Colour(app::theme::Role::Primary);
     for (int step = 0; step < 16; ++step) {
       SCOPED_TRACE(step);
       const float a = (static_cast<float>(step) * 22.5f + 4) * kPi / 180;
