@@ -431,7 +431,7 @@ const ShownPicture* PictureBook::For(const engine::GameObject& object, const ui:
   if (const ShownPicture* part = Part(sprite, image)) return part;
   if (sprite.rfind("SeasonUnlockBG_", 0) == 0) {
     const int season = std::atoi(sprite.c_str() + 15);
-    return Drawing("season/" + sprite, 16.0f / 9, false, [season] { return pictures::SeasonUnlock(season, 480, 270); });
+    return Drawing("season/" + sprite, 16.0f / 9, false, [season] { return pictures::SeasonUnlock(season, 960, 540); });
   }
   if (sprite == "NotificationBadge" || sprite == "NotificationDefault") {
     const bool badge = sprite == "NotificationBadge";

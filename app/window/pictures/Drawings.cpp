@@ -290,7 +290,11 @@ render::Picture SeasonUnlock(int season, int width, int height) {
     const float x = w * (0.1f + 0.16f * static_cast<float>(k));
     c.Polygon({{x, 0}, {x + w * 0.05f, 0}, {x - w * 0.15f, h}, {x - w * 0.2f, h}}, Alpha(kWhite, 0.05f));
   }
-  Icon(c, glyph::kUnlock, {w * 0.35f, h * 0.2f, w * 0.3f, h * 0.6f}, Alpha(kWhite, 0.9f));
+  // A glow behind the middle, where the window sets the card of what was opened.
+  for (int k = 4; k >= 1; --k) {
+    const float t = static_cast<float>(k) / 4;
+    c.Ellipse(w / 2, h * 0.52f, w * 0.34f * t, h * 0.42f * t, Alpha(kWhite, 0.05f));
+  }
   return c.Picture();
 }
 
