@@ -644,6 +644,16 @@ bool CoversWindow(const Rect& r, int width, int height) {
          r.y + r.height >= static_cast<float>(height) - 1;
 }
 
+// A paint panel's section head ("MAIN COLOR" over its picker): a press opens the section, but
+// it reads as the section's title on the panel, not as a button.
+bool IsSectionHead(const engine::GameObject& o) {
+  const engine::Transform* parent = o.transform().parent();
+  auto endsWith = [](std::string_view s, std::string_view end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+  };
+  return parent && endsWith(o.name, "HeaderButton") && endsWith(parent->gameObject().name, "Section");
+}
+
 // `tileOnly`: the tile under a picture of its own, drawn over it afterwards. `inPopup`: the
 // image belongs to a popup, whose backdrop dims what lies behind it.
 void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const ui::Button* button, bool pressed,
@@ -702,7 +712,7 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
   }
   if (button) {
     const theme::Shape shape = theme::ShapeOf(*b.object, true);
-    if (theme::IsLink(b.object->name)) {
+    if (theme::IsLink(b.object->name) || IsSectionHead(*b.object)) {
       // Its words alone, underlined; a press shows a faint box.
       if (pressed) p.Shape(b, r, Faded(theme::Colour(Role::Card), colour.a), m.smallRadius * scale);
       return;
@@ -981,8 +991,14 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
                                                midY > b.clip.y + b.clip.height);
   const bool backed = OverWorld(b) && !cutByList && !InMissionCard(*b.object) && !OnLobbyCard(*b.object);
   auto ink = [&](Color c) { return backed ? WorldInk(c) : Ink(b, c); };
-  const render::TextAlign across = AcrossOf(text.alignment);
+  render::TextAlign across = AcrossOf(text.alignment);
   const render::TextVerticalAlign down = DownOf(text.alignment);
+  const engine::Transform* head = b.object->transform().parent();
+  if (!instead && head && IsSectionHead(head->gameObject())) {
+    // A section's title at the panel's left, in the labels' weight.
+    return p.Text(b, Inset(rect, 4 * b.canvasScale), ui::StripRichText(text.text), theme::Sizes().small, theme::Colour(Role::Text),
+                  true, false, {}, false, render::TextAlign::Left);
+  }
   if (instead) return p.Text(b, rect, *instead, fontSize, ink(text.color), false, b.wrapText, {}, backed, across, down);
   const auto spans = ui::ParseRichText(text.text);
   std::string plain;

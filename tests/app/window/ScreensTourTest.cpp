@@ -30,6 +30,8 @@
 #include "frame/UIPhotonMainMenu.h"
 #include "frame/UIToastMessageController.h"
 #include "frame/VehicleDatasetManager.h"
+#include "garage/UIModificationColorV2.h"
+#include "platform/ui/Slider.h"
 #include "modes/CityManager.h"
 #include "modes/CityModeManager.h"
 #include "modes/EnvironmentalController.h"
@@ -369,6 +371,15 @@ TEST(ScreensTourTest, TheGarageAndItsCustomization) {
     SCOPED_TRACE(c.picture);
     ASSERT_TRUE(Press(c.press));
     game.RunFor(2);
+    // A change the player would make: the paint's BUY with its price, the skin's tile chosen.
+    if (auto* paint = menu_start::Screen()->GetComponent<UIModificationColorV2>(); paint && paint->ReflectionSlider) {
+      paint->ReflectionSlider->SetValue(0.5f);
+      game.RunFor(0.5f);
+    }
+    if (std::string_view(c.picture) == "skins") {
+      EXPECT_TRUE(Press("Skin_GoldColor13Paint"));
+      game.RunFor(1);
+    }
     camera.Shoot(c.picture);
     ASSERT_TRUE(Press("BackButton"));
     game.RunFor(2);
