@@ -70,6 +70,16 @@ struct WindowInterfacePictureTest : ::testing::Test {
     return out;
   }
 
+  // From the main menu through the garage and its customization to the parts panel.
+  void OpenParts() {
+    ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "GarageButton"));
+    game.RunFor(3);
+    ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "CustomizeButton"));
+    game.RunFor(2);
+    ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "PartsButton"));
+    game.RunFor(2);
+  }
+
   testing_support::GameFixture game;
   std::unique_ptr<app::WindowFrontEnd> window;
 };
@@ -234,12 +244,7 @@ TEST_F(WindowInterfacePictureTest, TheLuckyWheelShowsItsSlicesWithTheirPrizesAnd
 }
 
 TEST_F(WindowInterfacePictureTest, ThePartsPanelShowsTilesWithPicturePriceAndLock) {
-  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "GarageButton"));
-  game.RunFor(3);
-  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "CustomizeButton"));
-  game.RunFor(2);
-  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "PartsButton"));
-  game.RunFor(2);
+  ASSERT_NO_FATAL_FAILURE(OpenParts());
   // Up from the spoilers, past the roofs, to the wheels.
   for (int i = 0; i < 2; ++i) {
     ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "ScrollUpButton"));
@@ -509,12 +514,7 @@ void ExpectListOnSolidPanel(const window_run::Picture& picture, const app::Inter
 }  // namespace
 
 TEST_F(WindowInterfacePictureTest, TheDecalListAndThePartsRowStandOnSolidPanelsAndAreCutAtTheirEdges) {
-  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "GarageButton"));
-  game.RunFor(3);
-  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "CustomizeButton"));
-  game.RunFor(2);
-  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "PartsButton"));
-  game.RunFor(2);
+  ASSERT_NO_FATAL_FAILURE(OpenParts());
   // The wheels: more of them than the window shows at once.
   ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "WheelsElement"));
   game.RunFor(2);
