@@ -477,8 +477,8 @@ namespace {
 // A list of tiles stands on a solid panel of its own and is cut at the panel's edge: every
 // tile's clip lies inside the panel, and the panel's empty part under the tiles shows its face
 // alone, not the room or the car behind it.
-void ExpectListOnSolidPanel(const window_run::Picture& picture, const app::InterfaceLayout& layout,
-                            const std::string& listName) {
+void ExpectListOnSolidPanel(const window_run::Picture& picture, const render::Frame& frame,
+                            const app::InterfaceLayout& layout, const std::string& listName) {
   SCOPED_TRACE(listName);
   const app::InterfaceBox* list = nullptr;
   for (const app::InterfaceBox& b : layout.boxes()) {
@@ -486,6 +486,14 @@ void ExpectListOnSolidPanel(const window_run::Picture& picture, const app::Inter
   }
   ASSERT_NE(list, nullptr);
   const engine::Rect panel = app::ListPanel(*list);
+  // Its face drawn whole, none of it see-through.
+  bool face = false;
+  for (const auto& item : frame.overlay) {
+    const auto* q = std::get_if<render::Quad2D>(&item);
+    face = face || (q && q->softness == 0 && std::fabs(q->rect.x - panel.x) < 0.5f && std::fabs(q->rect.y - panel.y) < 0.5f &&
+                    std::fabs(q->rect.width - panel.width) < 0.5f && q->colour.a > 0.999f);
+  }
+  EXPECT_TRUE(face) << "no solid face under the list";
   EXPECT_GE(panel.x, 0);
   EXPECT_LE(panel.x + panel.width, static_cast<float>(picture.width));
   float lowest = 0;
@@ -504,11 +512,13 @@ void ExpectListOnSolidPanel(const window_run::Picture& picture, const app::Inter
     lowest = std::max(lowest, std::min(b.rect.y + b.rect.height, b.clip.y + b.clip.height));
   }
   EXPECT_GT(tiles, 1);
-  engine::Color face = app::theme::Colour(app::theme::Role::Panel);
-  face.a = 1;
-  const engine::Rect empty{panel.x + 12, lowest + 2, panel.width - 24, panel.y + panel.height - lowest - 6};
-  ASSERT_GT(empty.height, 3) << "no empty part under the tiles";
-  EXPECT_GT(window_run::ShareLike(picture, empty, face, 0.06f), 0.97f);
+  engine::Color colour = app::theme::Colour(app::theme::Role::Panel);
+  colour.a = 1;
+  // Along the panel's foot, under the tiles and clear of their shadows.
+  const float foot = panel.y + panel.height;
+  ASSERT_GT(foot - lowest, 10) << "no room under the tiles";
+  const engine::Rect empty{panel.x + 16, std::max(lowest + 10, foot - 5), panel.width - 32, 3};
+  EXPECT_GT(window_run::ShareLike(picture, empty, colour, 0.025f), 0.97f);
 }
 
 }  // namespace
@@ -519,7 +529,7 @@ TEST_F(WindowInterfacePictureTest, TheDecalListAndThePartsRowStandOnSolidPanelsA
   ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "WheelsElement"));
   game.RunFor(2);
   window_run::Picture picture = Shoot("parts-row-panel.png");
-  ExpectListOnSolidPanel(picture, Layout(), "PartsListScrollView");
+  ExpectListOnSolidPanel(picture, window->LastFrame(), Layout(), "PartsListScrollView");
 
   ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "BackButton"));
   game.RunFor(2);
@@ -532,5 +542,5 @@ TEST_F(WindowInterfacePictureTest, TheDecalListAndThePartsRowStandOnSolidPanelsA
   ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "OpenDecalListButton"));
   game.RunFor(2);
   picture = Shoot("decal-list-panel.png");
-  ExpectListOnSolidPanel(picture, Layout(), "ContentDecalList");
+  ExpectListOnSolidPanel(picture, window->LastFrame(), Layout(), "ContentDecalList");
 }
