@@ -168,22 +168,23 @@ void BuildModificationParts(engine::GameObject& root) {
   AddText(down.object, "ScrollDownLabel", 0, 0, kBodySize, "v");
   panel.ScrollDownButton = &down.object;
 
-  // The part list of the current category: one row of tiles along the foot, under the car.
-  engine::GameObject& list = AddObject(root, "PartsListScrollView", -120, -270);
-  SizeAt(list, {1400, 230});
+  // The part list of the current category: one row of tiles along the foot, under the car,
+  // across the window between its margins.
+  engine::GameObject& list = AddObject(root, "PartsListScrollView", 0, -275);
+  SizeAt(list, {1720, 210});
   auto& listScroll = list.AddComponent<ui::ScrollRect>();
   listScroll.vertical = false;
   engine::GameObject& listContent = AddObject(list, "PartsListScrollViewContent");
   listContent.AddComponent<ui::LayoutGroup>().wrap = false;
   listScroll.content = &listContent;
   panel.PartsListScrollViewContent = &listContent;
-  panel.TotalPartHaveText = &AddText(root, "TotalPartHaveText", 40, -130);
+  panel.TotalPartHaveText = &AddText(root, "TotalPartHaveText", 40, -115);
 
-  ButtonParts buy = AddButton(root, "BuyButton", 780, -430);
+  ButtonParts buy = AddButton(root, "BuyButton", 780, -445);
   SizeAt(buy.object, {260, 80});
   panel.BuyText = &AddText(buy.object, "BuyText", 0, 0);
   panel.BuyButton = &buy.object;
-  ButtonParts select = AddButton(root, "SelectButton", 780, -430);
+  ButtonParts select = AddButton(root, "SelectButton", 780, -445);
   SizeAt(select.object, {260, 80});
   panel.SelectText = &AddText(select.object, "SelectText", 0, 0);
   panel.SelectButton = &select.object;

@@ -27,6 +27,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIAnimation.h"
@@ -260,7 +261,11 @@ void BuildWrapPanel(engine::GameObject& root) {
   engine::GameObject& decals = AddObject(root, "DecalListParent");
   panel.DecalListParent = &decals;
   panel.DecalCategoryParent = &AddObject(decals, "DecalCategoryParent", 0, 300);
-  panel.ContentDecalList = &AddObject(decals, "ContentDecalList", 0, 0);
+  // The decals in rows inside a scrolling box under the categories, clear of the window's edges.
+  engine::GameObject& decalList = AddObject(decals, "ContentDecalList", 0, -130);
+  SizeAt(decalList, {1680, 540});
+  decalList.AddComponent<ui::ScrollRect>().horizontal = false;
+  panel.ContentDecalList = &decalList;
   panel.ContentDecalListCreated = &AddObject(decals, "ContentDecalListCreated", 0, 0);
   ButtonParts closeList = AddButton(decals, "CloseDecalListButton", 800, 300, "X");
   closeList.button.onClick.AddListener(root, [&panel] { panel.SetDecalUIActive(); });

@@ -12,4 +12,8 @@ namespace app {
 // True when the box is a badge's card (its readouts are drawn then).
 bool DrawBadgeCard(const InterfaceBox& b, std::vector<render::Item2D>& items);
 
+// The chosen badge's detail: its reward as a figure with its coin over the rest of its text, and
+// its progress in light letters on its bar. True when the box is one of those texts.
+bool DrawBadgeDetail(const InterfaceBox& b, std::vector<render::Item2D>& items);
+
 }  // namespace app

@@ -489,6 +489,8 @@ void DrawSidePanel(const InterfaceLayout& layout, int width, std::vector<render:
   render::Quad2D panel;
   panel.rect = Grown(around, pad);
   panel.colour = theme::Colour(Role::Panel);
+  // Solid: the room's lights never show through the column.
+  panel.colour.a = 1;
   panel.radius = theme::Sizes().radius * scale;
   panel.topLight = 0.3f;
   items.push_back(panel);

@@ -13,9 +13,11 @@
 #include "app/window/Theme.h"
 #include "app/window/ChipRow.h"
 #include "app/window/ControlDrawing.h"
+#include "app/window/ListPanel.h"
 #include "app/window/BadgeCard.h"
 #include "app/window/MenuReadouts.h"
 #include "app/window/SeasonRow.h"
+#include "app/window/SeasonUnlockCard.h"
 #include "app/window/SettingsControls.h"
 #include "app/window/LobbyCards.h"
 #include "app/window/MissionCard.h"
@@ -438,16 +440,17 @@ void DrawShopCardState(Painter& p, const InterfaceBox& b, const ::VehicleData& c
   p.Text(b, {at.x + at.height, at.y, at.width - at.height, at.height}, word, 16, theme::Colour(Role::Muted), true, false);
 }
 
-// A card showing a price alone (a car of the shop's list) is named in its upper part by its
-// object's name, as the terminal names it.
+// A car's card of the shop's list showing a price alone is named in its upper part by the car's
+// name, as the terminal names it. Other tiles (a skin, a part) have no name of their own to show:
+// their picture and price say what they are.
 // `left` is what a picture at the card's left takes of it.
 void NamePricedCard(Painter& p, const InterfaceBox& b, Color under, float left = 0) {
   bool any = false;
-  if (!ShowsOnlyPrices(*b.object, any)) return;
+  const ::VehicleData* car = ShopCardCar(*b.object);
+  if (!car || !ShowsOnlyPrices(*b.object, any)) return;
   // A shop's car without a price is owned or given for an ad: named all the same, its state
   // where the price would be.
-  const ::VehicleData* car = any ? nullptr : ShopCardCar(*b.object);
-  if (!any && !car) return;
+  if (any) car = nullptr;
   const Rect& r = b.rect;
   const Color ink = Luminance(under) > 0.5f ? Color{0.08f, 0.1f, 0.15f, 1} : engine::Color::White();
   p.Text(b, {r.x + left + 6, r.y + 3, r.width - left - 12, r.height * 0.45f}, ui::ReadableName(b.object->name), 16, ink,
@@ -641,6 +644,16 @@ bool CoversWindow(const Rect& r, int width, int height) {
          r.y + r.height >= static_cast<float>(height) - 1;
 }
 
+// A paint panel's section head ("MAIN COLOR" over its picker): a press opens the section, but
+// it reads as the section's title on the panel, not as a button.
+bool IsSectionHead(const engine::GameObject& o) {
+  const engine::Transform* parent = o.transform().parent();
+  auto endsWith = [](std::string_view s, std::string_view end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+  };
+  return parent && endsWith(o.name, "HeaderButton") && endsWith(parent->gameObject().name, "Section");
+}
+
 // `tileOnly`: the tile under a picture of its own, drawn over it afterwards. `inPopup`: the
 // image belongs to a popup, whose backdrop dims what lies behind it.
 void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const ui::Button* button, bool pressed,
@@ -649,6 +662,7 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
   const std::string spriteName = image.sprite ? image.sprite->name : std::string();
   const bool drawnKind = spriteName == "Disc" || spriteName == "Wedge" || IsAvatar(spriteName);
   Color colour = texture || drawnKind ? image.color : theme::Themed(*b.object, image, button != nullptr);
+  if (const Color* face = texture ? nullptr : WheelFace(*b.object)) colour = {face->r, face->g, face->b, image.color.a};
   if (button && !button->IsInteractable()) {
     colour = {colour.r * 0.5f + 0.12f, colour.g * 0.5f + 0.12f, colour.b * 0.5f + 0.15f, colour.a * 0.7f};
   } else if (pressed) {
@@ -675,11 +689,13 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
     if (spriteName == "Wedge") return DrawWedge(p, b, colour);
   }
   const Rect& r = b.rect;
-  // A bar filled part way shows its empty part as a track, both with round ends.
+  // A bar filled part way shows its empty part as a track, both with round ends; a fill that
+  // would not stand out from the track takes the primary colour.
   if (image.fillAmount() < 1) {
     const float radius = std::min(r.height / 2, m.smallRadius * scale);
     p.Shape(b, r, Faded(kTrack, colour.a), radius);
-    render::Quad2D& q = p.Shape(b, r, colour, radius);
+    const Color fill = !texture && Luminance(colour) < Luminance(kTrack) + 0.2f ? Faded(kFill, colour.a) : colour;
+    render::Quad2D& q = p.Shape(b, r, fill, radius);
     q.texture = std::move(texture);
     q.fillAmount = image.fillAmount();
     return;
@@ -696,7 +712,7 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
   }
   if (button) {
     const theme::Shape shape = theme::ShapeOf(*b.object, true);
-    if (theme::IsLink(b.object->name)) {
+    if (theme::IsLink(b.object->name) || IsSectionHead(*b.object)) {
       // Its words alone, underlined; a press shows a faint box.
       if (pressed) p.Shape(b, r, Faded(theme::Colour(Role::Card), colour.a), m.smallRadius * scale);
       return;
@@ -723,6 +739,8 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
     const bool pill = theme::ShapeOf(*b.object, false) == theme::Shape::Pill;
     const float radius = pill ? r.height / 2 : std::min(r.height / 2, m.radius * scale);
     const bool floating = colour.a > 0.8f && r.width * r.height > 0.03f * static_cast<float>(width * height);
+    // A card is solid: the room or the car behind it never shows through its face.
+    if (floating) colour.a = 1;
     if (floating) p.Shadow(b, r, radius);
     p.Shape(b, r, colour, radius, floating ? 0.12f : 0);
   }
@@ -973,8 +991,14 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
                                                midY > b.clip.y + b.clip.height);
   const bool backed = OverWorld(b) && !cutByList && !InMissionCard(*b.object) && !OnLobbyCard(*b.object);
   auto ink = [&](Color c) { return backed ? WorldInk(c) : Ink(b, c); };
-  const render::TextAlign across = AcrossOf(text.alignment);
+  render::TextAlign across = AcrossOf(text.alignment);
   const render::TextVerticalAlign down = DownOf(text.alignment);
+  const engine::Transform* head = b.object->transform().parent();
+  if (!instead && head && IsSectionHead(head->gameObject())) {
+    // A section's title at the panel's left, in the labels' weight.
+    return p.Text(b, Inset(rect, 4 * b.canvasScale), ui::StripRichText(text.text), theme::Sizes().small, theme::Colour(Role::Text),
+                  true, false, {}, false, render::TextAlign::Left);
+  }
   if (instead) return p.Text(b, rect, *instead, fontSize, ink(text.color), false, b.wrapText, {}, backed, across, down);
   const auto spans = ui::ParseRichText(text.text);
   std::string plain;
@@ -1279,7 +1303,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
   };
   auto caption = [&p](const Caption& c) {
     // A widget showing words of its own is never named by its object's name as well.
-    if (c.pictured || ShownTexts(*c.object) > 0) return;
+    if (c.pictured || ShownTexts(*c.object) > 0 || ClippedAway(*c.box)) return;
     const std::string name = BarWord(*c.object, ui::ReadableName(c.object->name));
     if (c.icon) {
       if (!c.icon->label) return;
@@ -1392,6 +1416,10 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     const ShownPicture* shown = image && !b.screenRoot && pictures_ && !ClippedAway(b) ? pictures_->For(o, *image) : nullptr;
     const bool picture = shown || (image && (PixelsOf(*image) || (image->sprite && IsAvatar(image->sprite->name))));
     if (picture && !captions.empty()) captions.back().pictured = true;
+    // A picture the book draws but has not made yet (a part's render waiting its turn) is
+    // still the widget's face: it is not named in the meantime.
+    const bool pictureToCome =
+        image && image->sprite && theme::IconFor(o.name).empty() && DrawsPicture(o, image->sprite->name);
     if (!b.screenRoot && DrawDrivingControl(b, &o == pressed, items)) {
       whole.push_back(&o);
       continue;
@@ -1410,7 +1438,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         card.border = Faded(theme::Colour(Role::Primary), b.alpha);
       }
     }
-    DrawSeasonRow(b, items);
+    DrawSeasonRow(b, items) || DrawListPanel(b, items);
     const InterfaceBox* marked = nullptr;
     for (const auto& [mark, box] : choiceMarks) {
       if (mark == &o) marked = box;
@@ -1467,6 +1495,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       }
     }
     if (const auto* part = o.GetComponent<UIModificationPartPrefab>()) DrawPartReason(p, b, *part);
+    if (!ClippedAway(b)) DrawDecalTile(b, items);
     if (IsCurrentChip(o)) {
       // The current category's chip glows round its edge.
       const float radius = std::min(b.rect.height / 2, theme::Sizes().smallRadius * 1.2f * b.canvasScale);
@@ -1598,14 +1627,16 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       handles.push_back(&b);
     }
     const bool decorated = DrawDrivingDecoration(b, items) || DrawWheelPrize(b, layout, items) || DrawRoomListHeads(b, items) ||
-                           DrawMenuReadout(b, items) || DrawSeasonReward(b, items) ||
+                           DrawMenuReadout(b, items) || DrawSeasonReward(b, items) || DrawSeasonUnlockCard(b, items) || DrawBadgeDetail(b, items) ||
                            DrawModeCardState(b, items);
     // A pill's word over its price ("Buy", "1,000") reads as one line: the word, the price
     // with thousands apart and the money's coin, all inside the pill.
     const engine::Transform* holderOf = o.transform().parent();
     const engine::GameObject* pill = holderOf && b.inButton ? &holderOf->gameObject() : nullptr;
     const ui::Text* pillWord = pill ? ChildWords(*pill, "BuyText") : nullptr;
-    const ui::Text* pillPrice = pill ? ChildWords(*pill, "PriceMoneyColorText") : nullptr;
+    // A skin's price is in gold, any other pill's in money.
+    const ui::Text* goldPrice = pill ? ChildWords(*pill, "PriceSkinText") : nullptr;
+    const ui::Text* pillPrice = goldPrice ? goldPrice : pill ? ChildWords(*pill, "PriceMoneyColorText") : nullptr;
     // A BUY pill given its price alone says BUY in the game's words all the same.
     const LanguageManager* words = LanguageManager::Instance.get();
     const std::string pillWords = pillWord ? ui::StripRichText(pillWord->text)
@@ -1621,7 +1652,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         std::string price = ui::StripRichText(pillPrice->text);
         if (price.find_first_not_of("0123456789") == std::string::npos && price.size() < 10) price = NumberText::N0(std::stoi(price));
         DrawPricedWords(p, b, area, std::min(pillBox->rect.height * 0.36f, 30 * b.canvasScale), pillWords, price,
-                        Role::Money, Ink(b, pillPrice->color));
+                        goldPrice ? Role::Gold : Role::Money, Ink(b, pillPrice->color));
       }
     } else if (const auto* text = Enabled<ui::Text>(o); text && !decorated && !TypedOver(o)) {
       const IconLayout* l = b.inButton ? iconedAbove(o) : nullptr;
@@ -1656,7 +1687,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       }
     }
     if (IsWidget(o) && !b.textBelow && (image || button) && !Enabled<ui::InputField>(o) && !Enabled<ui::Dropdown>(o)) {
-      captions.push_back({&o, &b, image ? theme::Themed(o, *image, button != nullptr) : kPlainButton, picture,
+      captions.push_back({&o, &b, image ? theme::Themed(o, *image, button != nullptr) : kPlainButton, picture || pictureToCome,
                           std::nullopt, icon});
     }
   }

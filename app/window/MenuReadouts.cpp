@@ -207,19 +207,40 @@ bool DrawRewardReadout(const InterfaceBox& b, const ui::Text& text, std::vector<
     return true;
   }
   const engine::Transform* parent = o.transform().parent();
-  if (o.name == "PriceCurrency" && parent && parent->gameObject().name.rfind("Slice", 0) == 0) {
-    // A slice's currency in words where they fit across it at the least text size; where
-    // they would run into the next slice's, its coin alone.
-    constexpr float kChord = 114;  // the slice's width where its currency stands, design pixels
-    const float pixels = std::max(static_cast<float>(text.fontSize) * b.scale, kMinTextPixels);
-    if (MeasureText(plain, pixels, 0).x <= 0.85f * kChord * b.canvasScale) return false;
+  const bool onSlice = parent && parent->gameObject().name.rfind("Slice", 0) == 0;
+  if (onSlice && (o.name == "PriceCurrency" || o.name == "PriceText")) {
+    // Where the slice turned it: its box's middle about the slice's pivot.
     const Rect& r = b.rect;
     const float px = r.x + b.pivot.x * r.width, py = r.y + b.pivot.y * r.height;
     const float dx = r.x + r.width / 2 - px, dy = r.y + r.height / 2 - py;
     const float a = b.rotationDegrees * 3.14159265f / 180;
     const float cx = px + dx * std::cos(a) + dy * std::sin(a), cy = py - dx * std::sin(a) + dy * std::cos(a);
     const bool gold = text.color.r > text.color.g;
-    Coin(b, cx, cy, std::max(pixels * 1.3f, 18 * b.canvasScale), gold, items);
+    const float pixels = std::max(static_cast<float>(text.fontSize) * b.scale, kMinTextPixels);
+    if (o.name == "PriceCurrency") {
+      // A slice's currency as its coin: its words would run into the next slice's.
+      Coin(b, cx, cy, std::max(pixels * 1.3f, 18 * b.canvasScale), gold, items);
+      return true;
+    }
+    // The prize with its thousands apart, in its currency's colour, along the slice's middle
+    // and never upside down: the lower slices' figures turn half a turn to read.
+    float turn = std::fmod(b.rotationDegrees, 360.0f);
+    if (turn > 180) turn -= 360;
+    if (turn <= -180) turn += 360;
+    if (turn > 90) turn -= 180;
+    if (turn < -90) turn += 180;
+    const std::string figure = Grouped(plain);
+    const float w = MeasureText(figure, pixels, 0).x * 1.1f, h = pixels * 1.4f;
+    render::Text2D t = Line(b, {cx - w / 2, cy - h / 2, w, h}, figure, pixels / std::max(0.01f, b.canvasScale),
+                            theme::Colour(gold ? Role::Gold : Role::Money), true);
+    t.align = render::TextAlign::Center;
+    t.rotationDegrees = turn;
+    render::Text2D shade = t;
+    shade.rect.x += std::max(1.0f, pixels / 16);
+    shade.rect.y += std::max(1.0f, pixels / 16);
+    shade.colour = {0, 0, 0, t.colour.a * 0.5f};
+    items.emplace_back(std::move(shade));
+    items.emplace_back(std::move(t));
     return true;
   }
   const bool onWheel = parent && parent->gameObject().name.rfind("LuckyWheel", 0) == 0;

@@ -231,6 +231,24 @@ std::shared_ptr<const paint::Texture> PictureBook::Skin(int colour) {
   return skins_.emplace(colour, std::move(skin)).first->second;
 }
 
+std::shared_ptr<const paint::Texture> PictureBook::SkinSample(const std::shared_ptr<const paint::Texture>& skin) {
+  if (!skin || !skin->HasPixels()) return nullptr;
+  // The middle of the very picture the car wears, at the scale a stretch of the car shows it:
+  // the whole picture shrunk into a tile blurs its small marks into other colours.
+  constexpr float kShare = 0.4f;
+  const int side = std::max(1, static_cast<int>(static_cast<float>(std::min(skin->width, skin->height)) * kShare));
+  const int x0 = (skin->width - side) / 2, y0 = (skin->height - side) / 2;
+  auto sample = std::make_shared<paint::Texture>(skin->name + "/tile", side, side);
+  sample->pixels.resize(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 3);
+  for (int y = 0; y < side; ++y) {
+    const std::uint8_t* from = &skin->pixels[(static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(skin->width) +
+                                              static_cast<std::size_t>(x0)) * 3];
+    std::copy(from, from + static_cast<std::ptrdiff_t>(side) * 3,
+              &sample->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) * 3]);
+  }
+  return sample;
+}
+
 const ShownPicture* PictureBook::CarOf(const VehicleData& record) {
   const Modification& m = record.modification;
   Color paint = m.currentColorMainColor;
@@ -426,12 +444,12 @@ const ShownPicture* PictureBook::For(const engine::GameObject& object, const ui:
                    [sprite, done] { return pictures::Badge(sprite, done, kDrawnSide); });
   }
   if (sprite == "LoadingCityDay" || sprite == "LoadingCityNight" || sprite == "LoadingGarage" || sprite == "LoadingParking") {
-    return Drawing("slide/" + sprite, 16.0f / 9, false, [sprite] { return pictures::LoadingSlide(sprite, 640, 360); });
+    return Drawing("slide/" + sprite, 16.0f / 9, false, [sprite] { return pictures::LoadingSlide(sprite, 1280, 720); });
   }
   if (const ShownPicture* part = Part(sprite, image)) return part;
   if (sprite.rfind("SeasonUnlockBG_", 0) == 0) {
     const int season = std::atoi(sprite.c_str() + 15);
-    return Drawing("season/" + sprite, 16.0f / 9, false, [season] { return pictures::SeasonUnlock(season, 480, 270); });
+    return Drawing("season/" + sprite, 16.0f / 9, false, [season] { return pictures::SeasonUnlock(season, 960, 540); });
   }
   if (sprite == "NotificationBadge" || sprite == "NotificationDefault") {
     const bool badge = sprite == "NotificationBadge";
@@ -457,7 +475,7 @@ const ShownPicture* PictureBook::For(const engine::GameObject& object, const ui:
     const std::string key = "skin/" + sprite;
     if (const ShownPicture* kept = Kept(key)) return kept;
     ShownPicture shown;
-    shown.texture = Skin(static_cast<int>(colours.modificationColorID));
+    shown.texture = SkinSample(Skin(static_cast<int>(colours.modificationColorID)));
     if (!shown.texture) return nullptr;
     shown.onTile = true;
     return Keep(key, std::move(shown));

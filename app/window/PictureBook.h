@@ -70,6 +70,8 @@ class PictureBook {
   const ShownPicture* Car(const engine::GameObject& object);
   const ShownPicture* CarOf(const ::VehicleData& record);
   const ShownPicture* Part(const std::string& sprite, const ui::Image& image);
+  // A skin's tile: the middle of the car's picture, as a stretch of the car shows it.
+  static std::shared_ptr<const paint::Texture> SkinSample(const std::shared_ptr<const paint::Texture>& skin);
   std::shared_ptr<const paint::Texture> Skin(int colour);
 
   shapes::MeshCache cache_;

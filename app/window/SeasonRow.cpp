@@ -37,6 +37,12 @@ void SeasonCard(Pen& pen, const Rect& r, int season, int current, const ParkLeve
                                     radius + 8 * s);
   shadow.softness = 16 * s;
   const Color face = received ? Color{0.13f, 0.30f, 0.22f, 1} : locked ? Color{0.16f, 0.18f, 0.24f, 1} : theme::Colour(Role::Card);
+  // A fainter card further out is faint in what it shows, never see-through: the room stays
+  // behind its face.
+  const float faint = pen.alpha;
+  pen.alpha = 1;
+  pen.Quad(r, face, radius);
+  pen.alpha = faint;
   render::Quad2D& card = pen.Quad(r, face, radius);
   card.topLight = 0.12f;
   card.borderWidth = std::max(1.0f, 1.5f * s);

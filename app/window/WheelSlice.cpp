@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
+#include <string>
 #include <tuple>
+
+#include "app/window/Theme.h"
 
 namespace app {
 
@@ -29,6 +33,17 @@ render::Picture DrawSlice(int width, int height, bool tipAtBottom) {
     }
   }
   return p;
+}
+
+const engine::Color* WheelFace(const engine::GameObject& object) {
+  static const engine::Color rim = theme::Colour(theme::Role::Primary);
+  static const engine::Color even = theme::Colour(theme::Role::Card);
+  static const engine::Color odd = theme::Colour(theme::Role::CardEdge);
+  if (object.name == "LuckyWheelPivot") return &rim;
+  const engine::Transform* parent = object.transform().parent();
+  if (!parent || parent->gameObject().name != "LuckyWheelPivot" || object.name.rfind("Slice", 0) != 0) return nullptr;
+  const int index = std::atoi(object.name.c_str() + 5);
+  return index % 2 == 0 ? &even : &odd;
 }
 
 std::shared_ptr<const render::Picture> SlicePicture(float width, float height, bool tipAtBottom) {

@@ -225,7 +225,7 @@ render::Picture LoadingSlide(std::string_view name, int width, int height) {
   // The car stands between the texts at the top and the tip's band and bar at the foot.
   const float ground = h * 0.62f;
   if (name == "LoadingCityNight") {
-    c.Gradient({0, 0, w, ground}, 0, {0.04f, 0.05f, 0.14f, 1}, {0.2f, 0.14f, 0.32f, 1});
+    c.Gradient({0, 0, w, ground}, 0, {0.08f, 0.1f, 0.24f, 1}, {0.3f, 0.22f, 0.44f, 1});
     for (int k = 0; k < 40; ++k) {
       c.Disc(static_cast<float>((k * 97) % width), static_cast<float>((k * 61) % static_cast<int>(ground * 0.6f)), 1.2f,
              Alpha(kWhite, 0.7f));
@@ -233,10 +233,11 @@ render::Picture LoadingSlide(std::string_view name, int width, int height) {
     c.Disc(w * 0.82f, h * 0.16f, h * 0.06f, {0.95f, 0.93f, 0.8f, 1});
     Skyline(c, ground, {0.08f, 0.09f, 0.16f, 1}, {0.98f, 0.82f, 0.4f, 1}, 3);
   } else if (name == "LoadingGarage") {
-    c.Gradient({0, 0, w, ground}, 0, {0.12f, 0.13f, 0.17f, 1}, {0.22f, 0.24f, 0.3f, 1});
+    // A lit showroom, its walls a clear blue-grey under the light texts.
+    c.Gradient({0, 0, w, ground}, 0, {0.2f, 0.26f, 0.38f, 1}, {0.36f, 0.42f, 0.54f, 1});
     for (float x : {0.2f, 0.5f, 0.8f}) {
       c.Polygon({{w * x - w * 0.02f, 0}, {w * x + w * 0.02f, 0}, {w * x + w * 0.12f, ground}, {w * x - w * 0.12f, ground}},
-                Alpha(kWhite, 0.07f));
+                Alpha(kWhite, 0.12f));
       c.RoundRect({w * x - w * 0.03f, 0, w * 0.06f, h * 0.02f}, 2, {0.9f, 0.9f, 0.85f, 1});
     }
   } else {
@@ -245,8 +246,8 @@ render::Picture LoadingSlide(std::string_view name, int width, int height) {
   }
   // The ground: a road, or the garage's floor with its turntable.
   if (name == "LoadingGarage") {
-    c.Gradient({0, ground, w, h - ground}, 0, {0.3f, 0.31f, 0.35f, 1}, {0.16f, 0.17f, 0.2f, 1});
-    c.Ellipse(w * 0.5f, h * 0.73f, w * 0.26f, h * 0.06f, {0.38f, 0.4f, 0.45f, 1});
+    c.Gradient({0, ground, w, h - ground}, 0, {0.44f, 0.47f, 0.54f, 1}, {0.26f, 0.28f, 0.33f, 1});
+    c.Ellipse(w * 0.5f, h * 0.73f, w * 0.26f, h * 0.06f, {0.6f, 0.66f, 0.76f, 1});
   } else {
     c.Gradient({0, ground, w, h - ground}, 0, {0.27f, 0.28f, 0.31f, 1}, {0.18f, 0.19f, 0.21f, 1});
     if (name == "LoadingParking") {
@@ -289,7 +290,11 @@ render::Picture SeasonUnlock(int season, int width, int height) {
     const float x = w * (0.1f + 0.16f * static_cast<float>(k));
     c.Polygon({{x, 0}, {x + w * 0.05f, 0}, {x - w * 0.15f, h}, {x - w * 0.2f, h}}, Alpha(kWhite, 0.05f));
   }
-  Icon(c, glyph::kUnlock, {w * 0.35f, h * 0.2f, w * 0.3f, h * 0.6f}, Alpha(kWhite, 0.9f));
+  // A glow behind the middle, where the window sets the card of what was opened.
+  for (int k = 4; k >= 1; --k) {
+    const float t = static_cast<float>(k) / 4;
+    c.Ellipse(w / 2, h * 0.52f, w * 0.34f * t, h * 0.42f * t, Alpha(kWhite, 0.05f));
+  }
   return c.Picture();
 }
 

@@ -366,7 +366,7 @@ TEST_F(CanvasTest, ACaptionOverAnIconOnItsFrameIsWrittenInsideTheIcon) {
 
 // An avatar without pixels is drawn as a figure rather than named; a card whose only text is a
 // price is named by its object, one with a text of its own is not.
-TEST_F(CanvasTest, AnAvatarShowsAFigureAndACardShowingOnlyAPriceIsNamed) {
+TEST_F(CanvasTest, AnAvatarShowsAFigureAndATileShowingOnlyAPriceIsNotNamedByItsObject) {
   GameObject& avatar = Box(screen, "PlayerAvatarButton", {-500, 0}, {120, 120});
   auto face = std::make_shared<engine::Sprite>();
   face->name = "Avatar_03";
@@ -381,18 +381,15 @@ TEST_F(CanvasTest, AnAvatarShowsAFigureAndACardShowingOnlyAPriceIsNamed) {
     if (price) label.AddComponent<ui::Caption>().unit = "money";
     return o;
   };
-  card("DORVEN_TILLO_2015", 0, "15,000", true);
+  // A skin's tile: its picture and price say what it is; its object's name is no word to show.
+  card("Skin_GoldColor1Paint", 0, "15,000", true);
   card("DailyRewardButton", 400, "Day 1", false);
 
   std::vector<render::Item2D> items;
   list.Build(1920, 1080, items);
   std::vector<std::string> texts;
   for (const auto* t : Texts(items)) texts.push_back(t->text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"DORVEN TILLO 2015", "15,000", "Day 1"}));
-  // The name in the card's upper part, above its price.
-  const auto* name = Texts(items)[0];
-  const auto* price = Texts(items)[1];
-  EXPECT_LT(name->rect.y + name->rect.height, price->rect.y + price->rect.height / 2);
+  EXPECT_EQ(texts, (std::vector<std::string>{"15,000", "Day 1"}));
 
   // The figure: a disc and the head and shoulders on it, in colours of their own.
   const Rect box = RectOf(avatar, 1920, 1080);

@@ -9,12 +9,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <variant>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/ScreenSource.h"
+#include "app/window/Theme.h"
 #include "app/window/WindowFrontEnd.h"
 #include "content/GamePlayTemplates.h"
 #include "driving/UIGamePlay.h"
@@ -27,6 +30,8 @@
 #include "frame/UIPhotonMainMenu.h"
 #include "frame/UIToastMessageController.h"
 #include "frame/VehicleDatasetManager.h"
+#include "garage/UIModificationColorV2.h"
+#include "platform/ui/Slider.h"
 #include "modes/CityManager.h"
 #include "modes/CityModeManager.h"
 #include "modes/EnvironmentalController.h"
@@ -56,6 +61,9 @@
 #include "tests/support/CityTestHelpers.h"
 #include "tests/support/MatchFixture.h"
 #include "platform/ui/ScreenReader.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Text.h"
+#include "texts/LanguageManager.h"
 
 namespace {
 
@@ -140,6 +148,49 @@ void WriteSheet(const std::filesystem::path& folder) {
 }
 
 
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// An icon button's word beside its icon ("QUIT" under the power sign) is the theme's label
+// for that icon, not a name shown for a picture.
+void Collect(const engine::GameObject& o, std::set<std::string>& names, std::set<std::string>& given) {
+  if (app::theme::IconFor(o.name).empty()) names.insert(Lower(ui::ReadableName(o.name)));
+  if (const auto* text = o.GetComponent<ui::Text>()) given.insert(Lower(ui::StripRichText(text->text)));
+  for (const engine::Transform* c : o.transform().Children()) Collect(c->gameObject(), names, given);
+}
+
+// Texts the window drew that it made up from an object's name: each drawn text is one the
+// game gave a text of the tree, one of the text table, a number or a car's name.
+std::vector<std::string> NamesDrawn(const render::Frame& frame) {
+  std::set<std::string> names, given;
+  std::vector<engine::GameObject*> roots = app::CurrentScreens();
+  for (engine::GameObject* p : app::CurrentPopups()) roots.push_back(p);
+  for (engine::GameObject* p : app::CurrentOverlays()) roots.push_back(p);
+  for (const engine::GameObject* root : roots) Collect(*root, names, given);
+  if (const LanguageManager* words = LanguageManager::Instance.get()) {
+    for (const auto& [field, member] : LanguageManager::Fields()) given.insert(Lower(words->*member));
+    for (const std::string& t : words->AchievementsNameText) given.insert(Lower(t));
+  }
+  if (const VehicleDatasetManager* cars = VehicleDatasetManager::Instance.get()) {
+    for (const VehicleData& car : cars->currentVehicleDataset.VehicleData) {
+      given.insert(Lower(ui::ReadableName(engine::EnumName(car.vehicleID))));
+    }
+  }
+  // The pedals' own lettering, the same in every language.
+  for (const char* pedal : {"gas", "brake", "handbrake"}) given.insert(pedal);
+  std::vector<std::string> made;
+  for (const render::Item2D& item : frame.overlay) {
+    const auto* t = std::get_if<render::Text2D>(&item);
+    if (!t || t->icon || ui::IsBareNumber(t->text)) continue;
+    const std::string text = Lower(ui::StripRichText(t->text));
+    if (names.count(text) && !given.count(text)) made.push_back(t->text);
+  }
+  return made;
+}
+
 // One game's window, big enough for every size, drawing what the game shows now.
 class Camera {
  public:
@@ -177,6 +228,8 @@ class Camera {
       // Pictures and texts are uploaded on first use: the second drawing is the one kept.
       window_->Screenshot((folder / (name + ".png")).string(), error, s.width, s.height);
       EXPECT_TRUE(window_->Screenshot((folder / (name + ".png")).string(), error, s.width, s.height)) << error;
+      const std::vector<std::string> made = NamesDrawn(window_->LastFrame());
+      EXPECT_TRUE(made.empty()) << name << " at " << s.Name() << " names its objects: " << testing::PrintToString(made);
     }
   }
 
@@ -282,7 +335,9 @@ TEST(ScreensTourTest, TheMenuScreensAndPopups) {
 
   ASSERT_TRUE(UILoading::Instance);
   UILoading::Instance->LoadingActive();
-  game.RunFor(0.5f);
+  // Part way through, the first slide's cover faded out.
+  UILoading::Instance->TargetSliderValue = 0.47f;
+  game.RunFor(2);
   camera.Shoot("loading");
 }
 
@@ -318,6 +373,15 @@ TEST(ScreensTourTest, TheGarageAndItsCustomization) {
     SCOPED_TRACE(c.picture);
     ASSERT_TRUE(Press(c.press));
     game.RunFor(2);
+    // A change the player would make: the paint's BUY with its price, the skin's tile chosen.
+    if (auto* paint = menu_start::Screen()->GetComponent<UIModificationColorV2>(); paint && paint->ReflectionSlider) {
+      paint->ReflectionSlider->SetValue(0.5f);
+      game.RunFor(0.5f);
+    }
+    if (std::string_view(c.picture) == "skins") {
+      EXPECT_TRUE(Press("Skin_GoldColor13Paint"));
+      game.RunFor(1);
+    }
     camera.Shoot(c.picture);
     ASSERT_TRUE(Press("BackButton"));
     game.RunFor(2);

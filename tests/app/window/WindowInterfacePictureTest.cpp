@@ -13,13 +13,16 @@
 #include "app/ScreenSource.h"
 #include "app/window/ChipRow.h"
 #include "app/window/InterfaceLayout.h"
+#include "app/window/ListPanel.h"
 #include "app/window/Theme.h"
 #include "app/window/WindowFrontEnd.h"
 #include "content/TemplateBuilder.h"
+#include "frame/UILoading.h"
 #include "frame/UIManager.h"
 #include "garage/GarageManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Matrix4.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "services/UILuckyWheel.h"
 #include "texts/LanguageManager.h"
@@ -65,6 +68,16 @@ struct WindowInterfacePictureTest : ::testing::Test {
       if (const auto* t = std::get_if<render::Text2D>(&item); t && t->text == text) out.push_back(*t);
     }
     return out;
+  }
+
+  // From the main menu through the garage and its customization to the parts panel.
+  void OpenParts() {
+    ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "GarageButton"));
+    game.RunFor(3);
+    ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "CustomizeButton"));
+    game.RunFor(2);
+    ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "PartsButton"));
+    game.RunFor(2);
   }
 
   testing_support::GameFixture game;
@@ -124,19 +137,23 @@ TEST_F(WindowInterfacePictureTest, TheLuckyWheelShowsItsSlicesWithTheirPrizesAnd
       const float seen = std::atan2(c.y - m.y, m.x - c.x) * 180 / kPi;
       const float wanted = 90 - 45.0f * static_cast<float>(n) + turnDegrees;
       EXPECT_NEAR(std::remainder(seen - wanted, 360.0f), 0, 2) << price->text;
-      // The prize's letters where the window laid it out.
+      // The prize's letters where the window laid it out, its thousands apart ("3,000"), and
+      // never upside down.
+      std::string figure = price->text;
+      if (figure.size() > 3) figure.insert(figure.size() - 3, ",");
       bool drawn = false;
-      for (const render::Text2D& t : TextItems(price->text)) {
+      for (const render::Text2D& t : TextItems(figure)) {
         if (std::hypot(Middle(t.rect).x - m.x, Middle(t.rect).y - m.y) > 2) continue;
         drawn = true;
+        EXPECT_LE(std::fabs(std::remainder(t.rotationDegrees, 360.0f)), 90.0f) << figure;
         ExpectLetters(picture, t);
       }
-      EXPECT_TRUE(drawn) << price->text;
+      EXPECT_TRUE(drawn) << figure;
     }
-    // The slices in their two colours round the middle.
+    // The slices in the theme's two navy tones round the middle.
     const float r = pivot->rect.width / 2;
-    EXPECT_GT(ShareInRing(picture, c, r * 0.15f, r * 0.35f, {0.99f, 0.93f, 0.78f, 1}), 0.25f);
-    EXPECT_GT(ShareInRing(picture, c, r * 0.15f, r * 0.35f, {0.62f, 0.84f, 0.99f, 1}), 0.25f);
+    EXPECT_GT(ShareInRing(picture, c, r * 0.15f, r * 0.35f, app::theme::Colour(app::theme::Role::Card)), 0.25f);
+    EXPECT_GT(ShareInRing(picture, c, r * 0.15f, r * 0.35f, app::theme::Colour(app::theme::Role::CardEdge)), 0.25f);
   };
 
   const window_run::Picture before = Shoot("lucky-wheel.png");
@@ -153,7 +170,8 @@ TEST_F(WindowInterfacePictureTest, TheLuckyWheelShowsItsSlicesWithTheirPrizesAnd
     // slice's corner.
     const engine::Vector2 c = Middle(pivot->rect);
     const float arc = slice->rect.height;
-    const engine::Color light{0.99f, 0.93f, 0.78f, 1}, dark{0.62f, 0.84f, 0.99f, 1}, rim{0.95f, 0.95f, 0.97f, 1};
+    const engine::Color light = app::theme::Colour(app::theme::Role::CardEdge), dark = app::theme::Colour(app::theme::Role::Card),
+                        rim = app::theme::Colour(app::theme::Role::Primary);
     for (int step = 0; step < 16; ++step) {
       SCOPED_TRACE(step);
       const float a = (static_cast<float>(step) * 22.5f + 4) * kPi / 180;
@@ -226,12 +244,7 @@ TEST_F(WindowInterfacePictureTest, TheLuckyWheelShowsItsSlicesWithTheirPrizesAnd
 }
 
 TEST_F(WindowInterfacePictureTest, ThePartsPanelShowsTilesWithPicturePriceAndLock) {
-  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "GarageButton"));
-  game.RunFor(3);
-  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "CustomizeButton"));
-  game.RunFor(2);
-  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "PartsButton"));
-  game.RunFor(2);
+  ASSERT_NO_FATAL_FAILURE(OpenParts());
   // Up from the spoilers, past the roofs, to the wheels.
   for (int i = 0; i < 2; ++i) {
     ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "ScrollUpButton"));
@@ -433,3 +446,101 @@ TEST_F(WindowInterfacePictureTest, TheRoomBrowserHeadsItsColumnsAndSaysWhenItHas
 }
 
 }  // namespace
+
+namespace {
+
+// The loading bar part way: its fill stands out from its empty track, brighter than it.
+TEST_F(WindowInterfacePictureTest, TheLoadingBarsFillStandsOutFromItsTrack) {
+  ASSERT_TRUE(UILoading::Instance && UILoading::Instance->LoadingSliderBG);
+  UILoading::Instance->LoadingActive();
+  UILoading::Instance->TargetSliderValue = 0.47f;
+  game.RunFor(2);
+  const float filled = UILoading::Instance->LoadingSliderBG->fillAmount();
+  ASSERT_GT(filled, 0.2f);
+  ASSERT_LT(filled, 0.8f);
+  const window_run::Picture picture = Shoot("loading-bar.png");
+  const app::InterfaceBox* bar = Layout().Find(UILoading::Instance->LoadingSliderBG->gameObject());
+  ASSERT_NE(bar, nullptr);
+  const engine::Rect& r = bar->rect;
+  const int y = static_cast<int>(r.y + r.height / 2);
+  const engine::Color fill = picture.At(static_cast<int>(r.x + r.width * filled * 0.5f), y);
+  const engine::Color track = picture.At(static_cast<int>(r.x + r.width * (filled + 1) * 0.5f), y);
+  auto luminance = [](const engine::Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+  EXPECT_GT(window_run::ColourDistance(fill, track), 0.3f);
+  EXPECT_GT(luminance(fill), luminance(track) + 0.15f);
+}
+
+}  // namespace
+
+namespace {
+
+// A list of tiles stands on a solid panel of its own and is cut at the panel's edge: every
+// tile's clip lies inside the panel, and the panel's empty part under the tiles shows its face
+// alone, not the room or the car behind it.
+void ExpectListOnSolidPanel(const window_run::Picture& picture, const render::Frame& frame,
+                            const app::InterfaceLayout& layout, const std::string& listName) {
+  SCOPED_TRACE(listName);
+  const app::InterfaceBox* list = nullptr;
+  for (const app::InterfaceBox& b : layout.boxes()) {
+    if (b.object->name == listName) list = &b;
+  }
+  ASSERT_NE(list, nullptr);
+  const engine::Rect panel = app::ListPanel(*list);
+  // Its face drawn whole, none of it see-through.
+  bool face = false;
+  for (const auto& item : frame.overlay) {
+    const auto* q = std::get_if<render::Quad2D>(&item);
+    face = face || (q && q->softness == 0 && std::fabs(q->rect.x - panel.x) < 0.5f && std::fabs(q->rect.y - panel.y) < 0.5f &&
+                    std::fabs(q->rect.width - panel.width) < 0.5f && q->colour.a > 0.999f);
+  }
+  EXPECT_TRUE(face) << "no solid face under the list";
+  EXPECT_GE(panel.x, 0);
+  EXPECT_LE(panel.x + panel.width, static_cast<float>(picture.width));
+  float lowest = 0;
+  int tiles = 0;
+  for (const app::InterfaceBox& b : layout.boxes()) {
+    const engine::Transform* parent = b.object->transform().parent();
+    bool under = false;
+    for (const engine::Transform* t = parent; t && !under; t = t->parent()) under = &t->gameObject() == list->object;
+    if (!under || !b.object->GetComponent<ui::Button>()) continue;
+    ++tiles;
+    ASSERT_GE(b.clip.width, 0) << b.object->name << " is not clipped";
+    EXPECT_GE(b.clip.x, panel.x - 0.5f);
+    EXPECT_GE(b.clip.y, panel.y - 0.5f);
+    EXPECT_LE(b.clip.x + b.clip.width, panel.x + panel.width + 0.5f);
+    EXPECT_LE(b.clip.y + b.clip.height, panel.y + panel.height + 0.5f);
+    lowest = std::max(lowest, std::min(b.rect.y + b.rect.height, b.clip.y + b.clip.height));
+  }
+  EXPECT_GT(tiles, 1);
+  engine::Color colour = app::theme::Colour(app::theme::Role::Panel);
+  colour.a = 1;
+  // Along the panel's foot, under the tiles and clear of their shadows.
+  const float foot = panel.y + panel.height;
+  ASSERT_GT(foot - lowest, 10) << "no room under the tiles";
+  const engine::Rect empty{panel.x + 16, std::max(lowest + 10, foot - 5), panel.width - 32, 3};
+  EXPECT_GT(window_run::ShareLike(picture, empty, colour, 0.025f), 0.97f);
+}
+
+}  // namespace
+
+TEST_F(WindowInterfacePictureTest, TheDecalListAndThePartsRowStandOnSolidPanelsAndAreCutAtTheirEdges) {
+  ASSERT_NO_FATAL_FAILURE(OpenParts());
+  // The wheels: more of them than the window shows at once.
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "WheelsElement"));
+  game.RunFor(2);
+  window_run::Picture picture = Shoot("parts-row-panel.png");
+  ExpectListOnSolidPanel(picture, window->LastFrame(), Layout(), "PartsListScrollView");
+
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "BackButton"));
+  game.RunFor(2);
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "WrapButton"));
+  game.RunFor(2);
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Popup(), "AcceptButton"));
+  game.RunFor(2);
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "DoneButton"));
+  game.RunFor(2);
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "OpenDecalListButton"));
+  game.RunFor(2);
+  picture = Shoot("decal-list-panel.png");
+  ExpectListOnSolidPanel(picture, window->LastFrame(), Layout(), "ContentDecalList");
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Scrolling lists of tiles on a solid panel of their own, clipped inside it: the wrap editor's
+// decals (with the panel's title, each tile with its price and the chosen one ringed), the
+// parts' row, the shop's cars and the badges.
+#include <vector>
+
+#include "app/window/InterfaceLayout.h"
+#include "platform/render/Frame.h"
+
+namespace app {
+
+// The panel under a list's tiles, when the box is such a list: true when it is.
+bool DrawListPanel(const InterfaceBox& list, std::vector<render::Item2D>& items);
+
+// Over a decal's tile: its price with the currency's coin (none for a free one), and a ring
+// round the one chosen. True when the box is a decal's tile.
+bool DrawDecalTile(const InterfaceBox& tile, std::vector<render::Item2D>& items);
+
+// The panel drawn round such a list of that box, in window pixels.
+engine::Rect ListPanel(const InterfaceBox& list);
+
+}  // namespace app
