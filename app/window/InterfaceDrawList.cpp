@@ -602,23 +602,17 @@ void DrawBuyLine(Painter& p, const InterfaceBox& b, const Rect& line) {
   DrawDisc(p, disc, theme::Colour(currency));
 }
 
-// The card a popup without a panel of its own is drawn as, round what it shows (`around`): about
-// 60 % of the window wide at the least and tall enough for a title and a body over its buttons
-// whatever its texts, centred across the window and clear of its edges where its content is.
+// The card a popup without a panel of its own is drawn as, round what it shows (`around`): its
+// content's size, 40 % of the window wide at the least, centred across the window and clear of
+// its edges where its content is.
 Rect PopupCard(const Rect& around, float canvasScale, int width, int height) {
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   const float pad = 28 * canvasScale, margin = 24 * canvasScale;
   Rect card = Inset(around, -pad);
   // Centred across the window, as wide as what it shows either side of the middle.
-  const float half = std::max({0.3f * w, w / 2 - card.x, card.x + card.width - w / 2});
+  const float half = std::max({0.2f * w, w / 2 - card.x, card.x + card.width - w / 2});
   card.x = w / 2 - half;
   card.width = 2 * half;
-  // A popup given no words still shows its title's and body's room above its buttons.
-  const float least = std::min(0.32f * h, h - 2 * margin);
-  if (card.height < least) {
-    card.y -= least - card.height;
-    card.height = least;
-  }
   // Off the window's edges, where that leaves what it shows on it.
   if (card.y < margin && around.y >= margin + pad / 2) {
     card.height -= margin - card.y;
@@ -639,6 +633,68 @@ Rect PopupCard(const Rect& around, float canvasScale, int width, int height) {
 bool CoversWindow(const Rect& r, int width, int height) {
   return r.x <= 1 && r.y <= 1 && r.x + r.width >= static_cast<float>(width) - 1 &&
          r.y + r.height >= static_cast<float>(height) - 1;
+}
+
+bool Below(const engine::GameObject& o, const engine::GameObject& above) {
+  for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) {
+    if (&t->gameObject() == &above) return true;
+  }
+  return false;
+}
+
+// What a popup shows on the window: the card it stands on (its own panel, or one drawn round
+// its content) and the heading picture over its title.
+struct PopupFrame {
+  Rect card;
+  bool drawsCard = false;  // no panel of its own: the window draws the card
+  std::optional<Rect> headingAt, headingLine;
+};
+
+std::optional<PopupFrame> PopupFrameOf(const InterfaceLayout& layout, const InterfaceBox& b, const ShownPicture* shown,
+                                       int width, int height) {
+  const engine::GameObject& o = *b.object;
+  std::optional<Rect> around;
+  float panel = 0;
+  const InterfaceBox* header = nullptr;
+  for (const InterfaceBox& d : layout.boxes()) {
+    if (!Below(*d.object, o)) continue;
+    if (d.object->name == "HeaderText") header = &d;
+    if (d.alpha <= 0.05f || CoversWindow(d.rect, width, height)) continue;
+    if (d.rect.width <= 0 || d.rect.height <= 0) continue;
+    // The menu bar a popup carries (the settings') stays the bar along the window's edges.
+    bool inBar = false;
+    for (const engine::Transform* t = d.object->transform().parent(); t && !inBar; t = t->parent()) {
+      inBar = t->gameObject().name == "TemplateTopBottom";
+    }
+    if (inBar || d.object->name == "TemplateTopBottom") continue;
+    // A text the popup was given nothing for shows nothing: it takes no room on the card.
+    if (const auto* t = Enabled<ui::Text>(*d.object);
+        t && ui::StripRichText(t->text).empty() && !Enabled<ui::Image>(*d.object) && !Enabled<ui::Button>(*d.object)) {
+      continue;
+    }
+    const Rect& r = d.rect;
+    around = around ? Rect{std::min(around->x, r.x), std::min(around->y, r.y),
+                           std::max(around->x + around->width, r.x + r.width) - std::min(around->x, r.x),
+                           std::max(around->y + around->height, r.y + r.height) - std::min(around->y, r.y)}
+                    : r;
+    if (const auto* image = Enabled<ui::Image>(*d.object); image && image->color.a > 0.5f && !Enabled<ui::Button>(*d.object)) {
+      panel = std::max(panel, r.width * r.height);
+    }
+  }
+  if (!around) return std::nullopt;
+  PopupFrame frame;
+  // A heading picture (the car a buy asks about) stands above the title, on the card.
+  if (shown && shown->heading && header) {
+    const float h = 0.2f * static_cast<float>(height), w = h * shown->aspect, line = 0.055f * static_cast<float>(height);
+    const float cx = around->x + around->width / 2;
+    frame.headingAt = Rect{cx - w / 2, header->rect.y - line - h - 6 * b.canvasScale, w, h};
+    frame.headingLine = Rect{around->x, frame.headingAt->y + h, around->width, line};
+    const float top = frame.headingAt->y;
+    around = Rect{std::min(around->x, frame.headingAt->x), top, std::max(around->width, w), around->y + around->height - top};
+  }
+  frame.drawsCard = frame.headingAt || panel < 0.7f * around->width * around->height;
+  frame.card = frame.drawsCard ? PopupCard(*around, b.canvasScale, width, height) : *around;
+  return frame;
 }
 
 // `tileOnly`: the tile under a picture of its own, drawn over it afterwards. `inPopup`: the
@@ -1217,8 +1273,55 @@ std::vector<engine::GameObject*> InterfaceDrawList::ReachableRoots() const {
   return ui::ReachableRoots(roots);
 }
 
+std::optional<Rect> InterfaceDrawList::PopupCardOf(const InterfaceLayout& layout, const engine::GameObject& popup, int width,
+                                                   int height) const {
+  const InterfaceBox* b = layout.Find(popup);
+  if (!b || b->alpha <= 0.05f) return std::nullopt;
+  const auto* image = Enabled<ui::Image>(popup);
+  const ShownPicture* shown = image && pictures_ && !ClippedAway(*b) ? pictures_->For(popup, *image) : nullptr;
+  const std::optional<PopupFrame> frame = PopupFrameOf(layout, *b, shown, width, height);
+  if (!frame) return std::nullopt;
+  return frame->card;
+}
+
 InterfaceLayout InterfaceDrawList::Layout(int width, int height) const {
-  return InterfaceLayout(Read(screens_), Read(popups_), Read(overlays_), width, height);
+  InterfaceLayout layout(Read(screens_), Read(popups_), Read(overlays_), width, height);
+  const std::vector<engine::GameObject*> popups = Read(popups_);
+  // The screen's bars along the window's top and bottom.
+  std::optional<Rect> top, bottom;
+  for (const InterfaceBox& b : layout.boxes()) {
+    const engine::Transform* parent = b.object->transform().parent();
+    if (!parent || parent->gameObject().name != "TemplateTopBottom" || b.alpha <= 0.05f) continue;
+    bool inPopup = false;
+    for (const engine::GameObject* popup : popups) inPopup = inPopup || Below(*b.object, *popup);
+    if (inPopup) continue;
+    if (b.object->name == "Top") top = b.rect;
+    if (b.object->name == "Bottom") bottom = b.rect;
+  }
+  if (!top && !bottom) return layout;
+  // A popup's card stands clear of the bars, centred in the room between them, unless it
+  // covers a bar whole; one too tall for the room is made smaller to fit.
+  const float h = static_cast<float>(height);
+  for (const engine::GameObject* popup : popups) {
+    const std::optional<Rect> card = PopupCardOf(layout, *popup, width, height);
+    if (!card) continue;
+    auto cuts = [&card](const std::optional<Rect>& bar) {
+      if (!bar) return false;
+      const bool overlaps = card->y < bar->y + bar->height && card->y + card->height > bar->y;
+      const bool covers = card->x <= bar->x + 1 && card->y <= bar->y + 1 && card->x + card->width >= bar->x + bar->width - 1 &&
+                          card->y + card->height >= bar->y + bar->height - 1;
+      return overlaps && !covers;
+    };
+    if (!cuts(top) && !cuts(bottom)) continue;
+    const InterfaceBox* root = layout.Find(*popup);
+    const float gap = 8 * (root ? root->canvasScale : 1);
+    const float roomTop = top ? top->y + top->height + gap : 0, roomBottom = bottom ? bottom->y - gap : h;
+    if (roomBottom <= roomTop) continue;
+    const float k = std::min(1.0f, (roomBottom - roomTop) / card->height);
+    const engine::Vector2 about{card->x + card->width / 2, card->y + card->height / 2};
+    layout.Move(*popup, about, k, {0, (roomTop + roomBottom) / 2 - about.y});
+  }
+  return layout;
 }
 
 void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>& items) const {
@@ -1467,51 +1570,12 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     }
     if (std::find(popups.begin(), popups.end(), &o) != popups.end() && b.alpha > 0.05f) {
       // A popup with no panel of its own is a card round what it shows.
-      std::optional<Rect> around;
-      float panel = 0;
-      for (const InterfaceBox& d : layout.boxes()) {
-        if (!isBelow(*d.object, &o) || d.alpha <= 0.05f || CoversWindow(d.rect, width, height)) continue;
-        if (d.rect.width <= 0 || d.rect.height <= 0) continue;
-        // The menu bar a popup carries (the settings') stays the bar along the window's edges.
-        bool inBar = false;
-        for (const engine::Transform* t = d.object->transform().parent(); t && !inBar; t = t->parent()) {
-          inBar = t->gameObject().name == "TemplateTopBottom";
-        }
-        if (inBar || d.object->name == "TemplateTopBottom") continue;
-        // A text the popup was given nothing for shows nothing: it takes no room on the card.
-        if (const auto* t = Enabled<ui::Text>(*d.object);
-            t && ui::StripRichText(t->text).empty() && !Enabled<ui::Image>(*d.object) && !Enabled<ui::Button>(*d.object)) {
-          continue;
-        }
-        const Rect& r = d.rect;
-        around = around ? Rect{std::min(around->x, r.x), std::min(around->y, r.y),
-                               std::max(around->x + around->width, r.x + r.width) - std::min(around->x, r.x),
-                               std::max(around->y + around->height, r.y + r.height) - std::min(around->y, r.y)}
-                        : r;
-        if (const auto* image = Enabled<ui::Image>(*d.object); image && image->color.a > 0.5f && !Enabled<ui::Button>(*d.object)) {
-          panel = std::max(panel, r.width * r.height);
-        }
-      }
-      // A heading picture (the car a buy asks about) stands above the title, on the card.
-      std::optional<Rect> headingAt, headingLine;
-      const InterfaceBox* header = nullptr;
-      for (const InterfaceBox& d : layout.boxes()) {
-        if (d.object->name == "HeaderText" && isBelow(*d.object, &o)) header = &d;
-      }
-      if (shown && shown->heading && around && header) {
-        const float h = 0.2f * static_cast<float>(height), w = h * shown->aspect, line = 0.055f * static_cast<float>(height);
-        const float cx = around->x + around->width / 2;
-        headingAt = Rect{cx - w / 2, header->rect.y - line - h - 6 * b.canvasScale, w, h};
-        headingLine = Rect{around->x, headingAt->y + h, around->width, line};
-        const float top = headingAt->y;
-        around = Rect{std::min(around->x, headingAt->x), top, std::max(around->width, w),
-                      around->y + around->height - top};
-      }
-      if (around && (headingAt || panel < 0.7f * around->width * around->height)) {
+      const std::optional<PopupFrame> frame = PopupFrameOf(layout, b, shown, width, height);
+      const std::optional<Rect> headingAt = frame ? frame->headingAt : std::nullopt;
+      if (frame && frame->drawsCard) {
         const float radius = theme::Sizes().radius * b.canvasScale;
-        const Rect card = PopupCard(*around, b.canvasScale, width, height);
-        p.Shadow(b, card, radius);
-        p.Shape(b, card, Opaque(theme::Colour(Role::Panel)), radius, 0.12f).rotationDegrees = 0;
+        p.Shadow(b, frame->card, radius);
+        p.Shape(b, frame->card, Opaque(theme::Colour(Role::Panel)), radius, 0.12f).rotationDegrees = 0;
       }
       if (headingAt) {
         ShownPicture onCard = *shown;
@@ -1521,7 +1585,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         at.rect = *headingAt;
         at.rotationDegrees = 0;
         DrawShownPicture(p, at, onCard, *image);
-        DrawBuyLine(p, b, *headingLine);
+        DrawBuyLine(p, b, *frame->headingLine);
       }
     }
     DrawBadgeCard(b, items) || DrawSettingsSwitch(b, items);

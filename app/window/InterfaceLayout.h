@@ -61,8 +61,14 @@ class InterfaceLayout {
 
   const InterfaceBox* Find(const engine::GameObject& object) const;
 
+  // The boxes of `root` and all below it but a backdrop covering the window, scaled by `k`
+  // about `about`, then moved by `by` (a popup fitted between the screen's bars). Presses
+  // follow: a box keeps the game point it stands for.
+  void Move(const engine::GameObject& root, engine::Vector2 about, float k, engine::Vector2 by);
+
  private:
   std::vector<InterfaceBox> boxes_;
+  float width_ = 0, height_ = 0;
 };
 
 // About the size a text takes at a font size, lines wider than `available` wrapped (0: none).
