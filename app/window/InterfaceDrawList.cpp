@@ -505,13 +505,21 @@ void DrawShownPicture(Painter& p, const InterfaceBox& b, const ShownPicture& sho
 
 // A round button's disc: centred in its box, or at its top where the box is taller than wide,
 // leaving the room under it for the button's word.
-Rect RoundFace(const Rect& r) {
+// `least`: the disc's least side in window pixels, within the box's longer side (a back or close
+// button the design drew flat and wide).
+Rect RoundFace(const Rect& r, float least = 0) {
   if (r.height > r.width * 1.05f) {
     const float side = std::min(r.width, r.height * 0.7f);
     return {r.x + (r.width - side) / 2, r.y, side, side};
   }
-  const float side = std::min(r.width, r.height);
+  const float side = std::max(std::min(r.width, r.height), std::min({least, r.width, 2 * r.height}));
   return {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
+}
+
+// A back or close button's disc is of one size everywhere, in window pixels.
+float ControlSide(const engine::GameObject& o, float canvasScale) {
+  const theme::Control c = theme::ControlOf(o.name);
+  return c == theme::Control::Back || c == theme::Control::Close ? theme::Sizes().control * canvasScale : 0;
 }
 
 // The shop's discount on the car on show.
@@ -767,7 +775,7 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
                              ? side / 2
                              : std::min(r.height / 2, m.smallRadius * 1.2f * scale);
     Rect face = r;
-    if (shape == theme::Shape::Round) face = RoundFace(r);
+    if (shape == theme::Shape::Round) face = RoundFace(r, ControlSide(*b.object, scale));
     const bool primary = theme::IsPrimary(b.object->name.substr(0, b.object->name.find('(')));
     if (primary || r.width * r.height > 0.004f * static_cast<float>(width * height)) p.Shadow(b, face, radius);
     render::Quad2D& q = p.Shape(b, face, colour, radius, 0.3f);
@@ -1205,7 +1213,7 @@ bool WordsFit(const std::string& words, const Rect& area) {
 }
 
 // `ownWord`: the button's text (not its object's name), which it keeps before its icon.
-IconLayout LayIcon(const Rect& r, const std::string& word, bool ownWord, bool round = false) {
+IconLayout LayIcon(const Rect& r, const std::string& word, bool ownWord, bool round = false, float least = 0) {
   IconLayout l;
   if (round && r.height > r.width * 1.05f) {
     // A round button of the side column: the icon in its disc, its word under the disc.
@@ -1217,6 +1225,12 @@ IconLayout LayIcon(const Rect& r, const std::string& word, bool ownWord, bool ro
       l.label = area;
       l.labelPixels = std::max(kMinTextPixels, std::min(area.height * 0.5f, 18.0f));
     }
+    return l;
+  }
+  if (round && word.empty()) {
+    // A round button without words (back, close): its icon in the middle of its disc.
+    l.icon = RoundFace(r, least);
+    l.iconPixels = l.icon.width * 0.44f;
     return l;
   }
   if (r.width >= 2.0f * r.height) {
@@ -1624,7 +1638,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         // A mark standing for the icon ("X", "<", ">") gives way to it.
         const bool mark = engine::Utf8CharacterCount(word) == 1 && !std::isalnum(static_cast<unsigned char>(word[0])) ;
         if (mark || word == "X" || word == "x" || word == "v") word.clear();
-        icon = LayIcon(b.rect, word, texts == 1, button && theme::ShapeOf(o, true) == theme::Shape::Round);
+        icon = LayIcon(b.rect, word, texts == 1, button && theme::ShapeOf(o, true) == theme::Shape::Round,
+                       ControlSide(o, b.canvasScale));
         if (button && !icon->label && theme::ShapeOf(o, true) == theme::Shape::BarItem) {
           // A bar item whose label does not fit keeps its icon where the others have theirs.
           const Rect& r = b.rect;

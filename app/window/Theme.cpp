@@ -140,6 +140,14 @@ bool IsPrimary(std::string_view objectName) {
   return std::find(std::begin(kPrimaries), std::end(kPrimaries), objectName) != std::end(kPrimaries);
 }
 
+Control ControlOf(std::string_view objectName) {
+  const std::string_view base = BaseName(objectName);
+  if (base == "BackButton" || base == "PhotoBackButton") return Control::Back;
+  if (base == "CloseButton" || base == "ServerSelectCloseButton" || base == "CloseDecalListButton") return Control::Close;
+  if (base == "DeclineButton" || base == "RejectButton" || base == "NoThanksButton") return Control::Secondary;
+  return Control::None;
+}
+
 std::string Glyph(char32_t c) {
   std::string out;
   if (c < 0x80) {
@@ -184,6 +192,7 @@ engine::Color Themed(const engine::GameObject& object, const engine::Color& give
     return c;
   };
   if (button && IsPrimary(object.name.substr(0, object.name.find('(')))) return as(Role::Primary);
+  if (button && ControlOf(object.name) != Control::None) return as(Role::Card);
   // A toast stands over everything as a solid pill.
   if (!button && IsToastPill(object)) return {Colour(Role::Panel).r, Colour(Role::Panel).g, Colour(Role::Panel).b, 1};
   if (IsCounter(BaseName(object.name))) return as(Role::Card);
@@ -229,6 +238,11 @@ Shape ShapeOf(const engine::GameObject& object, bool button) {
   if (button && holder == "Rewards") return Shape::Round;
   if (!button && IsToastPill(object)) return Shape::Pill;
   if (button && (name == "PreviousVehicleButton" || name == "NextVehicleButton")) return Shape::Round;
+  if (button) {
+    const Control control = ControlOf(name);
+    if (control == Control::Back || control == Control::Close) return Shape::Round;
+    if (control == Control::Secondary) return Shape::Pill;
+  }
   if (IsCounter(name) || (button && (IsPrimary(name) || name == "CustomizeButton"))) return Shape::Pill;
   return Shape::Rounded;
 }

@@ -51,6 +51,7 @@ struct Metrics {
   float label = 26;
   float small = 19;
   float backingPad = 10;    // around a text on its backing
+  float control = 72;       // a back or close button's disc
 };
 const Metrics& Sizes();
 
@@ -96,6 +97,12 @@ bool CarriesCarPrice(const engine::GameObject& object);
 
 // The object is the one action of its screen: drawn as the primary pill.
 bool IsPrimary(std::string_view objectName);
+
+// One set of controls on every screen: back (a round navy button with a left arrow), close (a
+// round navy button with a cross) and the calm choice beside a primary one (decline, no thanks:
+// a navy pill).
+enum class Control { None, Back, Close, Secondary };
+Control ControlOf(std::string_view objectName);
 
 // The icon glyph (UTF-8 in the icon face) for an object's or a picture's name; empty: none,
 // the object keeps its word.

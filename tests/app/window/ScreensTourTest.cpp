@@ -249,14 +249,14 @@ TEST(ScreensTourTest, TheMenuScreensAndPopups) {
       EXPECT_TRUE(DailyRewardTimeManager::Instance->DailyRewardActive);
     }
     if (c.id == UIPrefabNames::PopupConfirm || c.id == UIPrefabNames::UIPopupOneAccept) {
-      // Opened and written as their callers do: a buy asked about, a warning before a reset.
+      // Opened and written as their callers do: going online asked about, a warning before a reset.
       const bool confirm = c.id == UIPrefabNames::PopupConfirm;
       engine::GameObject* opened = confirm ? ui.PopupConfirmCreate() : ui.PopupOneAcceptCreate();
       auto* popup = opened ? opened->GetComponent<UIPopupConfirm>() : nullptr;
       ASSERT_TRUE(popup && popup->HeaderText && popup->DescriptionText);
       const LanguageManager& texts = *LanguageManager::Instance;
-      popup->HeaderText->text = confirm ? texts.HeaderCarBuyText : texts.WarningText;
-      popup->DescriptionText->text = confirm ? texts.DescriptionCarBuyText : texts.PopupColorResetToDecalText;
+      popup->HeaderText->text = confirm ? texts.HeaderMultiplayerText : texts.WarningText;
+      popup->DescriptionText->text = confirm ? texts.DescriptionMultiplayerText : texts.PopupColorResetToDecalText;
     } else if (c.popup) {
       ui.UIPopupCreatePrefabs(c.id);
     } else {
