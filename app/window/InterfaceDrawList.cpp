@@ -1029,7 +1029,10 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
       return p.Text(b, {rect.x, rect.y, w, rect.height}, plain, fontSize, theme::Colour(Role::Text), true, false);
     }
     const Color ink = *align == render::TextAlign::Right ? theme::Colour(Role::Text) : theme::Colour(Role::Muted);
-    return p.Text(b, rect, plain, fontSize, ink, *align == render::TextAlign::Right, false, {}, false, *align);
+    // A figure with a unit says it after it (the top speed in km/h).
+    const std::string unit(theme::UnitAfter(b.object->name));
+    const std::string shown = unit.empty() || plain.find_first_not_of("0123456789.") != std::string::npos ? plain : plain + " " + unit;
+    return p.Text(b, rect, shown, fontSize, ink, *align == render::TextAlign::Right, false, {}, false, *align);
   }
   // A text scrolled half out of its list shows no backing of its own over the card it is on.
   const float midX = b.rect.x + b.rect.width / 2, midY = b.rect.y + b.rect.height / 2;
@@ -1201,19 +1204,26 @@ struct IconLayout {
 
 // A word fits when its longest word does at the least text size: otherwise the icon stands
 // alone, never a cut word.
-bool WordsFit(const std::string& words, const Rect& area) {
+// `margin`: how much larger than the estimate the words are measured; capitals, which the
+// estimate takes at their width, need none.
+bool WordsFit(const std::string& words, const Rect& area, float margin = 1.1f) {
   std::size_t at = 0;
   while (at < words.size()) {
     const std::size_t end = std::min(words.size(), words.find(' ', at));
     // Measured a little large: the drawn face's bold letters run wider than the estimate.
-    if (MeasureText(words.substr(at, end - at), kMinTextPixels * 1.1f, 0).x > area.width) return false;
+    if (MeasureText(words.substr(at, end - at), kMinTextPixels * margin, 0).x > area.width) return false;
     at = end + 1;
   }
-  return MeasureText(words, kMinTextPixels * 1.1f, area.width).y <= area.height + 1;
+  return MeasureText(words, kMinTextPixels * margin, area.width).y <= area.height + 1;
 }
 
-// `ownWord`: the button's text (not its object's name), which it keeps before its icon.
-IconLayout LayIcon(const Rect& r, const std::string& word, bool ownWord, bool round = false, float least = 0) {
+// The words are capitals (and figures): the estimate holds their width.
+bool Capitals(const std::string& words) {
+  return std::none_of(words.begin(), words.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A word that fits nowhere beside its icon stands alone on the button, so its row keeps its words.
+IconLayout LayIcon(const Rect& r, const std::string& word, bool round = false, float least = 0) {
   IconLayout l;
   if (round && r.height > r.width * 1.05f) {
     // A round button of the side column: the icon in its disc, its word under the disc.
@@ -1233,16 +1243,23 @@ IconLayout LayIcon(const Rect& r, const std::string& word, bool ownWord, bool ro
     l.iconPixels = l.icon.width * 0.44f;
     return l;
   }
-  if (r.width >= 2.0f * r.height) {
+  if (r.width >= 1.9f * r.height) {
     // A wide button: the icon at its left, the word beside it.
     l.icon = {r.x + r.height * 0.2f, r.y, r.height * 0.8f, r.height};
     l.iconPixels = r.height * 0.46f;
     const Rect area{r.x + r.height, r.y, r.width - r.height * 1.15f, r.height};
+    // Short of room: a smaller icon closer to the edge leaves the word more.
+    const Rect narrow{r.x + r.height * 0.72f, r.y, r.width - r.height * 0.8f, r.height};
     if (!word.empty() && WordsFit(word, area)) {
       l.label = area;
       l.labelPixels = std::min(r.height * 0.4f, 30.0f);
-    } else if (ownWord && !word.empty() && WordsFit(word, Inset(r, 4))) {
-      // The button's own word, whole, before its icon.
+    } else if (!word.empty() && WordsFit(word, narrow)) {
+      l.icon = {r.x + r.height * 0.12f, r.y, r.height * 0.56f, r.height};
+      l.iconPixels = r.height * 0.36f;
+      l.label = narrow;
+      l.labelPixels = std::min(r.height * 0.32f, 24.0f);
+    } else if (!word.empty() && WordsFit(word, Inset(r, 4))) {
+      // The word, whole, in the icon's stead.
       l.iconPixels = 0;
       l.label = r;
       l.labelPixels = std::min(r.height * 0.4f, 30.0f);
@@ -1253,11 +1270,19 @@ IconLayout LayIcon(const Rect& r, const std::string& word, bool ownWord, bool ro
   }
   const float side = std::min(r.width, r.height);
   const Rect area{r.x + 2, r.y + r.height * 0.6f, r.width - 4, r.height * 0.38f};
+  // Short of room (a small window's menu bar): a smaller icon over two lines of words, which
+  // may reach a little into the gap beside the button.
+  const Rect tall{r.x - r.width * 0.04f, r.y + r.height * 0.42f, r.width * 1.08f, r.height * 0.58f};
   if (!word.empty() && side >= 44 && WordsFit(word, area)) {
     l.icon = {r.x, r.y + r.height * 0.06f, r.width, r.height * 0.56f};
     l.iconPixels = side * 0.34f;
     l.label = area;
     l.labelPixels = std::max(kMinTextPixels, std::min(r.height * 0.16f, 20.0f));
+  } else if (!word.empty() && side >= 40 && WordsFit(word, tall, Capitals(word) ? 1.0f : 1.1f)) {
+    l.icon = {r.x, r.y + r.height * 0.03f, r.width, r.height * 0.4f};
+    l.iconPixels = side * 0.28f;
+    l.label = tall;
+    l.labelPixels = kMinTextPixels;
   } else {
     l.icon = r;
     l.iconPixels = side * 0.48f;
@@ -1397,9 +1422,11 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
   auto caption = [&p](const Caption& c) {
     // A widget showing words of its own is never named by its object's name as well.
     if (c.pictured || ShownTexts(*c.object) > 0) return;
-    const std::string name = BarWord(*c.object, ui::ReadableName(c.object->name));
+    std::string name = BarWord(*c.object, ui::ReadableName(c.object->name));
     if (c.icon) {
       if (!c.icon->label) return;
+      // An icon's word in capitals, as its row's own labels are.
+      for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
       const Color ink = Luminance(c.under) > 0.5f ? theme::Colour(Role::PrimaryInk) : theme::Colour(Role::Text);
       // Under a round side button its word stands over the 3D view, on a backing.
       const bool below = c.icon->label->y >= c.icon->icon.y + c.icon->icon.height;
@@ -1618,9 +1645,11 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         // A button with no words of its own shows its icon alone, not its object's name; a bar
         // item or a wide tile in a row of buttons that show words (the menu bar, the menu's
         // tiles) takes its name as its word, so the row reads as one.
-        const bool wordSlot = theme::ShapeOf(o, true) == theme::Shape::BarItem || b.rect.width >= 2 * b.rect.height;
+        const bool wordSlot = theme::ShapeOf(o, true) == theme::Shape::BarItem || b.rect.width >= 1.9f * b.rect.height;
         if (texts == 0 && !theme::IconAlone(o.name) && wordSlot && SiblingShowsWords(o)) {
-          word = BarWord(o, ui::ReadableName(o.name));
+          // In capitals, as the row's own labels are.
+          word = ui::ReadableName(o.name);
+          for (char& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         }
         for (const engine::Transform* t = &o.transform(); texts == 1 && word.empty();) {
           // The one shown text, wherever it lies below.
@@ -1638,7 +1667,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         // A mark standing for the icon ("X", "<", ">") gives way to it.
         const bool mark = engine::Utf8CharacterCount(word) == 1 && !std::isalnum(static_cast<unsigned char>(word[0])) ;
         if (mark || word == "X" || word == "x" || word == "v") word.clear();
-        icon = LayIcon(b.rect, word, texts == 1, button && theme::ShapeOf(o, true) == theme::Shape::Round,
+        icon = LayIcon(b.rect, word, button && theme::ShapeOf(o, true) == theme::Shape::Round,
                        ControlSide(o, b.canvasScale));
         if (button && !icon->label && theme::ShapeOf(o, true) == theme::Shape::BarItem) {
           // A bar item whose label does not fit keeps its icon where the others have theirs.

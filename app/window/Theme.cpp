@@ -261,6 +261,8 @@ Coin CoinAfter(std::string_view textName) {
   return Coin::None;
 }
 
+std::string_view UnitAfter(std::string_view textName) { return BaseName(textName) == "SpeedInfoText" ? "km/h" : ""; }
+
 char32_t MarkBefore(std::string_view textName) {
   const std::string_view base = BaseName(textName);
   if (base == "LockedText") return icon::kLock;
