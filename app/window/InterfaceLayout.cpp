@@ -1,5 +1,6 @@
 #include "app/window/InterfaceLayout.h"
 
+#include "app/window/ActionRow.h"
 #include "app/window/ChipRow.h"
 #include "app/window/Theme.h"
 
@@ -966,6 +967,7 @@ InterfaceLayout::InterfaceLayout(const Roots& screens, const Roots& popups, cons
     const size_t first = boxes_.size();
     Builder(boxes_, w, h, scale, e.layer == Layer::Popup).Visit(*e.root, node, ctx);
     LayChipRows(boxes_, first);
+    LayActionRows(boxes_, first);
     if (first < boxes_.size()) boxes_[first].screenRoot = e.screen();
     bool dims = false;
     if (e.layer != Layer::Popup && first < boxes_.size() && theme::ShownAsCard(e.root->name, dims)) {
