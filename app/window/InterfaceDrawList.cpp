@@ -894,6 +894,10 @@ void DrawControlsPastSlider(Painter& p, const InterfaceBox& b, const engine::Gam
 // A text's colour as drawn: readable against the plain colour behind it, the theme's light or
 // dark ink where its own does not stand out.
 Color Ink(const InterfaceBox& b, Color colour) {
+  // The chosen chip is told by its glowing edge alone: its word reads as the others do.
+  if (const engine::Transform* chip = b.object->transform().parent(); chip && IsCurrentChip(chip->gameObject())) {
+    colour = {theme::Colour(Role::Text).r, theme::Colour(Role::Text).g, theme::Colour(Role::Text).b, colour.a};
+  }
   if (!b.behind) return colour;
   if (ContrastRatio(Color{colour.r, colour.g, colour.b, 1}, *b.behind) >= 4.5f) return colour;
   Color want = theme::Colour(Luminance(*b.behind) < 0.5f ? Role::Text : Role::PrimaryInk);
@@ -1603,6 +1607,11 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       }
     }
     if (const auto* part = o.GetComponent<UIModificationPartPrefab>()) DrawPartReason(p, b, *part);
+    if (button && image && theme::MarksChoice(o, image->color)) {
+      const float radius = std::min(b.rect.height / 2, theme::Sizes().smallRadius * 1.2f * b.canvasScale);
+      p.Ring(b, Inset(b.rect, -2), theme::Colour(Role::Glow), radius + 2,
+             std::max(2.0f, theme::Sizes().glowWidth * b.canvasScale));
+    }
     if (IsCurrentChip(o)) {
       // The current category's chip glows round its edge.
       const float radius = std::min(b.rect.height / 2, theme::Sizes().smallRadius * 1.2f * b.canvasScale);

@@ -144,8 +144,19 @@ Control ControlOf(std::string_view objectName) {
   const std::string_view base = BaseName(objectName);
   if (base == "BackButton" || base == "PhotoBackButton") return Control::Back;
   if (base == "CloseButton" || base == "ServerSelectCloseButton" || base == "CloseDecalListButton") return Control::Close;
-  if (base == "DeclineButton" || base == "RejectButton" || base == "NoThanksButton") return Control::Secondary;
+  if (base == "DeclineButton" || base == "RejectButton" || base == "NoThanksButton" || base == "CreditsButton") {
+    return Control::Secondary;
+  }
   return Control::None;
+}
+
+bool MarksChoice(const engine::GameObject& object, const engine::Color& given) {
+  const std::string_view base = BaseName(object.name);
+  if (base != "ArrowButton" && base != "SlidersButton" && base != "WheelButton" && base != "TiltButton") return false;
+  const float high = std::max({given.r, given.g, given.b}), low = std::min({given.r, given.g, given.b});
+  if (given.a <= 0 || high - low < 0.12f || high < 0.3f) return false;
+  const float hue = Hue(given, high, low);
+  return hue >= 75 && hue < 170;
 }
 
 std::string Glyph(char32_t c) {
@@ -192,7 +203,7 @@ engine::Color Themed(const engine::GameObject& object, const engine::Color& give
     return c;
   };
   if (button && IsPrimary(object.name.substr(0, object.name.find('(')))) return as(Role::Primary);
-  if (button && ControlOf(object.name) != Control::None) return as(Role::Card);
+  if (button && (ControlOf(object.name) != Control::None || MarksChoice(object, given))) return as(Role::Card);
   // A toast stands over everything as a solid pill.
   if (!button && IsToastPill(object)) return {Colour(Role::Panel).r, Colour(Role::Panel).g, Colour(Role::Panel).b, 1};
   if (IsCounter(BaseName(object.name))) return as(Role::Card);

@@ -107,6 +107,10 @@ bool IsPrimary(std::string_view objectName);
 enum class Control { None, Back, Close, Secondary };
 Control ControlOf(std::string_view objectName);
 
+// A choice among its row's buttons that the game marks by tinting it (the settings' controller):
+// drawn as a card with the selection's glowing edge, as every chosen item is.
+bool MarksChoice(const engine::GameObject& object, const engine::Color& given);
+
 // The icon glyph (UTF-8 in the icon face) for an object's or a picture's name; empty: none,
 // the object keeps its word.
 std::string_view IconFor(std::string_view name);
