@@ -770,12 +770,12 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
       if (pressed) p.Shape(b, r, Faded(theme::Colour(Role::Card), colour.a), m.smallRadius * scale);
       return;
     }
-    const float side = std::min(r.width, r.height);
+    Rect face = r;
+    if (shape == theme::Shape::Round) face = RoundFace(r, ControlSide(*b.object, scale));
+    const float side = std::min(face.width, face.height);
     const float radius = shape == theme::Shape::Pill || shape == theme::Shape::Round
                              ? side / 2
                              : std::min(r.height / 2, m.smallRadius * 1.2f * scale);
-    Rect face = r;
-    if (shape == theme::Shape::Round) face = RoundFace(r, ControlSide(*b.object, scale));
     const bool primary = theme::IsPrimary(b.object->name.substr(0, b.object->name.find('(')));
     if (primary || r.width * r.height > 0.004f * static_cast<float>(width * height)) p.Shadow(b, face, radius);
     render::Quad2D& q = p.Shape(b, face, colour, radius, 0.3f);
