@@ -83,6 +83,24 @@ Color Lighter(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) *
 
 float Luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
+// A label of the menu bar's items or the category chips: small words packed in a row, in the
+// regular weight at every size so that the row keeps its gaps.
+bool SmallLabel(const engine::GameObject& o) {
+  for (const engine::Transform* t = &o.transform(); t; t = t->parent()) {
+    const engine::GameObject& at = t->gameObject();
+    if (at.name == "CategoryScrollView") return true;
+    if (Enabled<ui::Button>(at)) return theme::ShapeOf(at, true) == theme::Shape::BarItem;
+  }
+  return false;
+}
+
+// The window pixels a text is drawn at: a button's label at the size its button's layout gave
+// it (one size along its row), any other text never below the body size where it has room.
+float TextPixels(float fontSize, const InterfaceBox& b) {
+  return b.inButton || Enabled<ui::Button>(*b.object) ? std::max(fontSize * b.scale, kMinTextPixels)
+                                                       : DrawnPixels(fontSize, b.scale);
+}
+
 Rect Inset(const Rect& r, float by) {
   const float d = std::min({by, r.width / 2, r.height / 2});
   return {r.x + d, r.y + d, r.width - 2 * d, r.height - 2 * d};
@@ -164,7 +182,15 @@ class Painter {
     t.tabularFigures = true;
     t.rect = rect;
     t.text = text;
-    t.fontSize = std::max(fontSize * b.scale, kMinTextPixels);
+    t.fontSize = TextPixels(fontSize, b);
+    if (const float given = std::max(fontSize * b.scale, kMinTextPixels); t.fontSize > given) {
+      // Grown only as far as its box has the room.
+      const engine::Vector2 size = MeasureText(text, t.fontSize, wrap ? rect.width : 0);
+      float k = 1;
+      if (size.x > rect.width && size.x > 0) k = std::min(k, rect.width / size.x);
+      if (size.y > rect.height && size.y > 0) k = std::min(k, rect.height / size.y);
+      t.fontSize = std::max(given, t.fontSize * k);
+    }
     t.colour = Faded(colour, b.alpha);
     t.bold = bold;
     t.wrap = wrap;
@@ -187,7 +213,13 @@ class Painter {
       const float y = down == render::TextVerticalAlign::Top      ? rect.y - pad / 2
                       : down == render::TextVerticalAlign::Bottom ? rect.y + rect.height + pad / 2 - h
                                                                   : rect.y + (rect.height - h) / 2;
-      const Rect back{x, y, w, h};
+      Rect back{x, y, w, h};
+      // Never cut by the window's top or left edge (the rate readout in the corner).
+      const float margin = 4 * b.canvasScale, dx = std::max(0.0f, margin - back.x), dy = std::max(0.0f, margin - back.y);
+      back.x += dx;
+      back.y += dy;
+      t.rect.x += dx;
+      t.rect.y += dy;
       render::Quad2D q;
       q.rect = back;
       q.colour = Faded(theme::Colour(Role::Backing), b.alpha);
@@ -705,6 +737,21 @@ std::optional<PopupFrame> PopupFrameOf(const InterfaceLayout& layout, const Inte
   return frame;
 }
 
+// A toast's pill: as wide as its words and their mark, at the body size, about its box's middle.
+Rect ToastFace(const InterfaceBox& b) {
+  std::string words;
+  for (const engine::Transform* c : b.object->transform().Children()) {
+    if (const auto* t = Enabled<ui::Text>(c->gameObject()); t && c->gameObject().activeInHierarchy()) {
+      words = ui::StripRichText(t->text);
+      break;
+    }
+  }
+  const float pixels = DrawnPixels(static_cast<float>(kBodyDesignPixels), b.scale), pad = 32 * b.canvasScale;
+  const float w = std::min(b.rect.width, MeasureText(words, pixels, 0).x * 1.05f + pixels * 1.6f + 2 * pad);
+  const float h = std::min(b.rect.height, 72 * b.canvasScale);
+  return {b.rect.x + (b.rect.width - w) / 2, b.rect.y + (b.rect.height - h) / 2, w, h};
+}
+
 // `tileOnly`: the tile under a picture of its own, drawn over it afterwards. `inPopup`: the
 // image belongs to a popup, whose backdrop dims what lies behind it.
 void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const ui::Button* button, bool pressed,
@@ -785,10 +832,11 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
     // A popup's panels are solid: nothing of the screen under it shows through.
     if (inPopup && colour.a > 0.85f) colour.a = 1;
     const bool pill = theme::ShapeOf(*b.object, false) == theme::Shape::Pill;
-    const float radius = pill ? r.height / 2 : std::min(r.height / 2, m.radius * scale);
-    const bool floating = colour.a > 0.8f && r.width * r.height > 0.03f * static_cast<float>(width * height);
-    if (floating) p.Shadow(b, r, radius);
-    p.Shape(b, r, colour, radius, floating ? 0.12f : 0);
+    const Rect face = theme::IsToastPill(*b.object) ? ToastFace(b) : r;
+    const float radius = pill ? face.height / 2 : std::min(face.height / 2, m.radius * scale);
+    const bool floating = colour.a > 0.8f && face.width * face.height > 0.03f * static_cast<float>(width * height);
+    if (floating || theme::IsToastPill(*b.object)) p.Shadow(b, face, radius);
+    p.Shape(b, face, colour, radius, floating ? 0.12f : 0);
   }
   if (button && !tileOnly && !spriteName.empty()) DrawPartPicture(p, b, spriteName, image.color);
 }
@@ -895,7 +943,9 @@ void DrawControlsPastSlider(Painter& p, const InterfaceBox& b, const engine::Gam
 // dark ink where its own does not stand out.
 Color Ink(const InterfaceBox& b, Color colour) {
   // The chosen chip is told by its glowing edge alone: its word reads as the others do.
-  if (const engine::Transform* chip = b.object->transform().parent(); chip && IsCurrentChip(chip->gameObject())) {
+  const engine::Transform* chip = b.object->transform().parent();
+  for (int up = 0; chip && up < 3 && !IsCurrentChip(chip->gameObject()); ++up) chip = chip->parent();
+  if (chip && IsCurrentChip(chip->gameObject())) {
     colour = {theme::Colour(Role::Text).r, theme::Colour(Role::Text).g, theme::Colour(Role::Text).b, colour.a};
   }
   if (!b.behind) return colour;
@@ -962,7 +1012,7 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   if (const engine::Transform* holder = b.object->transform().parent();
       !instead && holder && theme::IsLink(holder->gameObject().name)) {
     const std::string plain = ui::StripRichText(text.text);
-    const float pixels = std::max(fontSize * b.scale, kMinTextPixels);
+    const float pixels = TextPixels(fontSize, b);
     const Color link = theme::Colour(Role::Link);
     p.Text(b, rect, plain, fontSize, link, true, false);
     const float w = std::min(rect.width, MeasureText(plain, pixels, 0).x);
@@ -983,7 +1033,7 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
     if (price.find_first_not_of("0123456789") == std::string::npos && price.size() < 10) {
       price = NumberText::N0(std::stoi(price));
     }
-    float pixels = std::max(fontSize * b.scale, kMinTextPixels), coin = pixels * 0.9f;
+    float pixels = TextPixels(fontSize, b), coin = pixels * 0.9f;
     float w = MeasureText(price, pixels, 0).x;
     // In a label's room on a pill (beside its icon) the coin stays inside with the figure, both
     // smaller where they must be; a box measured for the figure alone leaves the coin beside it.
@@ -1024,7 +1074,7 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   if (const auto align = StatisticAlign(*b.object); align && !instead) {
     const std::string plain = ui::StripRichText(text.text);
     if (plain.empty()) return;
-    const float pixels = std::max(fontSize * b.scale, kMinTextPixels);
+    const float pixels = TextPixels(fontSize, b);
     if (b.object->transform().parent()->gameObject().name == "CarInfo") {
       // The category's chip, as wide as its word.
       const float pad = theme::Sizes().backingPad * 1.4f * b.canvasScale;
@@ -1067,19 +1117,21 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
     runs.clear();
   }
   colour = ink(colour);
-  // A title of the type scale's size is bold.
-  bold = bold || fontSize >= theme::Sizes().title * 0.9f;
+  // A title of the type scale's size is bold, and so is a button's label, at every size.
+  bold = bold || fontSize >= theme::Sizes().title * 0.9f || (b.inButton && !SmallLabel(*b.object));
   p.Text(b, rect, plain, fontSize, colour, bold, b.wrapText, std::move(runs), backed, across, down);
 }
 
 // Where a text's words go in its box: a figure set to the right leaves room for its coin after
 // it, and one set to the left room for its mark before it, so figures and coins line up.
 Rect WordsRect(const InterfaceBox& b, const ui::Text& text) {
-  const float pixels = std::max(static_cast<float>(text.fontSize) * b.scale, kMinTextPixels);
+  const float pixels = TextPixels(static_cast<float>(text.fontSize), b);
   const render::TextAlign across = AcrossOf(text.alignment);
   Rect r = b.rect;
-  if (across == render::TextAlign::Right && theme::CoinAfter(b.object->name) != theme::Coin::None) {
-    r.width = std::max(0.0f, r.width - pixels * 1.1f);
+  // The coin and a gap after it stay in the box, clear of what stands beside it; a centred
+  // figure centres with its coin.
+  if (across != render::TextAlign::Left && theme::CoinAfter(b.object->name) != theme::Coin::None) {
+    r.width = std::max(0.0f, r.width - pixels * 1.5f);
   }
   if (across == render::TextAlign::Left && theme::MarkBefore(b.object->name) != 0) {
     const float room = std::min(r.width, pixels * 1.55f);
@@ -1094,7 +1146,7 @@ void DrawCoinAfter(Painter& p, const InterfaceBox& b, const Rect& words, const u
   const theme::Coin coin = theme::CoinAfter(b.object->name);
   const std::string shown = ui::StripRichText(text.text);
   if (coin == theme::Coin::None || shown.empty()) return;
-  const float pixels = std::max(static_cast<float>(text.fontSize) * b.scale, kMinTextPixels);
+  const float pixels = TextPixels(static_cast<float>(text.fontSize), b);
   const float width = std::min(MeasureText(shown, pixels, 0).x, words.width);
   const float d = pixels * 0.8f;
   const render::TextAlign across = AcrossOf(text.alignment);
@@ -1127,7 +1179,7 @@ void DrawMarkBefore(Painter& p, const InterfaceBox& b, const Rect& words, const 
   const std::string shown = ui::StripRichText(text.text);
   if (mark == 0 || shown.empty()) return;
   // As large as the words are drawn, which is never below the least size.
-  const float pixels = std::max(static_cast<float>(text.fontSize) * b.scale, kMinTextPixels);
+  const float pixels = TextPixels(static_cast<float>(text.fontSize), b);
   const float width = std::min(MeasureText(shown, pixels, 0).x, words.width);
   const float side = pixels * 1.1f;
   const render::TextAlign across = AcrossOf(text.alignment);
@@ -1434,10 +1486,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       const Color ink = Luminance(c.under) > 0.5f ? theme::Colour(Role::PrimaryInk) : theme::Colour(Role::Text);
       // Under a round side button its word stands over the 3D view, on a backing.
       const bool below = c.icon->label->y >= c.icon->icon.y + c.icon->icon.height;
-      // On the menu bar in the weight of the items' own labels.
-      const bool bar = theme::ShapeOf(*c.object, true) == theme::Shape::BarItem;
       p.Text(*c.box, *c.icon->label, name, c.icon->labelPixels / std::max(0.01f, c.box->scale),
-             below ? theme::Colour(Role::Text) : ink, !bar, true, {}, below);
+             below ? theme::Colour(Role::Text) : ink, !SmallLabel(*c.object), true, {}, below);
       return;
     }
     const Color ink = Luminance(c.under) > 0.5f ? Color{0.08f, 0.1f, 0.15f, 1} : theme::Colour(Role::Text);

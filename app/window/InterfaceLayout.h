@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,13 @@ namespace app {
 
 // Texts are never drawn smaller than this many window pixels, however small the window.
 inline constexpr float kMinTextPixels = 12;
+// The least size a text is drawn at where its box has the room, in design pixels: the body
+// size of the type scale (16 px at 1280 x 720). Where the room is short it shrinks to fit.
+inline constexpr float kBodyDesignPixels = 24;
+// The window pixels a text of `designPixels` is drawn at, at `scale` window pixels a unit.
+inline float DrawnPixels(float designPixels, float scale) {
+  return std::max(std::max(designPixels, kBodyDesignPixels) * scale, kMinTextPixels);
+}
 
 // One shown object of the interface, laid out in the window.
 struct InterfaceBox {

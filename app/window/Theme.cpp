@@ -144,7 +144,8 @@ Control ControlOf(std::string_view objectName) {
   const std::string_view base = BaseName(objectName);
   if (base == "BackButton" || base == "PhotoBackButton") return Control::Back;
   if (base == "CloseButton" || base == "ServerSelectCloseButton" || base == "CloseDecalListButton") return Control::Close;
-  if (base == "DeclineButton" || base == "RejectButton" || base == "NoThanksButton" || base == "CreditsButton") {
+  if (base == "DeclineButton" || base == "RejectButton" || base == "NoThanksButton" || base == "CreditsButton" ||
+      base == "ResetButton") {
     return Control::Secondary;
   }
   return Control::None;

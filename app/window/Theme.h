@@ -89,6 +89,9 @@ std::string_view UnitAfter(std::string_view textName);
 char32_t MarkBefore(std::string_view textName);
 bool OnBand(std::string_view textName);
 
+// A toast's background: a pill of the panel colour whatever colour the toast asks.
+bool IsToastPill(const engine::GameObject& object);
+
 // A banner's content drawn as a ribbon across the top of the window.
 bool IsRibbon(const engine::GameObject& object);
 
