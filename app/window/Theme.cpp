@@ -22,7 +22,7 @@ constexpr engine::Color Hex(unsigned rgb, float alpha = 1) {
 constexpr std::string_view kPrimaries[] = {
     "CareerButton", "BuyButton",      "AcceptButton", "SpinButton",      "ContinueButton", "PlayButton",
     "StartGameButton", "ReadyButton", "ClaimButton",  "NextButton",      "SelectButton",   "DoneButton",
-    "SaveButton",   "CreateButton",   "YesButton",    "OkButton",        "OKButton",       "GoRoomButton",
+    "CreateButton",   "YesButton",    "OkButton",        "OKButton",       "GoRoomButton",
 };
 
 // Fork Awesome's code points by object or picture name.
@@ -145,7 +145,7 @@ Control ControlOf(std::string_view objectName) {
   if (base == "BackButton" || base == "PhotoBackButton") return Control::Back;
   if (base == "CloseButton" || base == "ServerSelectCloseButton" || base == "CloseDecalListButton") return Control::Close;
   if (base == "DeclineButton" || base == "RejectButton" || base == "NoThanksButton" || base == "CreditsButton" ||
-      base == "ResetButton") {
+      base == "ResetButton" || base == "SaveButton" || base == "SendButton") {
     return Control::Secondary;
   }
   return Control::None;
