@@ -18,6 +18,7 @@
 #include "app/window/SeasonRow.h"
 #include "app/window/SettingsControls.h"
 #include "app/window/LobbyCards.h"
+#include "app/window/MatchPlayerList.h"
 #include "app/window/MissionCard.h"
 #include "app/window/ModeCardDrawing.h"
 #include "app/window/OfferPicture.h"
@@ -1621,6 +1622,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     } else if (shown) {
       DrawPictured(p, b, *image, *shown, button, &o == pressed, width, height);
     } else if (image && DrawMissionCard(b, layout, items)) {
+    } else if (image && DrawMatchPlayerList(b, layout, items)) {
     } else if (image) {
       bool inPopup = false;
       for (const engine::GameObject* popup : popups) inPopup = inPopup || popup == &o || isBelow(o, popup);
