@@ -20,6 +20,7 @@
 #include "app/window/SeasonUnlockCard.h"
 #include "app/window/SettingsControls.h"
 #include "app/window/LobbyCards.h"
+#include "app/window/MatchPlayerList.h"
 #include "app/window/MissionCard.h"
 #include "app/window/ModeCardDrawing.h"
 #include "app/window/OfferPicture.h"
@@ -84,6 +85,24 @@ Color Times(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 Color Lighter(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a}; }
 
 float Luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// A label of the menu bar's items or the category chips: small words packed in a row, in the
+// regular weight at every size so that the row keeps its gaps.
+bool SmallLabel(const engine::GameObject& o) {
+  for (const engine::Transform* t = &o.transform(); t; t = t->parent()) {
+    const engine::GameObject& at = t->gameObject();
+    if (at.name == "CategoryScrollView") return true;
+    if (Enabled<ui::Button>(at)) return theme::ShapeOf(at, true) == theme::Shape::BarItem;
+  }
+  return false;
+}
+
+// The window pixels a text is drawn at: a button's label at the size its button's layout gave
+// it (one size along its row), any other text never below the body size where it has room.
+float TextPixels(float fontSize, const InterfaceBox& b) {
+  return b.inButton || Enabled<ui::Button>(*b.object) ? std::max(fontSize * b.scale, kMinTextPixels)
+                                                       : DrawnPixels(fontSize, b.scale);
+}
 
 Rect Inset(const Rect& r, float by) {
   const float d = std::min({by, r.width / 2, r.height / 2});
@@ -166,7 +185,15 @@ class Painter {
     t.tabularFigures = true;
     t.rect = rect;
     t.text = text;
-    t.fontSize = std::max(fontSize * b.scale, kMinTextPixels);
+    t.fontSize = TextPixels(fontSize, b);
+    if (const float given = std::max(fontSize * b.scale, kMinTextPixels); t.fontSize > given) {
+      // Grown only as far as its box has the room.
+      const engine::Vector2 size = MeasureText(text, t.fontSize, wrap ? rect.width : 0);
+      float k = 1;
+      if (size.x > rect.width && size.x > 0) k = std::min(k, rect.width / size.x);
+      if (size.y > rect.height && size.y > 0) k = std::min(k, rect.height / size.y);
+      t.fontSize = std::max(given, t.fontSize * k);
+    }
     t.colour = Faded(colour, b.alpha);
     t.bold = bold;
     t.wrap = wrap;
@@ -189,7 +216,13 @@ class Painter {
       const float y = down == render::TextVerticalAlign::Top      ? rect.y - pad / 2
                       : down == render::TextVerticalAlign::Bottom ? rect.y + rect.height + pad / 2 - h
                                                                   : rect.y + (rect.height - h) / 2;
-      const Rect back{x, y, w, h};
+      Rect back{x, y, w, h};
+      // Never cut by the window's top or left edge (the rate readout in the corner).
+      const float margin = 4 * b.canvasScale, dx = std::max(0.0f, margin - back.x), dy = std::max(0.0f, margin - back.y);
+      back.x += dx;
+      back.y += dy;
+      t.rect.x += dx;
+      t.rect.y += dy;
       render::Quad2D q;
       q.rect = back;
       q.colour = Faded(theme::Colour(Role::Backing), b.alpha);
@@ -508,13 +541,21 @@ void DrawShownPicture(Painter& p, const InterfaceBox& b, const ShownPicture& sho
 
 // A round button's disc: centred in its box, or at its top where the box is taller than wide,
 // leaving the room under it for the button's word.
-Rect RoundFace(const Rect& r) {
+// `least`: the disc's least side in window pixels, within the box's longer side (a back or close
+// button the design drew flat and wide).
+Rect RoundFace(const Rect& r, float least = 0) {
   if (r.height > r.width * 1.05f) {
     const float side = std::min(r.width, r.height * 0.7f);
     return {r.x + (r.width - side) / 2, r.y, side, side};
   }
-  const float side = std::min(r.width, r.height);
+  const float side = std::max(std::min(r.width, r.height), std::min({least, r.width, 2 * r.height}));
   return {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
+}
+
+// A back or close button's disc is of one size everywhere, in window pixels.
+float ControlSide(const engine::GameObject& o, float canvasScale) {
+  const theme::Control c = theme::ControlOf(o.name);
+  return c == theme::Control::Back || c == theme::Control::Close ? theme::Sizes().control * canvasScale : 0;
 }
 
 // The shop's discount on the car on show.
@@ -605,23 +646,17 @@ void DrawBuyLine(Painter& p, const InterfaceBox& b, const Rect& line) {
   DrawDisc(p, disc, theme::Colour(currency));
 }
 
-// The card a popup without a panel of its own is drawn as, round what it shows (`around`): about
-// 60 % of the window wide at the least and tall enough for a title and a body over its buttons
-// whatever its texts, centred across the window and clear of its edges where its content is.
+// The card a popup without a panel of its own is drawn as, round what it shows (`around`): its
+// content's size, 40 % of the window wide at the least, centred across the window and clear of
+// its edges where its content is.
 Rect PopupCard(const Rect& around, float canvasScale, int width, int height) {
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   const float pad = 28 * canvasScale, margin = 24 * canvasScale;
   Rect card = Inset(around, -pad);
   // Centred across the window, as wide as what it shows either side of the middle.
-  const float half = std::max({0.3f * w, w / 2 - card.x, card.x + card.width - w / 2});
+  const float half = std::max({0.2f * w, w / 2 - card.x, card.x + card.width - w / 2});
   card.x = w / 2 - half;
   card.width = 2 * half;
-  // A popup given no words still shows its title's and body's room above its buttons.
-  const float least = std::min(0.32f * h, h - 2 * margin);
-  if (card.height < least) {
-    card.y -= least - card.height;
-    card.height = least;
-  }
   // Off the window's edges, where that leaves what it shows on it.
   if (card.y < margin && around.y >= margin + pad / 2) {
     card.height -= margin - card.y;
@@ -652,6 +687,83 @@ bool IsSectionHead(const engine::GameObject& o) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
   };
   return parent && endsWith(o.name, "HeaderButton") && endsWith(parent->gameObject().name, "Section");
+}
+
+bool Below(const engine::GameObject& o, const engine::GameObject& above) {
+  for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) {
+    if (&t->gameObject() == &above) return true;
+  }
+  return false;
+}
+
+// What a popup shows on the window: the card it stands on (its own panel, or one drawn round
+// its content) and the heading picture over its title.
+struct PopupFrame {
+  Rect card;
+  bool drawsCard = false;  // no panel of its own: the window draws the card
+  std::optional<Rect> headingAt, headingLine;
+};
+
+std::optional<PopupFrame> PopupFrameOf(const InterfaceLayout& layout, const InterfaceBox& b, const ShownPicture* shown,
+                                       int width, int height) {
+  const engine::GameObject& o = *b.object;
+  std::optional<Rect> around;
+  float panel = 0;
+  const InterfaceBox* header = nullptr;
+  for (const InterfaceBox& d : layout.boxes()) {
+    if (!Below(*d.object, o)) continue;
+    if (d.object->name == "HeaderText") header = &d;
+    if (d.alpha <= 0.05f || CoversWindow(d.rect, width, height)) continue;
+    if (d.rect.width <= 0 || d.rect.height <= 0) continue;
+    // The menu bar a popup carries (the settings') stays the bar along the window's edges.
+    bool inBar = false;
+    for (const engine::Transform* t = d.object->transform().parent(); t && !inBar; t = t->parent()) {
+      inBar = t->gameObject().name == "TemplateTopBottom";
+    }
+    if (inBar || d.object->name == "TemplateTopBottom") continue;
+    // A text the popup was given nothing for shows nothing: it takes no room on the card.
+    if (const auto* t = Enabled<ui::Text>(*d.object);
+        t && ui::StripRichText(t->text).empty() && !Enabled<ui::Image>(*d.object) && !Enabled<ui::Button>(*d.object)) {
+      continue;
+    }
+    const Rect& r = d.rect;
+    around = around ? Rect{std::min(around->x, r.x), std::min(around->y, r.y),
+                           std::max(around->x + around->width, r.x + r.width) - std::min(around->x, r.x),
+                           std::max(around->y + around->height, r.y + r.height) - std::min(around->y, r.y)}
+                    : r;
+    if (const auto* image = Enabled<ui::Image>(*d.object); image && image->color.a > 0.5f && !Enabled<ui::Button>(*d.object)) {
+      panel = std::max(panel, r.width * r.height);
+    }
+  }
+  if (!around) return std::nullopt;
+  PopupFrame frame;
+  // A heading picture (the car a buy asks about) stands above the title, on the card.
+  if (shown && shown->heading && header) {
+    const float h = 0.2f * static_cast<float>(height), w = h * shown->aspect, line = 0.055f * static_cast<float>(height);
+    const float cx = around->x + around->width / 2;
+    frame.headingAt = Rect{cx - w / 2, header->rect.y - line - h - 6 * b.canvasScale, w, h};
+    frame.headingLine = Rect{around->x, frame.headingAt->y + h, around->width, line};
+    const float top = frame.headingAt->y;
+    around = Rect{std::min(around->x, frame.headingAt->x), top, std::max(around->width, w), around->y + around->height - top};
+  }
+  frame.drawsCard = frame.headingAt || panel < 0.7f * around->width * around->height;
+  frame.card = frame.drawsCard ? PopupCard(*around, b.canvasScale, width, height) : *around;
+  return frame;
+}
+
+// A toast's pill: as wide as its words and their mark, at the body size, about its box's middle.
+Rect ToastFace(const InterfaceBox& b) {
+  std::string words;
+  for (const engine::Transform* c : b.object->transform().Children()) {
+    if (const auto* t = Enabled<ui::Text>(c->gameObject()); t && c->gameObject().activeInHierarchy()) {
+      words = ui::StripRichText(t->text);
+      break;
+    }
+  }
+  const float pixels = DrawnPixels(static_cast<float>(kBodyDesignPixels), b.scale), pad = 32 * b.canvasScale;
+  const float w = std::min(b.rect.width, MeasureText(words, pixels, 0).x * 1.05f + pixels * 1.6f + 2 * pad);
+  const float h = std::min(b.rect.height, 72 * b.canvasScale);
+  return {b.rect.x + (b.rect.width - w) / 2, b.rect.y + (b.rect.height - h) / 2, w, h};
 }
 
 // `tileOnly`: the tile under a picture of its own, drawn over it afterwards. `inPopup`: the
@@ -722,12 +834,12 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
       if (pressed) p.Shape(b, r, Faded(theme::Colour(Role::Card), colour.a), m.smallRadius * scale);
       return;
     }
-    const float side = std::min(r.width, r.height);
+    Rect face = r;
+    if (shape == theme::Shape::Round) face = RoundFace(r, ControlSide(*b.object, scale));
+    const float side = std::min(face.width, face.height);
     const float radius = shape == theme::Shape::Pill || shape == theme::Shape::Round
                              ? side / 2
                              : std::min(r.height / 2, m.smallRadius * 1.2f * scale);
-    Rect face = r;
-    if (shape == theme::Shape::Round) face = RoundFace(r);
     const bool primary = theme::IsPrimary(b.object->name.substr(0, b.object->name.find('(')));
     if (primary || r.width * r.height > 0.004f * static_cast<float>(width * height)) p.Shadow(b, face, radius);
     render::Quad2D& q = p.Shape(b, face, colour, radius, 0.3f);
@@ -737,12 +849,13 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
     // A popup's panels are solid: nothing of the screen under it shows through.
     if (inPopup && colour.a > 0.85f) colour.a = 1;
     const bool pill = theme::ShapeOf(*b.object, false) == theme::Shape::Pill;
-    const float radius = pill ? r.height / 2 : std::min(r.height / 2, m.radius * scale);
-    const bool floating = colour.a > 0.8f && r.width * r.height > 0.03f * static_cast<float>(width * height);
+    const Rect face = theme::IsToastPill(*b.object) ? ToastFace(b) : r;
+    const float radius = pill ? face.height / 2 : std::min(face.height / 2, m.radius * scale);
+    const bool floating = colour.a > 0.8f && face.width * face.height > 0.03f * static_cast<float>(width * height);
     // A card is solid: the room or the car behind it never shows through its face.
     if (floating) colour.a = 1;
-    if (floating) p.Shadow(b, r, radius);
-    p.Shape(b, r, colour, radius, floating ? 0.12f : 0);
+    if (floating || theme::IsToastPill(*b.object)) p.Shadow(b, face, radius);
+    p.Shape(b, face, colour, radius, floating ? 0.12f : 0);
   }
   if (button && !tileOnly && !spriteName.empty()) DrawPartPicture(p, b, spriteName, image.color);
 }
@@ -848,6 +961,12 @@ void DrawControlsPastSlider(Painter& p, const InterfaceBox& b, const engine::Gam
 // A text's colour as drawn: readable against the plain colour behind it, the theme's light or
 // dark ink where its own does not stand out.
 Color Ink(const InterfaceBox& b, Color colour) {
+  // The chosen chip is told by its glowing edge alone: its word reads as the others do.
+  const engine::Transform* chip = b.object->transform().parent();
+  for (int up = 0; chip && up < 3 && !IsCurrentChip(chip->gameObject()); ++up) chip = chip->parent();
+  if (chip && IsCurrentChip(chip->gameObject())) {
+    colour = {theme::Colour(Role::Text).r, theme::Colour(Role::Text).g, theme::Colour(Role::Text).b, colour.a};
+  }
   if (!b.behind) return colour;
   if (ContrastRatio(Color{colour.r, colour.g, colour.b, 1}, *b.behind) >= 4.5f) return colour;
   Color want = theme::Colour(Luminance(*b.behind) < 0.5f ? Role::Text : Role::PrimaryInk);
@@ -912,7 +1031,7 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   if (const engine::Transform* holder = b.object->transform().parent();
       !instead && holder && theme::IsLink(holder->gameObject().name)) {
     const std::string plain = ui::StripRichText(text.text);
-    const float pixels = std::max(fontSize * b.scale, kMinTextPixels);
+    const float pixels = TextPixels(fontSize, b);
     const Color link = theme::Colour(Role::Link);
     p.Text(b, rect, plain, fontSize, link, true, false);
     const float w = std::min(rect.width, MeasureText(plain, pixels, 0).x);
@@ -933,7 +1052,7 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
     if (price.find_first_not_of("0123456789") == std::string::npos && price.size() < 10) {
       price = NumberText::N0(std::stoi(price));
     }
-    float pixels = std::max(fontSize * b.scale, kMinTextPixels), coin = pixels * 0.9f;
+    float pixels = TextPixels(fontSize, b), coin = pixels * 0.9f;
     float w = MeasureText(price, pixels, 0).x;
     // In a label's room on a pill (beside its icon) the coin stays inside with the figure, both
     // smaller where they must be; a box measured for the figure alone leaves the coin beside it.
@@ -974,7 +1093,7 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   if (const auto align = StatisticAlign(*b.object); align && !instead) {
     const std::string plain = ui::StripRichText(text.text);
     if (plain.empty()) return;
-    const float pixels = std::max(fontSize * b.scale, kMinTextPixels);
+    const float pixels = TextPixels(fontSize, b);
     if (b.object->transform().parent()->gameObject().name == "CarInfo") {
       // The category's chip, as wide as its word.
       const float pad = theme::Sizes().backingPad * 1.4f * b.canvasScale;
@@ -983,7 +1102,10 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
       return p.Text(b, {rect.x, rect.y, w, rect.height}, plain, fontSize, theme::Colour(Role::Text), true, false);
     }
     const Color ink = *align == render::TextAlign::Right ? theme::Colour(Role::Text) : theme::Colour(Role::Muted);
-    return p.Text(b, rect, plain, fontSize, ink, *align == render::TextAlign::Right, false, {}, false, *align);
+    // A figure with a unit says it after it (the top speed in km/h).
+    const std::string unit(theme::UnitAfter(b.object->name));
+    const std::string shown = unit.empty() || plain.find_first_not_of("0123456789.") != std::string::npos ? plain : plain + " " + unit;
+    return p.Text(b, rect, shown, fontSize, ink, *align == render::TextAlign::Right, false, {}, false, *align);
   }
   // A text scrolled half out of its list shows no backing of its own over the card it is on.
   const float midX = b.rect.x + b.rect.width / 2, midY = b.rect.y + b.rect.height / 2;
@@ -1020,19 +1142,21 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
     runs.clear();
   }
   colour = ink(colour);
-  // A title of the type scale's size is bold.
-  bold = bold || fontSize >= theme::Sizes().title * 0.9f;
+  // A title of the type scale's size is bold, and so is a button's label, at every size.
+  bold = bold || fontSize >= theme::Sizes().title * 0.9f || (b.inButton && !SmallLabel(*b.object));
   p.Text(b, rect, plain, fontSize, colour, bold, b.wrapText, std::move(runs), backed, across, down);
 }
 
 // Where a text's words go in its box: a figure set to the right leaves room for its coin after
 // it, and one set to the left room for its mark before it, so figures and coins line up.
 Rect WordsRect(const InterfaceBox& b, const ui::Text& text) {
-  const float pixels = std::max(static_cast<float>(text.fontSize) * b.scale, kMinTextPixels);
+  const float pixels = TextPixels(static_cast<float>(text.fontSize), b);
   const render::TextAlign across = AcrossOf(text.alignment);
   Rect r = b.rect;
-  if (across == render::TextAlign::Right && theme::CoinAfter(b.object->name) != theme::Coin::None) {
-    r.width = std::max(0.0f, r.width - pixels * 1.1f);
+  // The coin and a gap after it stay in the box, clear of what stands beside it; a centred
+  // figure centres with its coin.
+  if (across != render::TextAlign::Left && theme::CoinAfter(b.object->name) != theme::Coin::None) {
+    r.width = std::max(0.0f, r.width - pixels * 1.5f);
   }
   if (across == render::TextAlign::Left && theme::MarkBefore(b.object->name) != 0) {
     const float room = std::min(r.width, pixels * 1.55f);
@@ -1047,7 +1171,7 @@ void DrawCoinAfter(Painter& p, const InterfaceBox& b, const Rect& words, const u
   const theme::Coin coin = theme::CoinAfter(b.object->name);
   const std::string shown = ui::StripRichText(text.text);
   if (coin == theme::Coin::None || shown.empty()) return;
-  const float pixels = std::max(static_cast<float>(text.fontSize) * b.scale, kMinTextPixels);
+  const float pixels = TextPixels(static_cast<float>(text.fontSize), b);
   const float width = std::min(MeasureText(shown, pixels, 0).x, words.width);
   const float d = pixels * 0.8f;
   const render::TextAlign across = AcrossOf(text.alignment);
@@ -1080,7 +1204,7 @@ void DrawMarkBefore(Painter& p, const InterfaceBox& b, const Rect& words, const 
   const std::string shown = ui::StripRichText(text.text);
   if (mark == 0 || shown.empty()) return;
   // As large as the words are drawn, which is never below the least size.
-  const float pixels = std::max(static_cast<float>(text.fontSize) * b.scale, kMinTextPixels);
+  const float pixels = TextPixels(static_cast<float>(text.fontSize), b);
   const float width = std::min(MeasureText(shown, pixels, 0).x, words.width);
   const float side = pixels * 1.1f;
   const render::TextAlign across = AcrossOf(text.alignment);
@@ -1161,19 +1285,26 @@ struct IconLayout {
 
 // A word fits when its longest word does at the least text size: otherwise the icon stands
 // alone, never a cut word.
-bool WordsFit(const std::string& words, const Rect& area) {
+// `margin`: how much larger than the estimate the words are measured; capitals, which the
+// estimate takes at their width, need none.
+bool WordsFit(const std::string& words, const Rect& area, float margin = 1.1f) {
   std::size_t at = 0;
   while (at < words.size()) {
     const std::size_t end = std::min(words.size(), words.find(' ', at));
     // Measured a little large: the drawn face's bold letters run wider than the estimate.
-    if (MeasureText(words.substr(at, end - at), kMinTextPixels * 1.1f, 0).x > area.width) return false;
+    if (MeasureText(words.substr(at, end - at), kMinTextPixels * margin, 0).x > area.width) return false;
     at = end + 1;
   }
-  return MeasureText(words, kMinTextPixels * 1.1f, area.width).y <= area.height + 1;
+  return MeasureText(words, kMinTextPixels * margin, area.width).y <= area.height + 1;
 }
 
-// `ownWord`: the button's text (not its object's name), which it keeps before its icon.
-IconLayout LayIcon(const Rect& r, const std::string& word, bool ownWord, bool round = false) {
+// The words are capitals (and figures): the estimate holds their width.
+bool Capitals(const std::string& words) {
+  return std::none_of(words.begin(), words.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A word that fits nowhere beside its icon stands alone on the button, so its row keeps its words.
+IconLayout LayIcon(const Rect& r, const std::string& word, bool round = false, float least = 0) {
   IconLayout l;
   if (round && r.height > r.width * 1.05f) {
     // A round button of the side column: the icon in its disc, its word under the disc.
@@ -1187,16 +1318,29 @@ IconLayout LayIcon(const Rect& r, const std::string& word, bool ownWord, bool ro
     }
     return l;
   }
-  if (r.width >= 2.0f * r.height) {
+  if (round && word.empty()) {
+    // A round button without words (back, close): its icon in the middle of its disc.
+    l.icon = RoundFace(r, least);
+    l.iconPixels = l.icon.width * 0.44f;
+    return l;
+  }
+  if (r.width >= 1.9f * r.height) {
     // A wide button: the icon at its left, the word beside it.
     l.icon = {r.x + r.height * 0.2f, r.y, r.height * 0.8f, r.height};
     l.iconPixels = r.height * 0.46f;
     const Rect area{r.x + r.height, r.y, r.width - r.height * 1.15f, r.height};
+    // Short of room: a smaller icon closer to the edge leaves the word more.
+    const Rect narrow{r.x + r.height * 0.72f, r.y, r.width - r.height * 0.8f, r.height};
     if (!word.empty() && WordsFit(word, area)) {
       l.label = area;
       l.labelPixels = std::min(r.height * 0.4f, 30.0f);
-    } else if (ownWord && !word.empty() && WordsFit(word, Inset(r, 4))) {
-      // The button's own word, whole, before its icon.
+    } else if (!word.empty() && WordsFit(word, narrow)) {
+      l.icon = {r.x + r.height * 0.12f, r.y, r.height * 0.56f, r.height};
+      l.iconPixels = r.height * 0.36f;
+      l.label = narrow;
+      l.labelPixels = std::min(r.height * 0.32f, 24.0f);
+    } else if (!word.empty() && WordsFit(word, Inset(r, 4))) {
+      // The word, whole, in the icon's stead.
       l.iconPixels = 0;
       l.label = r;
       l.labelPixels = std::min(r.height * 0.4f, 30.0f);
@@ -1207,11 +1351,19 @@ IconLayout LayIcon(const Rect& r, const std::string& word, bool ownWord, bool ro
   }
   const float side = std::min(r.width, r.height);
   const Rect area{r.x + 2, r.y + r.height * 0.6f, r.width - 4, r.height * 0.38f};
+  // Short of room (a small window's menu bar): a smaller icon over two lines of words, which
+  // may reach a little into the gap beside the button.
+  const Rect tall{r.x - r.width * 0.04f, r.y + r.height * 0.42f, r.width * 1.08f, r.height * 0.58f};
   if (!word.empty() && side >= 44 && WordsFit(word, area)) {
     l.icon = {r.x, r.y + r.height * 0.06f, r.width, r.height * 0.56f};
     l.iconPixels = side * 0.34f;
     l.label = area;
     l.labelPixels = std::max(kMinTextPixels, std::min(r.height * 0.16f, 20.0f));
+  } else if (!word.empty() && side >= 40 && WordsFit(word, tall, Capitals(word) ? 1.0f : 1.1f)) {
+    l.icon = {r.x, r.y + r.height * 0.03f, r.width, r.height * 0.4f};
+    l.iconPixels = side * 0.28f;
+    l.label = tall;
+    l.labelPixels = kMinTextPixels;
   } else {
     l.icon = r;
     l.iconPixels = side * 0.48f;
@@ -1241,8 +1393,55 @@ std::vector<engine::GameObject*> InterfaceDrawList::ReachableRoots() const {
   return ui::ReachableRoots(roots);
 }
 
+std::optional<Rect> InterfaceDrawList::PopupCardOf(const InterfaceLayout& layout, const engine::GameObject& popup, int width,
+                                                   int height) const {
+  const InterfaceBox* b = layout.Find(popup);
+  if (!b || b->alpha <= 0.05f) return std::nullopt;
+  const auto* image = Enabled<ui::Image>(popup);
+  const ShownPicture* shown = image && pictures_ && !ClippedAway(*b) ? pictures_->For(popup, *image) : nullptr;
+  const std::optional<PopupFrame> frame = PopupFrameOf(layout, *b, shown, width, height);
+  if (!frame) return std::nullopt;
+  return frame->card;
+}
+
 InterfaceLayout InterfaceDrawList::Layout(int width, int height) const {
-  return InterfaceLayout(Read(screens_), Read(popups_), Read(overlays_), width, height);
+  InterfaceLayout layout(Read(screens_), Read(popups_), Read(overlays_), width, height);
+  const std::vector<engine::GameObject*> popups = Read(popups_);
+  // The screen's bars along the window's top and bottom.
+  std::optional<Rect> top, bottom;
+  for (const InterfaceBox& b : layout.boxes()) {
+    const engine::Transform* parent = b.object->transform().parent();
+    if (!parent || parent->gameObject().name != "TemplateTopBottom" || b.alpha <= 0.05f) continue;
+    bool inPopup = false;
+    for (const engine::GameObject* popup : popups) inPopup = inPopup || Below(*b.object, *popup);
+    if (inPopup) continue;
+    if (b.object->name == "Top") top = b.rect;
+    if (b.object->name == "Bottom") bottom = b.rect;
+  }
+  if (!top && !bottom) return layout;
+  // A popup's card stands clear of the bars, centred in the room between them, unless it
+  // covers a bar whole; one too tall for the room is made smaller to fit.
+  const float h = static_cast<float>(height);
+  for (const engine::GameObject* popup : popups) {
+    const std::optional<Rect> card = PopupCardOf(layout, *popup, width, height);
+    if (!card) continue;
+    auto cuts = [&card](const std::optional<Rect>& bar) {
+      if (!bar) return false;
+      const bool overlaps = card->y < bar->y + bar->height && card->y + card->height > bar->y;
+      const bool covers = card->x <= bar->x + 1 && card->y <= bar->y + 1 && card->x + card->width >= bar->x + bar->width - 1 &&
+                          card->y + card->height >= bar->y + bar->height - 1;
+      return overlaps && !covers;
+    };
+    if (!cuts(top) && !cuts(bottom)) continue;
+    const InterfaceBox* root = layout.Find(*popup);
+    const float gap = 8 * (root ? root->canvasScale : 1);
+    const float roomTop = top ? top->y + top->height + gap : 0, roomBottom = bottom ? bottom->y - gap : h;
+    if (roomBottom <= roomTop) continue;
+    const float k = std::min(1.0f, (roomBottom - roomTop) / card->height);
+    const engine::Vector2 about{card->x + card->width / 2, card->y + card->height / 2};
+    layout.Move(*popup, about, k, {0, (roomTop + roomBottom) / 2 - about.y});
+  }
+  return layout;
 }
 
 void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>& items) const {
@@ -1304,16 +1503,16 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
   auto caption = [&p](const Caption& c) {
     // A widget showing words of its own is never named by its object's name as well.
     if (c.pictured || ShownTexts(*c.object) > 0 || ClippedAway(*c.box)) return;
-    const std::string name = BarWord(*c.object, ui::ReadableName(c.object->name));
+    std::string name = BarWord(*c.object, ui::ReadableName(c.object->name));
     if (c.icon) {
       if (!c.icon->label) return;
+      // An icon's word in capitals, as its row's own labels are.
+      for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
       const Color ink = Luminance(c.under) > 0.5f ? theme::Colour(Role::PrimaryInk) : theme::Colour(Role::Text);
       // Under a round side button its word stands over the 3D view, on a backing.
       const bool below = c.icon->label->y >= c.icon->icon.y + c.icon->icon.height;
-      // On the menu bar in the weight of the items' own labels.
-      const bool bar = theme::ShapeOf(*c.object, true) == theme::Shape::BarItem;
       p.Text(*c.box, *c.icon->label, name, c.icon->labelPixels / std::max(0.01f, c.box->scale),
-             below ? theme::Colour(Role::Text) : ink, !bar, true, {}, below);
+             below ? theme::Colour(Role::Text) : ink, !SmallLabel(*c.object), true, {}, below);
       return;
     }
     const Color ink = Luminance(c.under) > 0.5f ? Color{0.08f, 0.1f, 0.15f, 1} : theme::Colour(Role::Text);
@@ -1459,6 +1658,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     } else if (shown) {
       DrawPictured(p, b, *image, *shown, button, &o == pressed, width, height);
     } else if (image && DrawMissionCard(b, layout, items)) {
+    } else if (image && DrawMatchPlayerList(b, layout, items)) {
     } else if (image) {
       bool inPopup = false;
       for (const engine::GameObject* popup : popups) inPopup = inPopup || popup == &o || isBelow(o, popup);
@@ -1496,6 +1696,11 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     }
     if (const auto* part = o.GetComponent<UIModificationPartPrefab>()) DrawPartReason(p, b, *part);
     if (!ClippedAway(b)) DrawDecalTile(b, items);
+    if (button && image && theme::MarksChoice(o, image->color)) {
+      const float radius = std::min(b.rect.height / 2, theme::Sizes().smallRadius * 1.2f * b.canvasScale);
+      p.Ring(b, Inset(b.rect, -2), theme::Colour(Role::Glow), radius + 2,
+             std::max(2.0f, theme::Sizes().glowWidth * b.canvasScale));
+    }
     if (IsCurrentChip(o)) {
       // The current category's chip glows round its edge.
       const float radius = std::min(b.rect.height / 2, theme::Sizes().smallRadius * 1.2f * b.canvasScale);
@@ -1504,51 +1709,12 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     }
     if (std::find(popups.begin(), popups.end(), &o) != popups.end() && b.alpha > 0.05f) {
       // A popup with no panel of its own is a card round what it shows.
-      std::optional<Rect> around;
-      float panel = 0;
-      for (const InterfaceBox& d : layout.boxes()) {
-        if (!isBelow(*d.object, &o) || d.alpha <= 0.05f || CoversWindow(d.rect, width, height)) continue;
-        if (d.rect.width <= 0 || d.rect.height <= 0) continue;
-        // The menu bar a popup carries (the settings') stays the bar along the window's edges.
-        bool inBar = false;
-        for (const engine::Transform* t = d.object->transform().parent(); t && !inBar; t = t->parent()) {
-          inBar = t->gameObject().name == "TemplateTopBottom";
-        }
-        if (inBar || d.object->name == "TemplateTopBottom") continue;
-        // A text the popup was given nothing for shows nothing: it takes no room on the card.
-        if (const auto* t = Enabled<ui::Text>(*d.object);
-            t && ui::StripRichText(t->text).empty() && !Enabled<ui::Image>(*d.object) && !Enabled<ui::Button>(*d.object)) {
-          continue;
-        }
-        const Rect& r = d.rect;
-        around = around ? Rect{std::min(around->x, r.x), std::min(around->y, r.y),
-                               std::max(around->x + around->width, r.x + r.width) - std::min(around->x, r.x),
-                               std::max(around->y + around->height, r.y + r.height) - std::min(around->y, r.y)}
-                        : r;
-        if (const auto* image = Enabled<ui::Image>(*d.object); image && image->color.a > 0.5f && !Enabled<ui::Button>(*d.object)) {
-          panel = std::max(panel, r.width * r.height);
-        }
-      }
-      // A heading picture (the car a buy asks about) stands above the title, on the card.
-      std::optional<Rect> headingAt, headingLine;
-      const InterfaceBox* header = nullptr;
-      for (const InterfaceBox& d : layout.boxes()) {
-        if (d.object->name == "HeaderText" && isBelow(*d.object, &o)) header = &d;
-      }
-      if (shown && shown->heading && around && header) {
-        const float h = 0.2f * static_cast<float>(height), w = h * shown->aspect, line = 0.055f * static_cast<float>(height);
-        const float cx = around->x + around->width / 2;
-        headingAt = Rect{cx - w / 2, header->rect.y - line - h - 6 * b.canvasScale, w, h};
-        headingLine = Rect{around->x, headingAt->y + h, around->width, line};
-        const float top = headingAt->y;
-        around = Rect{std::min(around->x, headingAt->x), top, std::max(around->width, w),
-                      around->y + around->height - top};
-      }
-      if (around && (headingAt || panel < 0.7f * around->width * around->height)) {
+      const std::optional<PopupFrame> frame = PopupFrameOf(layout, b, shown, width, height);
+      const std::optional<Rect> headingAt = frame ? frame->headingAt : std::nullopt;
+      if (frame && frame->drawsCard) {
         const float radius = theme::Sizes().radius * b.canvasScale;
-        const Rect card = PopupCard(*around, b.canvasScale, width, height);
-        p.Shadow(b, card, radius);
-        p.Shape(b, card, Opaque(theme::Colour(Role::Panel)), radius, 0.12f).rotationDegrees = 0;
+        p.Shadow(b, frame->card, radius);
+        p.Shape(b, frame->card, Opaque(theme::Colour(Role::Panel)), radius, 0.12f).rotationDegrees = 0;
       }
       if (headingAt) {
         ShownPicture onCard = *shown;
@@ -1558,7 +1724,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         at.rect = *headingAt;
         at.rotationDegrees = 0;
         DrawShownPicture(p, at, onCard, *image);
-        DrawBuyLine(p, b, *headingLine);
+        DrawBuyLine(p, b, *frame->headingLine);
       }
     }
     DrawBadgeCard(b, items) || DrawSettingsSwitch(b, items);
@@ -1577,9 +1743,11 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         // A button with no words of its own shows its icon alone, not its object's name; a bar
         // item or a wide tile in a row of buttons that show words (the menu bar, the menu's
         // tiles) takes its name as its word, so the row reads as one.
-        const bool wordSlot = theme::ShapeOf(o, true) == theme::Shape::BarItem || b.rect.width >= 2 * b.rect.height;
+        const bool wordSlot = theme::ShapeOf(o, true) == theme::Shape::BarItem || b.rect.width >= 1.9f * b.rect.height;
         if (texts == 0 && !theme::IconAlone(o.name) && wordSlot && SiblingShowsWords(o)) {
-          word = BarWord(o, ui::ReadableName(o.name));
+          // In capitals, as the row's own labels are.
+          word = ui::ReadableName(o.name);
+          for (char& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         }
         for (const engine::Transform* t = &o.transform(); texts == 1 && word.empty();) {
           // The one shown text, wherever it lies below.
@@ -1597,7 +1765,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         // A mark standing for the icon ("X", "<", ">") gives way to it.
         const bool mark = engine::Utf8CharacterCount(word) == 1 && !std::isalnum(static_cast<unsigned char>(word[0])) ;
         if (mark || word == "X" || word == "x" || word == "v") word.clear();
-        icon = LayIcon(b.rect, word, texts == 1, button && theme::ShapeOf(o, true) == theme::Shape::Round);
+        icon = LayIcon(b.rect, word, button && theme::ShapeOf(o, true) == theme::Shape::Round,
+                       ControlSide(o, b.canvasScale));
         if (button && !icon->label && theme::ShapeOf(o, true) == theme::Shape::BarItem) {
           // A bar item whose label does not fit keeps its icon where the others have theirs.
           const Rect& r = b.rect;

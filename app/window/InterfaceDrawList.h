@@ -24,6 +24,9 @@ class InterfaceDrawList {
 
   // The tree laid out now at that size: what Build draws and what a press there reaches.
   InterfaceLayout Layout(int width, int height) const;
+  // The card a shown popup stands on in that layout (its panel, or the one drawn round it).
+  std::optional<engine::Rect> PopupCardOf(const InterfaceLayout& layout, const engine::GameObject& popup, int width,
+                                          int height) const;
 
   // Where the HUD's map is drawn at that size while it shows, under the interface.
   static std::optional<engine::Rect> MinimapBox(int width, int height);

@@ -1,5 +1,6 @@
 #include "app/window/InterfaceLayout.h"
 
+#include "app/window/ActionRow.h"
 #include "app/window/ChipRow.h"
 #include "app/window/Theme.h"
 
@@ -928,6 +929,8 @@ InterfaceLayout::InterfaceLayout(const Roots& screens, const Roots& popups, cons
   const Roots reachable = ui::ReachableRoots(order);
 
   const float w = static_cast<float>(std::max(0, width)), h = static_cast<float>(std::max(0, height));
+  width_ = w;
+  height_ = h;
   for (const RootEntry& e : entries) {
     const float scale = CanvasScale(*e.canvas, w, h);
     const Node canvas{{-w / scale / 2, -h / scale / 2, w / scale, h / scale}, {}};
@@ -964,6 +967,7 @@ InterfaceLayout::InterfaceLayout(const Roots& screens, const Roots& popups, cons
     const size_t first = boxes_.size();
     Builder(boxes_, w, h, scale, e.layer == Layer::Popup).Visit(*e.root, node, ctx);
     LayChipRows(boxes_, first);
+    LayActionRows(boxes_, first);
     if (first < boxes_.size()) boxes_[first].screenRoot = e.screen();
     bool dims = false;
     if (e.layer != Layer::Popup && first < boxes_.size() && theme::ShownAsCard(e.root->name, dims)) {
@@ -996,6 +1000,29 @@ engine::Vector2 InterfaceLayout::GamePoint(const InterfaceBox& box, float x, flo
   const float s = box.canvasScale > 0 ? box.canvasScale : 1;
   const float cx = box.rect.x + box.rect.width / 2, cy = box.rect.y + box.rect.height / 2;
   return {box.gameCentre.x + (x - cx) / s, box.gameCentre.y - (y - cy) / s};
+}
+
+void InterfaceLayout::Move(const engine::GameObject& root, engine::Vector2 about, float k, engine::Vector2 by) {
+  auto under = [&root](const GameObject& o) {
+    for (const engine::Transform* t = &o.transform(); t; t = t->parent()) {
+      if (&t->gameObject() == &root) return true;
+    }
+    return false;
+  };
+  const float w = width_, h = height_;
+  auto moved = [&](Rect r) {
+    return Rect{about.x + (r.x - about.x) * k + by.x, about.y + (r.y - about.y) * k + by.y, r.width * k, r.height * k};
+  };
+  for (InterfaceBox& b : boxes_) {
+    if (!under(*b.object)) continue;
+    const Rect& r = b.rect;
+    if (r.x <= 1 && r.y <= 1 && r.width >= w - 2 && r.height >= h - 2) continue;
+    b.rect = moved(b.rect);
+    if (b.clip.width >= 0) b.clip = moved(b.clip);
+    if (b.card) b.card = moved(*b.card);
+    b.canvasScale *= k;
+    b.scale *= k;
+  }
 }
 
 const InterfaceBox* InterfaceLayout::Find(const engine::GameObject& object) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,13 @@ namespace app {
 
 // Texts are never drawn smaller than this many window pixels, however small the window.
 inline constexpr float kMinTextPixels = 12;
+// The least size a text is drawn at where its box has the room, in design pixels: the body
+// size of the type scale (16 px at 1280 x 720). Where the room is short it shrinks to fit.
+inline constexpr float kBodyDesignPixels = 24;
+// The window pixels a text of `designPixels` is drawn at, at `scale` window pixels a unit.
+inline float DrawnPixels(float designPixels, float scale) {
+  return std::max(std::max(designPixels, kBodyDesignPixels) * scale, kMinTextPixels);
+}
 
 // One shown object of the interface, laid out in the window.
 struct InterfaceBox {
@@ -61,8 +69,14 @@ class InterfaceLayout {
 
   const InterfaceBox* Find(const engine::GameObject& object) const;
 
+  // The boxes of `root` and all below it but a backdrop covering the window, scaled by `k`
+  // about `about`, then moved by `by` (a popup fitted between the screen's bars). Presses
+  // follow: a box keeps the game point it stands for.
+  void Move(const engine::GameObject& root, engine::Vector2 about, float k, engine::Vector2 by);
+
  private:
   std::vector<InterfaceBox> boxes_;
+  float width_ = 0, height_ = 0;
 };
 
 // About the size a text takes at a font size, lines wider than `available` wrapped (0: none).

@@ -34,7 +34,7 @@ struct Pen {
     render::Text2D t;
     t.rect = r;
     t.text = std::move(text);
-    t.fontSize = std::max(designPixels * b.canvasScale, kMinTextPixels);
+    t.fontSize = DrawnPixels(designPixels, b.canvasScale);
     t.leastFontSize = std::min(t.fontSize, kMinTextPixels);
     t.colour = PenFaded(c, alpha);
     t.bold = bold;
@@ -67,7 +67,7 @@ struct Pen {
   // A figure with its currency's coin after it, centred on the line.
   void Reward(const engine::Rect& line, long long amount, bool gold, float designPixels = 26) {
     const std::string figure = NumberText::N0(amount);
-    const float font = std::max(designPixels * b.canvasScale, kMinTextPixels), coin = font * 0.9f, gap = font * 0.35f;
+    const float font = DrawnPixels(designPixels, b.canvasScale), coin = font * 0.9f, gap = font * 0.35f;
     const float w = MeasureText(figure, font, 0).x * 1.06f;
     const float x = line.x + (line.width - w - gap - coin) / 2, cy = line.y + line.height / 2;
     Text({x, line.y, w, line.height}, figure, designPixels, theme::Colour(gold ? theme::Role::Gold : theme::Role::Money), true);

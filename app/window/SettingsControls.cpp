@@ -97,15 +97,18 @@ bool DrawGraphicsSegments(const InterfaceBox& b, const InterfaceLayout& layout, 
     Rect r = g->Segment(level);
     const bool lit = level == g->level;
     if (lit) {
+      // Chosen as every choice is shown: the primary colour's edge round a raised card.
       const float in = 4 * s;
-      pen.Quad({r.x + in, r.y + in, r.width - 2 * in, r.height - 2 * in}, theme::Colour(Role::Primary), radius - in)
-          .topLight = 0.3f;
+      render::Quad2D& q = pen.Quad({r.x + in, r.y + in, r.width - 2 * in, r.height - 2 * in}, theme::Colour(Role::Card), radius - in);
+      q.topLight = 0.3f;
+      q.borderWidth = std::max(2.0f, theme::Sizes().glowWidth * 0.75f * s);
+      q.border = PenFaded(theme::Colour(Role::Glow), b.alpha);
     } else if (level > 0 && level - 1 != g->level) {
       // A thin line between two segments that are not lit.
       pen.Quad({r.x - 0.75f * s, r.y + r.height * 0.25f, 1.5f * s, r.height * 0.5f}, theme::Colour(Role::CardEdge), 0);
     }
     pen.Text({r.x + 6 * s, r.y, r.width - 12 * s, r.height}, words[level], 22,
-             theme::Colour(lit ? Role::PrimaryInk : Role::Text), true);
+             theme::Colour(Role::Text), true);
   }
   return true;
 }

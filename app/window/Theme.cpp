@@ -22,7 +22,7 @@ constexpr engine::Color Hex(unsigned rgb, float alpha = 1) {
 constexpr std::string_view kPrimaries[] = {
     "CareerButton", "BuyButton",      "AcceptButton", "SpinButton",      "ContinueButton", "PlayButton",
     "StartGameButton", "ReadyButton", "ClaimButton",  "NextButton",      "SelectButton",   "DoneButton",
-    "SaveButton",   "CreateButton",   "YesButton",    "OkButton",        "OKButton",       "GoRoomButton",
+    "CreateButton",   "YesButton",    "OkButton",        "OKButton",       "GoRoomButton",
 };
 
 // Fork Awesome's code points by object or picture name.
@@ -140,6 +140,26 @@ bool IsPrimary(std::string_view objectName) {
   return std::find(std::begin(kPrimaries), std::end(kPrimaries), objectName) != std::end(kPrimaries);
 }
 
+Control ControlOf(std::string_view objectName) {
+  const std::string_view base = BaseName(objectName);
+  if (base == "BackButton" || base == "PhotoBackButton") return Control::Back;
+  if (base == "CloseButton" || base == "ServerSelectCloseButton" || base == "CloseDecalListButton") return Control::Close;
+  if (base == "DeclineButton" || base == "RejectButton" || base == "NoThanksButton" || base == "CreditsButton" ||
+      base == "ResetButton" || base == "SaveButton" || base == "SendButton") {
+    return Control::Secondary;
+  }
+  return Control::None;
+}
+
+bool MarksChoice(const engine::GameObject& object, const engine::Color& given) {
+  const std::string_view base = BaseName(object.name);
+  if (base != "ArrowButton" && base != "SlidersButton" && base != "WheelButton" && base != "TiltButton") return false;
+  const float high = std::max({given.r, given.g, given.b}), low = std::min({given.r, given.g, given.b});
+  if (given.a <= 0 || high - low < 0.12f || high < 0.3f) return false;
+  const float hue = Hue(given, high, low);
+  return hue >= 75 && hue < 170;
+}
+
 std::string Glyph(char32_t c) {
   std::string out;
   if (c < 0x80) {
@@ -184,6 +204,7 @@ engine::Color Themed(const engine::GameObject& object, const engine::Color& give
     return c;
   };
   if (button && IsPrimary(object.name.substr(0, object.name.find('(')))) return as(Role::Primary);
+  if (button && (ControlOf(object.name) != Control::None || MarksChoice(object, given))) return as(Role::Card);
   // A toast stands over everything as a solid pill.
   if (!button && IsToastPill(object)) return {Colour(Role::Panel).r, Colour(Role::Panel).g, Colour(Role::Panel).b, 1};
   if (IsCounter(BaseName(object.name))) return as(Role::Card);
@@ -229,6 +250,11 @@ Shape ShapeOf(const engine::GameObject& object, bool button) {
   if (button && holder == "Rewards") return Shape::Round;
   if (!button && IsToastPill(object)) return Shape::Pill;
   if (button && (name == "PreviousVehicleButton" || name == "NextVehicleButton")) return Shape::Round;
+  if (button) {
+    const Control control = ControlOf(name);
+    if (control == Control::Back || control == Control::Close) return Shape::Round;
+    if (control == Control::Secondary) return Shape::Pill;
+  }
   if (IsCounter(name) || (button && (IsPrimary(name) || name == "CustomizeButton"))) return Shape::Pill;
   return Shape::Rounded;
 }
@@ -246,6 +272,8 @@ Coin CoinAfter(std::string_view textName) {
   }
   return Coin::None;
 }
+
+std::string_view UnitAfter(std::string_view textName) { return BaseName(textName) == "SpeedInfoText" ? "km/h" : ""; }
 
 char32_t MarkBefore(std::string_view textName) {
   const std::string_view base = BaseName(textName);

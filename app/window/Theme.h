@@ -51,6 +51,7 @@ struct Metrics {
   float label = 26;
   float small = 19;
   float backingPad = 10;    // around a text on its backing
+  float control = 72;       // a back or close button's disc
 };
 const Metrics& Sizes();
 
@@ -80,10 +81,16 @@ bool ShownAsCard(std::string_view screen, bool& dims);
 enum class Coin { None, Money, Gold };
 Coin CoinAfter(std::string_view textName);
 
+// The unit a statistic's figure is given in ("km/h" after the top speed); empty: none.
+std::string_view UnitAfter(std::string_view textName);
+
 // A text drawn with a mark before it (the padlock before a locked state), and a text on a band
 // across its box (the loading screen's tip, a mission's result).
 char32_t MarkBefore(std::string_view textName);
 bool OnBand(std::string_view textName);
+
+// A toast's background: a pill of the panel colour whatever colour the toast asks.
+bool IsToastPill(const engine::GameObject& object);
 
 // A banner's content drawn as a ribbon across the top of the window.
 bool IsRibbon(const engine::GameObject& object);
@@ -96,6 +103,16 @@ bool CarriesCarPrice(const engine::GameObject& object);
 
 // The object is the one action of its screen: drawn as the primary pill.
 bool IsPrimary(std::string_view objectName);
+
+// One set of controls on every screen: back (a round navy button with a left arrow), close (a
+// round navy button with a cross) and the calm choice beside a primary one (decline, no thanks:
+// a navy pill).
+enum class Control { None, Back, Close, Secondary };
+Control ControlOf(std::string_view objectName);
+
+// A choice among its row's buttons that the game marks by tinting it (the settings' controller):
+// drawn as a card with the selection's glowing edge, as every chosen item is.
+bool MarksChoice(const engine::GameObject& object, const engine::Color& given);
 
 // The icon glyph (UTF-8 in the icon face) for an object's or a picture's name; empty: none,
 // the object keeps its word.

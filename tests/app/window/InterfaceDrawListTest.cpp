@@ -281,7 +281,7 @@ TEST_F(CanvasTest, ATextSitsWhereItsAlignmentPutsItInItsSizeTagsAndTabularFigure
 
   const Rect box = RectOf(total.gameObject(), 960, 540);
   const float right = shown[2]->rect.x + shown[2]->rect.width;
-  EXPECT_NEAR(right, box.x + box.width - 20 * 1.1f, 0.5f) << "room for the coin";
+  EXPECT_NEAR(right, box.x + box.width - 20 * 1.5f, 0.5f) << "room for the coin and a gap after it";
   const engine::Color money = app::theme::Colour(app::theme::Role::Money);
   bool coin = false;
   for (const auto* q : Quads(items)) {

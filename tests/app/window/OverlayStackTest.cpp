@@ -74,7 +74,8 @@ struct OverlayStackTest : ::testing::Test {
 
   // The first card drawn over a dimming of the window after `from`: a rounded box of the
   // panel's colour a tenth of the window at the least.
-  std::optional<size_t> CardAfter(size_t from, int width, int height) const {
+  // `least`: the card's least share of the window.
+  std::optional<size_t> CardAfter(size_t from, int width, int height, float least = 0.1f) const {
     const engine::Color panel = app::theme::Colour(app::theme::Role::Panel);
     const std::optional<size_t> dim = DimAfter(from, width, height);
     if (!dim) return std::nullopt;
@@ -82,7 +83,7 @@ struct OverlayStackTest : ::testing::Test {
       const auto* q = std::get_if<render::Quad2D>(&Items()[i]);
       if (!q || q->radius <= 0 || q->softness > 0 || q->texture || !q->renderTarget.empty()) continue;
       if (window_run::ColourDistance(q->colour, panel) > 0.02f) continue;
-      if (q->rect.width * q->rect.height < 0.1f * static_cast<float>(width * height)) continue;
+      if (q->rect.width * q->rect.height < least * static_cast<float>(width * height)) continue;
       return i;
     }
     return std::nullopt;
@@ -164,7 +165,7 @@ TEST_F(OverlayStackTest, APopupStandsAsASolidCardOverTheScreensBarsAndDimsThem) 
   EXPECT_EQ(balances, 1);
 }
 
-TEST_F(OverlayStackTest, APopupWithoutWordsIsStillACardWithRoomForItsTitleAndBody) {
+TEST_F(OverlayStackTest, APopupWithoutWordsIsACardRoundItsButtonsWithNoBlankRoom) {
   for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1024, 600}}) {
     SCOPED_TRACE(width);
     window.reset();
@@ -174,11 +175,11 @@ TEST_F(OverlayStackTest, APopupWithoutWordsIsStillACardWithRoomForItsTitleAndBod
     const window_run::Picture picture = Shoot("overlay-confirm-" + std::to_string(width) + ".png");
     const std::optional<size_t> balance = LastText("20,000");
     ASSERT_TRUE(balance);
-    const std::optional<size_t> card = CardAfter(*balance, width, height);
+    const std::optional<size_t> card = CardAfter(*balance, width, height, 0.03f);
     ASSERT_TRUE(card);
     const Rect r = std::get<render::Quad2D>(Items()[*card]).rect;
-    EXPECT_GE(r.width, 0.6f * static_cast<float>(width) - 1);
-    EXPECT_GE(r.height, 0.3f * static_cast<float>(height));
+    EXPECT_GE(r.width, 0.4f * static_cast<float>(width) - 1);
+    EXPECT_LT(r.height, 0.25f * static_cast<float>(height));
     // Centred across the window, clear of its edges.
     EXPECT_NEAR(r.x + r.width / 2, static_cast<float>(width) / 2, 2);
     EXPECT_GT(r.y, 0);

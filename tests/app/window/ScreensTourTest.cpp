@@ -26,6 +26,7 @@
 #include "frame/AppValueSceneLoad.h"
 #include "frame/NotificationManager.h"
 #include "frame/UILoading.h"
+#include "frame/UIPopupConfirm.h"
 #include "frame/UIManager.h"
 #include "frame/UIPhotonMainMenu.h"
 #include "frame/UIToastMessageController.h"
@@ -50,6 +51,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/http/LocalHttpClient.h"
 #include "platform/json/Json.h"
+#include "texts/LanguageManager.h"
 #include "platform/rooms/NetworkObjects.h"
 #include "platform/engine/EnumName.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -301,7 +303,16 @@ TEST(ScreensTourTest, TheMenuScreensAndPopups) {
       game.RunFrames(2);
       EXPECT_TRUE(DailyRewardTimeManager::Instance->DailyRewardActive);
     }
-    if (c.popup) {
+    if (c.id == UIPrefabNames::PopupConfirm || c.id == UIPrefabNames::UIPopupOneAccept) {
+      // Opened and written as their callers do: going online asked about, a warning before a reset.
+      const bool confirm = c.id == UIPrefabNames::PopupConfirm;
+      engine::GameObject* opened = confirm ? ui.PopupConfirmCreate() : ui.PopupOneAcceptCreate();
+      auto* popup = opened ? opened->GetComponent<UIPopupConfirm>() : nullptr;
+      ASSERT_TRUE(popup && popup->HeaderText && popup->DescriptionText);
+      const LanguageManager& texts = *LanguageManager::Instance;
+      popup->HeaderText->text = confirm ? texts.HeaderMultiplayerText : texts.WarningText;
+      popup->DescriptionText->text = confirm ? texts.DescriptionMultiplayerText : texts.PopupColorResetToDecalText;
+    } else if (c.popup) {
       ui.UIPopupCreatePrefabs(c.id);
     } else {
       ui.UIPopupDestroyPrefabTransform();

@@ -12,6 +12,7 @@
 
 #include "app/ScreenSource.h"
 #include "app/window/ChipRow.h"
+#include "app/window/InterfaceDrawList.h"
 #include "app/window/InterfaceLayout.h"
 #include "app/window/ListPanel.h"
 #include "app/window/Theme.h"
@@ -57,8 +58,9 @@ struct WindowInterfacePictureTest : ::testing::Test {
     return window_run::ReadPng(path);
   }
 
+  // As the window lays the tree out (a popup fitted between the bars).
   static app::InterfaceLayout Layout() {
-    return app::InterfaceLayout(app::CurrentScreens(), app::CurrentPopups(), app::CurrentOverlays(), kWidth, kHeight);
+    return app::InterfaceDrawList(app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays).Layout(kWidth, kHeight);
   }
 
   // The drawn text items of the interface that show exactly `text`, topmost last.
