@@ -90,7 +90,8 @@ TEST(MainMenuMarksTest, EachMarkIsDrawnInsideItsButtonAndClearOfItsWords) {
   menu->NotificationGift->SetActive(false);
   std::vector<render::Item2D> items;
   list.Build(1280, 720, items);
-  const app::InterfaceBox* gift = list.Layout(1280, 720).Find(menu->NotificationGift->transform().parent()->gameObject());
+  const app::InterfaceLayout layout = list.Layout(1280, 720);
+  const app::InterfaceBox* gift = layout.Find(menu->NotificationGift->transform().parent()->gameObject());
   ASSERT_NE(gift, nullptr);
   const engine::Color red = app::theme::Themed(*menu->NotificationGift, *menu->NotificationGift->GetComponent<ui::Image>(), false);
   for (const auto& item : items) {
