@@ -1281,6 +1281,7 @@ struct IconLayout {
   float iconPixels = 0;
   std::optional<Rect> label;  // none: the icon alone
   float labelPixels = 0;      // the word's size there, in window pixels
+  std::string word;           // the word the window gives a button the tree gives none
 };
 
 // A word fits when its longest word does at the least text size: otherwise the icon stands
@@ -1506,6 +1507,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     std::string name = BarWord(*c.object, ui::ReadableName(c.object->name));
     if (c.icon) {
       if (!c.icon->label) return;
+      if (!c.icon->word.empty()) name = c.icon->word;
       // An icon's word in capitals, as its row's own labels are.
       for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
       const Color ink = Luminance(c.under) > 0.5f ? theme::Colour(Role::PrimaryInk) : theme::Colour(Role::Text);
@@ -1744,7 +1746,15 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         // item or a wide tile in a row of buttons that show words (the menu bar, the menu's
         // tiles) takes its name as its word, so the row reads as one.
         const bool wordSlot = theme::ShapeOf(o, true) == theme::Shape::BarItem || b.rect.width >= 1.9f * b.rect.height;
-        if (texts == 0 && !theme::IconAlone(o.name) && wordSlot && SiblingShowsWords(o)) {
+        const bool round = button && theme::ShapeOf(o, true) == theme::Shape::Round;
+        // A disc of the main menu's side column, its word under it in the game's own words.
+        const LanguageManager* table = LanguageManager::Instance.get();
+        const std::string_view entry = theme::WordEntry(o.name);
+        const bool sideDisc = round && b.rect.height > b.rect.width * 1.05f && !entry.empty() && table &&
+                              !table->Text(entry).empty();
+        if (texts == 0 && sideDisc) {
+          word = table->Text(entry);
+        } else if (texts == 0 && !theme::IconAlone(o.name) && wordSlot && SiblingShowsWords(o)) {
           // In capitals, as the row's own labels are.
           word = ui::ReadableName(o.name);
           for (char& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -1765,8 +1775,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         // A mark standing for the icon ("X", "<", ">") gives way to it.
         const bool mark = engine::Utf8CharacterCount(word) == 1 && !std::isalnum(static_cast<unsigned char>(word[0])) ;
         if (mark || word == "X" || word == "x" || word == "v") word.clear();
-        icon = LayIcon(b.rect, word, button && theme::ShapeOf(o, true) == theme::Shape::Round,
-                       ControlSide(o, b.canvasScale));
+        icon = LayIcon(b.rect, word, round, ControlSide(o, b.canvasScale));
+        if (texts == 0 && sideDisc) icon->word = word;
         if (button && !icon->label && theme::ShapeOf(o, true) == theme::Shape::BarItem) {
           // A bar item whose label does not fit keeps its icon where the others have theirs.
           const Rect& r = b.rect;

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -160,6 +161,39 @@ TEST_F(WindowControlsTest, EveryRowOfButtonsShowsAllItsWordsOrNone) {
   EXPECT_EQ(Joined(MixedRows()), "");
   OpenPopup(UIPrefabNames::Settings);
   EXPECT_EQ(Joined(MixedRows()), "");
+}
+
+TEST_F(WindowControlsTest, TheMainMenusSideDiscsShowTheirWordsUnderThemAtEachSize) {
+  OpenScreen(UIPrefabNames::MainMenu);
+  const LanguageManager& words = *LanguageManager::Instance;
+  const std::pair<const char*, std::string> discs[] = {
+      {"LuckyWheelButton", words.LuckWheelText}, {"BadgesButton", words.BadgesText},
+      {"DailyRewardButton", words.DailyRewardsText}, {"GiftButton", words.GiftText},
+      {"DiscordButton", words.CommunityText}};
+  for (const Size& s : kSizes) {
+    SCOPED_TRACE(At(s));
+    const app::InterfaceLayout layout = list.Layout(s.width, s.height);
+    std::vector<render::Item2D> items;
+    list.Build(s.width, s.height, items);
+    for (const auto& [name, word] : discs) {
+      SCOPED_TRACE(name);
+      ASSERT_FALSE(word.empty());
+      const app::InterfaceBox* disc = nullptr;
+      for (const app::InterfaceBox& b : layout.boxes()) {
+        const engine::Transform* holder = b.object->transform().parent();
+        if (b.object->name == name && holder && holder->gameObject().name == "Rewards") disc = &b;
+      }
+      ASSERT_NE(disc, nullptr);
+      // The word in the lower part of the button's box, under its disc.
+      bool under = false;
+      for (const render::Item2D& item : items) {
+        const auto* t = std::get_if<render::Text2D>(&item);
+        under = under || (t && !t->icon && t->text == word && Inside(disc->rect, t->rect.x + t->rect.width / 2, t->rect.y + t->rect.height / 2) &&
+                          t->rect.y + t->rect.height / 2 > disc->rect.y + disc->rect.height * 0.6f);
+      }
+      EXPECT_TRUE(under);
+    }
+  }
 }
 
 TEST_F(WindowControlsTest, BackAndCloseAreOneRoundNavyButtonOnEveryScreen) {
