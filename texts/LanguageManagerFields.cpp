@@ -236,6 +236,8 @@ const std::array<LanguageManager::Field, LanguageManager::kNamedTextCount>& Lang
       {"ToastChatTooLongText", &LanguageManager::ToastChatTooLongText},
       {"ToastRoomFullText", &LanguageManager::ToastRoomFullText},
       {"ToastRoomClosedText", &LanguageManager::ToastRoomClosedText},
+      {"GiftText", &LanguageManager::GiftText},
+      {"CommunityText", &LanguageManager::CommunityText},
   }};
   return fields;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -1281,21 +1282,22 @@ struct IconLayout {
   float iconPixels = 0;
   std::optional<Rect> label;  // none: the icon alone
   float labelPixels = 0;      // the word's size there, in window pixels
+  std::string word;           // the word the window gives a button the tree gives none
 };
 
 // A word fits when its longest word does at the least text size: otherwise the icon stands
 // alone, never a cut word.
 // `margin`: how much larger than the estimate the words are measured; capitals, which the
-// estimate takes at their width, need none.
-bool WordsFit(const std::string& words, const Rect& area, float margin = 1.1f) {
+// estimate takes at their width, need none. `pixels`: the size they are drawn at.
+bool WordsFit(const std::string& words, const Rect& area, float margin = 1.1f, float pixels = kMinTextPixels) {
   std::size_t at = 0;
   while (at < words.size()) {
     const std::size_t end = std::min(words.size(), words.find(' ', at));
     // Measured a little large: the drawn face's bold letters run wider than the estimate.
-    if (MeasureText(words.substr(at, end - at), kMinTextPixels * margin, 0).x > area.width) return false;
+    if (MeasureText(words.substr(at, end - at), pixels * margin, 0).x > area.width) return false;
     at = end + 1;
   }
-  return MeasureText(words, kMinTextPixels * margin, area.width).y <= area.height + 1;
+  return MeasureText(words, pixels * margin, area.width).y <= area.height + 1;
 }
 
 // The words are capitals (and figures): the estimate holds their width.
@@ -1304,7 +1306,7 @@ bool Capitals(const std::string& words) {
 }
 
 // A word that fits nowhere beside its icon stands alone on the button, so its row keeps its words.
-IconLayout LayIcon(const Rect& r, const std::string& word, bool round = false, float least = 0) {
+IconLayout LayIcon(const Rect& r, const std::string& word, bool round = false, float least = 0, float rowPixels = 0) {
   IconLayout l;
   if (round && r.height > r.width * 1.05f) {
     // A round button of the side column: the icon in its disc, its word under the disc.
@@ -1354,7 +1356,14 @@ IconLayout LayIcon(const Rect& r, const std::string& word, bool round = false, f
   // Short of room (a small window's menu bar): a smaller icon over two lines of words, which
   // may reach a little into the gap beside the button.
   const Rect tall{r.x - r.width * 0.04f, r.y + r.height * 0.42f, r.width * 1.08f, r.height * 0.58f};
-  if (!word.empty() && side >= 44 && WordsFit(word, area)) {
+  // The row's label size (the type scale's where every word of the row takes one line).
+  if (!word.empty() && side >= 44 && rowPixels > kMinTextPixels &&
+      WordsFit(word, area, Capitals(word) ? 1.0f : 1.1f, rowPixels)) {
+    l.icon = {r.x, r.y + r.height * 0.06f, r.width, r.height * 0.56f};
+    l.iconPixels = side * 0.34f;
+    l.label = area;
+    l.labelPixels = rowPixels;
+  } else if (!word.empty() && side >= 44 && WordsFit(word, area)) {
     l.icon = {r.x, r.y + r.height * 0.06f, r.width, r.height * 0.56f};
     l.iconPixels = side * 0.34f;
     l.label = area;
@@ -1369,6 +1378,44 @@ IconLayout LayIcon(const Rect& r, const std::string& word, bool round = false, f
     l.iconPixels = side * 0.48f;
   }
   return l;
+}
+
+// A bar item's one word: its shown text, or its name where it shows none.
+std::string BarItemWord(const engine::GameObject& o) {
+  std::vector<const engine::Transform*> todo{&o.transform()};
+  while (!todo.empty()) {
+    const engine::Transform* at = todo.back();
+    todo.pop_back();
+    if (const auto* text = Enabled<ui::Text>(at->gameObject()); text && at->gameObject().activeInHierarchy()) {
+      const std::string shown = ui::StripRichText(text->text);
+      if (!shown.empty()) return shown;
+    }
+    for (const engine::Transform* c : at->Children()) todo.push_back(c);
+  }
+  std::string word = ui::ReadableName(o.name);
+  for (char& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return word;
+}
+
+// Each menu bar's label size: the type scale's where every item's word takes one line under its
+// icon, smaller as far as the least size where one does not, so the row reads at one size.
+std::map<const engine::GameObject*, float> BarLabelSizes(const InterfaceLayout& layout) {
+  std::map<const engine::GameObject*, float> sizes;
+  for (const InterfaceBox& b : layout.boxes()) {
+    const engine::Transform* holder = b.object->transform().parent();
+    if (!holder || !b.object->activeInHierarchy() || !Enabled<ui::Button>(*b.object) ||
+        theme::ShapeOf(*b.object, true) != theme::Shape::BarItem || theme::IconFor(b.object->name).empty()) {
+      continue;
+    }
+    const Rect& r = b.rect;
+    const Rect area{r.x + 2, r.y + r.height * 0.6f, r.width - 4, r.height * 0.38f};
+    float pixels = std::min(r.height * 0.23f, 24.0f);
+    const std::string word = BarItemWord(*b.object);
+    while (pixels > kMinTextPixels && !WordsFit(word, area, Capitals(word) ? 1.0f : 1.1f, pixels)) pixels -= 0.5f;
+    auto [at, fresh] = sizes.emplace(&holder->gameObject(), pixels);
+    if (!fresh) at->second = std::min(at->second, pixels);
+  }
+  return sizes;
 }
 
 }  // namespace
@@ -1447,6 +1494,7 @@ InterfaceLayout InterfaceDrawList::Layout(int width, int height) const {
 void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>& items) const {
   items.clear();
   const InterfaceLayout layout = Layout(width, height);
+  const std::map<const engine::GameObject*, float> barSizes = BarLabelSizes(layout);
   Minimap(width, height, items);
   if (ViewShift().x != 0) DrawSidePanel(layout, width, items);
   Painter p(items);
@@ -1506,6 +1554,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     std::string name = BarWord(*c.object, ui::ReadableName(c.object->name));
     if (c.icon) {
       if (!c.icon->label) return;
+      if (!c.icon->word.empty()) name = c.icon->word;
       // An icon's word in capitals, as its row's own labels are.
       for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
       const Color ink = Luminance(c.under) > 0.5f ? theme::Colour(Role::PrimaryInk) : theme::Colour(Role::Text);
@@ -1744,7 +1793,15 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         // item or a wide tile in a row of buttons that show words (the menu bar, the menu's
         // tiles) takes its name as its word, so the row reads as one.
         const bool wordSlot = theme::ShapeOf(o, true) == theme::Shape::BarItem || b.rect.width >= 1.9f * b.rect.height;
-        if (texts == 0 && !theme::IconAlone(o.name) && wordSlot && SiblingShowsWords(o)) {
+        const bool round = button && theme::ShapeOf(o, true) == theme::Shape::Round;
+        // A disc of the main menu's side column, its word under it in the game's own words.
+        const LanguageManager* table = LanguageManager::Instance.get();
+        const std::string_view entry = theme::WordEntry(o.name);
+        const bool sideDisc = round && b.rect.height > b.rect.width * 1.05f && !entry.empty() && table &&
+                              !table->Text(entry).empty();
+        if (texts == 0 && sideDisc) {
+          word = table->Text(entry);
+        } else if (texts == 0 && !theme::IconAlone(o.name) && wordSlot && SiblingShowsWords(o)) {
           // In capitals, as the row's own labels are.
           word = ui::ReadableName(o.name);
           for (char& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -1765,8 +1822,10 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         // A mark standing for the icon ("X", "<", ">") gives way to it.
         const bool mark = engine::Utf8CharacterCount(word) == 1 && !std::isalnum(static_cast<unsigned char>(word[0])) ;
         if (mark || word == "X" || word == "x" || word == "v") word.clear();
-        icon = LayIcon(b.rect, word, button && theme::ShapeOf(o, true) == theme::Shape::Round,
-                       ControlSide(o, b.canvasScale));
+        const engine::Transform* holder = o.transform().parent();
+        const auto rowSize = holder ? barSizes.find(&holder->gameObject()) : barSizes.end();
+        icon = LayIcon(b.rect, word, round, ControlSide(o, b.canvasScale), rowSize != barSizes.end() ? rowSize->second : 0);
+        if (texts == 0 && sideDisc) icon->word = word;
         if (button && !icon->label && theme::ShapeOf(o, true) == theme::Shape::BarItem) {
           // A bar item whose label does not fit keeps its icon where the others have theirs.
           const Rect& r = b.rect;

@@ -196,6 +196,18 @@ std::string_view IconFor(std::string_view name) {
 
 bool IconAlone(std::string_view name) { return BaseName(name) == "DiscordBannerButton"; }
 
+std::string_view WordEntry(std::string_view name) {
+  static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
+      {"LuckyWheelButton", "LuckWheelText"}, {"BadgesButton", "BadgesText"}, {"DailyRewardButton", "DailyRewardsText"},
+      {"GiftButton", "GiftText"},            {"DiscordButton", "CommunityText"},
+  };
+  const std::string_view base = BaseName(name);
+  for (const auto& [button, entry] : kWords) {
+    if (button == base) return entry;
+  }
+  return {};
+}
+
 engine::Color Themed(const engine::GameObject& object, const engine::Color& given, bool button) {
   if (given.a <= 0 || IsContent(object.name)) return given;
   auto as = [&given](Role role, float atLeast = 0) {

@@ -121,6 +121,10 @@ std::string_view IconFor(std::string_view name);
 // A button whose name says what its picture is, not what it does: its icon alone.
 bool IconAlone(std::string_view name);
 
+// The text-table entry naming an icon button the tree gives no words (a side disc of the main
+// menu); empty: none.
+std::string_view WordEntry(std::string_view name);
+
 // Icons by what they show, for drawings the tree has no object for.
 namespace icon {
 inline constexpr char32_t kCheck = 0xF00C;

@@ -51,6 +51,22 @@ CarMeshes CarMeshes::Build(const CarBodyShape& s, const engine::Vector3& paintCe
   MeshBuilder roof;
   roof.SetPaintBox(paintCenter, paintSize);
   Panel(roof, CabinAt(s, roofFoot), roofFoot, CabinAt(s, s.height), s.height);
+  // The pillars carry the roof down to the body at the glass's corners and between the doors:
+  // without them the see-through cabin leaves the roof floating.
+  const Rect low = foot, high = CabinAt(s, roofFoot);
+  const float post = 0.07f, proud = 0.01f;
+  for (float side : {-1.0f, 1.0f}) {
+    auto pillar = [&](float lowZ, float highZ) {
+      auto at = [&](const Rect& r, float z) {
+        const float x = side < 0 ? r.x0 : r.x1;
+        return Rect{side < 0 ? x - proud : x - post, side < 0 ? x + post : x + proud, z - post / 2, z + post / 2};
+      };
+      Panel(roof, at(low, lowZ), s.beltLine - 0.02f, at(high, highZ), roofFoot);
+    };
+    pillar(low.z1 - post / 2, high.z1 - post / 2);  // at the windscreen
+    pillar(low.z0 + post / 2, high.z0 + post / 2);  // at the rear window
+    pillar((low.z0 + low.z1) / 2, (high.z0 + high.z1) / 2);  // between the doors
+  }
   out.roof = roof.Share();
 
   MeshBuilder trim;

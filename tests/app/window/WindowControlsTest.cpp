@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -160,6 +161,75 @@ TEST_F(WindowControlsTest, EveryRowOfButtonsShowsAllItsWordsOrNone) {
   EXPECT_EQ(Joined(MixedRows()), "");
   OpenPopup(UIPrefabNames::Settings);
   EXPECT_EQ(Joined(MixedRows()), "");
+}
+
+TEST_F(WindowControlsTest, TheMainMenusSideDiscsShowTheirWordsUnderThemAtEachSize) {
+  OpenScreen(UIPrefabNames::MainMenu);
+  const LanguageManager& words = *LanguageManager::Instance;
+  const std::pair<const char*, std::string> discs[] = {
+      {"LuckyWheelButton", words.LuckWheelText}, {"BadgesButton", words.BadgesText},
+      {"DailyRewardButton", words.DailyRewardsText}, {"GiftButton", words.GiftText},
+      {"DiscordButton", words.CommunityText}};
+  for (const Size& s : kSizes) {
+    SCOPED_TRACE(At(s));
+    const app::InterfaceLayout layout = list.Layout(s.width, s.height);
+    std::vector<render::Item2D> items;
+    list.Build(s.width, s.height, items);
+    for (const auto& [name, word] : discs) {
+      SCOPED_TRACE(name);
+      ASSERT_FALSE(word.empty());
+      const app::InterfaceBox* disc = nullptr;
+      for (const app::InterfaceBox& b : layout.boxes()) {
+        const engine::Transform* holder = b.object->transform().parent();
+        if (b.object->name == name && holder && holder->gameObject().name == "Rewards") disc = &b;
+      }
+      ASSERT_NE(disc, nullptr);
+      // The word in the lower part of the button's box, under its disc.
+      bool under = false;
+      for (const render::Item2D& item : items) {
+        const auto* t = std::get_if<render::Text2D>(&item);
+        under = under || (t && !t->icon && t->text == word && Inside(disc->rect, t->rect.x + t->rect.width / 2, t->rect.y + t->rect.height / 2) &&
+                          t->rect.y + t->rect.height / 2 > disc->rect.y + disc->rect.height * 0.6f);
+      }
+      EXPECT_TRUE(under);
+    }
+  }
+}
+
+TEST_F(WindowControlsTest, TheMenuBarsWordsAreOneSizeAndLargerWhereTheRowHasRoom) {
+  // The shop's bar holds all eleven items.
+  OpenScreen(UIPrefabNames::CarShop);
+  for (const Size& s : kSizes) {
+    SCOPED_TRACE(At(s));
+    const app::InterfaceLayout layout = list.Layout(s.width, s.height);
+    std::vector<render::Item2D> items;
+    list.Build(s.width, s.height, items);
+    std::vector<float> sizes;
+    float scale = 0;
+    for (const app::InterfaceBox& b : layout.boxes()) {
+      if (!b.object->GetComponent<ui::Button>() || app::theme::ShapeOf(*b.object, true) != app::theme::Shape::BarItem ||
+          !b.object->activeInHierarchy()) {
+        continue;
+      }
+      scale = b.canvasScale;
+      for (const render::Item2D& item : items) {
+        const auto* t = std::get_if<render::Text2D>(&item);
+        // Its label: under its icon, no wider than the item and the gap beside it.
+        if (t && !t->icon && !t->text.empty() && std::isalpha(static_cast<unsigned char>(t->text[0])) &&
+            Inside(b.rect, t->rect.x + t->rect.width / 2, t->rect.y + t->rect.height / 2) &&
+            t->rect.y + t->rect.height / 2 > b.rect.y + b.rect.height / 2 && t->rect.width <= b.rect.width * 1.2f) {
+          sizes.push_back(t->fontSize);
+        }
+      }
+    }
+    ASSERT_GE(sizes.size(), 8u);
+    const auto [least, most] = std::minmax_element(sizes.begin(), sizes.end());
+    EXPECT_NEAR(*least, *most, 0.5f) << "the row reads at one size";
+    // With room, larger than the least size, as far as the row's longest word allows.
+    if (s.width >= 1920) {
+      EXPECT_GE(*least, 17 * scale);
+    }
+  }
 }
 
 TEST_F(WindowControlsTest, BackAndCloseAreOneRoundNavyButtonOnEveryScreen) {
