@@ -1491,6 +1491,12 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     }
     return false;
   };
+  auto inPopupOf = [&](const engine::GameObject& o) {
+    for (const engine::GameObject* popup : popups) {
+      if (popup == &o || isBelow(o, popup)) return true;
+    }
+    return false;
+  };
   auto iconedAbove = [&](const engine::GameObject& o) -> const IconLayout* {
     for (const engine::Transform* t = &o.transform(); t; t = t->parent()) {
       for (const auto& [button, l] : iconed) {
@@ -1653,15 +1659,15 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       // A screen lies over the 3D world (the garage, the city): its own background would
       // hide it. Popups and overlays keep theirs.
     } else if (shown && shown->heading) {
-      // The picture heading a popup goes on its card, drawn once the card is.
-      DrawImage(p, b, *image, button, &o == pressed, width, height, true);
+      // The picture heading a popup goes on its card, drawn once the card is; the popup's own
+      // backdrop still dims the screen behind.
+      DrawImage(p, b, *image, button, &o == pressed, width, height, true, inPopupOf(o));
     } else if (shown) {
       DrawPictured(p, b, *image, *shown, button, &o == pressed, width, height);
     } else if (image && DrawMissionCard(b, layout, items)) {
     } else if (image && DrawMatchPlayerList(b, layout, items)) {
     } else if (image) {
-      bool inPopup = false;
-      for (const engine::GameObject* popup : popups) inPopup = inPopup || popup == &o || isBelow(o, popup);
+      const bool inPopup = inPopupOf(o);
       if (button && TodayCard(o)) {
         DrawLiftedCard(p, b, theme::Themed(o, *image, true));
       } else {
