@@ -186,4 +186,19 @@ TEST_F(CarShopListTest, TheBuyConfirmationDimsTheShopBehindIt) {
   EXPECT_TRUE(dimmed);
 }
 
+// The shop's chosen category chip is marked by its edge; its word is plain ink, not money green.
+TEST_F(CarShopListTest, TheChosenCategoryChipsWordIsPlainInk) {
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "CarShopButton"));
+  Frames(2);
+  window->Draw();
+  // The word itself, drawn over its shadow.
+  std::optional<render::Text2D> word;
+  for (const auto& item : Items()) {
+    if (const auto* t = std::get_if<render::Text2D>(&item); t && t->text == "ALL") word = *t;
+  }
+  ASSERT_TRUE(word);
+  const engine::Color text = app::theme::Colour(app::theme::Role::Text);
+  EXPECT_LT(window_run::ColourDistance({word->colour.r, word->colour.g, word->colour.b, 1}, text), 0.05f);
+}
+
 }  // namespace
