@@ -66,7 +66,9 @@ void BuildGameEnd(engine::GameObject& root) {
   AddRow(awards, "AccidentReward", -6, screen.AccidentRewardText, screen.AccidentRewardCountText);
   // The total large.
   AddRow(awards, "TotalCredits", -66, screen.TotalCreditsText, screen.TotalCreditsCountText, kTitleSize);
-  screen.CreditsText = &Sized(Label(awards, "CreditsText", 300, -66), {70, 40});
+  // Its word just after the total's coin, read with the figure.
+  screen.CreditsText = &Sized(Label(awards, "CreditsText", 277, -66), {100, 40});
+  screen.CreditsText->alignment = ui::TextAnchor::MiddleLeft;
 
   engine::GameObject& season = AddObject(root, "SeasonPanel", kCardX, -22);
   SizeAt(season, {kCardWidth, 190});

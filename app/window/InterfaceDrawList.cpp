@@ -961,13 +961,21 @@ void DrawControlsPastSlider(Painter& p, const InterfaceBox& b, const engine::Gam
 
 // A text's colour as drawn: readable against the plain colour behind it, the theme's light or
 // dark ink where its own does not stand out.
-Color Ink(const InterfaceBox& b, Color colour) {
-  // The chosen chip is told by its glowing edge alone: its word reads as the others do.
-  const engine::Transform* chip = b.object->transform().parent();
+// The chosen chip is told by its glowing edge alone: its word reads as the others do.
+Color ChipInk(const InterfaceBox& b, Color colour) {
+  const engine::Transform* holder = b.object->transform().parent();
+  const auto* state = holder ? holder->gameObject().GetComponent<ui::StateMark>() : nullptr;
+  const bool chosen = state && state->kind == ui::StateMark::Kind::Choice && state->mark.get() &&
+                      state->mark->activeInHierarchy();
+  const engine::Transform* chip = holder;
   for (int up = 0; chip && up < 3 && !IsCurrentChip(chip->gameObject()); ++up) chip = chip->parent();
-  if (chip && IsCurrentChip(chip->gameObject())) {
-    colour = {theme::Colour(Role::Text).r, theme::Colour(Role::Text).g, theme::Colour(Role::Text).b, colour.a};
-  }
+  if (!chosen && (!chip || !IsCurrentChip(chip->gameObject()))) return colour;
+  const Color text = theme::Colour(Role::Text);
+  return {text.r, text.g, text.b, colour.a};
+}
+
+Color Ink(const InterfaceBox& b, Color colour) {
+  colour = ChipInk(b, colour);
   if (!b.behind) return colour;
   if (ContrastRatio(Color{colour.r, colour.g, colour.b, 1}, *b.behind) >= 4.5f) return colour;
   Color want = theme::Colour(Luminance(*b.behind) < 0.5f ? Role::Text : Role::PrimaryInk);
@@ -1113,7 +1121,7 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   const bool cutByList = b.clip.width >= 0 && (midX < b.clip.x || midX > b.clip.x + b.clip.width || midY < b.clip.y ||
                                                midY > b.clip.y + b.clip.height);
   const bool backed = OverWorld(b) && !cutByList && !InMissionCard(*b.object) && !OnLobbyCard(*b.object);
-  auto ink = [&](Color c) { return backed ? WorldInk(c) : Ink(b, c); };
+  auto ink = [&](Color c) { return backed ? WorldInk(ChipInk(b, c)) : Ink(b, c); };
   render::TextAlign across = AcrossOf(text.alignment);
   const render::TextVerticalAlign down = DownOf(text.alignment);
   const engine::Transform* head = b.object->transform().parent();
@@ -1539,6 +1547,12 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     }
     return false;
   };
+  auto inPopupOf = [&](const engine::GameObject& o) {
+    for (const engine::GameObject* popup : popups) {
+      if (popup == &o || isBelow(o, popup)) return true;
+    }
+    return false;
+  };
   auto iconedAbove = [&](const engine::GameObject& o) -> const IconLayout* {
     for (const engine::Transform* t = &o.transform(); t; t = t->parent()) {
       for (const auto& [button, l] : iconed) {
@@ -1702,15 +1716,15 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       // A screen lies over the 3D world (the garage, the city): its own background would
       // hide it. Popups and overlays keep theirs.
     } else if (shown && shown->heading) {
-      // The picture heading a popup goes on its card, drawn once the card is.
-      DrawImage(p, b, *image, button, &o == pressed, width, height, true);
+      // The picture heading a popup goes on its card, drawn once the card is; the popup's own
+      // backdrop still dims the screen behind.
+      DrawImage(p, b, *image, button, &o == pressed, width, height, true, inPopupOf(o));
     } else if (shown) {
       DrawPictured(p, b, *image, *shown, button, &o == pressed, width, height);
     } else if (image && DrawMissionCard(b, layout, items)) {
     } else if (image && DrawMatchPlayerList(b, layout, items)) {
     } else if (image) {
-      bool inPopup = false;
-      for (const engine::GameObject* popup : popups) inPopup = inPopup || popup == &o || isBelow(o, popup);
+      const bool inPopup = inPopupOf(o);
       if (button && TodayCard(o)) {
         DrawLiftedCard(p, b, theme::Themed(o, *image, true));
       } else {

@@ -32,8 +32,8 @@ bool DrawRoomListHeads(const InterfaceBox& b, std::vector<render::Item2D>& items
   const Rect& r = b.rect;
   Pen pen{b, b.alpha, items};
   pen.Quad(r, theme::Colour(Role::Panel), std::min(r.height / 2, theme::Sizes().smallRadius * b.canvasScale));
-  // Over the rows' columns: the room's name, its map and mode at the left, the players at
-  // the right of their column.
+  // Over the rows' columns: the room's name, its map and mode at their left edges, the players
+  // centred over their count, clear of the mode's head.
   const struct {
     std::string text;
     float from, to;
@@ -41,8 +41,8 @@ bool DrawRoomListHeads(const InterfaceBox& b, std::vector<render::Item2D>& items
   } heads[] = {
       {ui::StripRichText(browser->RoomText->text), 0.02f, 0.34f, render::TextAlign::Left},
       {texts ? texts->MapText : std::string(), 0.35f, 0.57f, render::TextAlign::Left},
-      {texts ? texts->ModeText : std::string(), 0.58f, 0.73f, render::TextAlign::Left},
-      {texts ? texts->PlayerCountText : std::string(), 0.6f, 0.83f, render::TextAlign::Right},
+      {texts ? texts->ModeText : std::string(), 0.58f, 0.68f, render::TextAlign::Left},
+      {texts ? texts->PlayerCountText : std::string(), 0.69f, 0.93f, render::TextAlign::Center},
   };
   for (const auto& head : heads) {
     if (head.text.empty()) continue;

@@ -163,3 +163,42 @@ TEST_F(CarShopListTest, TheMenuBarMarksTheGarageInTheGarageAndTheShopInTheShop) 
 }
 
 }  // namespace
+
+namespace {
+
+// The buy confirmation with its car's picture lies over the shop, dimmed, not hidden.
+TEST_F(CarShopListTest, TheBuyConfirmationDimsTheShopBehindIt) {
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "CarShopButton"));
+  Frames(2);
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "NextVehicleButton"));
+  Frames(1);
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "BuyButton"));
+  Frames(1);
+  Shoot("buy-confirm.png");
+  const engine::Color dim = app::theme::Colour(app::theme::Role::Dim);
+  bool dimmed = false;
+  for (const auto& item : Items()) {
+    const auto* q = std::get_if<render::Quad2D>(&item);
+    if (!q || q->rect.x > 1 || q->rect.y > 1 || q->rect.width < kWidth - 1 || q->rect.height < kHeight - 1) continue;
+    EXPECT_LT(q->colour.a, 0.95f) << "an opaque sheet over the whole window";
+    dimmed = dimmed || window_run::ColourDistance(q->colour, dim) < 0.05f;
+  }
+  EXPECT_TRUE(dimmed);
+}
+
+// The shop's chosen category chip is marked by its edge; its word is plain ink, not money green.
+TEST_F(CarShopListTest, TheChosenCategoryChipsWordIsPlainInk) {
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "CarShopButton"));
+  Frames(2);
+  window->Draw();
+  // The word itself, drawn over its shadow.
+  std::optional<render::Text2D> word;
+  for (const auto& item : Items()) {
+    if (const auto* t = std::get_if<render::Text2D>(&item); t && t->text == "ALL") word = *t;
+  }
+  ASSERT_TRUE(word);
+  const engine::Color text = app::theme::Colour(app::theme::Role::Text);
+  EXPECT_LT(window_run::ColourDistance({word->colour.r, word->colour.g, word->colour.b, 1}, text), 0.05f);
+}
+
+}  // namespace

@@ -436,14 +436,22 @@ TEST_F(WindowInterfacePictureTest, TheRoomBrowserHeadsItsColumnsAndSaysWhenItHas
   ASSERT_EQ(empty.size(), 1u);
   ExpectLetters(picture, empty.front());
   std::optional<float> row;
+  float lastRight = 0;  // each head's letters start right of the one before
   for (const std::string& head : {texts.RoomText, texts.MapText, texts.ModeText, texts.PlayerCountText}) {
     SCOPED_TRACE(head);
     const std::vector<render::Text2D> shown = TextItems(head);
     ASSERT_EQ(shown.size(), 1u);
-    const float y = Middle(shown.front().rect).y;
+    const render::Text2D& t = shown.front();
+    const float y = Middle(t.rect).y;
     if (!row) row = y;
     EXPECT_NEAR(y, *row, 1);
     EXPECT_LT(y, empty.front().rect.y);
+    const float width = std::min(app::MeasureText(t.text, t.fontSize, 0).x, t.rect.width);
+    const float left = t.align == render::TextAlign::Left     ? t.rect.x
+                       : t.align == render::TextAlign::Right ? t.rect.x + t.rect.width - width
+                                                             : t.rect.x + (t.rect.width - width) / 2;
+    EXPECT_GT(left, lastRight + 4);
+    lastRight = left + width;
   }
 }
 
