@@ -804,10 +804,13 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
   const Rect& r = b.rect;
   // A bar filled part way shows its empty part as a track, both with round ends; a fill that
   // would not stand out from the track takes the primary colour.
-  if (image.fillAmount() < 1) {
+  // A slider's own fill takes the one colour every slider's fill has, whatever the game tints it.
+  const engine::Transform* holder = b.object->transform().parent();
+  const bool sliderFill = !texture && !button && holder && Enabled<ui::Slider>(holder->gameObject());
+  if (image.fillAmount() < 1 || sliderFill) {
     const float radius = std::min(r.height / 2, m.smallRadius * scale);
     p.Shape(b, r, Faded(kTrack, colour.a), radius);
-    const Color fill = !texture && Luminance(colour) < Luminance(kTrack) + 0.2f ? Faded(kFill, colour.a) : colour;
+    const Color fill = sliderFill || (!texture && Luminance(colour) < Luminance(kTrack) + 0.2f) ? Faded(kFill, colour.a) : colour;
     render::Quad2D& q = p.Shape(b, r, fill, radius);
     q.texture = std::move(texture);
     q.fillAmount = image.fillAmount();

@@ -554,3 +554,32 @@ TEST_F(WindowInterfacePictureTest, TheDecalListAndThePartsRowStandOnSolidPanelsA
   picture = Shoot("decal-list-panel.png");
   ExpectListOnSolidPanel(picture, window->LastFrame(), Layout(), "ContentDecalList");
 }
+
+namespace {
+
+// Tuning's sliders fill in the one colour every slider's fill has, not the game's green tint.
+TEST_F(WindowInterfacePictureTest, TheTuningSlidersFillInThePrimaryColour) {
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "GarageButton"));
+  game.RunFor(3);
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "CustomizeButton"));
+  game.RunFor(2);
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "TuningButton"));
+  game.RunFor(2);
+  window->Draw();
+  const engine::Color primary = app::theme::Colour(app::theme::Role::Primary);
+  const engine::Color money = app::theme::Colour(app::theme::Role::Money);
+  int fills = 0;
+  for (const app::InterfaceBox& b : Layout().boxes()) {
+    if (b.object->name.find("FillBG") == std::string::npos) continue;
+    for (const auto& item : window->LastFrame().overlay) {
+      const auto* q = std::get_if<render::Quad2D>(&item);
+      if (!q || q->fillAmount >= 1 || std::abs(q->rect.x - b.rect.x) > 1 || std::abs(q->rect.y - b.rect.y) > 1) continue;
+      ++fills;
+      EXPECT_LT(window_run::ColourDistance({q->colour.r, q->colour.g, q->colour.b, 1}, primary), 0.05f) << b.object->name;
+      EXPECT_GT(window_run::ColourDistance({q->colour.r, q->colour.g, q->colour.b, 1}, money), 0.2f) << b.object->name;
+    }
+  }
+  EXPECT_GE(fills, 4);
+}
+
+}  // namespace
