@@ -21,11 +21,13 @@
 #include "app/window/SeasonUnlockCard.h"
 #include "app/window/SettingsControls.h"
 #include "app/window/LobbyCards.h"
+#include "app/window/MatchChatClose.h"
 #include "app/window/MatchPlayerList.h"
 #include "app/window/MissionCard.h"
 #include "app/window/ModeCardDrawing.h"
 #include "app/window/OfferPicture.h"
 #include "app/window/RoomBrowserDrawing.h"
+#include "app/window/StatusLine.h"
 #include "app/window/WheelSlice.h"
 #include "driving/HudNavigationSystemController.h"
 #include "frame/UIManager.h"
@@ -1689,7 +1691,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       whole.push_back(&o);
       continue;
     }
-    if (b.screenRoot) DrawLobbyCards(b, layout, items);
+    if (b.screenRoot) DrawLobbyCards(b, layout, items), DrawRoomBrowserPanels(b, layout, items);
     if (b.card && b.alpha > 0.05f) {
       // A screen over the driving view shown as one card, the view dimmed where it asks.
       bool dims = false;
@@ -1737,6 +1739,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       // A BUY pill shows its word beside its price (below), not its name over it.
       if (button && b.textBelow && o.name != "BuyButton") NamePricedCard(p, b, theme::Themed(o, *image, true));
       DrawOwnerMark(p, b);
+      DrawNotReadyMark(b, items);
       if (LockedSeason(o)) {
         const float side = std::min(b.rect.width, b.rect.height) * 0.16f;
         p.Icon(b, {b.rect.x + b.rect.width - side * 1.4f, b.rect.y + side * 0.4f, side, side},
@@ -1839,6 +1842,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         // A mark standing for the icon ("X", "<", ">") gives way to it.
         const bool mark = engine::Utf8CharacterCount(word) == 1 && !std::isalnum(static_cast<unsigned char>(word[0])) ;
         if (mark || word == "X" || word == "x" || word == "v") word.clear();
+        // A back or close disc says what it does by its arrow or cross alone.
+        if (round && ControlSide(o, b.canvasScale) > 0) word.clear();
         const engine::Transform* holder = o.transform().parent();
         const auto rowSize = holder ? barSizes.find(&holder->gameObject()) : barSizes.end();
         icon = LayIcon(b.rect, word, round, ControlSide(o, b.canvasScale), rowSize != barSizes.end() ? rowSize->second : 0);
@@ -1864,6 +1869,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       }
     }
     DrawChatPanel(p, b);
+    DrawMatchChatClose(b, items);
     DrawEmptyRoomList(b, items);
     DrawControls(p, b, o, &o == editing ? &editingText_ : nullptr);
     if (const auto* picker = Enabled<ui::HSVPicker>(o)) DrawPicker(b, *picker, items);
@@ -1872,7 +1878,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       handles.push_back(&b);
     }
     const bool decorated = DrawDrivingDecoration(b, items) || DrawWheelPrize(b, layout, items) || DrawRoomListHeads(b, items) ||
-                           DrawMenuReadout(b, items) || DrawSeasonReward(b, items) || DrawSeasonUnlockCard(b, items) || DrawBadgeDetail(b, items) ||
+                           DrawStatusLine(b, items) || DrawLobbyFormText(b, items) || DrawMenuReadout(b, items) || DrawSeasonReward(b, items) || DrawSeasonUnlockCard(b, items) || DrawBadgeDetail(b, items) ||
                            DrawModeCardState(b, items);
     // A pill's word over its price ("Buy", "1,000") reads as one line: the word, the price
     // with thousands apart and the money's coin, all inside the pill.
