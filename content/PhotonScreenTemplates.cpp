@@ -120,7 +120,7 @@ void BuildShowRoom(engine::GameObject& root) {
   PlaceAt(screen.RoomListText->gameObject(), {0, 1}, {420, 96}, {168, -36});
   // The title just after the back button.
   screen.RoomListText->alignment = ui::TextAnchor::MiddleLeft;
-  PlaceAt(screen.NetworkInfoText->gameObject(), {1, 1}, {1000, 64}, {-40, -52});
+  PlaceAt(screen.NetworkInfoText->gameObject(), {1, 1}, {1150, 64}, {-40, -52});
   // The filters' column and the list stand apart, each on its own panel.
   constexpr float kFilterWidth = 420, kListX = 520;
   PlaceAt(screen.FilterRoomNameText->gameObject(), {0, 1}, {kFilterWidth, 56}, {40, -170});
@@ -170,9 +170,9 @@ void LayOutLobby(engine::GameObject& root, UIPhotonInRoom& lobby, engine::GameOb
   // Leaving is the screen's way back, where the room browser has its back button, the title
   // beside it.
   PlaceAt(leave, {0, 1}, {96, 96}, {40, -36});
-  PlaceAt(lobby.GameText->gameObject(), {0, 1}, {420, 96}, {168, -36});
+  PlaceAt(lobby.GameText->gameObject(), {0, 1}, {240, 96}, {168, -36});
   lobby.GameText->alignment = ui::TextAnchor::MiddleLeft;
-  PlaceAt(lobby.NetworkInfoText->gameObject(), {1, 1}, {1000, 64}, {-40, -52});
+  PlaceAt(lobby.NetworkInfoText->gameObject(), {1, 1}, {1150, 64}, {-40, -52});
   for (engine::GameObject* side : {lobby.MasterClientParent.get(), lobby.ClientParent.get()}) {
     PlaceAt(*side, {0.5f, 0.5f}, {0, 0});
   }

@@ -21,7 +21,7 @@
 #include "app/window/SeasonUnlockCard.h"
 #include "app/window/SettingsControls.h"
 #include "app/window/LobbyCards.h"
-#include "app/window/MatchChatClose.h"
+#include "app/window/MatchCardClose.h"
 #include "app/window/MatchPlayerList.h"
 #include "app/window/MissionCard.h"
 #include "app/window/ModeCardDrawing.h"
@@ -407,6 +407,14 @@ bool TypedOver(const engine::GameObject& o) {
 void DrawChatPanel(Painter& p, const InterfaceBox& b) {
   if (std::string_view(b.object->name) != "ChatScrollView" || Enabled<ui::Image>(*b.object)) return;
   p.Shape(b, b.rect, theme::Colour(Role::Panel), theme::Sizes().radius * b.canvasScale, 0.12f);
+  // No line yet: a faint speech mark says what the empty view is for.
+  const engine::Transform* lines = b.object->transform().Find("CurrentChannelText");
+  const auto* text = lines ? Enabled<ui::Text>(lines->gameObject()) : nullptr;
+  if (text && ui::StripRichText(text->text).empty()) {
+    const float side = std::min(b.rect.height * 0.3f, 96 * b.canvasScale);
+    p.Icon(b, {b.rect.x, b.rect.y + (b.rect.height - side) / 2, b.rect.width, side}, theme::Glyph(0xF086), side * 0.8f,
+           Faded(theme::Colour(Role::Muted), 0.5f));
+  }
 }
 
 // A crown in the box: a band with three points on it, a bead on each; the icon face has none.
@@ -1148,6 +1156,12 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
     runs.push_back({s.text, s.color ? std::optional<Color>(ink(*s.color)) : std::nullopt, s.bold, s.italic, size});
   }
   Color colour = text.color;
+  if (const engine::Transform* field = b.object->transform().parent();
+      field && b.object->name == "Placeholder" && Enabled<ui::InputField>(field->gameObject())) {
+    // A field's hint reads as a hint beside what is typed.
+    const Color muted = theme::Colour(Role::Muted);
+    colour = {muted.r, muted.g, muted.b, colour.a};
+  }
   if (runs.size() == 1 && !runs.front().italic) {
     // One style: a colour tag over all of it is the text's colour, faded with the text, and a
     // size tag over all of it the text's size.
@@ -1869,7 +1883,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       }
     }
     DrawChatPanel(p, b);
-    DrawMatchChatClose(b, items);
+    DrawMatchCardClose(b, items);
     DrawEmptyRoomList(b, items);
     DrawControls(p, b, o, &o == editing ? &editingText_ : nullptr);
     if (const auto* picker = Enabled<ui::HSVPicker>(o)) DrawPicker(b, *picker, items);
