@@ -87,7 +87,8 @@ bool Holds(const std::vector<engine::Ref<ui::Text>>& texts, const ui::Text* text
 bool DrawLobbyFormText(const InterfaceBox& b, std::vector<render::Item2D>& items) {
   const auto* text = b.object->GetComponent<ui::Text>();
   const engine::Transform* side = b.object->transform().parent();
-  const engine::Transform* screen = side ? side->parent() : nullptr;
+  if (!side || (side->gameObject().name != "MasterClientParent" && side->gameObject().name != "ClientParent")) return false;
+  const engine::Transform* screen = side->parent();
   const auto* lobby = screen ? screen->gameObject().GetComponent<UIPhotonInRoom>() : nullptr;
   if (!text || !lobby || !lobby->isActiveAndEnabled()) return false;
   const bool password = lobby->PasswordText.get() == text;

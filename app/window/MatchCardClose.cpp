@@ -18,6 +18,7 @@ using theme::Role;
 
 // The button that opens and shuts the card in the box; null: the box is no match card.
 ui::Image* ToggleOf(const engine::GameObject& card) {
+  if (card.name != "ChatBG" && card.name != "PlayerListBG") return nullptr;
   for (const engine::Transform* t = card.transform().parent(); t; t = t->parent()) {
     if (const auto* screen = t->gameObject().GetComponent<UIPhotonGamePlay>()) {
       if (screen->ChatBG.get() == &card) return screen->ChatButton.get();

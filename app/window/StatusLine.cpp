@@ -22,6 +22,7 @@ using engine::Rect;
 using theme::Role;
 
 bool IsStatusLine(const engine::GameObject& o) {
+  if (o.name != "NetworkInfoText") return false;
   const auto* text = o.GetComponent<ui::Text>();
   const engine::Transform* parent = o.transform().parent();
   if (!text || !parent) return false;
