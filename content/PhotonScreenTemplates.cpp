@@ -95,6 +95,9 @@ void BuildShowRoom(engine::GameObject& root) {
   AddText(back, "BackLabel", 0, 0, kBodySize, "<");
   screen.NetworkInfoText = &AddLabel(root, "NetworkInfoText");
   screen.RoomSearchInputField = &AddInput(root, "RoomSearchInputField", &screen.RoomSearchInputFieldPlaceholder);
+  // The search reads from the field's left, as the lobby's fields do.
+  screen.RoomSearchInputField->textComponent->alignment = ui::TextAnchor::MiddleLeft;
+  screen.RoomSearchInputFieldPlaceholder->alignment = ui::TextAnchor::MiddleLeft;
   screen.RoomSearchInputField->onValueChanged.AddListener(screen, [&screen](const std::string&) { screen.SearchRoom(); });
 
   screen.FilterRoomNameText = &AddLabel(root, "FilterRoomNameText");
@@ -125,11 +128,12 @@ void BuildShowRoom(engine::GameObject& root) {
   constexpr float kFilterWidth = 420, kListX = 520;
   PlaceAt(screen.FilterRoomNameText->gameObject(), {0, 1}, {kFilterWidth, 56}, {40, -170});
   PlaceAt(screen.RoomSearchInputField->gameObject(), {0, 1}, {kFilterWidth, 80}, {40, -236});
+  // The maps' chips take two rows, the modes' and the settings' one.
   float y = -332;
-  for (engine::GameObject* chips : {screen.FilterMapContent.get(), screen.FilterModeContent.get(),
-                                    screen.FilterSettingsContent.get()}) {
-    PlaceAt(*chips, {0, 1}, {kFilterWidth, 130}, {40, y});
-    y -= 140;
+  for (auto [chips, height] : {std::pair{screen.FilterMapContent.get(), 130.0f}, std::pair{screen.FilterModeContent.get(), 76.0f},
+                               std::pair{screen.FilterSettingsContent.get(), 76.0f}}) {
+    PlaceAt(*chips, {0, 1}, {kFilterWidth, height}, {40, y});
+    y -= height + 14;
   }
   PlaceAt(clear, {0, 1}, {kFilterWidth, 80}, {40, y - 10});
   PlaceAt(screen.RoomText->gameObject(), {0, 1}, {kRoomRowWidth, 56}, {kListX, -170});
@@ -219,7 +223,8 @@ void LayOutLobby(engine::GameObject& root, UIPhotonInRoom& lobby, engine::GameOb
   PlaceAt(lobby.ChatScrollView->gameObject(), {1, 1}, {600, 560}, {-40, -170});
   PlaceAt(lobby.ChatInputField->gameObject(), {1, 1}, {430, 80}, {-210, -746});
   PlaceAt(root.transform().Find("SendButton")->gameObject(), {1, 1}, {160, 80}, {-40, -746});
-  PlaceAt(banner, {0, 0}, {96, 96}, {kLeft, 40});
+  // Wide enough for its word beside its icon.
+  PlaceAt(banner, {0, 0}, {320, 80}, {kLeft, 40});
 }
 
 void BuildInRoom(engine::GameObject& root) {

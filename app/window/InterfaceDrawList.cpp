@@ -1153,7 +1153,11 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
     bold = bold && s.bold;
     // A sized run scales with the canvas, never below the least size a text is drawn at.
     const float size = s.size ? std::max(static_cast<float>(*s.size) * b.scale, kMinTextPixels) : 0;
-    runs.push_back({s.text, s.color ? std::optional<Color>(ink(*s.color)) : std::nullopt, s.bold, s.italic, size});
+    // A chat's notices (a player joining in green) in the theme's colour of their kind.
+    const bool chat = head && head->gameObject().name == "ChatScrollView" && s.color &&
+                      std::max({s.color->r, s.color->g, s.color->b}) - std::min({s.color->r, s.color->g, s.color->b}) >= 0.12f;
+    const std::optional<Color> own = chat ? theme::Themed(*b.object, *s.color, false) : s.color;
+    runs.push_back({s.text, own ? std::optional<Color>(ink(*own)) : std::nullopt, s.bold, s.italic, size});
   }
   Color colour = text.color;
   if (const engine::Transform* field = b.object->transform().parent();
@@ -1833,7 +1837,9 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         const std::string_view entry = theme::WordEntry(o.name);
         const bool sideDisc = round && b.rect.height > b.rect.width * 1.05f && !entry.empty() && table &&
                               !table->Text(entry).empty();
-        if (texts == 0 && sideDisc) {
+        // A wide button the tree gives no words (the lobby's community banner) says the table's.
+        const bool tableWord = texts == 0 && (sideDisc || (wordSlot && !entry.empty() && table && !table->Text(entry).empty()));
+        if (tableWord) {
           word = table->Text(entry);
         } else if (texts == 0 && !theme::IconAlone(o.name) && wordSlot && SiblingShowsWords(o)) {
           // In capitals, as the row's own labels are.
@@ -1861,7 +1867,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         const engine::Transform* holder = o.transform().parent();
         const auto rowSize = holder ? barSizes.find(&holder->gameObject()) : barSizes.end();
         icon = LayIcon(b.rect, word, round, ControlSide(o, b.canvasScale), rowSize != barSizes.end() ? rowSize->second : 0);
-        if (texts == 0 && sideDisc) icon->word = word;
+        if (tableWord) icon->word = word;
         if (button && !icon->label && theme::ShapeOf(o, true) == theme::Shape::BarItem) {
           // A bar item whose label does not fit keeps its icon where the others have theirs.
           const Rect& r = b.rect;

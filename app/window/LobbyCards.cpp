@@ -87,6 +87,13 @@ bool Holds(const std::vector<engine::Ref<ui::Text>>& texts, const ui::Text* text
 bool DrawLobbyFormText(const InterfaceBox& b, std::vector<render::Item2D>& items) {
   const auto* text = b.object->GetComponent<ui::Text>();
   const engine::Transform* side = b.object->transform().parent();
+  if (const auto* own = side && text ? side->gameObject().GetComponent<UIPhotonInRoom>() : nullptr;
+      own && own->isActiveAndEnabled() && own->PlayerListText.get() == text) {
+    // The players' card's title, as the match's player list has it.
+    const std::string title = ui::StripRichText(text->text);
+    if (!title.empty()) Pen{b, b.alpha, items}.Text(b.rect, title, 28, theme::Colour(Role::Text), true);
+    return true;
+  }
   if (!side || (side->gameObject().name != "MasterClientParent" && side->gameObject().name != "ClientParent")) return false;
   const engine::Transform* screen = side->parent();
   const auto* lobby = screen ? screen->gameObject().GetComponent<UIPhotonInRoom>() : nullptr;
