@@ -1838,7 +1838,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         const bool sideDisc = round && b.rect.height > b.rect.width * 1.05f && !entry.empty() && table &&
                               !table->Text(entry).empty();
         // A wide button the tree gives no words (the lobby's community banner) says the table's.
-        const bool tableWord = texts == 0 && (sideDisc || (wordSlot && !entry.empty() && table && !table->Text(entry).empty()));
+        const bool tableWord = texts == 0 && (sideDisc || (wordSlot && theme::IconAlone(o.name) && !entry.empty() && table &&
+                                                           !table->Text(entry).empty()));
         if (tableWord) {
           word = table->Text(entry);
         } else if (texts == 0 && !theme::IconAlone(o.name) && wordSlot && SiblingShowsWords(o)) {
