@@ -21,11 +21,13 @@
 #include "app/window/SeasonUnlockCard.h"
 #include "app/window/SettingsControls.h"
 #include "app/window/LobbyCards.h"
+#include "app/window/MatchCardClose.h"
 #include "app/window/MatchPlayerList.h"
 #include "app/window/MissionCard.h"
 #include "app/window/ModeCardDrawing.h"
 #include "app/window/OfferPicture.h"
 #include "app/window/RoomBrowserDrawing.h"
+#include "app/window/StatusLine.h"
 #include "app/window/WheelSlice.h"
 #include "driving/HudNavigationSystemController.h"
 #include "frame/UIManager.h"
@@ -405,6 +407,14 @@ bool TypedOver(const engine::GameObject& o) {
 void DrawChatPanel(Painter& p, const InterfaceBox& b) {
   if (std::string_view(b.object->name) != "ChatScrollView" || Enabled<ui::Image>(*b.object)) return;
   p.Shape(b, b.rect, theme::Colour(Role::Panel), theme::Sizes().radius * b.canvasScale, 0.12f);
+  // No line yet: a faint speech mark says what the empty view is for.
+  const engine::Transform* lines = b.object->transform().Find("CurrentChannelText");
+  const auto* text = lines ? Enabled<ui::Text>(lines->gameObject()) : nullptr;
+  if (text && ui::StripRichText(text->text).empty()) {
+    const float side = std::min(b.rect.height * 0.3f, 96 * b.canvasScale);
+    p.Icon(b, {b.rect.x, b.rect.y + (b.rect.height - side) / 2, b.rect.width, side}, theme::Glyph(0xF086), side * 0.8f,
+           Faded(theme::Colour(Role::Muted), 0.5f));
+  }
 }
 
 // A crown in the box: a band with three points on it, a bead on each; the icon face has none.
@@ -1143,9 +1153,19 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
     bold = bold && s.bold;
     // A sized run scales with the canvas, never below the least size a text is drawn at.
     const float size = s.size ? std::max(static_cast<float>(*s.size) * b.scale, kMinTextPixels) : 0;
-    runs.push_back({s.text, s.color ? std::optional<Color>(ink(*s.color)) : std::nullopt, s.bold, s.italic, size});
+    // A chat's notices (a player joining in green) in the theme's colour of their kind.
+    const bool chat = head && head->gameObject().name == "ChatScrollView" && s.color &&
+                      std::max({s.color->r, s.color->g, s.color->b}) - std::min({s.color->r, s.color->g, s.color->b}) >= 0.12f;
+    const std::optional<Color> own = chat ? theme::Themed(*b.object, *s.color, false) : s.color;
+    runs.push_back({s.text, own ? std::optional<Color>(ink(*own)) : std::nullopt, s.bold, s.italic, size});
   }
   Color colour = text.color;
+  if (const engine::Transform* field = b.object->transform().parent();
+      field && b.object->name == "Placeholder" && Enabled<ui::InputField>(field->gameObject())) {
+    // A field's hint reads as a hint beside what is typed.
+    const Color muted = theme::Colour(Role::Muted);
+    colour = {muted.r, muted.g, muted.b, colour.a};
+  }
   if (runs.size() == 1 && !runs.front().italic) {
     // One style: a colour tag over all of it is the text's colour, faded with the text, and a
     // size tag over all of it the text's size.
@@ -1689,7 +1709,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       whole.push_back(&o);
       continue;
     }
-    if (b.screenRoot) DrawLobbyCards(b, layout, items);
+    if (b.screenRoot) DrawLobbyCards(b, layout, items), DrawRoomBrowserPanels(b, layout, items);
     if (b.card && b.alpha > 0.05f) {
       // A screen over the driving view shown as one card, the view dimmed where it asks.
       bool dims = false;
@@ -1737,6 +1757,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       // A BUY pill shows its word beside its price (below), not its name over it.
       if (button && b.textBelow && o.name != "BuyButton") NamePricedCard(p, b, theme::Themed(o, *image, true));
       DrawOwnerMark(p, b);
+      DrawNotReadyMark(b, items);
       if (LockedSeason(o)) {
         const float side = std::min(b.rect.width, b.rect.height) * 0.16f;
         p.Icon(b, {b.rect.x + b.rect.width - side * 1.4f, b.rect.y + side * 0.4f, side, side},
@@ -1816,7 +1837,10 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         const std::string_view entry = theme::WordEntry(o.name);
         const bool sideDisc = round && b.rect.height > b.rect.width * 1.05f && !entry.empty() && table &&
                               !table->Text(entry).empty();
-        if (texts == 0 && sideDisc) {
+        // A wide button the tree gives no words (the lobby's community banner) says the table's.
+        const bool tableWord = texts == 0 && (sideDisc || (wordSlot && theme::IconAlone(o.name) && !entry.empty() && table &&
+                                                           !table->Text(entry).empty()));
+        if (tableWord) {
           word = table->Text(entry);
         } else if (texts == 0 && !theme::IconAlone(o.name) && wordSlot && SiblingShowsWords(o)) {
           // In capitals, as the row's own labels are.
@@ -1839,10 +1863,12 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         // A mark standing for the icon ("X", "<", ">") gives way to it.
         const bool mark = engine::Utf8CharacterCount(word) == 1 && !std::isalnum(static_cast<unsigned char>(word[0])) ;
         if (mark || word == "X" || word == "x" || word == "v") word.clear();
+        // A back or close disc says what it does by its arrow or cross alone.
+        if (round && ControlSide(o, b.canvasScale) > 0) word.clear();
         const engine::Transform* holder = o.transform().parent();
         const auto rowSize = holder ? barSizes.find(&holder->gameObject()) : barSizes.end();
         icon = LayIcon(b.rect, word, round, ControlSide(o, b.canvasScale), rowSize != barSizes.end() ? rowSize->second : 0);
-        if (texts == 0 && sideDisc) icon->word = word;
+        if (tableWord) icon->word = word;
         if (button && !icon->label && theme::ShapeOf(o, true) == theme::Shape::BarItem) {
           // A bar item whose label does not fit keeps its icon where the others have theirs.
           const Rect& r = b.rect;
@@ -1864,6 +1890,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       }
     }
     DrawChatPanel(p, b);
+    DrawMatchCardClose(b, items);
     DrawEmptyRoomList(b, items);
     DrawControls(p, b, o, &o == editing ? &editingText_ : nullptr);
     if (const auto* picker = Enabled<ui::HSVPicker>(o)) DrawPicker(b, *picker, items);
@@ -1872,7 +1899,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       handles.push_back(&b);
     }
     const bool decorated = DrawDrivingDecoration(b, items) || DrawWheelPrize(b, layout, items) || DrawRoomListHeads(b, items) ||
-                           DrawMenuReadout(b, items) || DrawSeasonReward(b, items) || DrawSeasonUnlockCard(b, items) || DrawBadgeDetail(b, items) ||
+                           DrawStatusLine(b, items) || DrawLobbyFormText(b, items) || DrawMenuReadout(b, items) || DrawSeasonReward(b, items) || DrawSeasonUnlockCard(b, items) || DrawBadgeDetail(b, items) ||
                            DrawModeCardState(b, items);
     // A pill's word over its price ("Buy", "1,000") reads as one line: the word, the price
     // with thousands apart and the money's coin, all inside the pill.

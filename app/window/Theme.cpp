@@ -50,7 +50,7 @@ constexpr std::pair<std::string_view, char32_t> kIcons[] = {
     {"ScrollUpButton", 0xF053},        {"ScrollDownButton", 0xF054},      {"CategoryPreviousButton", 0xF053},
     {"CategoryNextButton", 0xF054},    {"ResetButton", 0xF0E2},           {"SendButton", 0xF1D8},
     {"CreateButton", 0xF067},          {"JoinRoomButton", 0xF090},        {"RandomRoomButton", 0xF074},
-    {"LeftRoomButton", 0xF08B},        {"LeaveButton", 0xF08B},           {"ReadyButton", 0xF00C},
+    {"LeftRoomButton", 0xF060},        {"LeaveButton", 0xF08B},           {"ReadyButton", 0xF00C},
     {"StartGameButton", 0xF11E},       {"SaveButton", 0xF0C7},            {"PlayerKickButton", 0xF05E},
     {"SpinButton", 0xF1CE},            {"RepairButton", 0xF0AD},          {"RentDriveButton", 0xF1B9},
     {"GoRoomButton", 0xF090},          {"DeclineButton", 0xF00D},         {"RejectButton", 0xF00D},
@@ -142,7 +142,8 @@ bool IsPrimary(std::string_view objectName) {
 
 Control ControlOf(std::string_view objectName) {
   const std::string_view base = BaseName(objectName);
-  if (base == "BackButton" || base == "PhotoBackButton") return Control::Back;
+  // Leaving a room's lobby is its way back.
+  if (base == "BackButton" || base == "PhotoBackButton" || base == "LeftRoomButton") return Control::Back;
   if (base == "CloseButton" || base == "ServerSelectCloseButton" || base == "CloseDecalListButton") return Control::Close;
   if (base == "DeclineButton" || base == "RejectButton" || base == "NoThanksButton" || base == "CreditsButton" ||
       base == "ResetButton" || base == "SaveButton" || base == "SendButton") {
@@ -200,6 +201,7 @@ std::string_view WordEntry(std::string_view name) {
   static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
       {"LuckyWheelButton", "LuckWheelText"}, {"BadgesButton", "BadgesText"}, {"DailyRewardButton", "DailyRewardsText"},
       {"GiftButton", "GiftText"},            {"DiscordButton", "CommunityText"},
+      {"DiscordBannerButton", "CommunityText"},
   };
   const std::string_view base = BaseName(name);
   for (const auto& [button, entry] : kWords) {

@@ -118,7 +118,8 @@ bool MarksChoice(const engine::GameObject& object, const engine::Color& given);
 // the object keeps its word.
 std::string_view IconFor(std::string_view name);
 
-// A button whose name says what its picture is, not what it does: its icon alone.
+// A button whose name says what its picture is, not what it does: its icon alone, or beside
+// the table's word for it (WordEntry) where the button is wide.
 bool IconAlone(std::string_view name);
 
 // The text-table entry naming an icon button the tree gives no words (a side disc of the main
