@@ -15,6 +15,7 @@
 #include "app/window/ChipRow.h"
 #include "app/window/ControlDrawing.h"
 #include "app/window/ListPanel.h"
+#include "app/window/PartTiles.h"
 #include "app/window/BadgeCard.h"
 #include "app/window/MenuReadouts.h"
 #include "app/window/SeasonRow.h"
@@ -380,18 +381,6 @@ bool DrawRoomMark(Painter& p, const InterfaceBox& b) {
     DrawDisc(p, dot, theme::Colour(Role::Money));
   }
   return true;
-}
-
-// A part not sold for money shows, under its padlock, why no price stands on its tile.
-void DrawPartReason(Painter& p, const InterfaceBox& b, const UIModificationPartPrefab& part) {
-  const auto* caption = b.object->GetComponent<ui::Caption>();
-  const engine::GameObject* lock = part.Info.get();
-  if (!caption || caption->note.empty() || !lock || !lock->activeInHierarchy()) return;
-  const ui::Text* price = part.PricePartText.get();
-  if (price && price->gameObject().activeInHierarchy() && !ui::StripRichText(price->text).empty()) return;
-  const Rect band{b.rect.x + b.rect.width * 0.05f, b.rect.y + b.rect.height * 0.68f, b.rect.width * 0.9f,
-                  b.rect.height * 0.28f};
-  p.Text(b, band, caption->note, 15, theme::Colour(Role::Text), false, true, {}, true);
 }
 
 // A field's placeholder once something is typed in the field: hidden, as fields do.
@@ -1604,6 +1593,10 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       whole.push_back(&o);
       continue;
     }
+    if (HiddenOnPartsPanel(o)) {
+      whole.push_back(&o);
+      continue;
+    }
     const auto* ownImage = Enabled<ui::Image>(o);
     // The design's flat placeholder for an icon inside a button the theme draws an icon on
     // gives way to that icon; a small mark (a notification dot) stays, as a dot.
@@ -1703,7 +1696,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         card.border = Faded(theme::Colour(Role::Primary), b.alpha);
       }
     }
-    DrawSeasonRow(b, items) || DrawListPanel(b, items);
+    DrawSeasonRow(b, items) || DrawListPanel(b, items) || DrawWheelColours(b, layout, items);
     const InterfaceBox* marked = nullptr;
     for (const auto& [mark, box] : choiceMarks) {
       if (mark == &o) marked = box;
@@ -1760,7 +1753,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
                std::max(2.0f, theme::Sizes().glowWidth * b.canvasScale));
       }
     }
-    if (const auto* part = o.GetComponent<UIModificationPartPrefab>()) DrawPartReason(p, b, *part);
+    DrawPartReason(b, items);
     if (!ClippedAway(b)) DrawDecalTile(b, items);
     if (button && image && theme::MarksChoice(o, image->color)) {
       const float radius = std::min(b.rect.height / 2, theme::Sizes().smallRadius * 1.2f * b.canvasScale);

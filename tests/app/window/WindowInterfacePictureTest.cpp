@@ -21,6 +21,7 @@
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
 #include "garage/GarageManager.h"
+#include "garage/UIModificationPartPrefab.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Matrix4.h"
 #include "platform/ui/Button.h"
@@ -87,6 +88,9 @@ struct WindowInterfacePictureTest : ::testing::Test {
 };
 
 engine::Vector2 Middle(const engine::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+bool Contains(const engine::Rect& r, engine::Vector2 p) {
+  return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
 
 // Letters of the item's colour in its box, not a filled box.
 void ExpectLetters(const window_run::Picture& picture, const render::Text2D& text) {
@@ -256,7 +260,7 @@ TEST_F(WindowInterfacePictureTest, ThePartsPanelShowsTilesWithPicturePriceAndLoc
   ASSERT_EQ(picture.width, kWidth);
 
   const app::InterfaceLayout layout = Layout();
-  int tiles = 0, locks = 0;
+  int tiles = 0, locks = 0, onSaleTiles = 0;
   for (const app::InterfaceBox& b : layout.boxes()) {
     if (b.object->transform().parent() == nullptr ||
         b.object->transform().parent()->gameObject().name != "PartsListScrollViewContent") {
@@ -274,11 +278,26 @@ TEST_F(WindowInterfacePictureTest, ThePartsPanelShowsTilesWithPicturePriceAndLoc
               0.03f);
     EXPECT_GT(window_run::ShareWhere(picture, upper, [](const engine::Color& c) { return std::max({c.r, c.g, c.b}) < 0.2f; }),
               0.05f);
-    // The lock on a part not owned: light strokes on its dark badge.
+    // A part only shown, not sold for money, has a lock: light strokes on its dark badge. A part
+    // on sale has its price and no lock.
+    const auto* part = b.object->GetComponent<UIModificationPartPrefab>();
+    ASSERT_NE(part, nullptr);
+    const bool onSale = part->PricePartText->gameObject().activeInHierarchy() && !part->PricePartText->text.empty();
     for (engine::Transform* child : b.object->transform().Children()) {
       if (child->gameObject().name != "Info" || !child->gameObject().activeInHierarchy()) continue;
       const app::InterfaceBox* info = layout.Find(child->gameObject());
       ASSERT_NE(info, nullptr);
+      int padlocks = 0;
+      for (const auto& item : window->LastFrame().overlay) {
+        const auto* t = std::get_if<render::Text2D>(&item);
+        padlocks += t && t->icon && t->text == app::theme::Glyph(app::theme::icon::kLock) &&
+                    Contains(info->rect, Middle(t->rect));
+      }
+      EXPECT_EQ(padlocks, onSale ? 0 : 1);
+      if (onSale) {
+        ++onSaleTiles;
+        continue;
+      }
       const float light = window_run::ShareWhere(picture, info->rect, [](const engine::Color& c) { return c.r > 0.8f; });
       EXPECT_GT(light, 0.02f);
       EXPECT_LT(light, 0.7f);
@@ -287,6 +306,7 @@ TEST_F(WindowInterfacePictureTest, ThePartsPanelShowsTilesWithPicturePriceAndLoc
   }
   EXPECT_GE(tiles, 4);
   EXPECT_GE(locks, 1);
+  EXPECT_GE(onSaleTiles, 1);
   // The prices of parts for sale, readable on their tiles, their thousands apart.
   int prices = 0, grouped = 0;
   for (const auto& item : window->LastFrame().overlay) {
@@ -385,7 +405,7 @@ TEST_F(WindowInterfacePictureTest, ThePartsCategoriesAreARowOfChipsTheMouseReach
   EXPECT_TRUE(app::IsCurrentChip(*row[1]->object));
   EXPECT_FALSE(app::IsCurrentChip(*row[3]->object));
   // A wheel that is not sold for money says so on its tile, where its price would stand.
-  const auto reasons = TextItems("preview only: not sold for money");
+  const auto reasons = TextItems(LanguageManager::Instance->PreviewOnlyText);
   ASSERT_FALSE(reasons.empty());
   EXPECT_GT(reasons.front().rect.y, kHeight / 2.0f);
 }

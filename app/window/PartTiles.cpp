@@ -1,0 +1,108 @@
+#include "app/window/PartTiles.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "app/window/MenuPen.h"
+#include "app/window/Theme.h"
+#include "garage/UIModificationPartPrefab.h"
+#include "garage/UIModificationParts.h"
+#include "platform/ui/Caption.h"
+#include "platform/ui/RichText.h"
+#include "texts/LanguageManager.h"
+
+namespace app {
+namespace {
+
+using engine::Color;
+using engine::Rect;
+using theme::Role;
+
+const UIModificationPartPrefab* PartOf(const engine::GameObject& o) {
+  const engine::Transform* parent = o.transform().parent();
+  return parent ? parent->gameObject().GetComponent<UIModificationPartPrefab>() : nullptr;
+}
+
+bool ShowsPrice(const UIModificationPartPrefab& part) {
+  const ui::Text* price = part.PricePartText.get();
+  return price && price->gameObject().activeInHierarchy() && !ui::StripRichText(price->text).empty();
+}
+
+std::string Word(std::string LanguageManager::*word) {
+  const LanguageManager* texts = LanguageManager::Instance.get();
+  return texts ? texts->*word : std::string();
+}
+
+}  // namespace
+
+bool HiddenOnPartsPanel(const engine::GameObject& o) {
+  if (o.name == "TotalPartHaveText") {
+    const engine::Transform* parent = o.transform().parent();
+    return parent && parent->gameObject().GetComponent<UIModificationParts>();
+  }
+  const UIModificationPartPrefab* part = o.name == "Info" ? PartOf(o) : nullptr;
+  return part && ShowsPrice(*part);
+}
+
+bool DrawPartReason(const InterfaceBox& b, std::vector<render::Item2D>& items) {
+  const auto* part = b.object->GetComponent<UIModificationPartPrefab>();
+  const auto* caption = part ? b.object->GetComponent<ui::Caption>() : nullptr;
+  const engine::GameObject* lock = part ? part->Info.get() : nullptr;
+  if (!caption || caption->note.empty() || !lock || !lock->activeInHierarchy() || ShowsPrice(*part)) return false;
+  const std::string words = Word(&LanguageManager::PreviewOnlyText);
+  if (words.empty()) return false;
+  // A label on a dark band across the tile's foot, where a price would stand.
+  Pen pen{b, b.alpha, items};
+  const Rect& r = b.rect;
+  const float h = std::max(kMinTextPixels * 1.8f, r.height * 0.24f);
+  const Rect band{r.x + r.width * 0.06f, r.y + r.height - h - r.height * 0.05f, r.width * 0.88f, h};
+  pen.Quad(band, theme::Colour(Role::Backing), h / 2);
+  pen.Text({band.x + 4, band.y, band.width - 8, band.height}, words, theme::Sizes().small + 5, theme::Colour(Role::Text),
+           true);
+  return true;
+}
+
+bool DrawWheelColours(const InterfaceBox& group, const InterfaceLayout& layout, std::vector<render::Item2D>& items) {
+  if (group.object->name != "WheelColorSelectParent" || group.alpha <= 0.05f) return false;
+  const engine::Transform* holder = group.object->transform().parent();
+  const auto* panel = holder ? holder->gameObject().GetComponent<UIModificationParts>() : nullptr;
+  if (!panel) return false;
+  bool any = false;
+  Rect around{};
+  std::vector<Rect> swatches;
+  for (const engine::Transform* t : group.object->transform().Children()) {
+    const InterfaceBox* swatch = t->gameObject().activeInHierarchy() ? layout.Find(t->gameObject()) : nullptr;
+    if (!swatch) continue;
+    const Rect& r = swatch->rect;
+    swatches.push_back(r);
+    if (!any) {
+      around = r, any = true;
+      continue;
+    }
+    const float x1 = std::max(around.x + around.width, r.x + r.width), y1 = std::max(around.y + around.height, r.y + r.height);
+    around.x = std::min(around.x, r.x), around.y = std::min(around.y, r.y);
+    around.width = x1 - around.x, around.height = y1 - around.y;
+  }
+  if (!any) return false;
+  const float s = group.canvasScale, pad = 20 * s, title = 52 * s;
+  const Rect card{around.x - pad, around.y - pad - title, around.width + 2 * pad, around.height + 2 * pad + title};
+  Pen pen{group, group.alpha, items};
+  Color face = theme::Colour(Role::Panel);
+  face.a = 1;
+  pen.Card(card, face, theme::Colour(Role::CardEdge), 1.5f);
+  pen.Text({card.x + pad, card.y + pad * 0.6f, card.width - 2 * pad, title}, Word(&LanguageManager::SelectColorText),
+           theme::Sizes().label, theme::Colour(Role::Text), true);
+  const int chosen = panel->WheelColorMatIndex;
+  if (chosen >= 0 && chosen < static_cast<int>(swatches.size())) {
+    const Rect& r = swatches[static_cast<size_t>(chosen)];
+    const float grow = 5 * s, radius = theme::Sizes().smallRadius * 1.2f * s;
+    render::Quad2D& ring = pen.Quad({r.x - grow, r.y - grow, r.width + 2 * grow, r.height + 2 * grow},
+                                    PenFaded(theme::Colour(Role::Glow), 0.001f), radius + grow);
+    ring.borderWidth = std::max(2.0f, theme::Sizes().glowWidth * s);
+    ring.border = PenFaded(theme::Colour(Role::Glow), pen.alpha);
+  }
+  return true;
+}
+
+}  // namespace app
