@@ -1119,7 +1119,7 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   const engine::Transform* head = b.object->transform().parent();
   if (!instead && head && IsSectionHead(head->gameObject())) {
     // A section's title at the panel's left, in the labels' weight.
-    return p.Text(b, Inset(rect, 4 * b.canvasScale), ui::StripRichText(text.text), theme::Sizes().small, theme::Colour(Role::Text),
+    return p.Text(b, Inset(rect, 4 * b.canvasScale), ui::StripRichText(text.text), theme::Sizes().label, theme::Colour(Role::Text),
                   true, false, {}, false, render::TextAlign::Left);
   }
   if (instead) return p.Text(b, rect, *instead, fontSize, ink(text.color), false, b.wrapText, {}, backed, across, down);
@@ -1496,7 +1496,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
   const InterfaceLayout layout = Layout(width, height);
   const std::map<const engine::GameObject*, float> barSizes = BarLabelSizes(layout);
   Minimap(width, height, items);
-  if (ViewShift().x != 0) DrawSidePanel(layout, width, items);
+  // The decal list's column is a panel of its own (ListPanel).
+  if (ViewShift().x != 0 && !DecalListShown()) DrawSidePanel(layout, width, items);
   Painter p(items);
   const engine::GameObject* pressed = pressed_.get();
   const engine::GameObject* editing = editing_.get();
@@ -1593,7 +1594,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       whole.push_back(&o);
       continue;
     }
-    if (HiddenOnPartsPanel(o)) {
+    if (HiddenOnPartsPanel(o) || HiddenByDecalList(o)) {
       whole.push_back(&o);
       continue;
     }
@@ -1696,7 +1697,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         card.border = Faded(theme::Colour(Role::Primary), b.alpha);
       }
     }
-    DrawSeasonRow(b, items) || DrawListPanel(b, items) || DrawWheelColours(b, layout, items);
+    DrawSeasonRow(b, items) || DrawListPanel(b, items) || DrawWheelColours(b, layout, items) ||
+        DrawDecalListPanel(b, layout, items);
     const InterfaceBox* marked = nullptr;
     for (const auto& [mark, box] : choiceMarks) {
       if (mark == &o) marked = box;
@@ -1832,10 +1834,14 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         // A mark standing for the icon ("X", "<", ">") gives way to it.
         const bool mark = engine::Utf8CharacterCount(word) == 1 && !std::isalnum(static_cast<unsigned char>(word[0])) ;
         if (mark || word == "X" || word == "x" || word == "v") word.clear();
+        // A rounded button whose mark gave way to its icon, named in the text table (the wrap's
+        // decal list): its word beside the icon.
+        const bool tableWord = !round && word.empty() && !entry.empty() && table && !table->Text(entry).empty();
+        if (tableWord) word = table->Text(entry);
         const engine::Transform* holder = o.transform().parent();
         const auto rowSize = holder ? barSizes.find(&holder->gameObject()) : barSizes.end();
         icon = LayIcon(b.rect, word, round, ControlSide(o, b.canvasScale), rowSize != barSizes.end() ? rowSize->second : 0);
-        if (texts == 0 && sideDisc) icon->word = word;
+        if ((texts == 0 && sideDisc) || tableWord) icon->word = word;
         if (button && !icon->label && theme::ShapeOf(o, true) == theme::Shape::BarItem) {
           // A bar item whose label does not fit keeps its icon where the others have theirs.
           const Rect& r = b.rect;
@@ -1916,6 +1922,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       } else if (const engine::Transform* holder = o.transform().parent();
                  l->label && holder && theme::CarriesCarPrice(holder->gameObject())) {
         DrawCarPriceWords(p, b, *l->label, l->labelPixels, ui::StripRichText(text->text), Ink(b, text->color));
+      } else if (l->label && !l->word.empty()) {
+        p.Text(b, *l->label, l->word, l->labelPixels / std::max(0.01f, b.scale), Ink(b, text->color), true, false);
       } else if (l->label) {
         // Its words may take two lines there.
         InterfaceBox wrapped = b;
@@ -1946,7 +1954,7 @@ engine::Vector2 InterfaceDrawList::ViewShift() {
   bool side = Enabled<UIModificationColorV2>(screen) || Enabled<UIModificationTuning>(screen);
   if (const auto* wrap = Enabled<UIModificationWrap>(screen)) {
     const engine::GameObject* colour = wrap->ColorSelectParent.get();
-    side = colour && colour->activeInHierarchy();
+    side = (colour && colour->activeInHierarchy()) || DecalListShown();
   }
   // The parts panel frames the car itself (PartsFraming).
   return side ? engine::Vector2{-0.36f, 0} : engine::Vector2{};

@@ -201,6 +201,7 @@ std::string_view WordEntry(std::string_view name) {
   static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
       {"LuckyWheelButton", "LuckWheelText"}, {"BadgesButton", "BadgesText"}, {"DailyRewardButton", "DailyRewardsText"},
       {"GiftButton", "GiftText"},            {"DiscordButton", "CommunityText"},
+      {"OpenDecalListButton", "SelectText"}, {"ResetButton", "ResetText"},
   };
   const std::string_view base = BaseName(name);
   for (const auto& [button, entry] : kWords) {
