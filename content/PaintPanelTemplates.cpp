@@ -246,11 +246,15 @@ void BuildWrapPanel(engine::GameObject& root) {
   // The chosen decal shown whole, not stretched along a strip.
   SizeAt(panel.AddDecalBG->gameObject(), {200, 200});
   ButtonParts list = AddButton(main, "OpenDecalListButton", -600, -120, "+");
+  // Under the decal, as wide as it: room for an icon and its word.
+  SizeAt(list.object, {200, 72});
   list.button.onClick.AddListener(root, [&panel] { panel.SetDecalUIActive(); });
   ButtonParts camera = AddButton(main, "CameraButton", -600, -240, "CAM");
+  SizeAt(camera.object, {200, 72});
   panel.CameraActiveBG = &camera.image;
   camera.button.onClick.AddListener(root, [&panel] { panel.SetCameraActive(false); });
-  ButtonParts reset = AddButton(main, "ResetButton", 500, -400, "X");
+  ButtonParts reset = AddButton(main, "ResetButton", 490, -400, "X");
+  SizeAt(reset.object, {170, 72});
   reset.button.onClick.AddListener(root, [&panel] { panel.SetResetButton(true); });
   ButtonParts buy = AddButton(main, "BuyButton", 760, -400);
   SizeAt(buy.object, {300, 110});

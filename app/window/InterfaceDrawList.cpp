@@ -1048,7 +1048,9 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   }
   const bool pillPrice = b.object->name == "PriceMoneyColorText" && b.inButton;
   if ((b.object->name == "PricePartText" || pillPrice) && !instead && !ui::StripRichText(text.text).empty()) {
-    // A part's price, or the price on a BUY pill, with the money's coin after it.
+    // A part's price, or the price on a BUY pill, with the money's coin after it; a part's in
+    // the body's size at the least.
+    if (!pillPrice) fontSize = std::max(fontSize, kBodyDesignPixels);
     std::string price = ui::StripRichText(text.text);
     if (price.find_first_not_of("0123456789") == std::string::npos && price.size() < 10) {
       price = NumberText::N0(std::stoi(price));
@@ -1064,8 +1066,10 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
     }
     const float x = rect.x + (rect.width - w - coin * 1.3f) / 2;
     // Light ink on a dark tile, dark ink on a light one (a yellow or lime neon's).
-    p.Text(b, {x, rect.y, w, rect.height}, price, fontSize, Ink(b, pillPrice ? text.color : theme::Colour(Role::Text)),
-           true, false);
+    // A line as tall as its type, about the box's middle, so the figure keeps its size.
+    const float line = std::max(rect.height, pixels * 1.4f);
+    p.Text(b, {x, rect.y + (rect.height - line) / 2, w * 1.04f, line}, price, fontSize,
+           Ink(b, pillPrice ? text.color : theme::Colour(Role::Text)), true, false);
     InterfaceBox disc = b;
     disc.rotationDegrees = 0;
     disc.rect = {x + w + coin * 0.3f, rect.y + (rect.height - coin) / 2, coin, coin};

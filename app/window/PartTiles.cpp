@@ -52,14 +52,27 @@ bool DrawPartReason(const InterfaceBox& b, std::vector<render::Item2D>& items) {
   if (!caption || caption->note.empty() || !lock || !lock->activeInHierarchy() || ShowsPrice(*part)) return false;
   const std::string words = Word(&LanguageManager::PreviewOnlyText);
   if (words.empty()) return false;
-  // A label on a dark band across the tile's foot, where a price would stand.
+  // A label on a dark band across the tile's foot, where a price would stand; on two lines
+  // where one would not hold it.
   Pen pen{b, b.alpha, items};
   const Rect& r = b.rect;
-  const float h = std::max(kMinTextPixels * 1.8f, r.height * 0.24f);
-  const Rect band{r.x + r.width * 0.06f, r.y + r.height - h - r.height * 0.05f, r.width * 0.88f, h};
-  pen.Quad(band, theme::Colour(Role::Backing), h / 2);
-  pen.Text({band.x + 4, band.y, band.width - 8, band.height}, words, theme::Sizes().small + 5, theme::Colour(Role::Text),
-           true);
+  const float font = DrawnPixels(kBodyDesignPixels, b.canvasScale), pad = 6 * b.canvasScale;
+  const float width = r.width * 0.92f;
+  // One line where it holds a little smaller than the body's size.
+  const bool twoLines = MeasureText(words, font * 0.85f, 0).x > width - 2 * pad;
+  const float h = font * (twoLines ? 2.6f : 1.6f);
+  const Rect band{r.x + (r.width - width) / 2, r.y + r.height - h - r.height * 0.04f, width, h};
+  pen.Quad(band, theme::Colour(Role::Backing), std::min(h / 2, theme::Sizes().smallRadius * b.canvasScale));
+  render::Text2D t;
+  t.rect = {band.x + pad, band.y, band.width - 2 * pad, band.height};
+  t.text = words;
+  t.fontSize = font;
+  t.leastFontSize = kMinTextPixels;
+  t.colour = PenFaded(theme::Colour(Role::Text), pen.alpha);
+  t.bold = true;
+  t.wrap = twoLines;
+  t.clip = b.clip;
+  items.emplace_back(std::move(t));
   return true;
 }
 
