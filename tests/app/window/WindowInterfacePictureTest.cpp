@@ -22,6 +22,8 @@
 #include "frame/UIManager.h"
 #include "garage/GarageManager.h"
 #include "garage/UIModificationPartPrefab.h"
+#include "garage/UIModificationWrap.h"
+#include "garage/UIModificationWrapEntries.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Matrix4.h"
 #include "platform/ui/Button.h"
@@ -572,7 +574,78 @@ TEST_F(WindowInterfacePictureTest, TheDecalListAndThePartsRowStandOnSolidPanelsA
   ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "OpenDecalListButton"));
   game.RunFor(2);
   picture = Shoot("decal-list-panel.png");
-  ExpectListOnSolidPanel(picture, window->LastFrame(), Layout(), "ContentDecalList");
+  const app::InterfaceLayout layout = Layout();
+  ExpectListOnSolidPanel(picture, window->LastFrame(), layout, "ContentDecalList");
+  // A column at the right, the car clear at its left; its close button at the panel's top right
+  // and the screen's back button not drawn beside it.
+  const auto box = [&layout](std::string_view name) {
+    for (const app::InterfaceBox& b : layout.boxes()) {
+      if (b.object->name == name) return &b;
+    }
+    return static_cast<const app::InterfaceBox*>(nullptr);
+  };
+  const app::InterfaceBox* list = box("ContentDecalList");
+  const app::InterfaceBox* close = box("CloseDecalListButton");
+  const app::InterfaceBox* back = box("BackButton");
+  ASSERT_TRUE(list && close && back);
+  const engine::Rect panel = app::ListPanel(*list);
+  EXPECT_GT(panel.x, kWidth * 0.45f);
+  const engine::Vector2 corner = Middle(close->rect);
+  EXPECT_TRUE(Contains(panel, corner));
+  EXPECT_GT(corner.x, panel.x + panel.width * 0.8f);
+  EXPECT_LT(corner.y, list->rect.y);
+  const auto drawnIn = [this](const engine::Rect& r) {
+    int n = 0;
+    for (const auto& item : window->LastFrame().overlay) {
+      if (const auto* q = std::get_if<render::Quad2D>(&item)) n += Contains(r, Middle(q->rect)) && q->colour.a > 0.05f;
+      if (const auto* t = std::get_if<render::Text2D>(&item)) n += Contains(r, Middle(t->rect));
+    }
+    return n;
+  };
+  EXPECT_EQ(drawnIn(back->rect), 0) << "the back button is drawn beside the list's close";
+  // The category shown is the one tab ringed: a glow round it, none round the others.
+  const auto* wrap = menu_start::Screen()->GetComponent<UIModificationWrap>();
+  ASSERT_NE(wrap, nullptr);
+  int tabs = 0;
+  for (const app::InterfaceBox& b : layout.boxes()) {
+    const auto* tab = b.object->GetComponent<UIModificationWrap_DecalCategoryButtonPrefab>();
+    if (!tab) continue;
+    ++tabs;
+    int rings = 0;
+    for (const auto& item : window->LastFrame().overlay) {
+      const auto* q = std::get_if<render::Quad2D>(&item);
+      rings += q && q->borderWidth >= 2 && q->rect.width > b.rect.width && q->rect.width < b.rect.width * 1.3f &&
+               Contains(q->rect, Middle(b.rect)) &&
+               window_run::ColourDistance(q->border, app::theme::Colour(app::theme::Role::Glow)) < 0.05f;
+    }
+    EXPECT_EQ(rings, static_cast<int>(tab->modificationDecalCategory) == wrap->UIDecalCategoryIndex ? 1 : 0) << b.object->name;
+  }
+  EXPECT_EQ(tabs, 5);
+}
+
+// A neon's tile is a tile like the others: its colour is the light drawn on it, not the tile.
+TEST_F(WindowInterfacePictureTest, ANeonTileIsAPlainTileWithItsLightOnIt) {
+  ASSERT_NO_FATAL_FAILURE(OpenParts());
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "NeonElement"));
+  game.RunFor(2);
+  const window_run::Picture picture = Shoot("parts-neons.png");
+  const app::InterfaceLayout layout = Layout();
+  int tiles = 0;
+  for (const app::InterfaceBox& b : layout.boxes()) {
+    const auto* part = b.object->GetComponent<UIModificationPartPrefab>();
+    if (!part || b.object->name.rfind("Neon_Neon", 0) != 0 || layout_faults::Drawn(b).width < b.rect.width - 1) continue;
+    SCOPED_TRACE(b.object->name);
+    ++tiles;
+    const engine::Color neon = part->PartBG->color;
+    EXPECT_GT(window_run::ShareLike(picture, b.rect, app::theme::Colour(app::theme::Role::Card), 0.08f), 0.3f);
+    EXPECT_LT(window_run::ShareLike(picture, b.rect, neon, 0.1f), 0.2f);
+    // Its light: a tube of the neon's colour, paler at its core, in the tile's upper part.
+    const engine::Rect upper{b.rect.x, b.rect.y, b.rect.width, b.rect.height * 0.65f};
+    EXPECT_GT(window_run::ShareWhere(picture, upper, [&neon](const engine::Color& c) {
+      return window_run::ColourDistance(c, neon) < 0.25f;
+    }), 0.01f);
+  }
+  EXPECT_GE(tiles, 4);
 }
 
 namespace {
