@@ -1760,6 +1760,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       }
     }
     DrawPartReason(b, items);
+    if (!ClippedAway(b)) DrawFittedPart(b, items);
     if (!ClippedAway(b)) DrawDecalTile(b, items);
     if (button && image && theme::MarksChoice(o, image->color)) {
       const float radius = std::min(b.rect.height / 2, theme::Sizes().smallRadius * 1.2f * b.canvasScale);

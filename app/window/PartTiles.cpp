@@ -6,6 +6,7 @@
 
 #include "app/window/MenuPen.h"
 #include "app/window/Theme.h"
+#include "garage/ModificationShownVehicle.h"
 #include "garage/UIModificationPartPrefab.h"
 #include "garage/UIModificationParts.h"
 #include "platform/ui/Caption.h"
@@ -74,6 +75,35 @@ bool DrawPartReason(const InterfaceBox& b, std::vector<render::Item2D>& items) {
   t.clip = b.clip;
   items.emplace_back(std::move(t));
   return true;
+}
+
+bool DrawFittedPart(const InterfaceBox& b, std::vector<render::Item2D>& items) {
+  if (!b.object->GetComponent<UIModificationPartPrefab>()) return false;
+  const GarageManager::CurrentVehicleData* entry = modification_shown_vehicle::Entry();
+  if (!entry) return false;
+  const Modification& fitted = entry->vehicleData.modification;
+  const std::string_view name = b.object->name;
+  const std::pair<std::string_view, const std::string*> kinds[] = {
+      {"Wheel_", &fitted.CurrentWheelName},
+      {"Spoiler_", &fitted.CurrentSpoilerName},
+      {"Roof_", &fitted.CurrentRoofName},
+      {"Neon_", &fitted.CurrentNeonName},
+  };
+  for (const auto& [prefix, current] : kinds) {
+    if (name.rfind(prefix, 0) != 0) continue;
+    const std::string_view id = name.substr(prefix.size());
+    // The default entry stands for none fitted.
+    if (current->empty() ? id != "default" : id != *current) return false;
+    Pen pen{b, b.alpha, items};
+    const float s = b.canvasScale, grow = 3 * s, radius = theme::Sizes().smallRadius * 1.2f * s;
+    const Rect& r = b.rect;
+    render::Quad2D& ring = pen.Quad({r.x - grow, r.y - grow, r.width + 2 * grow, r.height + 2 * grow},
+                                    PenFaded(theme::Colour(Role::Glow), 0.001f), radius + grow);
+    ring.borderWidth = std::max(2.0f, theme::Sizes().glowWidth * s);
+    ring.border = PenFaded(theme::Colour(Role::Glow), pen.alpha);
+    return true;
+  }
+  return false;
 }
 
 bool DrawWheelColours(const InterfaceBox& group, const InterfaceLayout& layout, std::vector<render::Item2D>& items) {

@@ -17,6 +17,10 @@ bool HiddenOnPartsPanel(const engine::GameObject& object);
 // shown. False when the box is no such part.
 bool DrawPartReason(const InterfaceBox& tile, std::vector<render::Item2D>& items);
 
+// A ring round the tile of the part the car has fitted (the default entry when none is). False
+// when the box is no such tile.
+bool DrawFittedPart(const InterfaceBox& tile, std::vector<render::Item2D>& items);
+
 // Round the wheel colours: a panel with their title, the chosen colour ringed. False when the
 // box is not their group.
 bool DrawWheelColours(const InterfaceBox& group, const InterfaceLayout& layout, std::vector<render::Item2D>& items);
