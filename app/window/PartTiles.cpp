@@ -35,6 +35,15 @@ std::string Word(std::string LanguageManager::*word) {
   return texts ? texts->*word : std::string();
 }
 
+// The chosen item's glow round its edge, `grow` design pixels out.
+void Glow(Pen& pen, const Rect& r, float scale, float grow) {
+  const float out = grow * scale, radius = theme::Sizes().smallRadius * 1.2f * scale;
+  render::Quad2D& ring = pen.Quad({r.x - out, r.y - out, r.width + 2 * out, r.height + 2 * out},
+                                  PenFaded(theme::Colour(Role::Glow), 0.001f), radius + out);
+  ring.borderWidth = std::max(2.0f, theme::Sizes().glowWidth * scale);
+  ring.border = PenFaded(theme::Colour(Role::Glow), pen.alpha);
+}
+
 }  // namespace
 
 bool HiddenOnPartsPanel(const engine::GameObject& o) {
@@ -95,12 +104,7 @@ bool DrawFittedPart(const InterfaceBox& b, std::vector<render::Item2D>& items) {
     // The default entry stands for none fitted.
     if (current->empty() ? id != "default" : id != *current) return false;
     Pen pen{b, b.alpha, items};
-    const float s = b.canvasScale, grow = 3 * s, radius = theme::Sizes().smallRadius * 1.2f * s;
-    const Rect& r = b.rect;
-    render::Quad2D& ring = pen.Quad({r.x - grow, r.y - grow, r.width + 2 * grow, r.height + 2 * grow},
-                                    PenFaded(theme::Colour(Role::Glow), 0.001f), radius + grow);
-    ring.borderWidth = std::max(2.0f, theme::Sizes().glowWidth * s);
-    ring.border = PenFaded(theme::Colour(Role::Glow), pen.alpha);
+    Glow(pen, b.rect, b.canvasScale, 3);
     return true;
   }
   return false;
@@ -138,12 +142,7 @@ bool DrawWheelColours(const InterfaceBox& group, const InterfaceLayout& layout, 
            theme::Sizes().label, theme::Colour(Role::Text), true);
   const int chosen = panel->WheelColorMatIndex;
   if (chosen >= 0 && chosen < static_cast<int>(swatches.size())) {
-    const Rect& r = swatches[static_cast<size_t>(chosen)];
-    const float grow = 5 * s, radius = theme::Sizes().smallRadius * 1.2f * s;
-    render::Quad2D& ring = pen.Quad({r.x - grow, r.y - grow, r.width + 2 * grow, r.height + 2 * grow},
-                                    PenFaded(theme::Colour(Role::Glow), 0.001f), radius + grow);
-    ring.borderWidth = std::max(2.0f, theme::Sizes().glowWidth * s);
-    ring.border = PenFaded(theme::Colour(Role::Glow), pen.alpha);
+    Glow(pen, swatches[static_cast<size_t>(chosen)], s, 5);
   }
   return true;
 }
