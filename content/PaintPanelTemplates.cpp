@@ -303,8 +303,9 @@ void BuildWrapPanel(engine::GameObject& root) {
   SizeAt(done.object, {kWidth, 90});
   panel.DoneText = &AddText(done.object, "DoneText", 0, 0);
   done.button.onClick.AddListener(root, [&panel] { panel.SetColorSelectButton(); });
-  panel.SelectText = &AddText(colour, "SelectText", kColumnX, 365);
-  SizeAt(panel.SelectText->gameObject(), {kWidth, 44});
+  // The column's title, a size above its sections' titles.
+  panel.SelectText = &content::AddText(colour, "SelectText", kColumnX, 370, 34);
+  SizeAt(panel.SelectText->gameObject(), {kWidth, 56});
   colour.SetActive(false);
 
   engine::GameObject& controller = AddObject(root, "DecalController");

@@ -458,7 +458,7 @@ void DrawTutorialRing(const InterfaceLayout& layout, std::vector<render::Item2D>
   }
 }
 
-void DrawSidePanel(const InterfaceLayout& layout, int width, std::vector<render::Item2D>& items) {
+std::optional<Rect> DrawSidePanel(const InterfaceLayout& layout, int width, std::vector<render::Item2D>& items) {
   // Round everything the screen shows in the window's right part: the panel's controls.
   bool any = false;
   Rect around{};
@@ -477,7 +477,7 @@ void DrawSidePanel(const InterfaceLayout& layout, int width, std::vector<render:
     const float y1 = std::max(around.y + around.height, b.rect.y + b.rect.height);
     around = {x0, y0, x1 - x0, y1 - y0};
   }
-  if (!any) return;
+  if (!any) return std::nullopt;
   const float pad = 24 * scale;
   render::Quad2D shadow;
   shadow.rect = Grown(around, pad);
@@ -494,6 +494,7 @@ void DrawSidePanel(const InterfaceLayout& layout, int width, std::vector<render:
   panel.radius = theme::Sizes().radius * scale;
   panel.topLight = 0.3f;
   items.push_back(panel);
+  return panel.rect;
 }
 
 void DrawPicker(const InterfaceBox& b, const ui::HSVPicker& picker, std::vector<render::Item2D>& items) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // Widgets the window draws as what they are, beyond a picture and a caption: each appends its
 // quads and texts to the frame's interface items, over the widget's box.
 #include <vector>
@@ -17,8 +18,8 @@ class Slider;
 namespace app {
 
 // The card under a panel that stands at the right of the screen, round the controls laid out
-// there.
-void DrawSidePanel(const InterfaceLayout& layout, int width, std::vector<render::Item2D>& items);
+// there: its rect, none when nothing stands there.
+std::optional<engine::Rect> DrawSidePanel(const InterfaceLayout& layout, int width, std::vector<render::Item2D>& items);
 
 // The saturation-value square, the hue bar with their handles, and the swatch with its code.
 void DrawPicker(const InterfaceBox& b, const ui::HSVPicker& picker, std::vector<render::Item2D>& items);

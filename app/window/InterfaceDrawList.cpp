@@ -1501,7 +1501,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
   const std::map<const engine::GameObject*, float> barSizes = BarLabelSizes(layout);
   Minimap(width, height, items);
   // The decal list's column is a panel of its own (ListPanel).
-  if (ViewShift().x != 0 && !DecalListShown()) DrawSidePanel(layout, width, items);
+  std::optional<Rect> sidePanel;
+  if (ViewShift().x != 0 && !DecalListShown()) sidePanel = DrawSidePanel(layout, width, items);
   Painter p(items);
   const engine::GameObject* pressed = pressed_.get();
   const engine::GameObject* editing = editing_.get();
@@ -1920,10 +1921,17 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         if (theme::OnBand(o.name) && !ui::StripRichText(text->text).empty()) {
           p.Shape(b, b.rect, theme::Colour(Role::Backing), std::min(b.rect.height / 2, theme::Sizes().radius * b.canvasScale));
         }
-        const Rect words = WordsRect(b, *text);
-        DrawText(p, b, words, static_cast<float>(text->fontSize), *text, text == editingText ? &editingText_ : nullptr);
-        DrawCoinAfter(p, b, words, *text);
-        DrawMarkBefore(p, b, words, *text, OverWorld(b) ? theme::Colour(Role::Text) : Ink(b, text->color));
+        // On the side column's panel a text needs no backing of its own over the world.
+        InterfaceBox on = b;
+        const float midX = b.rect.x + b.rect.width / 2, midY = b.rect.y + b.rect.height / 2;
+        if (sidePanel && !b.behind && midX > sidePanel->x && midX < sidePanel->x + sidePanel->width && midY > sidePanel->y &&
+            midY < sidePanel->y + sidePanel->height) {
+          on.behind = Opaque(theme::Colour(Role::Panel));
+        }
+        const Rect words = WordsRect(on, *text);
+        DrawText(p, on, words, static_cast<float>(text->fontSize), *text, text == editingText ? &editingText_ : nullptr);
+        DrawCoinAfter(p, on, words, *text);
+        DrawMarkBefore(p, on, words, *text, OverWorld(on) ? theme::Colour(Role::Text) : Ink(on, text->color));
       } else if (const engine::Transform* holder = o.transform().parent();
                  l->label && holder && theme::CarriesCarPrice(holder->gameObject())) {
         DrawCarPriceWords(p, b, *l->label, l->labelPixels, ui::StripRichText(text->text), Ink(b, text->color));
