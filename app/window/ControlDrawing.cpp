@@ -458,6 +458,14 @@ void DrawTutorialRing(const InterfaceLayout& layout, std::vector<render::Item2D>
   }
 }
 
+bool IsControlLabel(std::string_view name) {
+  for (std::string_view label : {"CamberFrontText", "CamberRearText", "FrontHeightText", "RearHeightText", "MainColorText",
+                                 "OuterColorText", "ReflectionText", "SelectText"}) {
+    if (name == label) return true;
+  }
+  return false;
+}
+
 std::optional<Rect> DrawSidePanel(const InterfaceLayout& layout, int width, std::vector<render::Item2D>& items) {
   // Round everything the screen shows in the window's right part: the panel's controls.
   bool any = false;

@@ -1148,7 +1148,8 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   }
   colour = ink(colour);
   // A title of the type scale's size is bold, and so is a button's label, at every size.
-  bold = bold || fontSize >= theme::Sizes().title * 0.9f || (b.inButton && !SmallLabel(*b.object));
+  bold = bold || fontSize >= theme::Sizes().title * 0.9f || (b.inButton && !SmallLabel(*b.object)) ||
+         IsControlLabel(b.object->name);
   p.Text(b, rect, plain, fontSize, colour, bold, b.wrapText, std::move(runs), backed, across, down);
 }
 
