@@ -19,7 +19,7 @@ class LanguageManager : public engine::Component {
   // The key when no configuration holder is alive.
   static constexpr std::string_view kLanguageSettingName = "Language";
   static constexpr int kGridSize = 20;
-  static constexpr int kNamedTextCount = 235;
+  static constexpr int kNamedTextCount = 236;
   // [story][level]; only the four stories' rows hold texts.
   using TextGrid = std::array<std::array<std::string, kGridSize>, kGridSize>;
   using Field = std::pair<std::string_view, std::string LanguageManager::*>;
@@ -71,6 +71,8 @@ class LanguageManager : public engine::Component {
   // Customization panels
   std::string PaintText, PartsText, TuningText, WrapText, SkinsText, NeonText, WheelsText;
   std::string RoofsText, SpoilersText, SelectText, SelectedText, ColorWatchAdInfoText;
+  // A part that is shown on the car but not sold for money
+  std::string PreviewOnlyText;
   std::string SelectColorText, MainColorText, OuterColorText, ReflectionText, ResetText, DoneText;
   std::string CamberFrontText, CamberRearText, FrontHeightText, RearHeightText;
   std::string PopupDecalResetToDefaultText, PopupColorResetToDecalText;

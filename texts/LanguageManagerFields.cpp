@@ -126,6 +126,7 @@ const std::array<LanguageManager::Field, LanguageManager::kNamedTextCount>& Lang
       {"SpoilersText", &LanguageManager::SpoilersText},
       {"SelectText", &LanguageManager::SelectText},
       {"SelectedText", &LanguageManager::SelectedText},
+      {"PreviewOnlyText", &LanguageManager::PreviewOnlyText},
       {"ColorWatchAdInfoText", &LanguageManager::ColorWatchAdInfoText},
       {"SelectColorText", &LanguageManager::SelectColorText},
       {"MainColorText", &LanguageManager::MainColorText},

@@ -458,7 +458,15 @@ void DrawTutorialRing(const InterfaceLayout& layout, std::vector<render::Item2D>
   }
 }
 
-void DrawSidePanel(const InterfaceLayout& layout, int width, std::vector<render::Item2D>& items) {
+bool IsControlLabel(std::string_view name) {
+  for (std::string_view label : {"CamberFrontText", "CamberRearText", "FrontHeightText", "RearHeightText", "MainColorText",
+                                 "OuterColorText", "ReflectionText", "SelectText"}) {
+    if (name == label) return true;
+  }
+  return false;
+}
+
+std::optional<Rect> DrawSidePanel(const InterfaceLayout& layout, int width, std::vector<render::Item2D>& items) {
   // Round everything the screen shows in the window's right part: the panel's controls.
   bool any = false;
   Rect around{};
@@ -477,7 +485,7 @@ void DrawSidePanel(const InterfaceLayout& layout, int width, std::vector<render:
     const float y1 = std::max(around.y + around.height, b.rect.y + b.rect.height);
     around = {x0, y0, x1 - x0, y1 - y0};
   }
-  if (!any) return;
+  if (!any) return std::nullopt;
   const float pad = 24 * scale;
   render::Quad2D shadow;
   shadow.rect = Grown(around, pad);
@@ -494,6 +502,7 @@ void DrawSidePanel(const InterfaceLayout& layout, int width, std::vector<render:
   panel.radius = theme::Sizes().radius * scale;
   panel.topLight = 0.3f;
   items.push_back(panel);
+  return panel.rect;
 }
 
 void DrawPicker(const InterfaceBox& b, const ui::HSVPicker& picker, std::vector<render::Item2D>& items) {
@@ -520,10 +529,11 @@ void DrawPicker(const InterfaceBox& b, const ui::HSVPicker& picker, std::vector<
   p.Quad(parts.swatch, opaque);
   char code[8];
   std::snprintf(code, sizeof code, "#%02X%02X%02X", Byte(colour.r), Byte(colour.g), Byte(colour.b));
-  const float font = std::clamp(parts.swatch.width * 0.24f, kMinTextPixels, 20.0f);
-  p.Text({parts.swatch.x - parts.swatch.width * 0.4f, parts.swatch.y + parts.swatch.height + 4, parts.swatch.width * 1.8f,
-          font * 1.5f},
-         code, font, kMuted, render::TextAlign::Center);
+  const float font = std::max(std::min(parts.swatch.width * 0.24f, 20.0f), DrawnPixels(kBodyDesignPixels, b.canvasScale));
+  // Under the swatch from its left edge, clear of the hue bar, to the picker's right.
+  const float right = std::max(parts.swatch.x + parts.swatch.width * 1.8f, b.rect.x + b.rect.width);
+  p.Text({parts.swatch.x, parts.swatch.y + parts.swatch.height + 4, right - parts.swatch.x, font * 1.5f}, code, font, kMuted,
+         render::TextAlign::Left);
 }
 
 void DrawSliderReadout(const InterfaceBox& b, const ui::Slider& slider, std::vector<render::Item2D>& items) {
@@ -534,7 +544,8 @@ void DrawSliderReadout(const InterfaceBox& b, const ui::Slider& slider, std::vec
   if (!readout || IsVertical(b.rect)) return;
   Painter p(b, items);
   const Rect& r = b.rect;
-  const float font = std::clamp(r.height * 0.5f, kMinTextPixels, 24.0f), small = std::max(kMinTextPixels, font * 0.72f);
+  // The value in the labels' size, the range's ends in the body's: readable beside a thin track.
+  const float font = DrawnPixels(theme::Sizes().label, b.canvasScale), small = DrawnPixels(kBodyDesignPixels, b.canvasScale);
   const bool sign = slider.minValue() < 0;
   // Over the track's right end, and the ends of its range under it.
   p.Text({r.x + r.width * 0.5f, r.y - font * 1.45f, r.width * 0.5f, font * 1.4f}, Figure(slider.value(), *readout, sign),

@@ -15,6 +15,7 @@
 #include "app/window/ChipRow.h"
 #include "app/window/ControlDrawing.h"
 #include "app/window/ListPanel.h"
+#include "app/window/PartTiles.h"
 #include "app/window/BadgeCard.h"
 #include "app/window/MenuReadouts.h"
 #include "app/window/SeasonRow.h"
@@ -382,18 +383,6 @@ bool DrawRoomMark(Painter& p, const InterfaceBox& b) {
     DrawDisc(p, dot, theme::Colour(Role::Money));
   }
   return true;
-}
-
-// A part not sold for money shows, under its padlock, why no price stands on its tile.
-void DrawPartReason(Painter& p, const InterfaceBox& b, const UIModificationPartPrefab& part) {
-  const auto* caption = b.object->GetComponent<ui::Caption>();
-  const engine::GameObject* lock = part.Info.get();
-  if (!caption || caption->note.empty() || !lock || !lock->activeInHierarchy()) return;
-  const ui::Text* price = part.PricePartText.get();
-  if (price && price->gameObject().activeInHierarchy() && !ui::StripRichText(price->text).empty()) return;
-  const Rect band{b.rect.x + b.rect.width * 0.05f, b.rect.y + b.rect.height * 0.68f, b.rect.width * 0.9f,
-                  b.rect.height * 0.28f};
-  p.Text(b, band, caption->note, 15, theme::Colour(Role::Text), false, true, {}, true);
 }
 
 // A field's placeholder once something is typed in the field: hidden, as fields do.
@@ -1069,7 +1058,9 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   }
   const bool pillPrice = b.object->name == "PriceMoneyColorText" && b.inButton;
   if ((b.object->name == "PricePartText" || pillPrice) && !instead && !ui::StripRichText(text.text).empty()) {
-    // A part's price, or the price on a BUY pill, with the money's coin after it.
+    // A part's price, or the price on a BUY pill, with the money's coin after it; a part's in
+    // the body's size at the least.
+    if (!pillPrice) fontSize = std::max(fontSize, kBodyDesignPixels);
     std::string price = ui::StripRichText(text.text);
     if (price.find_first_not_of("0123456789") == std::string::npos && price.size() < 10) {
       price = NumberText::N0(std::stoi(price));
@@ -1085,8 +1076,10 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
     }
     const float x = rect.x + (rect.width - w - coin * 1.3f) / 2;
     // Light ink on a dark tile, dark ink on a light one (a yellow or lime neon's).
-    p.Text(b, {x, rect.y, w, rect.height}, price, fontSize, Ink(b, pillPrice ? text.color : theme::Colour(Role::Text)),
-           true, false);
+    // A line as tall as its type, about the box's middle, so the figure keeps its size.
+    const float line = std::max(rect.height, pixels * 1.4f);
+    p.Text(b, {x, rect.y + (rect.height - line) / 2, w * 1.04f, line}, price, fontSize,
+           Ink(b, pillPrice ? text.color : theme::Colour(Role::Text)), true, false);
     InterfaceBox disc = b;
     disc.rotationDegrees = 0;
     disc.rect = {x + w + coin * 0.3f, rect.y + (rect.height - coin) / 2, coin, coin};
@@ -1140,7 +1133,7 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   const engine::Transform* head = b.object->transform().parent();
   if (!instead && head && IsSectionHead(head->gameObject())) {
     // A section's title at the panel's left, in the labels' weight.
-    return p.Text(b, Inset(rect, 4 * b.canvasScale), ui::StripRichText(text.text), theme::Sizes().small, theme::Colour(Role::Text),
+    return p.Text(b, Inset(rect, 4 * b.canvasScale), ui::StripRichText(text.text), theme::Sizes().label, theme::Colour(Role::Text),
                   true, false, {}, false, render::TextAlign::Left);
   }
   if (instead) return p.Text(b, rect, *instead, fontSize, ink(text.color), false, b.wrapText, {}, backed, across, down);
@@ -1175,7 +1168,8 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   }
   colour = ink(colour);
   // A title of the type scale's size is bold, and so is a button's label, at every size.
-  bold = bold || fontSize >= theme::Sizes().title * 0.9f || (b.inButton && !SmallLabel(*b.object));
+  bold = bold || fontSize >= theme::Sizes().title * 0.9f || (b.inButton && !SmallLabel(*b.object)) ||
+         IsControlLabel(b.object->name);
   p.Text(b, rect, plain, fontSize, colour, bold, b.wrapText, std::move(runs), backed, across, down);
 }
 
@@ -1527,7 +1521,9 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
   const InterfaceLayout layout = Layout(width, height);
   const std::map<const engine::GameObject*, float> barSizes = BarLabelSizes(layout);
   Minimap(width, height, items);
-  if (ViewShift().x != 0) DrawSidePanel(layout, width, items);
+  // The decal list's column is a panel of its own (ListPanel).
+  std::optional<Rect> sidePanel;
+  if (ViewShift().x != 0 && !DecalListShown()) sidePanel = DrawSidePanel(layout, width, items);
   Painter p(items);
   const engine::GameObject* pressed = pressed_.get();
   const engine::GameObject* editing = editing_.get();
@@ -1621,6 +1617,10 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     // The settings' graphics level as one control, their switches' ticks shown by the switches.
     if (PartOfGraphicsSegments(o) || IsSettingsSwitchMark(o)) {
       DrawGraphicsSegments(b, layout, items);
+      whole.push_back(&o);
+      continue;
+    }
+    if (HiddenOnPartsPanel(o) || HiddenByDecalList(o)) {
       whole.push_back(&o);
       continue;
     }
@@ -1723,7 +1723,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         card.border = Faded(theme::Colour(Role::Primary), b.alpha);
       }
     }
-    DrawSeasonRow(b, items) || DrawListPanel(b, items);
+    DrawSeasonRow(b, items) || DrawListPanel(b, items) || DrawWheelColours(b, layout, items) ||
+        DrawDecalListPanel(b, layout, items);
     const InterfaceBox* marked = nullptr;
     for (const auto& [mark, box] : choiceMarks) {
       if (mark == &o) marked = box;
@@ -1781,7 +1782,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
                std::max(2.0f, theme::Sizes().glowWidth * b.canvasScale));
       }
     }
-    if (const auto* part = o.GetComponent<UIModificationPartPrefab>()) DrawPartReason(p, b, *part);
+    DrawPartReason(b, items);
+    if (!ClippedAway(b)) DrawFittedPart(b, items);
     if (!ClippedAway(b)) DrawDecalTile(b, items);
     if (button && image && theme::MarksChoice(o, image->color)) {
       const float radius = std::min(b.rect.height / 2, theme::Sizes().smallRadius * 1.2f * b.canvasScale);
@@ -1865,10 +1867,14 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         if (mark || word == "X" || word == "x" || word == "v") word.clear();
         // A back or close disc says what it does by its arrow or cross alone.
         if (round && ControlSide(o, b.canvasScale) > 0) word.clear();
+        // A rounded button whose mark gave way to its icon, named in the text table (the wrap's
+        // decal list): its word beside the icon.
+        const bool markWord = !round && word.empty() && !entry.empty() && table && !table->Text(entry).empty();
+        if (markWord) word = table->Text(entry);
         const engine::Transform* holder = o.transform().parent();
         const auto rowSize = holder ? barSizes.find(&holder->gameObject()) : barSizes.end();
         icon = LayIcon(b.rect, word, round, ControlSide(o, b.canvasScale), rowSize != barSizes.end() ? rowSize->second : 0);
-        if (tableWord) icon->word = word;
+        if (tableWord || markWord) icon->word = word;
         if (button && !icon->label && theme::ShapeOf(o, true) == theme::Shape::BarItem) {
           // A bar item whose label does not fit keeps its icon where the others have theirs.
           const Rect& r = b.rect;
@@ -1943,13 +1949,22 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         if (theme::OnBand(o.name) && !ui::StripRichText(text->text).empty()) {
           p.Shape(b, b.rect, theme::Colour(Role::Backing), std::min(b.rect.height / 2, theme::Sizes().radius * b.canvasScale));
         }
-        const Rect words = WordsRect(b, *text);
-        DrawText(p, b, words, static_cast<float>(text->fontSize), *text, text == editingText ? &editingText_ : nullptr);
-        DrawCoinAfter(p, b, words, *text);
-        DrawMarkBefore(p, b, words, *text, OverWorld(b) ? theme::Colour(Role::Text) : Ink(b, text->color));
+        // On the side column's panel a text needs no backing of its own over the world.
+        InterfaceBox on = b;
+        const float midX = b.rect.x + b.rect.width / 2, midY = b.rect.y + b.rect.height / 2;
+        if (sidePanel && !b.behind && midX > sidePanel->x && midX < sidePanel->x + sidePanel->width && midY > sidePanel->y &&
+            midY < sidePanel->y + sidePanel->height) {
+          on.behind = Opaque(theme::Colour(Role::Panel));
+        }
+        const Rect words = WordsRect(on, *text);
+        DrawText(p, on, words, static_cast<float>(text->fontSize), *text, text == editingText ? &editingText_ : nullptr);
+        DrawCoinAfter(p, on, words, *text);
+        DrawMarkBefore(p, on, words, *text, OverWorld(on) ? theme::Colour(Role::Text) : Ink(on, text->color));
       } else if (const engine::Transform* holder = o.transform().parent();
                  l->label && holder && theme::CarriesCarPrice(holder->gameObject())) {
         DrawCarPriceWords(p, b, *l->label, l->labelPixels, ui::StripRichText(text->text), Ink(b, text->color));
+      } else if (l->label && !l->word.empty()) {
+        p.Text(b, *l->label, l->word, l->labelPixels / std::max(0.01f, b.scale), Ink(b, text->color), true, false);
       } else if (l->label) {
         // Its words may take two lines there.
         InterfaceBox wrapped = b;
@@ -1980,7 +1995,7 @@ engine::Vector2 InterfaceDrawList::ViewShift() {
   bool side = Enabled<UIModificationColorV2>(screen) || Enabled<UIModificationTuning>(screen);
   if (const auto* wrap = Enabled<UIModificationWrap>(screen)) {
     const engine::GameObject* colour = wrap->ColorSelectParent.get();
-    side = colour && colour->activeInHierarchy();
+    side = (colour && colour->activeInHierarchy()) || DecalListShown();
   }
   // The parts panel frames the car itself (PartsFraming).
   return side ? engine::Vector2{-0.36f, 0} : engine::Vector2{};

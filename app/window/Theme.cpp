@@ -146,7 +146,8 @@ Control ControlOf(std::string_view objectName) {
   if (base == "BackButton" || base == "PhotoBackButton" || base == "LeftRoomButton") return Control::Back;
   if (base == "CloseButton" || base == "ServerSelectCloseButton" || base == "CloseDecalListButton") return Control::Close;
   if (base == "DeclineButton" || base == "RejectButton" || base == "NoThanksButton" || base == "CreditsButton" ||
-      base == "ResetButton" || base == "SaveButton" || base == "SendButton") {
+      base == "ResetButton" || base == "SaveButton" || base == "SendButton" || base == "ScrollUpButton" ||
+      base == "ScrollDownButton") {
     return Control::Secondary;
   }
   return Control::None;
@@ -201,7 +202,7 @@ std::string_view WordEntry(std::string_view name) {
   static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
       {"LuckyWheelButton", "LuckWheelText"}, {"BadgesButton", "BadgesText"}, {"DailyRewardButton", "DailyRewardsText"},
       {"GiftButton", "GiftText"},            {"DiscordButton", "CommunityText"},
-      {"DiscordBannerButton", "CommunityText"},
+      {"DiscordBannerButton", "CommunityText"}, {"OpenDecalListButton", "SelectText"}, {"ResetButton", "ResetText"},
   };
   const std::string_view base = BaseName(name);
   for (const auto& [button, entry] : kWords) {
@@ -211,12 +212,15 @@ std::string_view WordEntry(std::string_view name) {
 }
 
 engine::Color Themed(const engine::GameObject& object, const engine::Color& given, bool button) {
-  if (given.a <= 0 || IsContent(object.name)) return given;
   auto as = [&given](Role role, float atLeast = 0) {
     engine::Color c = Colour(role);
     c.a = std::max(given.a, atLeast) * (role == Role::Panel ? c.a : 1);
     return c;
   };
+  // A neon's tile in the parts' list is tinted the neon's colour: the light in its picture
+  // shows that colour, the tile stays a tile.
+  if (given.a > 0 && button && object.name.rfind("Neon_", 0) == 0) return as(Role::Card);
+  if (given.a <= 0 || IsContent(object.name)) return given;
   if (button && IsPrimary(object.name.substr(0, object.name.find('(')))) return as(Role::Primary);
   if (button && (ControlOf(object.name) != Control::None || MarksChoice(object, given))) return as(Role::Card);
   // A toast stands over everything as a solid pill.

@@ -123,7 +123,7 @@ std::string_view IconFor(std::string_view name);
 bool IconAlone(std::string_view name);
 
 // The text-table entry naming an icon button the tree gives no words (a side disc of the main
-// menu); empty: none.
+// menu, the wrap's decal list); empty: none.
 std::string_view WordEntry(std::string_view name);
 
 // Icons by what they show, for drawings the tree has no object for.
