@@ -233,7 +233,8 @@ TEST_F(WindowInterfacePictureTest, TheLuckyWheelShowsItsSlicesWithTheirPrizesAnd
   std::string amount = line.substr(cut + 1, line.find(' ', cut) - cut - 1);
   if (amount.size() > 3) amount.insert(amount.size() - 3, ",");
   EXPECT_TRUE(TextItems(line).empty()) << "the prize's line drawn as it is";
-  const app::InterfaceBox* pivot = Layout().Find(*wheel->LuckyWheelPivot.get());
+  const app::InterfaceLayout layout = Layout();
+  const app::InterfaceBox* pivot = layout.Find(*wheel->LuckyWheelPivot.get());
   ASSERT_NE(pivot, nullptr);
   for (const std::string& words : {title, amount}) {
     SCOPED_TRACE(words);
@@ -491,7 +492,8 @@ TEST_F(WindowInterfacePictureTest, TheLoadingBarsFillStandsOutFromItsTrack) {
   ASSERT_GT(filled, 0.2f);
   ASSERT_LT(filled, 0.8f);
   const window_run::Picture picture = Shoot("loading-bar.png");
-  const app::InterfaceBox* bar = Layout().Find(UILoading::Instance->LoadingSliderBG->gameObject());
+  const app::InterfaceLayout layout = Layout();
+  const app::InterfaceBox* bar = layout.Find(UILoading::Instance->LoadingSliderBG->gameObject());
   ASSERT_NE(bar, nullptr);
   const engine::Rect& r = bar->rect;
   const int y = static_cast<int>(r.y + r.height / 2);
@@ -662,7 +664,8 @@ TEST_F(WindowInterfacePictureTest, TheTuningSlidersFillInThePrimaryColour) {
   const engine::Color primary = app::theme::Colour(app::theme::Role::Primary);
   const engine::Color money = app::theme::Colour(app::theme::Role::Money);
   int fills = 0;
-  for (const app::InterfaceBox& b : Layout().boxes()) {
+  const app::InterfaceLayout layout = Layout();
+  for (const app::InterfaceBox& b : layout.boxes()) {
     if (b.object->name.find("FillBG") == std::string::npos) continue;
     for (const auto& item : window->LastFrame().overlay) {
       const auto* q = std::get_if<render::Quad2D>(&item);
