@@ -487,8 +487,11 @@ void NamePricedCard(Painter& p, const InterfaceBox& b, Color under, float left =
   if (any) car = nullptr;
   const Rect& r = b.rect;
   const Color ink = Luminance(under) > 0.5f ? Color{0.08f, 0.1f, 0.15f, 1} : engine::Color::White();
-  p.Text(b, {r.x + left + 6, r.y + 3, r.width - left - 12, r.height * 0.45f}, ui::ReadableName(b.object->name), 16, ink,
-         true, false);
+  // A name too long for one line at the least size takes two (a narrow window's cards).
+  const std::string name = ui::ReadableName(b.object->name);
+  const bool twoLines = MeasureText(name, kMinTextPixels * 1.05f, 0).x > r.width - left - 12;
+  p.Text(b, {r.x + left + 6, r.y + 3, r.width - left - 12, r.height * (twoLines ? 0.52f : 0.45f)}, name, 16, ink, true,
+         twoLines);
   if (car) DrawShopCardState(p, b, *car, {r.x + left + 6, r.y + r.height * 0.5f, r.width - left - 12, r.height * 0.4f});
 }
 
@@ -1374,7 +1377,7 @@ IconLayout LayIcon(const Rect& r, const std::string& word, bool round = false, f
     l.iconPixels = side * 0.34f;
     l.label = area;
     l.labelPixels = rowPixels;
-  } else if (!word.empty() && side >= 44 && WordsFit(word, area)) {
+  } else if (!word.empty() && side >= 44 && WordsFit(word, area, Capitals(word) ? 1.0f : 1.1f)) {
     l.icon = {r.x, r.y + r.height * 0.06f, r.width, r.height * 0.56f};
     l.iconPixels = side * 0.34f;
     l.label = area;

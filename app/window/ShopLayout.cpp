@@ -1,0 +1,184 @@
+#include "app/window/ShopLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Text.h"
+
+namespace app {
+namespace {
+
+using engine::Rect;
+
+bool Below(const engine::GameObject& o, const engine::GameObject& above) {
+  for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) {
+    if (&t->gameObject() == &above) return true;
+  }
+  return false;
+}
+
+bool Shown(const InterfaceBox& b) { return b.alpha > 0.05f && b.rect.width > 0 && b.rect.height > 0; }
+
+// The index just past `at` and everything below it.
+std::size_t End(const std::vector<InterfaceBox>& boxes, std::size_t at) {
+  std::size_t b = at + 1;
+  while (b < boxes.size() && Below(*boxes[b].object, *boxes[at].object)) ++b;
+  return b;
+}
+
+// Moves a box and all below it by (dx, dy).
+void Shift(std::vector<InterfaceBox>& boxes, std::size_t at, float dx, float dy) {
+  for (std::size_t b = at; b < End(boxes, at); ++b) {
+    boxes[b].rect.x += dx;
+    boxes[b].rect.y += dy;
+  }
+}
+
+// Label size of the chips, in design pixels (the type scale's labels), and their least in window pixels.
+constexpr float kChipLabel = 24, kChipHeight = 46, kChipGap = 10, kArrowGap = 10;
+
+void LayChips(std::vector<InterfaceBox>& boxes, std::size_t row, float canvasWidth) {
+  const engine::GameObject& list = *boxes[row].object;
+  std::vector<std::size_t> chips;
+  std::vector<std::string> words;
+  for (std::size_t b = row + 1; b < End(boxes, row); b = End(boxes, b)) {
+    if (!Shown(boxes[b]) || !boxes[b].object->GetComponent<ui::Button>()) continue;
+    std::string word;
+    for (std::size_t c = b + 1; c < End(boxes, b); ++c) {
+      if (const auto* t = boxes[c].object->GetComponent<ui::Text>(); t && t->isActiveAndEnabled()) word = ui::StripRichText(t->text);
+    }
+    chips.push_back(b);
+    words.push_back(word);
+  }
+  if (chips.size() < 2) return;
+  const float s = boxes[row].canvasScale;
+  const engine::GameObject* holder = list.transform().parent() ? &list.transform().parent()->gameObject() : nullptr;
+  // The arrows either side, when the holder has them.
+  std::vector<std::size_t> arrows;
+  std::size_t at = row;
+  while (holder && at > 0 && boxes[at].object != holder) --at;
+  if (holder && boxes[at].object == holder) {
+    for (std::size_t c = at + 1; c < End(boxes, at); c = End(boxes, c)) {
+      if (c != row && Shown(boxes[c]) && boxes[c].object->GetComponent<ui::Button>()) arrows.push_back(c);
+    }
+  }
+  float arrowWidth = 0;
+  for (std::size_t a : arrows) arrowWidth += boxes[a].rect.width + kArrowGap * s;
+  // One label size along the row: the type scale's, smaller only as the window's width needs.
+  const float room = canvasWidth - 2 * 24 * s - arrowWidth;
+  float pixels = std::max(kChipLabel * s, kMinTextPixels);
+  std::vector<float> widths(chips.size());
+  for (;;) {
+    float total = kChipGap * s * static_cast<float>(chips.size() - 1);
+    for (std::size_t i = 0; i < chips.size(); ++i) {
+      widths[i] = std::max(2.2f * pixels, MeasureText(words[i], pixels, 0).x * 1.08f + 1.8f * pixels);
+      total += widths[i];
+    }
+    if (total <= room || pixels <= kMinTextPixels) {
+      const float h = std::max(kChipHeight * s, pixels * 2);
+      const float middle = boxes[row].rect.y + boxes[row].rect.height / 2, cx = canvasWidth / 2;
+      float x = cx - total / 2;
+      for (std::size_t i = 0; i < chips.size(); ++i) {
+        const std::size_t at = chips[i];
+        const Rect from = boxes[at].rect, to{x, middle - h / 2, widths[i], h};
+        x += widths[i] + kChipGap * s;
+        boxes[at].rect = to;
+        for (std::size_t c = at + 1; c < End(boxes, at); ++c) {
+          InterfaceBox& in = boxes[c];
+          if (const auto* t = in.object->GetComponent<ui::Text>()) {
+            // The word across the whole chip, at the row's size.
+            in.rect = to;
+            if (t->fontSize > 0) in.scale = pixels / static_cast<float>(t->fontSize);
+          } else {
+            const float fx = from.width > 0 ? to.width / from.width : 1, fy = from.height > 0 ? to.height / from.height : 1;
+            in.rect = {to.x + (in.rect.x - from.x) * fx, to.y + (in.rect.y - from.y) * fy, in.rect.width * fx, in.rect.height * fy};
+          }
+        }
+      }
+      boxes[row].rect = {cx - total / 2, middle - h / 2, total, h};
+      // The arrows just outside the row's ends, the back one at its left.
+      for (std::size_t a : arrows) {
+        const Rect& r = boxes[a].rect;
+        const bool left = r.x + r.width / 2 < cx;
+        const float nx = left ? cx - total / 2 - kArrowGap * s - r.width : cx + total / 2 + kArrowGap * s;
+        Shift(boxes, a, nx - r.x, middle - (r.y + r.height / 2));
+      }
+      return;
+    }
+    pixels = std::max(kMinTextPixels, pixels - 0.5f);
+  }
+}
+
+// The cards of a list: its own children shown.
+std::vector<std::size_t> Cards(const std::vector<InterfaceBox>& boxes, std::size_t list) {
+  std::vector<std::size_t> cards;
+  for (std::size_t b = list + 1; b < End(boxes, list); b = End(boxes, b)) {
+    if (Shown(boxes[b])) cards.push_back(b);
+  }
+  return cards;
+}
+
+void LayOwnedStrip(std::vector<InterfaceBox>& boxes, std::size_t list, float middle) {
+  const Rect r = boxes[list].rect;
+  float left = r.x + r.width, right = r.x;
+  for (std::size_t c : Cards(boxes, list)) {
+    left = std::min(left, boxes[c].rect.x);
+    right = std::max(right, boxes[c].rect.x + boxes[c].rect.width);
+  }
+  // Cars past either end scroll: the strip keeps its whole width then.
+  if (left <= r.x + 1 || right >= r.x + r.width - 1 || right <= left) return;
+  // About the window's middle, over the car.
+  const float pad = 6 * boxes[list].canvasScale, dx = middle - (left + right) / 2;
+  const Rect now{left - pad + dx, r.y, right - left + 2 * pad, r.height};
+  for (std::size_t b = list + 1; b < End(boxes, list); ++b) {
+    boxes[b].rect.x += dx;
+    Rect& clip = boxes[b].clip;
+    if (clip.width >= 0 && std::abs(clip.x - r.x) < 1 && std::abs(clip.width - r.width) < 1) clip = now;
+  }
+  boxes[list].rect = now;
+}
+
+void LayCardColumn(std::vector<InterfaceBox>& boxes, std::size_t list, float height) {
+  const Rect r = boxes[list].rect;
+  const std::vector<std::size_t> cards = Cards(boxes, list);
+  if (cards.size() < 2) return;
+  const float pitch = boxes[cards[1]].rect.y - boxes[cards[0]].rect.y, card = boxes[cards[0]].rect.height;
+  if (pitch <= 0 || card <= 0) return;
+  // As many whole cards as fit down to the menu bar's top, the list's panel keeping its margin.
+  const float s = boxes[list].canvasScale, floor = height - (120 + 20 + 6) * s, gap = pitch - card;
+  const int whole = static_cast<int>((floor - r.y + gap) / pitch);
+  if (whole < 1) return;
+  const float bottom = r.y + static_cast<float>(whole) * pitch - gap;
+  if (std::abs(bottom - (r.y + r.height)) < 1) return;
+  const Rect now{r.x, r.y, r.width, bottom - r.y};
+  boxes[list].rect = now;
+  // Its cards are clipped at its new foot.
+  for (std::size_t b = list + 1; b < End(boxes, list); ++b) {
+    Rect& clip = boxes[b].clip;
+    if (clip.width >= 0 && std::abs(clip.y - r.y) < 1 && std::abs(clip.height - r.height) < 1) clip = now;
+  }
+}
+
+}  // namespace
+
+void LayShopRows(std::vector<InterfaceBox>& boxes, std::size_t first, float height) {
+  if (first >= boxes.size()) return;
+  const std::string& screen = boxes[first].object->name;
+  if (screen.rfind("CarShop", 0) != 0) return;
+  const float width = boxes[first].rect.width;
+  for (std::size_t b = first; b < boxes.size(); ++b) {
+    const InterfaceBox& box = boxes[b];
+    if (box.object->name == "UIVehicleCategoryListParent") LayChips(boxes, b, width);
+    if (box.object->name != "VehicleListsParent" || !Shown(box)) continue;
+    if (box.rect.width > 2 * box.rect.height) {
+      LayOwnedStrip(boxes, b, width / 2);
+    } else {
+      LayCardColumn(boxes, b, height);
+    }
+  }
+}
+
+}  // namespace app
