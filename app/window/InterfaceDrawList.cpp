@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/window/Theme.h"
+#include "app/window/AvatarGrid.h"
 #include "app/window/ChipRow.h"
 #include "app/window/ControlDrawing.h"
 #include "app/window/ListPanel.h"
@@ -1706,7 +1707,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         card.border = Faded(theme::Colour(Role::Primary), b.alpha);
       }
     }
-    DrawSeasonRow(b, items) || DrawListPanel(b, items);
+    DrawSeasonRow(b, items) || DrawListPanel(b, items) || DrawAvatarPanel(b, items);
     const InterfaceBox* marked = nullptr;
     for (const auto& [mark, box] : choiceMarks) {
       if (mark == &o) marked = box;
@@ -1876,7 +1877,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     }
     const bool decorated = DrawDrivingDecoration(b, items) || DrawWheelPrize(b, layout, items) || DrawRoomListHeads(b, items) ||
                            DrawMenuReadout(b, items) || DrawSeasonReward(b, items) || DrawSeasonUnlockCard(b, items) || DrawBadgeDetail(b, items) ||
-                           DrawModeCardState(b, items);
+                           DrawModeCardState(b, items) || DrawAvatarTick(b, items);
     // A pill's word over its price ("Buy", "1,000") reads as one line: the word, the price
     // with thousands apart and the money's coin, all inside the pill.
     const engine::Transform* holderOf = o.transform().parent();

@@ -1,6 +1,7 @@
 #include "app/window/InterfaceLayout.h"
 
 #include "app/window/ActionRow.h"
+#include "app/window/AvatarGrid.h"
 #include "app/window/BuyConfirmCard.h"
 #include "app/window/ChipRow.h"
 #include "app/window/ShopLayout.h"
@@ -972,6 +973,7 @@ InterfaceLayout::InterfaceLayout(const Roots& screens, const Roots& popups, cons
     LayActionRows(boxes_, first);
     if (e.layer == Layer::Popup) LayBuyConfirm(boxes_, first, w, h);
     if (e.screen()) LayShopRows(boxes_, first, h);
+    if (e.screen()) LayAvatarGrid(boxes_, first);
     if (first < boxes_.size()) boxes_[first].screenRoot = e.screen();
     bool dims = false;
     if (e.layer != Layer::Popup && first < boxes_.size() && theme::ShownAsCard(e.root->name, dims)) {
