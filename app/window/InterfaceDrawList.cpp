@@ -1877,7 +1877,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     }
     const bool decorated = DrawDrivingDecoration(b, items) || DrawWheelPrize(b, layout, items) || DrawRoomListHeads(b, items) ||
                            DrawMenuReadout(b, items) || DrawSeasonReward(b, items) || DrawSeasonUnlockCard(b, items) || DrawBadgeDetail(b, items) ||
-                           DrawModeCardState(b, items) || DrawAvatarTick(b, items);
+                           DrawModeCardState(b, items) || DrawAvatarTick(b, items) || DrawBadgeBarEdge(b, items);
     // A pill's word over its price ("Buy", "1,000") reads as one line: the word, the price
     // with thousands apart and the money's coin, all inside the pill.
     const engine::Transform* holderOf = o.transform().parent();

@@ -2,6 +2,7 @@
 
 #include "app/window/ActionRow.h"
 #include "app/window/AvatarGrid.h"
+#include "app/window/BadgeCard.h"
 #include "app/window/BuyConfirmCard.h"
 #include "app/window/ChipRow.h"
 #include "app/window/ShopLayout.h"
@@ -974,6 +975,7 @@ InterfaceLayout::InterfaceLayout(const Roots& screens, const Roots& popups, cons
     if (e.layer == Layer::Popup) LayBuyConfirm(boxes_, first, w, h);
     if (e.screen()) LayShopRows(boxes_, first, h);
     if (e.screen()) LayAvatarGrid(boxes_, first);
+    if (e.screen()) LayBadges(boxes_, first);
     if (first < boxes_.size()) boxes_[first].screenRoot = e.screen();
     bool dims = false;
     if (e.layer != Layer::Popup && first < boxes_.size() && theme::ShownAsCard(e.root->name, dims)) {
