@@ -15,6 +15,7 @@
 #include "app/window/AvatarGrid.h"
 #include "app/window/ChipRow.h"
 #include "app/window/ControlDrawing.h"
+#include "app/window/DayCards.h"
 #include "app/window/ListPanel.h"
 #include "app/window/BadgeCard.h"
 #include "app/window/MenuReadouts.h"
@@ -510,7 +511,7 @@ Rect PictureSlot(const Rect& r, float aspect, bool belowTexts = false) {
   const bool wide = r.width > 1.6f * r.height, tall = belowTexts && !wide;
   const float pad = std::max(2.0f, std::min(r.width, r.height) * 0.08f);
   const Rect room = wide   ? Rect{r.x + pad, r.y + pad, std::min(r.width * 0.42f, (r.height - 2 * pad) * aspect), r.height - 2 * pad}
-                    : tall ? Rect{r.x + r.width * 0.08f, r.y + r.height * 0.5f, r.width * 0.84f, r.height * 0.2f}
+                    : tall ? DayCarSlot(r)
                            : Rect{r.x + r.width * 0.1f, r.y + r.height * 0.1f, r.width * 0.8f, r.height * 0.52f};
   const float w = std::min(room.width, room.height * aspect), h = w / std::max(aspect, 0.01f);
   return {room.x + (wide ? 0 : (room.width - w) / 2), room.y + (room.height - h) / 2, w, h};

@@ -5,6 +5,7 @@
 #include "app/window/BadgeCard.h"
 #include "app/window/BuyConfirmCard.h"
 #include "app/window/ChipRow.h"
+#include "app/window/DayCards.h"
 #include "app/window/ShopLayout.h"
 #include "app/window/Theme.h"
 
@@ -973,6 +974,7 @@ InterfaceLayout::InterfaceLayout(const Roots& screens, const Roots& popups, cons
     LayChipRows(boxes_, first);
     LayActionRows(boxes_, first);
     if (e.layer == Layer::Popup) LayBuyConfirm(boxes_, first, w, h);
+    if (e.layer == Layer::Popup) LayDayCards(boxes_, first);
     if (e.screen()) LayShopRows(boxes_, first, h);
     if (e.screen()) LayAvatarGrid(boxes_, first);
     if (e.screen()) LayBadges(boxes_, first);
