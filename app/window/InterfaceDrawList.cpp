@@ -1138,6 +1138,13 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
     return p.Text(b, Inset(rect, 4 * b.canvasScale), ui::StripRichText(text.text), theme::Sizes().small, theme::Colour(Role::Text),
                   true, false, {}, false, render::TextAlign::Left);
   }
+  if (const engine::Transform* chip = b.object->transform().parent(); !instead && chip && chip->parent() &&
+                                                                      chip->parent()->gameObject().name == "UISkinCategoryListParent") {
+    // A skin category's chip reads as every other chip row does, in capitals.
+    std::string upper = ui::StripRichText(text.text);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return p.Text(b, rect, upper, fontSize, ink(text.color), true, false);
+  }
   if (instead) return p.Text(b, rect, *instead, fontSize, ink(text.color), false, b.wrapText, {}, backed, across, down);
   const auto spans = ui::ParseRichText(text.text);
   std::string plain;

@@ -29,7 +29,7 @@ bool IsDecalList(const engine::GameObject& o) {
 // shop's cars and the badges.
 bool IsTileList(const engine::GameObject& o) {
   return IsDecalList(o) || o.name == "PartsListScrollView" || o.name == "VehicleListsParent" ||
-         o.name == "AchievementsScrollView";
+         o.name == "AchievementsScrollView" || o.name == "SkinListsParent";
 }
 
 }  // namespace

@@ -55,7 +55,9 @@ void LayChips(std::vector<InterfaceBox>& boxes, std::size_t row, float canvasWid
   }
   if (chips.size() < 2) return;
   const float s = boxes[row].canvasScale;
+  // The shop's arrows either side of the row, in the row's holder.
   const engine::GameObject* holder = list.transform().parent() ? &list.transform().parent()->gameObject() : nullptr;
+  if (holder && holder->name != "Categories") holder = nullptr;
   // The arrows either side, when the holder has them.
   std::vector<std::size_t> arrows;
   std::size_t at = row;
@@ -162,11 +164,50 @@ void LayCardColumn(std::vector<InterfaceBox>& boxes, std::size_t list, float hei
   }
 }
 
+// The skins' tiles on a strip no wider than they are, about the window's middle, and BUY as a
+// full-size pill just right of it.
+void LaySkins(std::vector<InterfaceBox>& boxes, std::size_t first, float width) {
+  std::size_t list = boxes.size(), buy = boxes.size();
+  for (std::size_t b = first; b < boxes.size(); ++b) {
+    const engine::Transform* parent = boxes[b].object->transform().parent();
+    if (!parent || &parent->gameObject() != boxes[first].object) continue;
+    if (boxes[b].object->name == "UISkinCategoryListParent") LayChips(boxes, b, width);
+    if (boxes[b].object->name == "SkinListsParent" && Shown(boxes[b])) list = b;
+    if (boxes[b].object->name == "BuyButton" && Shown(boxes[b])) buy = b;
+  }
+  if (list >= boxes.size()) return;
+  const Rect before = boxes[list].rect;
+  LayOwnedStrip(boxes, list, width / 2);
+  const Rect r = boxes[list].rect;
+  if (r.width == before.width) return;
+  // The tiles' own height, the strip round them.
+  float top = r.y + r.height, bottom = r.y;
+  for (std::size_t c : Cards(boxes, list)) {
+    top = std::min(top, boxes[c].rect.y);
+    bottom = std::max(bottom, boxes[c].rect.y + boxes[c].rect.height);
+  }
+  const float s = boxes[list].canvasScale, pad = 6 * s;
+  if (bottom > top) boxes[list].rect = {r.x, top - pad, r.width, bottom - top + 2 * pad};
+  if (buy >= boxes.size()) return;
+  const Rect strip = boxes[list].rect;
+  const float h = 64 * s, w = std::max(2.6f * h, boxes[buy].rect.width);
+  // Past the strip's panel (its margin is 20 design pixels) with a gap, inside the window.
+  const float x = std::min(strip.x + strip.width + 20 * s + 24 * s, width - w - 16 * s);
+  const Rect to{x, strip.y + strip.height / 2 - h / 2, w, h};
+  const Rect from = boxes[buy].rect;
+  boxes[buy].rect = to;
+  for (std::size_t c = buy + 1; c < End(boxes, buy); ++c) {
+    Rect& in = boxes[c].rect;
+    in = {to.x + (in.x - from.x) * to.width / from.width, to.y + (in.y - from.y) * to.height / from.height, in.width, in.height};
+  }
+}
+
 }  // namespace
 
 void LayShopRows(std::vector<InterfaceBox>& boxes, std::size_t first, float height) {
   if (first >= boxes.size()) return;
   const std::string& screen = boxes[first].object->name;
+  if (screen.rfind("UIModificationSkin", 0) == 0) return LaySkins(boxes, first, boxes[first].rect.width);
   if (screen.rfind("CarShop", 0) != 0) return;
   const float width = boxes[first].rect.width;
   for (std::size_t b = first; b < boxes.size(); ++b) {
