@@ -149,7 +149,11 @@ void LayDetail(std::vector<InterfaceBox>& boxes, std::size_t at) {
   if (!picture || !name || !text || !bar || !steps) return;
   const auto* words = text->object->GetComponent<ui::Text>();
   const float side = std::min(0.34f * r.height, 0.45f * r.width);
-  const float textH = 44 * s * static_cast<float>(DetailRows(words ? ui::StripRichText(words->text) : std::string()));
+  const std::string plain = words ? ui::StripRichText(words->text) : std::string();
+  const float wide = r.width - 2 * 40 * s;
+  // Room for the rows drawn, and for the text as the game wrote it, blank lines and all.
+  const float written = words ? MeasureText(plain, DrawnPixels(static_cast<float>(words->fontSize), text->scale), wide).y * 1.1f : 0;
+  const float textH = std::max(written, 44 * s * static_cast<float>(DetailRows(plain)));
   const float barH = 24 * s, stepsH = steps->rect.height;
   // What the card holds, and the gaps between, grown together to fill its height.
   const float held = side + name->rect.height + textH + barH + stepsH;
@@ -158,7 +162,7 @@ void LayDetail(std::vector<InterfaceBox>& boxes, std::size_t at) {
   for (float g : gaps) gapSum += g * s;
   const float k = std::clamp((r.height - held) / std::max(1.0f, gapSum), 0.5f, 2.2f);
   float y = r.y + (r.height - held - gapSum * k) / 2 + gaps[0] * s * k;
-  const float cx = r.x + r.width / 2, wide = r.width - 2 * 40 * s;
+  const float cx = r.x + r.width / 2;
   picture->rect = {cx - side / 2, y, side, side};
   y += side + gaps[1] * s * k;
   name->rect = {r.x + 20 * s, y, r.width - 40 * s, name->rect.height};
