@@ -143,15 +143,15 @@ void LayOwnedStrip(std::vector<InterfaceBox>& boxes, std::size_t list, float mid
   boxes[list].rect = now;
 }
 
-void LayCardColumn(std::vector<InterfaceBox>& boxes, std::size_t list, float height) {
+void LayCardColumn(std::vector<InterfaceBox>& boxes, std::size_t list) {
   const Rect r = boxes[list].rect;
   const std::vector<std::size_t> cards = Cards(boxes, list);
   if (cards.size() < 2) return;
   const float pitch = boxes[cards[1]].rect.y - boxes[cards[0]].rect.y, card = boxes[cards[0]].rect.height;
   if (pitch <= 0 || card <= 0) return;
-  // As many whole cards as fit down to the menu bar's top, the list's panel keeping its margin.
-  const float s = boxes[list].canvasScale, floor = height - (120 + 20 + 6) * s, gap = pitch - card;
-  const int whole = static_cast<int>((floor - r.y + gap) / pitch);
+  // As many whole cards as the list's box holds: it ends at a card's foot.
+  const float gap = pitch - card;
+  const int whole = static_cast<int>((r.height + gap) / pitch);
   if (whole < 1) return;
   const float bottom = r.y + static_cast<float>(whole) * pitch - gap;
   if (std::abs(bottom - (r.y + r.height)) < 1) return;
@@ -161,6 +161,35 @@ void LayCardColumn(std::vector<InterfaceBox>& boxes, std::size_t list, float hei
   for (std::size_t b = list + 1; b < End(boxes, list); ++b) {
     Rect& clip = boxes[b].clip;
     if (clip.width >= 0 && std::abs(clip.y - r.y) < 1 && std::abs(clip.height - r.height) < 1) clip = now;
+  }
+}
+
+// The shop's row of actions under the car, beside the column of cards it would run into as a
+// priced BUY widens it: down below the column's panel, above the menu bar.
+void ClearActionRow(std::vector<InterfaceBox>& boxes, std::size_t first, std::size_t list, float height) {
+  const float s = boxes[list].canvasScale, m = 20 * s;
+  const Rect& l = boxes[list].rect;
+  const Rect panel{l.x - m, l.y - m, l.width + 2 * m, l.height + 2 * m};
+  for (std::size_t row = first; row < boxes.size(); ++row) {
+    const engine::Transform* parent = boxes[row].object->transform().parent();
+    if (boxes[row].object->name != "Buttons" || !parent || &parent->gameObject() != boxes[first].object) continue;
+    std::vector<std::size_t> buttons;
+    float top = 1e30f, foot = -1e30f;
+    for (std::size_t b = row + 1; b < End(boxes, row); b = End(boxes, b)) {
+      const Rect& r = boxes[b].rect;
+      // The arrows either side of the car stay where they are.
+      if (!Shown(boxes[b]) || !boxes[b].object->GetComponent<ui::Button>() || r.y + r.height < panel.y + panel.height * 0.6f) continue;
+      if (boxes[b].object->name == "PreviousVehicleButton" || boxes[b].object->name == "NextVehicleButton") continue;
+      buttons.push_back(b);
+      top = std::min(top, r.y), foot = std::max(foot, r.y + r.height);
+    }
+    // Wherever it stands across, so that it does not jump as a priced car widens it.
+    const bool meets = !buttons.empty() && foot > panel.y && top < panel.y + panel.height;
+    if (!meets) return;
+    const float to = panel.y + panel.height + 10 * s, lowest = height - (120 + 10) * s - (foot - top);
+    if (to > lowest) return;
+    for (std::size_t b : buttons) Shift(boxes, b, 0, to - top);
+    return;
   }
 }
 
@@ -217,7 +246,8 @@ void LayShopRows(std::vector<InterfaceBox>& boxes, std::size_t first, float heig
     if (box.rect.width > 2 * box.rect.height) {
       LayOwnedStrip(boxes, b, width / 2);
     } else {
-      LayCardColumn(boxes, b, height);
+      LayCardColumn(boxes, b);
+      ClearActionRow(boxes, first, b, height);
     }
   }
 }
