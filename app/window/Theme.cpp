@@ -145,7 +145,7 @@ Control ControlOf(std::string_view objectName) {
   if (base == "BackButton" || base == "PhotoBackButton") return Control::Back;
   if (base == "CloseButton" || base == "ServerSelectCloseButton" || base == "CloseDecalListButton") return Control::Close;
   if (base == "DeclineButton" || base == "RejectButton" || base == "NoThanksButton" || base == "CreditsButton" ||
-      base == "ResetButton" || base == "SaveButton" || base == "SendButton") {
+      base == "ResetButton" || base == "SaveButton" || base == "SendButton" || base == "WatchAdButton") {
     return Control::Secondary;
   }
   return Control::None;
