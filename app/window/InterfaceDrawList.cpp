@@ -491,8 +491,10 @@ void NamePricedCard(Painter& p, const InterfaceBox& b, Color under, float left =
   const Color ink = Luminance(under) > 0.5f ? Color{0.08f, 0.1f, 0.15f, 1} : engine::Color::White();
   // A name too long for one line at the least size takes two (a narrow window's cards).
   const std::string name = ui::ReadableName(b.object->name);
-  const bool twoLines = MeasureText(name, kMinTextPixels * 1.05f, 0).x > r.width - left - 12;
-  p.Text(b, {r.x + left + 6, r.y + 3, r.width - left - 12, r.height * (twoLines ? 0.52f : 0.45f)}, name, 16, ink, true,
+  constexpr float kNameSize = 20;
+  const float pixels = std::max(kNameSize * b.scale, kMinTextPixels);
+  const bool twoLines = MeasureText(name, pixels * 1.05f, 0).x > r.width - left - 12;
+  p.Text(b, {r.x + left + 6, r.y + 3, r.width - left - 12, r.height * (twoLines ? 0.52f : 0.45f)}, name, kNameSize, ink, true,
          twoLines);
   if (car) DrawShopCardState(p, b, *car, {r.x + left + 6, r.y + r.height * 0.5f, r.width - left - 12, r.height * 0.4f});
 }

@@ -114,6 +114,37 @@ void LayChips(std::vector<InterfaceBox>& boxes, std::size_t row, float canvasWid
   }
 }
 
+// A card's price and its coin (a holder of the figure, then the coin) at the body size: the
+// game sets them small. The figure grows leftwards from its right end, the coin just after it,
+// the pair about the holder's middle.
+void GrowPriceLine(std::vector<InterfaceBox>& boxes, std::size_t holder, float designPixels) {
+  std::size_t figure = boxes.size(), coin = boxes.size();
+  for (std::size_t c = holder + 1; c < End(boxes, holder); ++c) {
+    const auto* t = boxes[c].object->GetComponent<ui::Text>();
+    if (t && t->fontSize > 0 && figure == boxes.size()) figure = c;
+    else if (!t && coin == boxes.size()) coin = c;
+  }
+  if (figure >= boxes.size()) return;
+  InterfaceBox& f = boxes[figure];
+  const float given = static_cast<float>(f.object->GetComponent<ui::Text>()->fontSize);
+  const float k = designPixels * f.canvasScale / std::max(0.01f, given * f.scale);
+  if (k <= 1.01f) return;
+  const Rect h = boxes[holder].rect;
+  const float cy = h.y + h.height / 2;
+  const float fw = f.rect.width * k, fh = f.rect.height * k;
+  float cw = 0, ch = 0, gap = 0;
+  if (coin < boxes.size()) {
+    // The coin a little smaller than the figure's letters.
+    const float side = std::min(boxes[coin].rect.width * k, 0.8f * designPixels * f.canvasScale);
+    cw = side, ch = side;
+    gap = std::max(0.0f, boxes[coin].rect.x - (f.rect.x + f.rect.width)) * k;
+  }
+  const float x = h.x + h.width / 2 - (fw + gap + cw) / 2;
+  f.rect = {x, cy - fh / 2, fw, fh};
+  f.scale *= k;
+  if (coin < boxes.size()) boxes[coin].rect = {x + fw + gap, cy - ch / 2, cw, ch};
+}
+
 // The cards of a list: its own children shown.
 std::vector<std::size_t> Cards(const std::vector<InterfaceBox>& boxes, std::size_t list) {
   std::vector<std::size_t> cards;
@@ -205,6 +236,9 @@ void LaySkins(std::vector<InterfaceBox>& boxes, std::size_t first, float width) 
     if (boxes[b].object->name == "BuyButton" && Shown(boxes[b])) buy = b;
   }
   if (list >= boxes.size()) return;
+  for (std::size_t b = list + 1; b < End(boxes, list); ++b) {
+    if (boxes[b].object->name == "RozoZiruParent") GrowPriceLine(boxes, b, kBodyDesignPixels);
+  }
   const Rect before = boxes[list].rect;
   LayOwnedStrip(boxes, list, width / 2);
   const Rect r = boxes[list].rect;
@@ -242,6 +276,7 @@ void LayShopRows(std::vector<InterfaceBox>& boxes, std::size_t first, float heig
   for (std::size_t b = first; b < boxes.size(); ++b) {
     const InterfaceBox& box = boxes[b];
     if (box.object->name == "UIVehicleCategoryListParent") LayChips(boxes, b, width);
+    if (box.object->name == "RozoZiruParent" || box.object->name == "PelkMoneyParent") GrowPriceLine(boxes, b, kBodyDesignPixels);
     if (box.object->name != "VehicleListsParent" || !Shown(box)) continue;
     if (box.rect.width > 2 * box.rect.height) {
       LayOwnedStrip(boxes, b, width / 2);
