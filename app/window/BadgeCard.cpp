@@ -182,11 +182,20 @@ void LayDetail(std::vector<InterfaceBox>& boxes, std::size_t at) {
 }  // namespace
 
 void LayBadges(std::vector<InterfaceBox>& boxes, std::size_t first) {
+  const InterfaceBox* grid = nullptr;
   for (std::size_t b = first; b < boxes.size(); ++b) {
     const engine::GameObject& o = *boxes[b].object;
+    if (o.name == "AchievementsScrollView") grid = &boxes[b];
     if (o.GetComponent<AchievementButton>()) LayCard(boxes, b);
     const engine::Transform* parent = o.transform().parent();
-    if (o.name == "SelectedAchievement" && parent && parent->gameObject().name.rfind("UIAchievements", 0) == 0) LayDetail(boxes, b);
+    if (o.name != "SelectedAchievement" || !parent || parent->gameObject().name.rfind("UIAchievements", 0) != 0) continue;
+    // As tall as the grid's panel beside it (the grid and its margin), top and foot in line.
+    if (grid) {
+      const float m = 20 * grid->canvasScale;
+      boxes[b].rect.y = grid->rect.y - m;
+      boxes[b].rect.height = grid->rect.height + 2 * m;
+    }
+    LayDetail(boxes, b);
   }
 }
 
