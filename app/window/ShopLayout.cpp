@@ -31,7 +31,8 @@ std::size_t End(const std::vector<InterfaceBox>& boxes, std::size_t at) {
 
 // Moves a box and all below it by (dx, dy).
 void Shift(std::vector<InterfaceBox>& boxes, std::size_t at, float dx, float dy) {
-  for (std::size_t b = at; b < End(boxes, at); ++b) {
+  const std::size_t end = End(boxes, at);
+  for (std::size_t b = at; b < end; ++b) {
     boxes[b].rect.x += dx;
     boxes[b].rect.y += dy;
   }
@@ -44,10 +45,10 @@ void LayChips(std::vector<InterfaceBox>& boxes, std::size_t row, float canvasWid
   const engine::GameObject& list = *boxes[row].object;
   std::vector<std::size_t> chips;
   std::vector<std::string> words;
-  for (std::size_t b = row + 1; b < End(boxes, row); b = End(boxes, b)) {
+  for (std::size_t b = row + 1, bEnd = End(boxes, row); b < bEnd; b = End(boxes, b)) {
     if (!Shown(boxes[b]) || !boxes[b].object->GetComponent<ui::Button>()) continue;
     std::string word;
-    for (std::size_t c = b + 1; c < End(boxes, b); ++c) {
+    for (std::size_t c = b + 1, cEnd = End(boxes, b); c < cEnd; ++c) {
       if (const auto* t = boxes[c].object->GetComponent<ui::Text>(); t && t->isActiveAndEnabled()) word = ui::StripRichText(t->text);
     }
     chips.push_back(b);
@@ -63,7 +64,7 @@ void LayChips(std::vector<InterfaceBox>& boxes, std::size_t row, float canvasWid
   std::size_t at = row;
   while (holder && at > 0 && boxes[at].object != holder) --at;
   if (holder && boxes[at].object == holder) {
-    for (std::size_t c = at + 1; c < End(boxes, at); c = End(boxes, c)) {
+    for (std::size_t c = at + 1, cEnd = End(boxes, at); c < cEnd; c = End(boxes, c)) {
       if (c != row && Shown(boxes[c]) && boxes[c].object->GetComponent<ui::Button>()) arrows.push_back(c);
     }
   }
@@ -88,7 +89,7 @@ void LayChips(std::vector<InterfaceBox>& boxes, std::size_t row, float canvasWid
         const Rect from = boxes[at].rect, to{x, middle - h / 2, widths[i], h};
         x += widths[i] + kChipGap * s;
         boxes[at].rect = to;
-        for (std::size_t c = at + 1; c < End(boxes, at); ++c) {
+        for (std::size_t c = at + 1, cEnd = End(boxes, at); c < cEnd; ++c) {
           InterfaceBox& in = boxes[c];
           if (const auto* t = in.object->GetComponent<ui::Text>()) {
             // The word across the whole chip, at the row's size.
@@ -119,7 +120,7 @@ void LayChips(std::vector<InterfaceBox>& boxes, std::size_t row, float canvasWid
 // the pair about the holder's middle.
 void GrowPriceLine(std::vector<InterfaceBox>& boxes, std::size_t holder, float designPixels) {
   std::size_t figure = boxes.size(), coin = boxes.size();
-  for (std::size_t c = holder + 1; c < End(boxes, holder); ++c) {
+  for (std::size_t c = holder + 1, cEnd = End(boxes, holder); c < cEnd; ++c) {
     const auto* t = boxes[c].object->GetComponent<ui::Text>();
     if (t && t->fontSize > 0 && figure == boxes.size()) figure = c;
     else if (!t && coin == boxes.size()) coin = c;
@@ -148,7 +149,7 @@ void GrowPriceLine(std::vector<InterfaceBox>& boxes, std::size_t holder, float d
 // The cards of a list: its own children shown.
 std::vector<std::size_t> Cards(const std::vector<InterfaceBox>& boxes, std::size_t list) {
   std::vector<std::size_t> cards;
-  for (std::size_t b = list + 1; b < End(boxes, list); b = End(boxes, b)) {
+  for (std::size_t b = list + 1, bEnd = End(boxes, list); b < bEnd; b = End(boxes, b)) {
     if (Shown(boxes[b])) cards.push_back(b);
   }
   return cards;
@@ -166,7 +167,7 @@ void LayOwnedStrip(std::vector<InterfaceBox>& boxes, std::size_t list, float mid
   // About the window's middle, over the car.
   const float pad = 6 * boxes[list].canvasScale, dx = middle - (left + right) / 2;
   const Rect now{left - pad + dx, r.y, right - left + 2 * pad, r.height};
-  for (std::size_t b = list + 1; b < End(boxes, list); ++b) {
+  for (std::size_t b = list + 1, bEnd = End(boxes, list); b < bEnd; ++b) {
     boxes[b].rect.x += dx;
     Rect& clip = boxes[b].clip;
     if (clip.width >= 0 && std::abs(clip.x - r.x) < 1 && std::abs(clip.width - r.width) < 1) clip = now;
@@ -189,7 +190,7 @@ void LayCardColumn(std::vector<InterfaceBox>& boxes, std::size_t list) {
   const Rect now{r.x, r.y, r.width, bottom - r.y};
   boxes[list].rect = now;
   // Its cards are clipped at its new foot.
-  for (std::size_t b = list + 1; b < End(boxes, list); ++b) {
+  for (std::size_t b = list + 1, bEnd = End(boxes, list); b < bEnd; ++b) {
     Rect& clip = boxes[b].clip;
     if (clip.width >= 0 && std::abs(clip.y - r.y) < 1 && std::abs(clip.height - r.height) < 1) clip = now;
   }
@@ -206,7 +207,7 @@ void ClearActionRow(std::vector<InterfaceBox>& boxes, std::size_t first, std::si
     if (boxes[row].object->name != "Buttons" || !parent || &parent->gameObject() != boxes[first].object) continue;
     std::vector<std::size_t> buttons;
     float top = 1e30f, foot = -1e30f;
-    for (std::size_t b = row + 1; b < End(boxes, row); b = End(boxes, b)) {
+    for (std::size_t b = row + 1, bEnd = End(boxes, row); b < bEnd; b = End(boxes, b)) {
       const Rect& r = boxes[b].rect;
       // The arrows either side of the car stay where they are.
       if (!Shown(boxes[b]) || !boxes[b].object->GetComponent<ui::Button>() || r.y + r.height < panel.y + panel.height * 0.6f) continue;
@@ -236,7 +237,7 @@ void LaySkins(std::vector<InterfaceBox>& boxes, std::size_t first, float width) 
     if (boxes[b].object->name == "BuyButton" && Shown(boxes[b])) buy = b;
   }
   if (list >= boxes.size()) return;
-  for (std::size_t b = list + 1; b < End(boxes, list); ++b) {
+  for (std::size_t b = list + 1, bEnd = End(boxes, list); b < bEnd; ++b) {
     if (boxes[b].object->name == "RozoZiruParent") GrowPriceLine(boxes, b, kBodyDesignPixels);
   }
   const Rect before = boxes[list].rect;
@@ -259,7 +260,7 @@ void LaySkins(std::vector<InterfaceBox>& boxes, std::size_t first, float width) 
   const Rect to{x, strip.y + strip.height / 2 - h / 2, w, h};
   const Rect from = boxes[buy].rect;
   boxes[buy].rect = to;
-  for (std::size_t c = buy + 1; c < End(boxes, buy); ++c) {
+  for (std::size_t c = buy + 1, cEnd = End(boxes, buy); c < cEnd; ++c) {
     Rect& in = boxes[c].rect;
     in = {to.x + (in.x - from.x) * to.width / from.width, to.y + (in.y - from.y) * to.height / from.height, in.width, in.height};
   }
