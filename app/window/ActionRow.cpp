@@ -67,7 +67,7 @@ void LayActionRows(std::vector<InterfaceBox>& boxes, std::size_t first) {
       // The shop's BUY carries the price of the car on show after its word (drawn with it).
       if (const VehicleData* car = theme::CarriesCarPrice(*boxes[b].object) ? CarShopShared::BrowsedRecord() : nullptr;
           car && !car->isBuy) {
-        words += " " + NumberText::N0(CarShopShared::Price(*car, 0));
+        words.append(" ").append(NumberText::N0(CarShopShared::Price(*car, 0)));
       }
       const bool icon = !theme::IconFor(boxes[b].object->name).empty();
       if (words.empty()) {
