@@ -19,7 +19,7 @@ class LanguageManager : public engine::Component {
   // The key when no configuration holder is alive.
   static constexpr std::string_view kLanguageSettingName = "Language";
   static constexpr int kGridSize = 20;
-  static constexpr int kNamedTextCount = 236;
+  static constexpr int kNamedTextCount = 237;
   // [story][level]; only the four stories' rows hold texts.
   using TextGrid = std::array<std::array<std::string, kGridSize>, kGridSize>;
   using Field = std::pair<std::string_view, std::string LanguageManager::*>;
@@ -84,6 +84,8 @@ class LanguageManager : public engine::Component {
   std::string InsufficientBalanceText, VisitTheStoreText, VisitTheStoreDescriptionText;
   std::string DailyRewardsText, DailyRewardTipText, LuckyWheelCreditsText, SpinText, FreeSpinText;
   std::string InfoGiftText, InfoGoodLuckText, InfoCongratulation, InfoNotEnoughMoney;
+  // Today's reward's button on the daily calendar.
+  std::string ClaimText;
   std::string AchievementsText, CompletedText, OwnText, DriverText;
   // Multiplayer screens and messages
   std::string RoomListText, RoomSearchInputFieldPlaceholder, RandomRoomText, JoinRoomText;

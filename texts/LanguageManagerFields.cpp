@@ -160,6 +160,7 @@ const std::array<LanguageManager::Field, LanguageManager::kNamedTextCount>& Lang
       {"VisitTheStoreDescriptionText", &LanguageManager::VisitTheStoreDescriptionText},
       {"DailyRewardsText", &LanguageManager::DailyRewardsText},
       {"DailyRewardTipText", &LanguageManager::DailyRewardTipText},
+      {"ClaimText", &LanguageManager::ClaimText},
       {"LuckyWheelCreditsText", &LanguageManager::LuckyWheelCreditsText},
       {"SpinText", &LanguageManager::SpinText},
       {"FreeSpinText", &LanguageManager::FreeSpinText},

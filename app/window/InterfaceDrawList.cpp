@@ -12,8 +12,10 @@
 #include <string_view>
 
 #include "app/window/Theme.h"
+#include "app/window/AvatarGrid.h"
 #include "app/window/ChipRow.h"
 #include "app/window/ControlDrawing.h"
+#include "app/window/DayCards.h"
 #include "app/window/ListPanel.h"
 #include "app/window/PartTiles.h"
 #include "app/window/BadgeCard.h"
@@ -486,8 +488,13 @@ void NamePricedCard(Painter& p, const InterfaceBox& b, Color under, float left =
   if (any) car = nullptr;
   const Rect& r = b.rect;
   const Color ink = Luminance(under) > 0.5f ? Color{0.08f, 0.1f, 0.15f, 1} : engine::Color::White();
-  p.Text(b, {r.x + left + 6, r.y + 3, r.width - left - 12, r.height * 0.45f}, ui::ReadableName(b.object->name), 16, ink,
-         true, false);
+  // A name too long for one line at the least size takes two (a narrow window's cards).
+  const std::string name = ui::ReadableName(b.object->name);
+  constexpr float kNameSize = 20;
+  const float pixels = std::max(kNameSize * b.scale, kMinTextPixels);
+  const bool twoLines = MeasureText(name, pixels * 1.05f, 0).x > r.width - left - 12;
+  p.Text(b, {r.x + left + 6, r.y + 3, r.width - left - 12, r.height * (twoLines ? 0.52f : 0.45f)}, name, kNameSize, ink, true,
+         twoLines);
   if (car) DrawShopCardState(p, b, *car, {r.x + left + 6, r.y + r.height * 0.5f, r.width - left - 12, r.height * 0.4f});
 }
 
@@ -505,7 +512,7 @@ Rect PictureSlot(const Rect& r, float aspect, bool belowTexts = false) {
   const bool wide = r.width > 1.6f * r.height, tall = belowTexts && !wide;
   const float pad = std::max(2.0f, std::min(r.width, r.height) * 0.08f);
   const Rect room = wide   ? Rect{r.x + pad, r.y + pad, std::min(r.width * 0.42f, (r.height - 2 * pad) * aspect), r.height - 2 * pad}
-                    : tall ? Rect{r.x + r.width * 0.08f, r.y + r.height * 0.5f, r.width * 0.84f, r.height * 0.2f}
+                    : tall ? DayCarSlot(r)
                            : Rect{r.x + r.width * 0.1f, r.y + r.height * 0.1f, r.width * 0.8f, r.height * 0.52f};
   const float w = std::min(room.width, room.height * aspect), h = w / std::max(aspect, 0.01f);
   return {room.x + (wide ? 0 : (room.width - w) / 2), room.y + (room.height - h) / 2, w, h};
@@ -1136,6 +1143,13 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
     return p.Text(b, Inset(rect, 4 * b.canvasScale), ui::StripRichText(text.text), theme::Sizes().label, theme::Colour(Role::Text),
                   true, false, {}, false, render::TextAlign::Left);
   }
+  if (const engine::Transform* chip = b.object->transform().parent(); !instead && chip && chip->parent() &&
+                                                                      chip->parent()->gameObject().name == "UISkinCategoryListParent") {
+    // A skin category's chip reads as every other chip row does, in capitals.
+    std::string upper = ui::StripRichText(text.text);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return p.Text(b, rect, upper, fontSize, ink(text.color), true, false);
+  }
   if (instead) return p.Text(b, rect, *instead, fontSize, ink(text.color), false, b.wrapText, {}, backed, across, down);
   const auto spans = ui::ParseRichText(text.text);
   std::string plain;
@@ -1388,7 +1402,7 @@ IconLayout LayIcon(const Rect& r, const std::string& word, bool round = false, f
     l.iconPixels = side * 0.34f;
     l.label = area;
     l.labelPixels = rowPixels;
-  } else if (!word.empty() && side >= 44 && WordsFit(word, area)) {
+  } else if (!word.empty() && side >= 44 && WordsFit(word, area, Capitals(word) ? 1.0f : 1.1f)) {
     l.icon = {r.x, r.y + r.height * 0.06f, r.width, r.height * 0.56f};
     l.iconPixels = side * 0.34f;
     l.label = area;
@@ -1723,7 +1737,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         card.border = Faded(theme::Colour(Role::Primary), b.alpha);
       }
     }
-    DrawSeasonRow(b, items) || DrawListPanel(b, items) || DrawWheelColours(b, layout, items) ||
+    DrawSeasonRow(b, items) || DrawListPanel(b, items) || DrawAvatarPanel(b, items) || DrawWheelColours(b, layout, items) ||
         DrawDecalListPanel(b, layout, items);
     const InterfaceBox* marked = nullptr;
     for (const auto& [mark, box] : choiceMarks) {
@@ -1906,7 +1920,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     }
     const bool decorated = DrawDrivingDecoration(b, items) || DrawWheelPrize(b, layout, items) || DrawRoomListHeads(b, items) ||
                            DrawStatusLine(b, items) || DrawLobbyFormText(b, items) || DrawMenuReadout(b, items) || DrawSeasonReward(b, items) || DrawSeasonUnlockCard(b, items) || DrawBadgeDetail(b, items) ||
-                           DrawModeCardState(b, items);
+                           DrawModeCardState(b, items) || DrawAvatarTick(b, items) || DrawBadgeBarEdge(b, items);
     // A pill's word over its price ("Buy", "1,000") reads as one line: the word, the price
     // with thousands apart and the money's coin, all inside the pill.
     const engine::Transform* holderOf = o.transform().parent();

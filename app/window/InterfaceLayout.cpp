@@ -1,7 +1,12 @@
 #include "app/window/InterfaceLayout.h"
 
 #include "app/window/ActionRow.h"
+#include "app/window/AvatarGrid.h"
+#include "app/window/BadgeCard.h"
+#include "app/window/BuyConfirmCard.h"
 #include "app/window/ChipRow.h"
+#include "app/window/DayCards.h"
+#include "app/window/ShopLayout.h"
 #include "app/window/Theme.h"
 
 #include <algorithm>
@@ -974,6 +979,11 @@ InterfaceLayout::InterfaceLayout(const Roots& screens, const Roots& popups, cons
     Builder(boxes_, w, h, scale, e.layer == Layer::Popup).Visit(*e.root, node, ctx);
     LayChipRows(boxes_, first);
     LayActionRows(boxes_, first);
+    if (e.layer == Layer::Popup) LayBuyConfirm(boxes_, first, w, h);
+    if (e.layer == Layer::Popup) LayDayCards(boxes_, first);
+    if (e.screen()) LayShopRows(boxes_, first, h);
+    if (e.screen()) LayAvatarGrid(boxes_, first);
+    if (e.screen()) LayBadges(boxes_, first);
     if (first < boxes_.size()) boxes_[first].screenRoot = e.screen();
     bool dims = false;
     if (e.layer != Layer::Popup && first < boxes_.size() && theme::ShownAsCard(e.root->name, dims)) {

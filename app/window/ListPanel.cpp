@@ -32,7 +32,7 @@ bool IsDecalList(const engine::GameObject& o) {
 // shop's cars and the badges.
 bool IsTileList(const engine::GameObject& o) {
   return IsDecalList(o) || o.name == "PartsListScrollView" || o.name == "VehicleListsParent" ||
-         o.name == "AchievementsScrollView";
+         o.name == "AchievementsScrollView" || o.name == "SkinListsParent";
 }
 
 // The wrap panel when it is the screen shown.

@@ -147,7 +147,7 @@ Control ControlOf(std::string_view objectName) {
   if (base == "CloseButton" || base == "ServerSelectCloseButton" || base == "CloseDecalListButton") return Control::Close;
   if (base == "DeclineButton" || base == "RejectButton" || base == "NoThanksButton" || base == "CreditsButton" ||
       base == "ResetButton" || base == "SaveButton" || base == "SendButton" || base == "ScrollUpButton" ||
-      base == "ScrollDownButton") {
+      base == "ScrollDownButton" || base == "WatchAdButton") {
     return Control::Secondary;
   }
   return Control::None;
