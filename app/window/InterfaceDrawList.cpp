@@ -23,6 +23,7 @@
 #include "app/window/LobbyCards.h"
 #include "app/window/MatchPlayerList.h"
 #include "app/window/MissionCard.h"
+#include "app/window/PhotoBar.h"
 #include "app/window/ModeCardDrawing.h"
 #include "app/window/OfferPicture.h"
 #include "app/window/RoomBrowserDrawing.h"
@@ -1465,6 +1466,7 @@ std::optional<Rect> InterfaceDrawList::PopupCardOf(const InterfaceLayout& layout
 InterfaceLayout InterfaceDrawList::Layout(int width, int height) const {
   InterfaceLayout layout(Read(screens_), Read(popups_), Read(overlays_), width, height);
   const std::vector<engine::GameObject*> popups = Read(popups_);
+  CentreSeasonRow(layout);
   // The screen's bars along the window's top and bottom.
   std::optional<Rect> top, bottom;
   for (const InterfaceBox& b : layout.boxes()) {
@@ -1506,8 +1508,14 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
   items.clear();
   const InterfaceLayout layout = Layout(width, height);
   const std::map<const engine::GameObject*, float> barSizes = BarLabelSizes(layout);
-  Minimap(width, height, items);
+  // Under a card that dims the view (the test drive's end) the map has nothing left to show.
+  const bool dimmedView = std::any_of(layout.boxes().begin(), layout.boxes().end(), [](const InterfaceBox& b) {
+    bool dims = false;
+    return b.screenRoot && b.card && b.alpha > 0.05f && theme::ShownAsCard(b.object->name, dims) && dims;
+  });
+  if (!dimmedView) Minimap(width, height, items);
   if (ViewShift().x != 0) DrawSidePanel(layout, width, items);
+  DrawPhotoBar(layout, items);
   Painter p(items);
   const engine::GameObject* pressed = pressed_.get();
   const engine::GameObject* editing = editing_.get();
@@ -1873,7 +1881,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     }
     const bool decorated = DrawDrivingDecoration(b, items) || DrawWheelPrize(b, layout, items) || DrawRoomListHeads(b, items) ||
                            DrawMenuReadout(b, items) || DrawSeasonReward(b, items) || DrawSeasonUnlockCard(b, items) || DrawBadgeDetail(b, items) ||
-                           DrawModeCardState(b, items);
+                           DrawModeCardState(b, items) || RepeatsMissionGoal(o) || theme::SaidBeside(o);
     // A pill's word over its price ("Buy", "1,000") reads as one line: the word, the price
     // with thousands apart and the money's coin, all inside the pill.
     const engine::Transform* holderOf = o.transform().parent();

@@ -102,6 +102,37 @@ bool DrawSeasonRow(const InterfaceBox& card, std::vector<render::Item2D>& items)
   return true;
 }
 
+void CentreSeasonRow(InterfaceLayout& layout) {
+  for (const InterfaceBox& b : layout.boxes()) {
+    const auto* screen = b.screenRoot ? b.object->GetComponent<UISelectCareerMode>() : nullptr;
+    if (!screen || !screen->isActiveAndEnabled()) continue;
+    const engine::GameObject* card = nullptr;
+    for (const engine::Transform* child : b.object->transform().Children()) {
+      if (child->gameObject().name == "SeasonCard") card = &child->gameObject();
+    }
+    const InterfaceBox* shown = card ? layout.Find(*card) : nullptr;
+    if (!shown) return;
+    const float s = shown->canvasScale, half = shown->rect.width / 2;
+    const int last = screen->currentSeasonIndex + screen->NextSeasonCount;
+    float left = -half, right = half;
+    for (int step : {-2, -1, 1, 2}) {
+      const int season = screen->seasonIndex + step;
+      if (season < 0 || season > last) continue;
+      const float centre = (step < 0 ? -1.0f : 1.0f) * (std::abs(step) == 2 ? kFarCentre : kNearCentre) * s;
+      left = std::min(left, centre - kSideWidth * s / 2);
+      right = std::max(right, centre + kSideWidth * s / 2);
+    }
+    const engine::Vector2 by{-(left + right) / 2, 0};
+    if (std::abs(by.x) < 1) return;
+    const engine::Vector2 about{shown->rect.x + half, shown->rect.y + shown->rect.height / 2};
+    layout.Move(*card, about, 1, by);
+    for (const engine::GameObject* arrow : {screen->PrevButton.get(), screen->NextButton.get()}) {
+      if (arrow) layout.Move(*arrow, about, 1, by);
+    }
+    return;
+  }
+}
+
 bool DrawSeasonReward(const InterfaceBox& b, std::vector<render::Item2D>& items) {
   const engine::GameObject& o = *b.object;
   const bool gold = o.name == "SeasonAwardGoldText";

@@ -46,7 +46,7 @@ constexpr std::pair<std::string_view, char32_t> kIcons[] = {
     {"IAPWatchRewardedADSButton", 0xF03D}, {"ContinueAdsButton", 0xF03D}, {"OnlyRewardAdsButton", 0xF03D},
     {"PartsButton", 0xF1B2},           {"TuningButton", 0xF1DE},          {"PaintButton", 0xF1FC},
     {"SkinsButton", 0xF03E},           {"WrapButton", 0xF043},            {"CreditsButton", 0xF05A},
-    {"NextVehicleButton", 0xF054},     {"PreviousVehicleButton", 0xF053}, {"PrevButton", 0xF053},
+    {"NextButton", 0xF054},            {"NextVehicleButton", 0xF054},     {"PreviousVehicleButton", 0xF053}, {"PrevButton", 0xF053},
     {"ScrollUpButton", 0xF053},        {"ScrollDownButton", 0xF054},      {"CategoryPreviousButton", 0xF053},
     {"CategoryNextButton", 0xF054},    {"ResetButton", 0xF0E2},           {"SendButton", 0xF1D8},
     {"CreateButton", 0xF067},          {"JoinRoomButton", 0xF090},        {"RandomRoomButton", 0xF074},
@@ -97,10 +97,28 @@ bool IsToastPill(const engine::GameObject& object) {
   return object.name == "BackgroundBG" && parent && parent->gameObject().name.rfind("UIToastPrefab", 0) == 0;
 }
 
+std::string_view BaseName(std::string_view name) { return name.substr(0, name.find('(')); }
+
+// The driving screen's icon buttons and the photo mode's: round, thumb-sized.
+bool DrivingDisc(std::string_view name, std::string_view holder) {
+  static constexpr std::string_view kDriving[] = {
+      "SafetyBeltButton", "StartEngineButton", "HornButton",      "MusicButton",  "LightButton",
+      "HazardLightButton", "LeftLightButton",  "RightLightButton", "CameraButton", "PauseButton",
+  };
+  // The tutorial lifts the control it asks for onto its screen, where it stays.
+  if (holder == "NormalMode" || BaseName(holder) == "GamePlay" || BaseName(holder) == "UIPhotonGamePlay") return std::find(std::begin(kDriving), std::end(kDriving), name) != std::end(kDriving);
+  if (holder == "HideMode") return name == "PhotoHideButton";
+  return holder == "PhotoSelectBG" && (name == "PhotoCinematicButton" || name == "PhotoFixedButton");
+}
+
+bool IsStepArrow(const engine::GameObject& object) {
+  const std::string_view name = BaseName(object.name);
+  const engine::Transform* parent = object.transform().parent();
+  return (name == "PrevButton" || name == "NextButton") && parent && BaseName(parent->gameObject().name) == "SelectCareerMode";
+}
+
 // The balances along the top bar.
 bool IsCounter(std::string_view name) { return name == "MoneyButton" || name == "GoldButton" || name == "CarHave"; }
-
-std::string_view BaseName(std::string_view name) { return name.substr(0, name.find('(')); }
 
 engine::Color Colour(Role role) {
   switch (role) {
@@ -200,6 +218,9 @@ std::string_view WordEntry(std::string_view name) {
   static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
       {"LuckyWheelButton", "LuckWheelText"}, {"BadgesButton", "BadgesText"}, {"DailyRewardButton", "DailyRewardsText"},
       {"GiftButton", "GiftText"},            {"DiscordButton", "CommunityText"},
+      {"SafetyBeltButton", "BeltText"},      {"StartEngineButton", "EngineText"},
+      {"HornButton", "HornText"},            {"MusicButton", "MusicText"},
+      {"PhotoCinematicButton", "PhotoCinematicText"}, {"PhotoFixedButton", "PhotoFixedText"},
   };
   const std::string_view base = BaseName(name);
   for (const auto& [button, entry] : kWords) {
@@ -215,6 +236,7 @@ engine::Color Themed(const engine::GameObject& object, const engine::Color& give
     c.a = std::max(given.a, atLeast) * (role == Role::Panel ? c.a : 1);
     return c;
   };
+  if (button && IsStepArrow(object)) return as(Role::Card);
   if (button && IsPrimary(object.name.substr(0, object.name.find('(')))) return as(Role::Primary);
   if (button && (ControlOf(object.name) != Control::None || MarksChoice(object, given))) return as(Role::Card);
   // A toast stands over everything as a solid pill.
@@ -260,6 +282,7 @@ Shape ShapeOf(const engine::GameObject& object, bool button) {
   const engine::Transform* grand = parent ? parent->parent() : nullptr;
   if (button && holder == "Buttons" && grand && grand->gameObject().name == "Bottom") return Shape::BarItem;
   if (button && holder == "Rewards") return Shape::Round;
+  if (button && (DrivingDisc(name, holder) || IsStepArrow(object))) return Shape::Round;
   if (!button && IsToastPill(object)) return Shape::Pill;
   if (button && (name == "PreviousVehicleButton" || name == "NextVehicleButton")) return Shape::Round;
   if (button) {
@@ -293,6 +316,11 @@ char32_t MarkBefore(std::string_view textName) {
   if (base == "OpenText") return icon::kCheck;
   if (base == "MessageText") return icon::kInfo;
   return 0;
+}
+
+bool SaidBeside(const engine::GameObject& text) {
+  const engine::Transform* parent = text.transform().parent();
+  return BaseName(text.name) == "CreditsText" && parent && parent->gameObject().name == "AwardsPanel";
 }
 
 bool IsRibbon(const engine::GameObject& object) {
