@@ -33,7 +33,7 @@ namespace {
 constexpr float kPedalSize = 160;
 // The card under the readouts over the 3D view (the theme draws it as its panel).
 constexpr engine::Color kReadoutCard{0.08f, 0.11f, 0.18f, 1};
-constexpr float kLeftColumnX = -880, kRightColumnX = 890;
+constexpr float kLeftColumnX = -862, kRightColumnX = 890;
 constexpr float kRoundButton = 96, kSmallRoundButton = 84;
 // The left column's buttons: a disc with its word under it, one under another from under the
 // map down to the steering.
@@ -76,8 +76,8 @@ void BuildGearPanel(engine::GameObject& parent, DrivingScreen& screen, ImageList
   ButtonParts toManual = AddButton(panel, "ManuelGearButton", 0, 200);
   ButtonParts toAutomatic = AddButton(panel, "AutomaticGearButton", 0, 200);
   // Drawn as one switch of two halves over the lever.
-  SizeAt(toManual.object, {100, 64});
-  SizeAt(toAutomatic.object, {100, 64});
+  SizeAt(toManual.object, {92, 64});
+  SizeAt(toAutomatic.object, {92, 64});
   AddTextLabel(toManual.object, "ManuelGearText", "M");
   AddTextLabel(toAutomatic.object, "AutomaticGearText", "A");
   look.images.push_back(&toManual.image);
@@ -96,12 +96,12 @@ void BuildSteering(engine::GameObject& parent, DrivingScreen& screen, ImageLists
   screen.LeftButton = &AddPedal(parent, "LeftButton", -840, -440, look);
 
   // The wheel reads its centre when it wakes: placed before its component is added.
-  engine::GameObject& wheel = Box(parent, "SteeringWheel", -690, -350, 300, 300);
+  engine::GameObject& wheel = Box(parent, "SteeringWheel", -660, -350, 300, 300);
   look.images.push_back(&wheel.AddComponent<ui::Image>());
   wheel.AddComponent<ui::CanvasGroup>();
   screen.SteeringWheel = &wheel.AddComponent<MyRCC_UISteeringWheelController>();
 
-  engine::GameObject& stick = Box(parent, "Joystick", -690, -350, 280, 280);
+  engine::GameObject& stick = Box(parent, "Joystick", -660, -350, 280, 280);
   look.images.push_back(&stick.AddComponent<ui::Image>());
   engine::GameObject& knob = Box(stick, "JoystickHandle", 0, 0, 100, 100);
   look.images.push_back(&knob.AddComponent<ui::Image>());

@@ -283,6 +283,10 @@ Shape ShapeOf(const engine::GameObject& object, bool button) {
   if (button && holder == "Buttons" && grand && grand->gameObject().name == "Bottom") return Shape::BarItem;
   if (button && holder == "Rewards") return Shape::Round;
   if (button && (DrivingDisc(name, holder) || IsStepArrow(object))) return Shape::Round;
+  // The end screens' calm way out beside NEXT: a pill of the same size, secondary colours.
+  if (button && name == "GarageButton" && (BaseName(holder) == "GameEnd" || BaseName(holder) == "GameEndSeasonUnlock")) {
+    return Shape::Pill;
+  }
   if (!button && IsToastPill(object)) return Shape::Pill;
   if (button && (name == "PreviousVehicleButton" || name == "NextVehicleButton")) return Shape::Round;
   if (button) {
@@ -290,7 +294,10 @@ Shape ShapeOf(const engine::GameObject& object, bool button) {
     if (control == Control::Back || control == Control::Close) return Shape::Round;
     if (control == Control::Secondary) return Shape::Pill;
   }
-  if (IsCounter(name) || (button && (IsPrimary(name) || name == "CustomizeButton"))) return Shape::Pill;
+  // The video that buys one more go: a pill as the way on is.
+  if (IsCounter(name) || (button && (IsPrimary(name) || name == "CustomizeButton" || name == "ContinueAdsButton"))) {
+    return Shape::Pill;
+  }
   return Shape::Rounded;
 }
 
