@@ -808,6 +808,15 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
   // A slider's own fill takes the one colour every slider's fill has, whatever the game tints it.
   const engine::Transform* holder = b.object->transform().parent();
   const bool sliderFill = !texture && !button && holder && Enabled<ui::Slider>(holder->gameObject());
+  if (sliderFill && IsVertical(r)) {
+    // A standing slider fills from its foot up to its knob, by the slider's own value.
+    const float radius = std::min(r.width / 2, m.smallRadius * scale);
+    const float share = std::clamp(Enabled<ui::Slider>(holder->gameObject())->normalizedValue(), 0.0f, 1.0f);
+    p.Shape(b, r, Faded(kTrack, colour.a), radius);
+    const float filled = std::max(r.width, r.height * share);
+    p.Shape(b, {r.x, r.y + r.height - filled, r.width, filled}, Faded(kFill, colour.a), radius);
+    return;
+  }
   if (image.fillAmount() < 1 || sliderFill) {
     const float radius = std::min(r.height / 2, m.smallRadius * scale);
     p.Shape(b, r, Faded(kTrack, colour.a), radius);

@@ -8,10 +8,40 @@
 
 namespace app {
 
+namespace {
+
+// Which way the zoom slider goes: a magnifier with a plus by the near end at its foot, with a
+// minus by the far end at its top, each on a backing over the view.
+void DrawZoomEnds(const InterfaceBox& b, std::vector<render::Item2D>& items) {
+  const engine::Rect& r = b.rect;
+  const float s = b.canvasScale, side = 52 * s, gap = 10 * s;
+  const engine::Color ink = theme::Colour(theme::Role::Text);
+  for (const bool near : {true, false}) {
+    const engine::Rect at{r.x - side - gap, near ? r.y + r.height - side : r.y, side, side};
+    render::Quad2D backing;
+    backing.rect = at;
+    backing.colour = theme::Colour(theme::Role::Backing);
+    backing.colour.a *= b.alpha;
+    backing.radius = side / 2;
+    items.push_back(backing);
+    render::Text2D icon;
+    icon.rect = at;
+    icon.text = theme::Glyph(near ? 0xF00E : 0xF010);
+    icon.fontSize = side * 0.5f;
+    icon.colour = {ink.r, ink.g, ink.b, ink.a * b.alpha};
+    icon.wrap = false;
+    icon.icon = true;
+    items.push_back(icon);
+  }
+}
+
+}  // namespace
+
 void DrawPhotoBar(const InterfaceLayout& layout, std::vector<render::Item2D>& items) {
   std::optional<engine::Rect> around;
   float scale = 1, alpha = 1;
   for (const InterfaceBox& b : layout.boxes()) {
+    if (b.object->name == "PhotoZoomSlider" && b.alpha > 0.05f && b.rect.height > 0) DrawZoomEnds(b, items);
     const engine::Transform* holder = b.object->transform().parent();
     if (!holder || holder->gameObject().name != "PhotoSelectBG" || b.alpha <= 0.05f || b.rect.width <= 0) continue;
     scale = b.canvasScale;

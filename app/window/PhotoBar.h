@@ -1,6 +1,7 @@
 #pragma once
 // The photo mode's camera choices as one group: a backing round the buttons at the foot of the
-// view, so they read as a set over whatever the camera shows.
+// view, so they read as a set over whatever the camera shows; and the zoom slider's ends marked
+// with which way they go.
 #include <vector>
 
 #include "app/window/InterfaceLayout.h"
