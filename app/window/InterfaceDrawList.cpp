@@ -812,7 +812,8 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
     // A standing slider fills from its foot up to its knob, by the slider's own value.
     const float radius = std::min(r.width / 2, m.smallRadius * scale);
     const float share = std::clamp(Enabled<ui::Slider>(holder->gameObject())->normalizedValue(), 0.0f, 1.0f);
-    p.Shape(b, r, Faded(kTrack, colour.a), radius);
+    // Its track solid enough to read over the view behind it.
+    p.Shape(b, r, Faded(kTrack, std::max(colour.a, 0.9f)), radius);
     const float filled = std::max(r.width, r.height * share);
     p.Shape(b, {r.x, r.y + r.height - filled, r.width, filled}, Faded(kFill, colour.a), radius);
     return;
