@@ -346,7 +346,7 @@ bool CarriesCarPrice(const engine::GameObject& object) {
 
 bool OnBand(std::string_view textName) {
   const std::string_view base = BaseName(textName);
-  return base == "TipsText" || base == "ModeGameFinishText";
+  return base == "TipsText" || base == "ModeGameFinishText" || base == "GameEndSeasonUnlockTipText";
 }
 
 bool ShownAsCard(std::string_view screen, bool& dims) {
