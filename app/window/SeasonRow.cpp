@@ -147,6 +147,21 @@ bool DrawSeasonReward(const InterfaceBox& b, std::vector<render::Item2D>& items)
   if (plain.empty() || !end || *end != '\0') return false;
   Pen pen{b, b.alpha, items};
   pen.Reward(b.rect, static_cast<int>(amount), gold);
+  const auto* career = screen->gameObject().GetComponent<UISelectCareerMode>();
+  const engine::GameObject* tick = career->TickBG.get();
+  const LanguageManager* texts = LanguageManager::Instance.get();
+  if (!gold && career->seasonIndex == career->currentSeasonIndex && (!tick || !tick->activeInHierarchy()) && texts &&
+      !texts->OpenText.empty()) {
+    // Under the rewards, the season to play now says so where a received one shows its tick.
+    const float s = b.canvasScale, cx = b.rect.x + b.rect.width / 2, cy = b.rect.y + b.rect.height / 2 + 76 * s;
+    const Rect chip{cx - 80 * s, cy - 22 * s, 160 * s, 44 * s};
+    pen.Quad(chip, theme::Colour(Role::Money), chip.height / 2);
+    const float mark = 22 * s;
+    pen.Icon({chip.x + 20 * s, chip.y + (chip.height - mark) / 2, mark, mark}, theme::icon::kCheck, mark,
+             theme::Colour(Role::PrimaryInk));
+    pen.Text({chip.x + 44 * s, chip.y, chip.width - 60 * s, chip.height}, texts->OpenText, 22, theme::Colour(Role::PrimaryInk),
+             true);
+  }
   return true;
 }
 
