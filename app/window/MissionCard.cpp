@@ -78,7 +78,7 @@ bool DrawMissionCard(const InterfaceBox& b, const InterfaceLayout& layout, std::
     if (const InterfaceBox* box = layout.Find(text->gameObject())) bottom = std::max(bottom, box->rect.y + box->rect.height);
   }
   const Rect whole{b.rect.x, b.rect.y, b.rect.width,
-                   bottom > b.rect.y ? std::min(b.rect.height, bottom - b.rect.y + 16 * s) : b.rect.height};
+                   bottom > b.rect.y ? std::min(b.rect.height, bottom - b.rect.y + 22 * s) : b.rect.height};
   const engine::Color panelColour = theme::Colour(Role::Panel);
   Pen pen{b, b.alpha, items};
   // Solid, whatever the theme's panel lets through: the road must not show behind the lines.

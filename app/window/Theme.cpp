@@ -104,6 +104,8 @@ bool DrivingDisc(std::string_view name, std::string_view holder) {
   static constexpr std::string_view kDriving[] = {
       "SafetyBeltButton", "StartEngineButton", "HornButton",      "MusicButton",  "LightButton",
       "HazardLightButton", "LeftLightButton",  "RightLightButton", "CameraButton", "PauseButton",
+      // A match's own beside them.
+      "ChatButton",        "PlayerListButton", "VoiceButton",      "VoiceActivityButton",
   };
   // The tutorial lifts the control it asks for onto its screen, where it stays.
   if (holder == "NormalMode" || BaseName(holder) == "GamePlay" || BaseName(holder) == "UIPhotonGamePlay") return std::find(std::begin(kDriving), std::end(kDriving), name) != std::end(kDriving);
