@@ -240,6 +240,11 @@ const std::array<LanguageManager::Field, LanguageManager::kNamedTextCount>& Lang
       {"ToastRoomClosedText", &LanguageManager::ToastRoomClosedText},
       {"GiftText", &LanguageManager::GiftText},
       {"CommunityText", &LanguageManager::CommunityText},
+      {"BeltText", &LanguageManager::BeltText},
+      {"EngineText", &LanguageManager::EngineText},
+      {"HornText", &LanguageManager::HornText},
+      {"PhotoCinematicText", &LanguageManager::PhotoCinematicText},
+      {"PhotoFixedText", &LanguageManager::PhotoFixedText},
   }};
   return fields;
 }

@@ -27,6 +27,7 @@
 #include "app/window/MatchCardClose.h"
 #include "app/window/MatchPlayerList.h"
 #include "app/window/MissionCard.h"
+#include "app/window/PhotoBar.h"
 #include "app/window/ModeCardDrawing.h"
 #include "app/window/OfferPicture.h"
 #include "app/window/RoomBrowserDrawing.h"
@@ -813,6 +814,16 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
   // A slider's own fill takes the one colour every slider's fill has, whatever the game tints it.
   const engine::Transform* holder = b.object->transform().parent();
   const bool sliderFill = !texture && !button && holder && Enabled<ui::Slider>(holder->gameObject());
+  if (sliderFill && IsVertical(r)) {
+    // A standing slider fills from its foot up to its knob, by the slider's own value.
+    const float radius = std::min(r.width / 2, m.smallRadius * scale);
+    const float share = std::clamp(Enabled<ui::Slider>(holder->gameObject())->normalizedValue(), 0.0f, 1.0f);
+    // Its track solid enough to read over the view behind it.
+    p.Shape(b, r, Faded(kTrack, std::max(colour.a, 0.9f)), radius);
+    const float filled = std::max(r.width, r.height * share);
+    p.Shape(b, {r.x, r.y + r.height - filled, r.width, filled}, Faded(kFill, colour.a), radius);
+    return;
+  }
   if (image.fillAmount() < 1 || sliderFill) {
     const float radius = std::min(r.height / 2, m.smallRadius * scale);
     p.Shape(b, r, Faded(kTrack, colour.a), radius);
@@ -1493,6 +1504,7 @@ std::optional<Rect> InterfaceDrawList::PopupCardOf(const InterfaceLayout& layout
 InterfaceLayout InterfaceDrawList::Layout(int width, int height) const {
   InterfaceLayout layout(Read(screens_), Read(popups_), Read(overlays_), width, height);
   const std::vector<engine::GameObject*> popups = Read(popups_);
+  CentreSeasonRow(layout);
   // The screen's bars along the window's top and bottom.
   std::optional<Rect> top, bottom;
   for (const InterfaceBox& b : layout.boxes()) {
@@ -1534,10 +1546,16 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
   items.clear();
   const InterfaceLayout layout = Layout(width, height);
   const std::map<const engine::GameObject*, float> barSizes = BarLabelSizes(layout);
-  Minimap(width, height, items);
+  // Under a card that dims the view (the test drive's end) the map has nothing left to show.
+  const bool dimmedView = std::any_of(layout.boxes().begin(), layout.boxes().end(), [](const InterfaceBox& b) {
+    bool dims = false;
+    return b.screenRoot && b.card && b.alpha > 0.05f && theme::ShownAsCard(b.object->name, dims) && dims;
+  });
+  if (!dimmedView) Minimap(width, height, items);
   // The decal list's column is a panel of its own (ListPanel).
   std::optional<Rect> sidePanel;
   if (ViewShift().x != 0 && !DecalListShown()) sidePanel = DrawSidePanel(layout, width, items);
+  DrawPhotoBar(layout, items);
   Painter p(items);
   const engine::GameObject* pressed = pressed_.get();
   const engine::GameObject* editing = editing_.get();
@@ -1920,7 +1938,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     }
     const bool decorated = DrawDrivingDecoration(b, items) || DrawWheelPrize(b, layout, items) || DrawRoomListHeads(b, items) ||
                            DrawStatusLine(b, items) || DrawLobbyFormText(b, items) || DrawMenuReadout(b, items) || DrawSeasonReward(b, items) || DrawSeasonUnlockCard(b, items) || DrawBadgeDetail(b, items) ||
-                           DrawModeCardState(b, items) || DrawAvatarTick(b, items) || DrawBadgeBarEdge(b, items);
+                           DrawModeCardState(b, items) || DrawAvatarTick(b, items) || DrawBadgeBarEdge(b, items) ||
+                           RepeatsMissionGoal(o) || theme::SaidBeside(o);
     // A pill's word over its price ("Buy", "1,000") reads as one line: the word, the price
     // with thousands apart and the money's coin, all inside the pill.
     const engine::Transform* holderOf = o.transform().parent();

@@ -46,7 +46,7 @@ constexpr std::pair<std::string_view, char32_t> kIcons[] = {
     {"IAPWatchRewardedADSButton", 0xF03D}, {"ContinueAdsButton", 0xF03D}, {"OnlyRewardAdsButton", 0xF03D},
     {"PartsButton", 0xF1B2},           {"TuningButton", 0xF1DE},          {"PaintButton", 0xF1FC},
     {"SkinsButton", 0xF03E},           {"WrapButton", 0xF043},            {"CreditsButton", 0xF05A},
-    {"NextVehicleButton", 0xF054},     {"PreviousVehicleButton", 0xF053}, {"PrevButton", 0xF053},
+    {"NextButton", 0xF054},            {"NextVehicleButton", 0xF054},     {"PreviousVehicleButton", 0xF053}, {"PrevButton", 0xF053},
     {"ScrollUpButton", 0xF053},        {"ScrollDownButton", 0xF054},      {"CategoryPreviousButton", 0xF053},
     {"CategoryNextButton", 0xF054},    {"ResetButton", 0xF0E2},           {"SendButton", 0xF1D8},
     {"CreateButton", 0xF067},          {"JoinRoomButton", 0xF090},        {"RandomRoomButton", 0xF074},
@@ -97,10 +97,30 @@ bool IsToastPill(const engine::GameObject& object) {
   return object.name == "BackgroundBG" && parent && parent->gameObject().name.rfind("UIToastPrefab", 0) == 0;
 }
 
+std::string_view BaseName(std::string_view name) { return name.substr(0, name.find('(')); }
+
+// The driving screen's icon buttons and the photo mode's: round, thumb-sized.
+bool DrivingDisc(std::string_view name, std::string_view holder) {
+  static constexpr std::string_view kDriving[] = {
+      "SafetyBeltButton", "StartEngineButton", "HornButton",      "MusicButton",  "LightButton",
+      "HazardLightButton", "LeftLightButton",  "RightLightButton", "CameraButton", "PauseButton",
+      // A match's own beside them.
+      "ChatButton",        "PlayerListButton", "VoiceButton",      "VoiceActivityButton",
+  };
+  // The tutorial lifts the control it asks for onto its screen, where it stays.
+  if (holder == "NormalMode" || BaseName(holder) == "GamePlay" || BaseName(holder) == "UIPhotonGamePlay") return std::find(std::begin(kDriving), std::end(kDriving), name) != std::end(kDriving);
+  if (holder == "HideMode") return name == "PhotoHideButton";
+  return holder == "PhotoSelectBG" && (name == "PhotoCinematicButton" || name == "PhotoFixedButton");
+}
+
+bool IsStepArrow(const engine::GameObject& object) {
+  const std::string_view name = BaseName(object.name);
+  const engine::Transform* parent = object.transform().parent();
+  return (name == "PrevButton" || name == "NextButton") && parent && BaseName(parent->gameObject().name) == "SelectCareerMode";
+}
+
 // The balances along the top bar.
 bool IsCounter(std::string_view name) { return name == "MoneyButton" || name == "GoldButton" || name == "CarHave"; }
-
-std::string_view BaseName(std::string_view name) { return name.substr(0, name.find('(')); }
 
 engine::Color Colour(Role role) {
   switch (role) {
@@ -203,6 +223,9 @@ std::string_view WordEntry(std::string_view name) {
       {"LuckyWheelButton", "LuckWheelText"}, {"BadgesButton", "BadgesText"}, {"DailyRewardButton", "DailyRewardsText"},
       {"GiftButton", "GiftText"},            {"DiscordButton", "CommunityText"},
       {"DiscordBannerButton", "CommunityText"}, {"OpenDecalListButton", "SelectText"}, {"ResetButton", "ResetText"},
+      {"SafetyBeltButton", "BeltText"},      {"StartEngineButton", "EngineText"},
+      {"HornButton", "HornText"},            {"MusicButton", "MusicText"},
+      {"PhotoCinematicButton", "PhotoCinematicText"}, {"PhotoFixedButton", "PhotoFixedText"},
   };
   const std::string_view base = BaseName(name);
   for (const auto& [button, entry] : kWords) {
@@ -220,6 +243,7 @@ engine::Color Themed(const engine::GameObject& object, const engine::Color& give
   // A neon's tile in the parts' list is tinted the neon's colour: the light in its picture
   // shows that colour, the tile stays a tile.
   if (given.a > 0 && button && object.name.rfind("Neon_", 0) == 0) return as(Role::Card);
+  if (button && IsStepArrow(object)) return as(Role::Card);
   if (given.a <= 0 || IsContent(object.name)) return given;
   if (button && IsPrimary(object.name.substr(0, object.name.find('(')))) return as(Role::Primary);
   if (button && (ControlOf(object.name) != Control::None || MarksChoice(object, given))) return as(Role::Card);
@@ -266,6 +290,11 @@ Shape ShapeOf(const engine::GameObject& object, bool button) {
   const engine::Transform* grand = parent ? parent->parent() : nullptr;
   if (button && holder == "Buttons" && grand && grand->gameObject().name == "Bottom") return Shape::BarItem;
   if (button && holder == "Rewards") return Shape::Round;
+  if (button && (DrivingDisc(name, holder) || IsStepArrow(object))) return Shape::Round;
+  // The end screens' calm way out beside NEXT: a pill of the same size, secondary colours.
+  if (button && name == "GarageButton" && (BaseName(holder) == "GameEnd" || BaseName(holder) == "GameEndSeasonUnlock")) {
+    return Shape::Pill;
+  }
   if (!button && IsToastPill(object)) return Shape::Pill;
   if (button && (name == "PreviousVehicleButton" || name == "NextVehicleButton")) return Shape::Round;
   if (button) {
@@ -273,7 +302,10 @@ Shape ShapeOf(const engine::GameObject& object, bool button) {
     if (control == Control::Back || control == Control::Close) return Shape::Round;
     if (control == Control::Secondary) return Shape::Pill;
   }
-  if (IsCounter(name) || (button && (IsPrimary(name) || name == "CustomizeButton"))) return Shape::Pill;
+  // The video that buys one more go: a pill as the way on is.
+  if (IsCounter(name) || (button && (IsPrimary(name) || name == "CustomizeButton" || name == "ContinueAdsButton"))) {
+    return Shape::Pill;
+  }
   return Shape::Rounded;
 }
 
@@ -301,6 +333,11 @@ char32_t MarkBefore(std::string_view textName) {
   return 0;
 }
 
+bool SaidBeside(const engine::GameObject& text) {
+  const engine::Transform* parent = text.transform().parent();
+  return BaseName(text.name) == "CreditsText" && parent && parent->gameObject().name == "AwardsPanel";
+}
+
 bool IsRibbon(const engine::GameObject& object) {
   const std::string_view name = BaseName(object.name);
   const engine::Transform* parent = object.transform().parent();
@@ -317,7 +354,7 @@ bool CarriesCarPrice(const engine::GameObject& object) {
 
 bool OnBand(std::string_view textName) {
   const std::string_view base = BaseName(textName);
-  return base == "TipsText" || base == "ModeGameFinishText";
+  return base == "TipsText" || base == "ModeGameFinishText" || base == "GameEndSeasonUnlockTipText";
 }
 
 bool ShownAsCard(std::string_view screen, bool& dims) {
