@@ -237,13 +237,17 @@ void Renderer::Draw(const Frame& frame) {
   s.width = std::max(1, frame.width);
   s.height = std::max(1, frame.height);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, s.width, s.height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  // Offscreen pictures drawn in an earlier frame are finished by now: their copies are taken
+  // without waiting.
+  for (auto& [name, entry] : s.targets) {
+    if (entry.target.unkept()) entry.target.Keep();
+  }
+
+  // The window is cleared by its first camera, or before the interface when it has none: a
+  // clear left before an offscreen picture would go to the rasterizer as a frame of its own.
   bool windowCleared = false;
   for (const Scene3D& scene : frame.scenes) {
     if (!scene.target.empty()) {
@@ -262,7 +266,7 @@ void Renderer::Draw(const Frame& frame) {
       glClearColor(scene.clear.r, scene.clear.g, scene.clear.b, scene.clear.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       s.DrawScene(scene, static_cast<float>(w) / static_cast<float>(h));
-      entry.target.KeepPicture();
+      entry.target.Drawn();
       entry.drawn = true;
     } else {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -280,10 +284,14 @@ void Renderer::Draw(const Frame& frame) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, s.width, s.height);
-  // The 3D pictures go to the rasterizer threads now, drawn while this thread sets up the interface.
-  glFlush();
+  if (!windowCleared) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   s.DrawOverlay(frame.overlay);
-  // And the interface too: the picture is finished while the caller goes on to the next frame.
+  // The window's picture goes to the rasterizer as one: each flush costs the waking and joining
+  // of all its threads, more than the interface takes to set up. It is finished while the caller
+  // goes on to the next frame.
   glFlush();
 
   s.meshes.Evict(s.frame, kIdleFrames);
