@@ -49,6 +49,20 @@ engine::Vector3 Normalised(const engine::Vector3& v, const engine::Vector3& fall
 // all but ended still costs a whole window of blending for nothing.
 bool Unseen(float alpha) { return !(alpha * 255 >= 0.5f); }
 
+// A box wholly outside the window or its clip (a list's rows scrolled away) changes no pixel.
+// The scissor takes whole pixels round the clip, hence the pixel of slack.
+bool OutOfSight(float x, float y, float width, float height, const engine::Rect& clip, int windowWidth,
+                int windowHeight) {
+  float left = 0, top = 0, right = static_cast<float>(windowWidth), bottom = static_cast<float>(windowHeight);
+  if (clip.width >= 0) {
+    left = std::max(left, clip.x - 1);
+    top = std::max(top, clip.y - 1);
+    right = std::min(right, clip.x + clip.width + 1);
+    bottom = std::min(bottom, clip.y + std::max(clip.height, 0.0f) + 1);
+  }
+  return x + width <= left || y + height <= top || x >= right || y >= bottom;
+}
+
 bool InMask(int layer, int mask) {
   return layer >= 0 && layer < 32 && ((static_cast<unsigned>(mask) >> layer) & 1u) != 0;
 }
@@ -680,6 +694,7 @@ void RendererState::AddQuad(const Quad2D& quad) {
   if (!shaped) style.shading = pictured ? OverlayShading::SharpPictured : OverlayShading::SharpPlain;
   if (quad.rotationDegrees == 0) {
     const engine::Rect filled{r.x, r.y, r.width * fill, r.height};
+    if (OutOfSight(filled.x, filled.y, filled.width, filled.height, quad.clip, width, height)) return;
     if (!shaped) {
       overlay.Add(style, {r.x, r.y}, {filled.width, 0}, {0, r.height}, {filled.width, r.height});
       return;
@@ -714,6 +729,7 @@ void RendererState::AddText(const Text2D& text) {
   if (text.verticalAlign == TextVerticalAlign::Bottom) y = r.y + r.height - h;
   // Whole pixels keep the glyphs sharp.
   engine::Vector2 origin{std::round(x), std::round(y)}, ax{w, 0}, ay{0, h};
+  if (text.rotationDegrees == 0 && OutOfSight(origin.x, origin.y, w, h, text.clip, width, height)) return;
   if (text.rotationDegrees != 0) {
     const float radians = text.rotationDegrees * 3.14159265f / 180.0f;
     const float c = std::cos(radians), s = std::sin(radians);
