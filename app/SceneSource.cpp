@@ -281,8 +281,9 @@ void SceneSource::Fill(SceneDescription& scene) {
     }
   }
   PlaceView(scene);
-  if (map_ && map_->isActiveAndEnabled() && map_->FollowedObject()) {
-    const engine::Transform& followed = map_->FollowedObject()->transform();
+  // Asked once: without a chosen object it searches the world for the player.
+  if (engine::GameObject* followedObject = map_ && map_->isActiveAndEnabled() ? map_->FollowedObject() : nullptr) {
+    const engine::Transform& followed = followedObject->transform();
     scene.minimap = MinimapView{followed.position(), engine::EulerAngles(followed.rotation()).y, map_->minimapScale};
   }
 }

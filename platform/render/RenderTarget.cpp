@@ -33,6 +33,7 @@ bool RenderTarget::Resize(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   width_ = width;
   height_ = height;
+  kept_ = unkept_ = false;
   if (!complete) {
     framebuffer_.Reset();
     colour_.Reset();
@@ -42,9 +43,25 @@ bool RenderTarget::Resize(int width, int height) {
   return complete;
 }
 
-void RenderTarget::KeepPicture() {
+void RenderTarget::Drawn() {
+  unkept_ = true;
+  if (!kept_) Keep();
+}
+
+void RenderTarget::Keep() {
+  if (!unkept_ || !framebuffer_) return;
+  unkept_ = false;
+  // Read through the read binding alone: the frame's drawing goes on where it was. Rows of
+  // four bytes a pixel need no other alignment.
+  pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+  GLint drawing = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &drawing);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.get());
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(drawing));
   glBindTexture(GL_TEXTURE_2D, picture_.get());
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+  kept_ = true;
 }
 
 }  // namespace render

@@ -49,6 +49,20 @@ engine::Vector3 Normalised(const engine::Vector3& v, const engine::Vector3& fall
 // all but ended still costs a whole window of blending for nothing.
 bool Unseen(float alpha) { return !(alpha * 255 >= 0.5f); }
 
+// A box wholly outside the window or its clip (a list's rows scrolled away) changes no pixel.
+// The scissor takes whole pixels round the clip, hence the pixel of slack.
+bool OutOfSight(float x, float y, float width, float height, const engine::Rect& clip, int windowWidth,
+                int windowHeight) {
+  float left = 0, top = 0, right = static_cast<float>(windowWidth), bottom = static_cast<float>(windowHeight);
+  if (clip.width >= 0) {
+    left = std::max(left, clip.x - 1);
+    top = std::max(top, clip.y - 1);
+    right = std::min(right, clip.x + clip.width + 1);
+    bottom = std::min(bottom, clip.y + std::max(clip.height, 0.0f) + 1);
+  }
+  return x + width <= left || y + height <= top || x >= right || y >= bottom;
+}
+
 bool InMask(int layer, int mask) {
   return layer >= 0 && layer < 32 && ((static_cast<unsigned>(mask) >> layer) & 1u) != 0;
 }
@@ -237,13 +251,17 @@ void Renderer::Draw(const Frame& frame) {
   s.width = std::max(1, frame.width);
   s.height = std::max(1, frame.height);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, s.width, s.height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  // Offscreen pictures drawn in an earlier frame are finished by now: their copies are taken
+  // without waiting.
+  for (auto& [name, entry] : s.targets) {
+    if (entry.target.unkept()) entry.target.Keep();
+  }
+
+  // The window is cleared by its first camera, or before the interface when it has none: a
+  // clear left before an offscreen picture would go to the rasterizer as a frame of its own.
   bool windowCleared = false;
   for (const Scene3D& scene : frame.scenes) {
     if (!scene.target.empty()) {
@@ -262,7 +280,7 @@ void Renderer::Draw(const Frame& frame) {
       glClearColor(scene.clear.r, scene.clear.g, scene.clear.b, scene.clear.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       s.DrawScene(scene, static_cast<float>(w) / static_cast<float>(h));
-      entry.target.KeepPicture();
+      entry.target.Drawn();
       entry.drawn = true;
     } else {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -280,10 +298,14 @@ void Renderer::Draw(const Frame& frame) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, s.width, s.height);
-  // The 3D pictures go to the rasterizer threads now, drawn while this thread sets up the interface.
-  glFlush();
+  if (!windowCleared) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   s.DrawOverlay(frame.overlay);
-  // And the interface too: the picture is finished while the caller goes on to the next frame.
+  // The window's picture goes to the rasterizer as one: each flush costs the waking and joining
+  // of all its threads, more than the interface takes to set up. It is finished while the caller
+  // goes on to the next frame.
   glFlush();
 
   s.meshes.Evict(s.frame, kIdleFrames);
@@ -672,6 +694,7 @@ void RendererState::AddQuad(const Quad2D& quad) {
   if (!shaped) style.shading = pictured ? OverlayShading::SharpPictured : OverlayShading::SharpPlain;
   if (quad.rotationDegrees == 0) {
     const engine::Rect filled{r.x, r.y, r.width * fill, r.height};
+    if (OutOfSight(filled.x, filled.y, filled.width, filled.height, quad.clip, width, height)) return;
     if (!shaped) {
       overlay.Add(style, {r.x, r.y}, {filled.width, 0}, {0, r.height}, {filled.width, r.height});
       return;
@@ -706,6 +729,7 @@ void RendererState::AddText(const Text2D& text) {
   if (text.verticalAlign == TextVerticalAlign::Bottom) y = r.y + r.height - h;
   // Whole pixels keep the glyphs sharp.
   engine::Vector2 origin{std::round(x), std::round(y)}, ax{w, 0}, ay{0, h};
+  if (text.rotationDegrees == 0 && OutOfSight(origin.x, origin.y, w, h, text.clip, width, height)) return;
   if (text.rotationDegrees != 0) {
     const float radians = text.rotationDegrees * 3.14159265f / 180.0f;
     const float c = std::cos(radians), s = std::sin(radians);

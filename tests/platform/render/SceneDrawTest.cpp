@@ -90,6 +90,33 @@ TEST_F(SceneDraw, AnOffscreenPictureIsRenewedAtItsOwnRate) {
   EXPECT_EQ(drawn, (std::vector<std::size_t>{1, 0, 0, 1, 0, 0, 1}));
 }
 
+// The first drawing of an offscreen picture shows in its own frame; a renewed one shows from the
+// frame after (the one before is shown while it is drawn), and then stays.
+TEST_F(SceneDraw, ARenewedOffscreenPictureShowsFromTheNextFrame) {
+  constexpr engine::Color kGreen{0.1f, 0.7f, 0.2f, 1};
+  auto frameWith = [this](engine::Color colour) {
+    Frame frame = Empty();
+    Scene3D map = HeadOnLit();
+    map.target = "map";
+    map.targetWidth = map.targetHeight = 32;
+    map.meshes.push_back(Draw(Box(8, 8, 1), {0, 0, 5}, colour));
+    map.meshes.back().material.unlit = true;
+    frame.scenes.push_back(map);
+    Quad2D shown;
+    shown.rect = {0, 0, kWidth, kHeight};
+    shown.renderTarget = "map";
+    frame.overlay.emplace_back(shown);
+    return frame;
+  };
+  const Frame red = frameWith(kRed), green = frameWith(kGreen);
+  const engine::Color seen[] = {kRed, kRed, kGreen, kGreen};
+  const Frame* drawn[] = {&red, &green, &green, &green};
+  for (int i = 0; i < 4; ++i) {
+    const Rgb centre = At(DrawAndRead(*drawn[i]), kWidth / 2, kHeight / 2);
+    EXPECT_TRUE(Near(centre, seen[i])) << "frame " << i << ": " << Show(centre);
+  }
+}
+
 // Still meshes merged into batches show as they would one by one: places, turns, mirrors,
 // colours and finishes, unlit ones too; the view and the layer mask still leave them out.
 TEST_F(SceneDraw, StillMeshesShowAsTheyWouldDrawnOneByOne) {
