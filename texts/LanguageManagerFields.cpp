@@ -238,6 +238,11 @@ const std::array<LanguageManager::Field, LanguageManager::kNamedTextCount>& Lang
       {"ToastRoomClosedText", &LanguageManager::ToastRoomClosedText},
       {"GiftText", &LanguageManager::GiftText},
       {"CommunityText", &LanguageManager::CommunityText},
+      {"MenuDailyText", &LanguageManager::MenuDailyText},
+      {"LoginText", &LanguageManager::LoginText},
+      {"QuitText", &LanguageManager::QuitText},
+      {"NetworkConnectedText", &LanguageManager::NetworkConnectedText},
+      {"NetworkNotConnectedText", &LanguageManager::NetworkNotConnectedText},
   }};
   return fields;
 }

@@ -17,6 +17,7 @@
 #include "app/window/ListPanel.h"
 #include "app/window/BadgeCard.h"
 #include "app/window/MenuReadouts.h"
+#include "app/window/MenuRowFit.h"
 #include "app/window/SeasonRow.h"
 #include "app/window/SeasonUnlockCard.h"
 #include "app/window/SettingsControls.h"
@@ -1337,7 +1338,8 @@ IconLayout LayIcon(const Rect& r, const std::string& word, bool round = false, f
     l.iconPixels = l.icon.width * 0.44f;
     return l;
   }
-  if (r.width >= 1.9f * r.height) {
+  // A menu bar's item (given its row's label size) keeps its word under its icon, however wide.
+  if (r.width >= 1.9f * r.height && rowPixels <= 0) {
     // A wide button: the icon at its left, the word beside it.
     l.icon = {r.x + r.height * 0.2f, r.y, r.height * 0.8f, r.height};
     l.iconPixels = r.height * 0.46f;
@@ -1391,7 +1393,22 @@ IconLayout LayIcon(const Rect& r, const std::string& word, bool round = false, f
   return l;
 }
 
-// A bar item's one word: its shown text, or its name where it shows none.
+// The word of an icon button the tree gives none, in a row of worded buttons: the text table's
+// short word for it, or the table's entry that reads as its name ("GARAGE"); empty: none, the
+// icon stands alone. Never the object's name itself.
+std::string TableWord(const engine::GameObject& o) {
+  const LanguageManager* table = LanguageManager::Instance.get();
+  if (!table) return {};
+  if (const std::string_view entry = theme::ShortWordEntry(o.name); !entry.empty()) return table->Text(entry);
+  std::string name = ui::ReadableName(o.name);
+  for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  for (const auto& [field, member] : LanguageManager::Fields()) {
+    if (const std::string& given = table->*member; !given.empty() && given == name) return given;
+  }
+  return {};
+}
+
+// A bar item's one word: its shown text, or the table's word where it shows none.
 std::string BarItemWord(const engine::GameObject& o) {
   std::vector<const engine::Transform*> todo{&o.transform()};
   while (!todo.empty()) {
@@ -1403,9 +1420,7 @@ std::string BarItemWord(const engine::GameObject& o) {
     }
     for (const engine::Transform* c : at->Children()) todo.push_back(c);
   }
-  std::string word = ui::ReadableName(o.name);
-  for (char& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return word;
+  return TableWord(o);
 }
 
 // Each menu bar's label size: the type scale's where every item's word takes one line under its
@@ -1420,7 +1435,7 @@ std::map<const engine::GameObject*, float> BarLabelSizes(const InterfaceLayout& 
     }
     const Rect& r = b.rect;
     const Rect area{r.x + 2, r.y + r.height * 0.6f, r.width - 4, r.height * 0.38f};
-    float pixels = std::min(r.height * 0.23f, 24.0f);
+    float pixels = BarLabelCap(r.height);
     const std::string word = BarItemWord(*b.object);
     while (pixels > kMinTextPixels && !WordsFit(word, area, Capitals(word) ? 1.0f : 1.1f, pixels)) pixels -= 0.5f;
     auto [at, fresh] = sizes.emplace(&holder->gameObject(), pixels);
@@ -1464,6 +1479,7 @@ std::optional<Rect> InterfaceDrawList::PopupCardOf(const InterfaceLayout& layout
 
 InterfaceLayout InterfaceDrawList::Layout(int width, int height) const {
   InterfaceLayout layout(Read(screens_), Read(popups_), Read(overlays_), width, height);
+  FitMenuRows(layout, width, BarItemWord);
   const std::vector<engine::GameObject*> popups = Read(popups_);
   // The screen's bars along the window's top and bottom.
   std::optional<Rect> top, bottom;
@@ -1570,8 +1586,9 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     if (c.pictured || ShownTexts(*c.object) > 0 || ClippedAway(*c.box)) return;
     std::string name = BarWord(*c.object, ui::ReadableName(c.object->name));
     if (c.icon) {
-      if (!c.icon->label) return;
-      if (!c.icon->word.empty()) name = c.icon->word;
+      // Its word from the table, never its name.
+      if (!c.icon->label || c.icon->word.empty()) return;
+      name = c.icon->word;
       // An icon's word in capitals, as its row's own labels are.
       for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
       const Color ink = Luminance(c.under) > 0.5f ? theme::Colour(Role::PrimaryInk) : theme::Colour(Role::Text);
@@ -1819,9 +1836,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         if (texts == 0 && sideDisc) {
           word = table->Text(entry);
         } else if (texts == 0 && !theme::IconAlone(o.name) && wordSlot && SiblingShowsWords(o)) {
-          // In capitals, as the row's own labels are.
-          word = ui::ReadableName(o.name);
-          for (char& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+          word = TableWord(o);
         }
         for (const engine::Transform* t = &o.transform(); texts == 1 && word.empty();) {
           // The one shown text, wherever it lies below.
@@ -1842,7 +1857,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         const engine::Transform* holder = o.transform().parent();
         const auto rowSize = holder ? barSizes.find(&holder->gameObject()) : barSizes.end();
         icon = LayIcon(b.rect, word, round, ControlSide(o, b.canvasScale), rowSize != barSizes.end() ? rowSize->second : 0);
-        if (texts == 0 && sideDisc) icon->word = word;
+        if (texts == 0) icon->word = word;
         if (button && !icon->label && theme::ShapeOf(o, true) == theme::Shape::BarItem) {
           // A bar item whose label does not fit keeps its icon where the others have theirs.
           const Rect& r = b.rect;

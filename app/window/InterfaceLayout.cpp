@@ -1025,6 +1025,32 @@ void InterfaceLayout::Move(const engine::GameObject& root, engine::Vector2 about
   }
 }
 
+void InterfaceLayout::Stretch(const engine::GameObject& root, const engine::Rect& to) {
+  InterfaceBox* top = nullptr;
+  for (InterfaceBox& b : boxes_) top = b.object == &root ? &b : top;
+  if (!top || top->rect.width <= 0) return;
+  const Rect from = top->rect;
+  const float k = to.width / from.width;
+  auto under = [&root](const GameObject& o) {
+    for (const engine::Transform* t = &o.transform(); t; t = t->parent()) {
+      if (&t->gameObject() == &root) return true;
+    }
+    return false;
+  };
+  auto across = [&](Rect r) {
+    if (r.width < from.width * 0.4f) {
+      const float middle = to.x + (r.x + r.width / 2 - from.x) * k;
+      return Rect{middle - r.width / 2, r.y, r.width, r.height};
+    }
+    return Rect{to.x + (r.x - from.x) * k, r.y, r.width * k, r.height};
+  };
+  for (InterfaceBox& b : boxes_) {
+    if (!under(*b.object)) continue;
+    b.rect = across(b.rect);
+    if (b.card) b.card = across(*b.card);
+  }
+}
+
 const InterfaceBox* InterfaceLayout::Find(const engine::GameObject& object) const {
   for (const InterfaceBox& b : boxes_) {
     if (b.object == &object) return &b;
