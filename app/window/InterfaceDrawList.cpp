@@ -18,6 +18,7 @@
 #include "app/window/BadgeCard.h"
 #include "app/window/MenuReadouts.h"
 #include "app/window/MenuRowFit.h"
+#include "app/window/MessagePopupFit.h"
 #include "app/window/SeasonRow.h"
 #include "app/window/SeasonUnlockCard.h"
 #include "app/window/SettingsControls.h"
@@ -1481,6 +1482,8 @@ InterfaceLayout InterfaceDrawList::Layout(int width, int height) const {
   InterfaceLayout layout(Read(screens_), Read(popups_), Read(overlays_), width, height);
   FitMenuRows(layout, width, BarItemWord);
   const std::vector<engine::GameObject*> popups = Read(popups_);
+  FitMessagePopups(layout, popups, width, height);
+  FitOfferCards(layout);
   // The screen's bars along the window's top and bottom.
   std::optional<Rect> top, bottom;
   for (const InterfaceBox& b : layout.boxes()) {
@@ -1819,7 +1822,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     std::optional<IconLayout> icon;
     const bool counter = !button && image && theme::ShapeOf(o, false) == theme::Shape::Pill;
     if ((button || counter) && !picture && !marked) {
-      const std::string_view glyph = theme::IconFor(o.name);
+      const std::string_view glyph = theme::IconFor(ClosesCard(o) ? "CloseButton" : o.name);
       const int texts = ShownTexts(o);
       if (!glyph.empty() && texts <= 1) {
         std::string word;

@@ -1025,6 +1025,22 @@ void InterfaceLayout::Move(const engine::GameObject& root, engine::Vector2 about
   }
 }
 
+void InterfaceLayout::Place(const engine::GameObject& root, const engine::Rect& to) {
+  InterfaceBox* top = nullptr;
+  for (InterfaceBox& b : boxes_) top = b.object == &root ? &b : top;
+  if (!top || top->rect.height <= 0) return;
+  const Rect from = top->rect;
+  Stretch(root, {to.x, from.y, to.width, from.height});
+  const float k = to.height / from.height;
+  for (InterfaceBox& b : boxes_) {
+    bool under = false;
+    for (const engine::Transform* t = &b.object->transform(); t && !under; t = t->parent()) under = &t->gameObject() == &root;
+    if (!under) continue;
+    b.rect = {b.rect.x, to.y + (b.rect.y - from.y) * k, b.rect.width, b.rect.height * k};
+    if (b.card) b.card = Rect{b.card->x, to.y + (b.card->y - from.y) * k, b.card->width, b.card->height * k};
+  }
+}
+
 void InterfaceLayout::Stretch(const engine::GameObject& root, const engine::Rect& to) {
   InterfaceBox* top = nullptr;
   for (InterfaceBox& b : boxes_) top = b.object == &root ? &b : top;

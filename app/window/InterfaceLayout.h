@@ -77,6 +77,9 @@ class InterfaceLayout {
   // window, with its height kept: what spans the root's width spans the new one; small parts
   // (a badge's dot) keep their width and their place's share of it. Presses follow.
   void Stretch(const engine::GameObject& root, const engine::Rect& to);
+  // The same across both sides: the root's box becomes `to`, all below it mapped alike (a
+  // popup's body given the card's width and its words' height).
+  void Place(const engine::GameObject& root, const engine::Rect& to);
 
  private:
   std::vector<InterfaceBox> boxes_;
