@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
+#include "texts/LanguageManager.h"
 
 namespace app {
 namespace {
@@ -61,8 +62,21 @@ void DrawVideoTip(const InterfaceBox& b, const std::string& words, float pixels,
   const float side = r.height * 0.42f, pad = r.height * 0.35f;
   items.emplace_back(Item(b, {r.x + pad, r.y + (r.height - side) / 2, side, side}, theme::Glyph(kVideo), side, ink, true));
   const float left = pad + side + pad * 0.6f;
-  items.emplace_back(Item(b, {r.x + left, r.y, r.width - left - pad, r.height}, words, pixels, ink, false));
+  render::Text2D label = Item(b, {r.x + left, r.y, r.width - left - pad, r.height}, words, pixels, ink, false);
+  // One line: smaller where the pill is short of room, never wrapped.
+  label.wrap = false;
+  items.emplace_back(std::move(label));
 }
+
+// The ad's pill says what it does in the table's short words; the tip's own words when the
+// table has none.
+std::string VideoWords(const std::string& tip) {
+  const LanguageManager* table = LanguageManager::Instance.get();
+  return table && !table->WatchADSText.empty() ? table->WatchADSText : tip;
+}
+
+// The label size of the type scale on the card.
+float LabelPixels(const InterfaceBox& b) { return std::max(24 * b.canvasScale, kMinTextPixels); }
 
 // A state line (its mark and words) centred in `line`.
 void DrawStateLine(const InterfaceBox& b, const Rect& line, char32_t mark, const std::string& words, float pixels,
@@ -90,17 +104,31 @@ bool DrawModeCardState(const InterfaceBox& b, std::vector<render::Item2D>& items
     const bool locked = Shown(name == "DriftTipText" ? screen->DriftLockContainer : screen->FreeLockContainer);
     const std::string words = text ? ui::StripRichText(text->text) : std::string();
     if (!locked || words.empty()) return false;
-    DrawVideoTip(b, words, static_cast<float>(text->fontSize) * b.scale, items);
+    DrawVideoTip(b, VideoWords(words), LabelPixels(b), items);
     return true;
   }
-  // The mission city's card: the free drive's state on the line where the others show theirs,
-  // 38 design pixels under the card's middle.
+  // The mission city's card heads with MODE as the others do, 228 design pixels over its middle.
   const float s = b.canvasScale;
+  const float cy = b.rect.y + b.rect.height / 2;
+  if (const std::string head = screen->ModeText.empty() ? std::string() : Words(screen->ModeText.front()); !head.empty()) {
+    const ui::Text* given = screen->ModeText.front().get();
+    render::Text2D t = Item(b, {b.rect.x, cy - (228 + 15) * s, b.rect.width, 30 * s}, head,
+                            static_cast<float>(given->fontSize) * b.scale, theme::Colour(Role::Text), false);
+    t.wrap = false;
+    items.emplace_back(std::move(t));
+  }
+  // The free drive's state on the line where the others show theirs, 38 design pixels under the
+  // card's middle; locked, the ad's pill on the band at its foot, as the free drive's card has.
   const Rect line{b.rect.x, b.rect.y + b.rect.height / 2 + (38 - 17) * s, b.rect.width, 34 * s};
   const float pixels = std::max(16 * s, kMinTextPixels);
   if (Shown(screen->FreeLockContainer)) {
     const std::string words = screen->LockedText.empty() ? std::string() : Words(screen->LockedText.back());
     if (!words.empty()) DrawStateLine(b, line, theme::icon::kLock, words, pixels, items);
+    if (const std::string tip = Words(screen->FreeTipText); !tip.empty()) {
+      InterfaceBox band = b;
+      band.rect = {b.rect.x + (b.rect.width - 344 * s) / 2, cy + (212 - 28) * s, 344 * s, 56 * s};
+      DrawVideoTip(band, VideoWords(tip), LabelPixels(b), items);
+    }
   } else if (Shown(screen->FreeOpenContainer)) {
     std::string words = screen->OpenText.empty() ? std::string() : Words(screen->OpenText.back());
     const std::string left = Words(screen->TimerQuestText);
