@@ -1860,6 +1860,13 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         const engine::Transform* holder = o.transform().parent();
         const auto rowSize = holder ? barSizes.find(&holder->gameObject()) : barSizes.end();
         icon = LayIcon(b.rect, word, round, ControlSide(o, b.canvasScale), rowSize != barSizes.end() ? rowSize->second : 0);
+        if (const std::string_view shorter = theme::ShortWordEntry(o.name);
+            sideDisc && !icon->label && !shorter.empty() && !table->Text(shorter).empty()) {
+          // A side disc's long word ("TÄGLICHE BELOHNUNGEN") that fits under it nowhere: the
+          // table's short word, so no disc stands unnamed.
+          word = table->Text(shorter);
+          icon = LayIcon(b.rect, word, round, ControlSide(o, b.canvasScale), 0);
+        }
         if (texts == 0) icon->word = word;
         if (button && !icon->label && theme::ShapeOf(o, true) == theme::Shape::BarItem) {
           // A bar item whose label does not fit keeps its icon where the others have theirs.

@@ -1041,6 +1041,12 @@ void InterfaceLayout::Place(const engine::GameObject& root, const engine::Rect& 
   }
 }
 
+void InterfaceLayout::Resize(const engine::GameObject& object, const engine::Rect& to) {
+  for (InterfaceBox& b : boxes_) {
+    if (b.object == &object) b.rect = to;
+  }
+}
+
 void InterfaceLayout::Stretch(const engine::GameObject& root, const engine::Rect& to) {
   InterfaceBox* top = nullptr;
   for (InterfaceBox& b : boxes_) top = b.object == &root ? &b : top;

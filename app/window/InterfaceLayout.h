@@ -80,6 +80,8 @@ class InterfaceLayout {
   // The same across both sides: the root's box becomes `to`, all below it mapped alike (a
   // popup's body given the card's width and its words' height).
   void Place(const engine::GameObject& root, const engine::Rect& to);
+  // The object's own box alone made `to` (a card grown round its laid-out content).
+  void Resize(const engine::GameObject& object, const engine::Rect& to);
 
  private:
   std::vector<InterfaceBox> boxes_;

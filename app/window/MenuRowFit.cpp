@@ -7,6 +7,8 @@
 #include "app/window/Theme.h"
 #include "frame/UIPhotonMainMenu.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Text.h"
 
 namespace app {
 namespace {
@@ -133,6 +135,19 @@ void FitMenuRows(InterfaceLayout& layout, int width, const std::function<std::st
                !theme::IconFor(b.object->name).empty();
       },
       wordOf);
+  // The season's percent line in the top bar: as wide as its words (a language's longer word is
+  // not cut), clear of the balances at the bar's right end.
+  for (const InterfaceBox& b : layout.boxes()) {
+    const engine::Transform* holder = b.object->transform().parent();
+    const auto* text = b.object->GetComponent<ui::Text>();
+    if (b.object->name != "ComplateText" || !holder || holder->gameObject().name != "PlayerInfo" || !text) continue;
+    const float needs = MeasureText(ui::StripRichText(text->text), DrawnPixels(static_cast<float>(text->fontSize), b.scale), 0).x;
+    const float room = width * 0.5f - b.rect.x;
+    if (needs > b.rect.width && room > b.rect.width) {
+      layout.Stretch(*b.object, {b.rect.x, b.rect.y, std::min(needs, room), b.rect.height});
+    }
+    break;
+  }
   for (auto& [holder, items] : tiles) {
     const InterfaceBox* column = nullptr;
     if (const engine::Transform* screen = holder->transform().parent()) {

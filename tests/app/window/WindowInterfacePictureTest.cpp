@@ -569,7 +569,9 @@ TEST_F(WindowInterfacePictureTest, TheTuningSlidersFillInThePrimaryColour) {
   const engine::Color primary = app::theme::Colour(app::theme::Role::Primary);
   const engine::Color money = app::theme::Colour(app::theme::Role::Money);
   int fills = 0;
-  for (const app::InterfaceBox& b : Layout().boxes()) {
+  // Held: a range over a temporary layout's boxes would outlive them.
+  const app::InterfaceLayout layout = Layout();
+  for (const app::InterfaceBox& b : layout.boxes()) {
     if (b.object->name.find("FillBG") == std::string::npos) continue;
     for (const auto& item : window->LastFrame().overlay) {
       const auto* q = std::get_if<render::Quad2D>(&item);
