@@ -80,7 +80,8 @@ void Fit(InterfaceLayout& layout, const GameObject& popup, int width, int height
     Rect to;
   };
   std::vector<Placed> placed;
-  const Rect titleAt{cx - std::min(title->rect.width, inner) / 2, y, std::min(title->rect.width, inner), title->rect.height};
+  // The title's line spans the card: the card takes its width from it, the body its margins.
+  const Rect titleAt{cx - inner / 2, y, inner, title->rect.height};
   placed.push_back({title, titleAt});
   y += title->rect.height + gap;
   if (body) {
