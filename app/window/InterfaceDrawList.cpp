@@ -19,6 +19,7 @@
 #include "app/window/MenuReadouts.h"
 #include "app/window/MenuRowFit.h"
 #include "app/window/MessagePopupFit.h"
+#include "app/window/ToastKind.h"
 #include "app/window/SeasonRow.h"
 #include "app/window/SeasonUnlockCard.h"
 #include "app/window/SettingsControls.h"
@@ -1158,6 +1159,11 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   colour = ink(colour);
   // A title of the type scale's size is bold, and so is a button's label, at every size.
   bold = bold || fontSize >= theme::Sizes().title * 0.9f || (b.inButton && !SmallLabel(*b.object));
+  if (head && theme::IsRibbon(head->gameObject()) && b.object->name.find("HeaderText") != std::string::npos) {
+    // A banner's heading reads first: bold, in the gold of a badge won.
+    bold = true;
+    colour = Faded(theme::Colour(Role::Gold), text.color.a);
+  }
   p.Text(b, rect, plain, fontSize, colour, bold, b.wrapText, std::move(runs), backed, across, down);
 }
 
@@ -1226,6 +1232,15 @@ void DrawMarkBefore(Painter& p, const InterfaceBox& b, const Rect& words, const 
                        : across == render::TextAlign::Right ? words.x + words.width - width
                                                             : words.x + (words.width - width) / 2;
   const Rect at{before - side - pixels * 0.45f, b.rect.y + (b.rect.height - side) / 2, side, side};
+  if (IsToastText(*b.object)) {
+    // A toast's kind: its mark on a disc of the kind's colour, a little larger than the words.
+    const ToastKind kind = KindOfToast(shown);
+    const float d = side * 1.35f;
+    const Rect disc{at.x + at.width - d, at.y + (at.height - d) / 2, d, d};
+    p.Shape(b, disc, Faded(theme::Colour(kind.disc), text.color.a), d / 2);
+    p.Icon(b, disc, theme::Glyph(kind.mark), pixels * 0.95f, theme::Colour(Role::Text));
+    return;
+  }
   p.Icon(b, at, theme::Glyph(mark), pixels, ink);
 }
 
