@@ -1498,6 +1498,8 @@ InterfaceLayout InterfaceDrawList::Layout(int width, int height) const {
   FitMenuRows(layout, width, BarItemWord);
   const std::vector<engine::GameObject*> popups = Read(popups_);
   FitMessagePopups(layout, popups, width, height);
+  // The consent comes as a screen of its own.
+  FitMessagePopups(layout, Read(screens_), width, height);
   FitOfferCards(layout);
   // The screen's bars along the window's top and bottom.
   std::optional<Rect> top, bottom;

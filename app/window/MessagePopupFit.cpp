@@ -8,6 +8,7 @@
 #include "frame/UIPopupAppUpdateInfo.h"
 #include "frame/UIPopupConfirm.h"
 #include "frame/UICredits.h"
+#include "frame/UIPrivacyPolicy.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
@@ -153,6 +154,27 @@ void FitCardClose(InterfaceLayout& layout, const GameObject& popup, int width, i
   layout.Place(*back->object, {around->x + around->width + 16 * back->canvasScale, around->y, side, side});
 }
 
+// The consent's words kept inside its panel's margins, their lines centred where they stood.
+void FitConsent(InterfaceLayout& layout, const GameObject& root) {
+  for (const engine::Transform* c : root.transform().Children()) {
+    if (c->gameObject().name != "PrivacyPanel") continue;
+    const InterfaceBox* panel = layout.Find(c->gameObject());
+    if (!panel) return;
+    const float margin = 48 * panel->canvasScale;
+    for (const engine::Transform* t : c->Children()) {
+      const InterfaceBox* b = layout.Find(t->gameObject());
+      const ui::Text* text = ShownText(t->gameObject());
+      if (!b || !text || t->gameObject().name != "PrivacyPolicyInfo") continue;
+      const float words = panel->rect.width - 2 * margin;
+      if (b->rect.width <= words) continue;
+      const float pixels = DrawnPixels(static_cast<float>(text->fontSize), b->scale);
+      const float h = std::max(b->rect.height, MeasureText(ui::StripRichText(text->text), pixels, words).y);
+      layout.Place(t->gameObject(), {panel->rect.x + margin, b->rect.y + (b->rect.height - h) / 2, words, h});
+    }
+    return;
+  }
+}
+
 }  // namespace
 
 bool ClosesCard(const GameObject& object) {
@@ -164,6 +186,7 @@ void FitMessagePopups(InterfaceLayout& layout, const std::vector<GameObject*>& p
   for (const GameObject* popup : popups) {
     if (popup && IsMessagePopup(*popup)) Fit(layout, *popup, width, height);
     if (popup && popup->GetComponent<UICredits>()) FitCardClose(layout, *popup, width, height);
+    if (popup && popup->GetComponent<UIPrivacyPolicy>()) FitConsent(layout, *popup);
   }
 }
 
