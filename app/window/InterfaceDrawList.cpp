@@ -104,8 +104,8 @@ bool SmallLabel(const engine::GameObject& o) {
 // The window pixels a text is drawn at: a button's label at the size its button's layout gave
 // it (one size along its row), any other text never below the body size where it has room.
 float TextPixels(float fontSize, const InterfaceBox& b) {
-  return b.inButton || Enabled<ui::Button>(*b.object) ? std::max(fontSize * b.scale, kMinTextPixels)
-                                                       : DrawnPixels(fontSize, b.scale);
+  const bool label = (b.inButton || Enabled<ui::Button>(*b.object)) && !IsModeCardText(*b.object);
+  return label ? std::max(fontSize * b.scale, kMinTextPixels) : DrawnPixels(fontSize, b.scale);
 }
 
 Rect Inset(const Rect& r, float by) {
@@ -1501,6 +1501,7 @@ InterfaceLayout InterfaceDrawList::Layout(int width, int height) const {
   // The consent comes as a screen of its own.
   FitMessagePopups(layout, Read(screens_), width, height);
   FitOfferCards(layout);
+  FitModeCards(layout);
   // The screen's bars along the window's top and bottom.
   std::optional<Rect> top, bottom;
   for (const InterfaceBox& b : layout.boxes()) {

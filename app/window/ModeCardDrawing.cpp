@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/window/Theme.h"
 #include "modes/UISelectMode.h"
@@ -86,12 +87,39 @@ void DrawStateLine(const InterfaceBox& b, const Rect& line, char32_t mark, const
   const float x = line.x + (line.width - width - side - gap) / 2;
   const Color ink = theme::Colour(Role::Text);
   items.emplace_back(Item(b, {x, line.y + (line.height - side) / 2, side, side}, theme::Glyph(mark), pixels, ink, true));
-  render::Text2D label = Item(b, {x + side + gap, line.y, width + 2, line.height}, words, pixels, ink, false);
-  label.bold = false;
-  items.emplace_back(std::move(label));
+  // Bold, as the other cards' states are.
+  items.emplace_back(Item(b, {x + side + gap, line.y, width + 2, line.height}, words, pixels, ink, false));
 }
 
 }  // namespace
+
+bool IsModeCardText(const engine::GameObject& object) {
+  const auto* text = object.GetComponent<ui::Text>();
+  return text && object.name.find("TipText") == std::string::npos && ScreenOf(object);
+}
+
+void FitModeCards(InterfaceLayout& layout) {
+  std::vector<std::pair<const engine::GameObject*, Rect>> grown;
+  for (const InterfaceBox& b : layout.boxes()) {
+    const auto* text = b.object->GetComponent<ui::Text>();
+    if (!text || !text->isActiveAndEnabled() || !b.object->activeInHierarchy() || b.rect.height <= 0 ||
+        !IsModeCardText(*b.object)) {
+      continue;
+    }
+    const float pixels = DrawnPixels(static_cast<float>(text->fontSize), b.scale);
+    const float needs = pixels * 1.3f;
+    const std::string words = ui::StripRichText(text->text);
+    const float wide = MeasureText(words, pixels, 0).x;
+    // A line laid out at a smaller size (the state in its row) is widened about its middle.
+    // No wider than a card's line (360 design pixels), inside its card.
+    const float w = wide <= b.rect.width * 1.15f ? b.rect.width
+                                                 : std::max(b.rect.width, std::min(wide * 1.05f, 360 * b.canvasScale));
+    if (words.empty() || (b.rect.height >= needs && w == b.rect.width) || wide > w * 1.15f) continue;
+    const float h = std::max(b.rect.height, needs);
+    grown.emplace_back(b.object, Rect{b.rect.x - (w - b.rect.width) / 2, b.rect.y - (h - b.rect.height) / 2, w, h});
+  }
+  for (const auto& [object, to] : grown) layout.Place(*object, to);
+}
 
 bool DrawModeCardState(const InterfaceBox& b, std::vector<render::Item2D>& items) {
   const std::string& name = b.object->name;
@@ -112,15 +140,16 @@ bool DrawModeCardState(const InterfaceBox& b, std::vector<render::Item2D>& items
   const float cy = b.rect.y + b.rect.height / 2;
   if (const std::string head = screen->ModeText.empty() ? std::string() : Words(screen->ModeText.front()); !head.empty()) {
     const ui::Text* given = screen->ModeText.front().get();
-    render::Text2D t = Item(b, {b.rect.x, cy - (228 + 15) * s, b.rect.width, 30 * s}, head,
-                            static_cast<float>(given->fontSize) * b.scale, theme::Colour(Role::Text), false);
+    const float pixels = DrawnPixels(static_cast<float>(given->fontSize), b.scale);
+    render::Text2D t = Item(b, {b.rect.x, cy - 228 * s - pixels * 0.65f, b.rect.width, pixels * 1.3f}, head, pixels,
+                            theme::Colour(Role::Text), false);
     t.wrap = false;
     items.emplace_back(std::move(t));
   }
   // The free drive's state on the line where the others show theirs, 38 design pixels under the
   // card's middle; locked, the ad's pill on the band at its foot, as the free drive's card has.
-  const Rect line{b.rect.x, b.rect.y + b.rect.height / 2 + (38 - 17) * s, b.rect.width, 34 * s};
-  const float pixels = std::max(16 * s, kMinTextPixels);
+  const float pixels = DrawnPixels(16, s);
+  const Rect line{b.rect.x, cy + 38 * s - pixels * 0.65f, b.rect.width, pixels * 1.3f};
   if (Shown(screen->FreeLockContainer)) {
     const std::string words = screen->LockedText.empty() ? std::string() : Words(screen->LockedText.back());
     if (!words.empty()) DrawStateLine(b, line, theme::icon::kLock, words, pixels, items);
