@@ -95,10 +95,21 @@ void DrawStateLine(const InterfaceBox& b, const Rect& line, char32_t mark, const
 
 bool IsModeCardText(const engine::GameObject& object) {
   const auto* text = object.GetComponent<ui::Text>();
-  return text && object.name.find("TipText") == std::string::npos && ScreenOf(object);
+  if (!text || object.name.find("TipText") != std::string::npos) return false;
+  // A card's words lie at most four holders under the screen (the quest card's on the free
+  // drive's): asked of every label each frame, the walk stops there.
+  int up = 0;
+  for (const engine::Transform* t = object.transform().parent(); t && up < 4; t = t->parent(), ++up) {
+    if (const auto* screen = t->gameObject().GetComponent<UISelectMode>()) return screen->isActiveAndEnabled();
+  }
+  return false;
 }
 
 void FitModeCards(InterfaceLayout& layout) {
+  const bool shown = std::any_of(layout.boxes().begin(), layout.boxes().end(), [](const InterfaceBox& b) {
+    return b.screenRoot && b.object->GetComponent<UISelectMode>();
+  });
+  if (!shown) return;
   std::vector<std::pair<const engine::GameObject*, Rect>> grown;
   for (const InterfaceBox& b : layout.boxes()) {
     const auto* text = b.object->GetComponent<ui::Text>();
