@@ -1032,10 +1032,12 @@ void InterfaceLayout::Place(const engine::GameObject& root, const engine::Rect& 
   const Rect from = top->rect;
   Stretch(root, {to.x, from.y, to.width, from.height});
   const float k = to.height / from.height;
-  for (InterfaceBox& b : boxes_) {
+  const std::size_t first = static_cast<std::size_t>(top - boxes_.data());
+  for (std::size_t i = first; i < boxes_.size(); ++i) {
+    InterfaceBox& b = boxes_[i];
     bool under = false;
     for (const engine::Transform* t = &b.object->transform(); t && !under; t = t->parent()) under = &t->gameObject() == &root;
-    if (!under) continue;
+    if (!under) break;
     b.rect = {b.rect.x, to.y + (b.rect.y - from.y) * k, b.rect.width, b.rect.height * k};
     if (b.card) b.card = Rect{b.card->x, to.y + (b.card->y - from.y) * k, b.card->width, b.card->height * k};
   }
@@ -1048,9 +1050,12 @@ void InterfaceLayout::Resize(const engine::GameObject& object, const engine::Rec
 }
 
 void InterfaceLayout::Stretch(const engine::GameObject& root, const engine::Rect& to) {
-  InterfaceBox* top = nullptr;
-  for (InterfaceBox& b : boxes_) top = b.object == &root ? &b : top;
-  if (!top || top->rect.width <= 0) return;
+  // A root's boxes follow it, all below it before the next of its holder's (laid out depth
+  // first): only those are walked.
+  std::size_t first = 0;
+  while (first < boxes_.size() && boxes_[first].object != &root) ++first;
+  if (first == boxes_.size() || boxes_[first].rect.width <= 0) return;
+  InterfaceBox* top = &boxes_[first];
   const Rect from = top->rect;
   const float k = to.width / from.width;
   auto under = [&root](const GameObject& o) {
@@ -1066,8 +1071,8 @@ void InterfaceLayout::Stretch(const engine::GameObject& root, const engine::Rect
     }
     return Rect{to.x + (r.x - from.x) * k, r.y, r.width * k, r.height};
   };
-  for (InterfaceBox& b : boxes_) {
-    if (!under(*b.object)) continue;
+  for (std::size_t i = first; i < boxes_.size() && under(*boxes_[i].object); ++i) {
+    InterfaceBox& b = boxes_[i];
     b.rect = across(b.rect);
     if (b.card) b.card = across(*b.card);
   }

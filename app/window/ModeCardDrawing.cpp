@@ -1,7 +1,9 @@
 #include "app/window/ModeCardDrawing.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/window/Theme.h"
@@ -94,8 +96,11 @@ void DrawStateLine(const InterfaceBox& b, const Rect& line, char32_t mark, const
 }  // namespace
 
 bool IsModeCardText(const engine::GameObject& object) {
-  const auto* text = object.GetComponent<ui::Text>();
-  if (!text || object.name.find("TipText") != std::string::npos) return false;
+  static constexpr std::string_view kWords[] = {
+      "ModeText",  "OpenText",        "LockedText",      "TimerDriftText", "TimerQuestText",
+      "CareerText", "FinishLevelsText", "ToEarnMoneyText", "DriftText",      "DriftFreelyText",
+      "PushLimitsText", "ConquerText",  "TipWatchADText",  "FreeText",       "DiscoverText"};
+  if (std::find(std::begin(kWords), std::end(kWords), object.name) == std::end(kWords)) return false;
   // A card's words lie at most four holders under the screen (the quest card's on the free
   // drive's): asked of every label each frame, the walk stops there.
   int up = 0;
