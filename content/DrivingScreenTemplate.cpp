@@ -33,8 +33,12 @@ namespace {
 constexpr float kPedalSize = 160;
 // The card under the readouts over the 3D view (the theme draws it as its panel).
 constexpr engine::Color kReadoutCard{0.08f, 0.11f, 0.18f, 1};
-constexpr float kLeftColumnX = -880, kRightColumnX = 890;
+constexpr float kLeftColumnX = -862, kRightColumnX = 890;
 constexpr float kRoundButton = 96, kSmallRoundButton = 84;
+// The left column's buttons: a disc with its word under it, one under another from under the
+// map down to the steering.
+constexpr engine::Vector2 kColumnButton{120, 134};
+constexpr float kColumnTop = 111;
 
 vehicle::MyRCC_UIController& AddPedal(engine::GameObject& parent, const std::string& name, float x, float y,
                                       ImageLists& look, bool withSlider = false, float w = kPedalSize,
@@ -71,8 +75,9 @@ void BuildGearPanel(engine::GameObject& parent, DrivingScreen& screen, ImageList
 
   ButtonParts toManual = AddButton(panel, "ManuelGearButton", 0, 200);
   ButtonParts toAutomatic = AddButton(panel, "AutomaticGearButton", 0, 200);
-  SizeAt(toManual.object, {90, 60});
-  SizeAt(toAutomatic.object, {90, 60});
+  // Drawn as one switch of two halves over the lever.
+  SizeAt(toManual.object, {92, 64});
+  SizeAt(toAutomatic.object, {92, 64});
   AddTextLabel(toManual.object, "ManuelGearText", "M");
   AddTextLabel(toAutomatic.object, "AutomaticGearText", "A");
   look.images.push_back(&toManual.image);
@@ -87,16 +92,16 @@ void BuildGearPanel(engine::GameObject& parent, DrivingScreen& screen, ImageList
 }
 
 void BuildSteering(engine::GameObject& parent, DrivingScreen& screen, ImageLists& look) {
-  screen.RightButton = &AddPedal(parent, "RightButton", -650, -420, look);
-  screen.LeftButton = &AddPedal(parent, "LeftButton", -840, -420, look);
+  screen.RightButton = &AddPedal(parent, "RightButton", -650, -440, look);
+  screen.LeftButton = &AddPedal(parent, "LeftButton", -840, -440, look);
 
   // The wheel reads its centre when it wakes: placed before its component is added.
-  engine::GameObject& wheel = Box(parent, "SteeringWheel", -690, -350, 300, 300);
+  engine::GameObject& wheel = Box(parent, "SteeringWheel", -660, -350, 300, 300);
   look.images.push_back(&wheel.AddComponent<ui::Image>());
   wheel.AddComponent<ui::CanvasGroup>();
   screen.SteeringWheel = &wheel.AddComponent<MyRCC_UISteeringWheelController>();
 
-  engine::GameObject& stick = Box(parent, "Joystick", -690, -350, 280, 280);
+  engine::GameObject& stick = Box(parent, "Joystick", -660, -350, 280, 280);
   look.images.push_back(&stick.AddComponent<ui::Image>());
   engine::GameObject& knob = Box(stick, "JoystickHandle", 0, 0, 100, 100);
   look.images.push_back(&knob.AddComponent<ui::Image>());
@@ -120,7 +125,7 @@ void BuildButtons(engine::GameObject& parent, DrivingScreen& screen, ImageLists&
   DrivingScreen* s = &screen;
 
   engine::GameObject& belt =
-      AddIconButton(parent, "SafetyBeltButton", kLeftColumnX, 110, owner, [s] { s->SetSafetyBeltButton(); }, look, kRoundButton);
+      AddIconButton(parent, "SafetyBeltButton", kLeftColumnX, kColumnTop, owner, [s] { s->SetSafetyBeltButton(); }, look, kRoundButton);
   screen.SafetyBeltButton = &belt;
   screen.SafetyBeltIcon = &AddIcon(belt, "SafetyBeltIcon");
   screen.SafetyBeltIconAnimation = &Child(belt, "SafetyBeltIconAnimation");
@@ -133,7 +138,7 @@ void BuildButtons(engine::GameObject& parent, DrivingScreen& screen, ImageLists&
   chime.loop = true;
 
   engine::GameObject& starter =
-      AddIconButton(parent, "StartEngineButton", kLeftColumnX, -10, owner, [s] { s->SetStartEngineButton(); }, look, kRoundButton);
+      AddIconButton(parent, "StartEngineButton", kLeftColumnX, kColumnTop - kColumnButton.y, owner, [s] { s->SetStartEngineButton(); }, look, kRoundButton);
   screen.StartEngineButton = &starter;
   screen.StartEngineIcon = &AddIcon(starter, "StartEngineIcon");
   screen.StartEngineIconAnimation = &Child(starter, "StartEngineIconAnimation");
@@ -152,12 +157,16 @@ void BuildButtons(engine::GameObject& parent, DrivingScreen& screen, ImageLists&
   screen.RightLightIcon = &AddIcon(right, "RightLightIcon");
 
   // Sounds while held.
-  engine::GameObject& horn = AddIconButton(parent, "HornButton", kLeftColumnX, -130, owner, nullptr, look, kRoundButton);
+  engine::GameObject& horn = AddIconButton(parent, "HornButton", kLeftColumnX, kColumnTop - 2 * kColumnButton.y, owner, nullptr, look, kRoundButton);
   auto& hornTouch = horn.AddComponent<ui::EventTrigger>();
   hornTouch.onPointerDown.AddDesignBinding(owner, [s] { s->SetHornButton(true); });
   hornTouch.onPointerUp.AddDesignBinding(owner, [s] { s->SetHornButton(false); });
 
-  AddIconButton(parent, "MusicButton", kLeftColumnX, -250, owner, [s] { s->SetNextPlayMusic(); }, look, kRoundButton);
+  engine::GameObject& music =
+      AddIconButton(parent, "MusicButton", kLeftColumnX, kColumnTop - 3 * kColumnButton.y, owner, [s] { s->SetNextPlayMusic(); }, look, kRoundButton);
+  for (engine::GameObject* column : {&belt, &starter, &horn, &music}) {
+    column->GetComponent<ui::RectTransform>()->sizeDelta = kColumnButton;
+  }
   AddIconButton(parent, "CameraButton", kRightColumnX - 105, 475, owner, [s] { s->SetCamera(); }, look, kRoundButton);
 }
 
@@ -244,10 +253,14 @@ void BuildDrivingPhotoPanels(engine::GameObject& root, DrivingScreen& screen, Im
   screen.ZoomFillBG = &fill;
   look.images.push_back(&fill);
 
-  engine::GameObject& select = AddObject(hide, "PhotoSelectBG", 0, -440);
+  engine::GameObject& select = AddObject(hide, "PhotoSelectBG", 0, -420);
   screen.PhotoSelectBG = &select;
-  AddIconButton(select, "PhotoCinematicButton", -80, 0, owner, [s] { s->SetPhotoCameraCinematicMode(); }, look);
-  AddIconButton(select, "PhotoFixedButton", 80, 0, owner, [s] { s->SetPhotoCameraFixedMode(); }, look);
+  // Side by side on one backing, each a disc with its word under it.
+  for (engine::GameObject* mode :
+       {&AddIconButton(select, "PhotoCinematicButton", -90, 0, owner, [s] { s->SetPhotoCameraCinematicMode(); }, look),
+        &AddIconButton(select, "PhotoFixedButton", 90, 0, owner, [s] { s->SetPhotoCameraFixedMode(); }, look)}) {
+    mode->GetComponent<ui::RectTransform>()->sizeDelta = {140, 164};
+  }
   photo.SetActive(false);
 }
 

@@ -114,7 +114,6 @@ void BuildGameEnd(engine::GameObject& root) {
   screen.NextButtonGameobject = &next;
   screen.WhiteNextBG = next.GetComponent<ui::Image>();
   screen.NextText->color = kNextInk;
-  screen.NextText->fontSize = 24;
   engine::GameObject& unlock = AddLabelledButton(root, "SeasonUnlockButton", "SeasonComplatedText",
                                                  screen.SeasonComplatedText, screen,
                                                  [self] { self->SeasonUnlockButton(); }, &buttons);
@@ -172,7 +171,6 @@ void BuildGameEndSeasonUnlock(engine::GameObject& root) {
       AddLabelledButton(root, "NextButton", "NextText", screen.NextText, screen, [self] { self->NextButton(); }, &buttons);
   next.transform().localPosition = {220, -400, 0};
   SizeAt(next, {360, 84});
-  screen.NextText->fontSize = 24;
 
   screen.gUISkin.imageLists = {background, buttons, calm};
 }

@@ -111,7 +111,8 @@ void BuildMissionPanels(engine::GameObject& root, UIGamePlay& screen, ImageLists
   float y = 0;
   for (const Row& row : rows) {
     engine::GameObject& panel = AddObject(stories, row.name, 0, y);
-    AddLabel(panel, row.text);
+    // Read at a glance while driving: body size, not small print.
+    AddLabel(panel, row.text, 24);
     screen.*row.field = &panel;
     y -= 40;
   }

@@ -115,6 +115,8 @@ void BuildPaintPanel(engine::GameObject& root) {
     ButtonParts open = AddButton(header, std::string(names[i]) + "HeaderButton", 0, 0);
     SizeAt(open.object, {kWidth, 56});
     ui::Text& label = AddText(open.object, std::string(names[i]) + "Text", 0, 0);
+    // As wide as its header, tall enough for the labels' size.
+    SizeAt(label.gameObject(), {kWidth - 40, 44});
     if (i == 0) panel.MainColorText = &label;
     if (i == 1) panel.OuterColorText = &label;
     if (i == 2) panel.ReflectionText = &label;
@@ -244,11 +246,15 @@ void BuildWrapPanel(engine::GameObject& root) {
   // The chosen decal shown whole, not stretched along a strip.
   SizeAt(panel.AddDecalBG->gameObject(), {200, 200});
   ButtonParts list = AddButton(main, "OpenDecalListButton", -600, -120, "+");
+  // Under the decal, as wide as it: room for an icon and its word.
+  SizeAt(list.object, {200, 72});
   list.button.onClick.AddListener(root, [&panel] { panel.SetDecalUIActive(); });
   ButtonParts camera = AddButton(main, "CameraButton", -600, -240, "CAM");
+  SizeAt(camera.object, {200, 72});
   panel.CameraActiveBG = &camera.image;
   camera.button.onClick.AddListener(root, [&panel] { panel.SetCameraActive(false); });
-  ButtonParts reset = AddButton(main, "ResetButton", 500, -400, "X");
+  ButtonParts reset = AddButton(main, "ResetButton", 490, -400, "X");
+  SizeAt(reset.object, {170, 72});
   reset.button.onClick.AddListener(root, [&panel] { panel.SetResetButton(true); });
   ButtonParts buy = AddButton(main, "BuyButton", 760, -400);
   SizeAt(buy.object, {300, 110});
@@ -260,14 +266,15 @@ void BuildWrapPanel(engine::GameObject& root) {
 
   engine::GameObject& decals = AddObject(root, "DecalListParent");
   panel.DecalListParent = &decals;
-  panel.DecalCategoryParent = &AddObject(decals, "DecalCategoryParent", 0, 300);
-  // The decals in rows inside a scrolling box under the categories, clear of the window's edges.
-  engine::GameObject& decalList = AddObject(decals, "ContentDecalList", 0, -130);
-  SizeAt(decalList, {1680, 540});
+  // A column at the right of the car: the categories along its top, between its title and its
+  // close button, the decals in rows inside a scrolling box under them.
+  panel.DecalCategoryParent = &AddObject(decals, "DecalCategoryParent", 470, 195);
+  engine::GameObject& decalList = AddObject(decals, "ContentDecalList", 470, -150);
+  SizeAt(decalList, {800, 560});
   decalList.AddComponent<ui::ScrollRect>().horizontal = false;
   panel.ContentDecalList = &decalList;
   panel.ContentDecalListCreated = &AddObject(decals, "ContentDecalListCreated", 0, 0);
-  ButtonParts closeList = AddButton(decals, "CloseDecalListButton", 800, 300, "X");
+  ButtonParts closeList = AddButton(decals, "CloseDecalListButton", 835, 195, "X");
   closeList.button.onClick.AddListener(root, [&panel] { panel.SetDecalUIActive(); });
   decals.SetActive(false);
 
@@ -279,11 +286,14 @@ void BuildWrapPanel(engine::GameObject& root) {
   constexpr float kColumnX = 600, kWidth = 560;
   Accordions section = AddSection(colour, "MainColor", kColumnX, 300, 80, 260, kWidth, 300);
   panel.MainColorText = &AddText(section.layoutElementButton->gameObject(), "MainColorText", 0, 0);
+  // Each title in a box as wide as the column, tall enough for the labels' size.
+  SizeAt(panel.MainColorText->gameObject(), {kWidth, 44});
   panel.MainColorPicker = &AddPicker(*section.AlphaParent, "MainColorPicker", 0, 0);
   SizeAt(panel.MainColorPicker->gameObject(), {kWidth - 40, 270});
   panel.accordions.push_back(std::move(section));
   Accordions reflection = AddSection(colour, "Reflection", kColumnX, -110, 80, 260, kWidth, 70);
   panel.ReflectionText = &AddText(reflection.layoutElementButton->gameObject(), "ReflectionText", 0, 0);
+  SizeAt(panel.ReflectionText->gameObject(), {kWidth, 44});
   ui::Slider& slider = AddSlider(*reflection.AlphaParent, "ReflectionSlider", 0, 0);
   SizeAt(slider.gameObject(), {kWidth - 40, 40});
   panel.ReflectionSlider = &slider;
@@ -293,7 +303,9 @@ void BuildWrapPanel(engine::GameObject& root) {
   SizeAt(done.object, {kWidth, 90});
   panel.DoneText = &AddText(done.object, "DoneText", 0, 0);
   done.button.onClick.AddListener(root, [&panel] { panel.SetColorSelectButton(); });
-  panel.SelectText = &AddText(colour, "SelectText", kColumnX, 410);
+  // The column's title, a size above its sections' titles.
+  panel.SelectText = &content::AddText(colour, "SelectText", kColumnX, 370, 34);
+  SizeAt(panel.SelectText->gameObject(), {kWidth, 56});
   colour.SetActive(false);
 
   engine::GameObject& controller = AddObject(root, "DecalController");

@@ -63,23 +63,27 @@ void BuildChatPanel(engine::GameObject& normal, UIPhotonGamePlay& screen, ImageL
   screen.ChatActiveBG = NamedSprite("ChatActiveBG");
   screen.ChatDeActiveBG = NamedSprite("ChatDeActiveBG");
 
-  engine::GameObject& chat = Box(normal, "ChatBG", 300, 120, 640, 460);
+  // Right of the road ahead, where the other cars' name tags stand, clear of the buttons' column.
+  engine::GameObject& chat = Box(normal, "ChatBG", 410, 120, 600, 460);
   panels.images.push_back(&chat.AddComponent<ui::Image>());
   screen.ChatBG = &chat;
   screen.ChatRoomNameText = &AddLabel(chat, "ChatRoomNameText");
   screen.ChatPlayerCountText = &AddLabel(chat, "ChatPlayerCountText");
   engine::GameObject& scroll = Child(chat, "ChatScrollView");
   screen.ChatScrollView = &scroll.AddComponent<ui::ScrollRect>();
-  screen.CurrentChannelText = &AddLabel(scroll, "CurrentChannelText");
+  screen.CurrentChannelText = &AddLabel(scroll, "CurrentChannelText", kBodySize);
   screen.CurrentChannelText->alignment = ui::TextAnchor::UpperLeft;
   engine::Ref<ui::Text> placeholder;
   screen.ChatInputField = &AddInput(chat, "ChatInputField", &placeholder);
   engine::GameObject& send = AddBoundButton(chat, "SendButton", screen, [s = &screen] { s->SendMessageButton(); }, &buttons);
-  // The room and its head count along the top, the lines under them, the field and SEND at the foot.
-  PlaceAt(screen.ChatRoomNameText->gameObject(), {0, 1}, {380, 50}, {24, -20});
-  PlaceAt(screen.ChatPlayerCountText->gameObject(), {1, 1}, {200, 50}, {-24, -20});
-  PlaceAt(scroll, {0.5f, 1}, {592, 270}, {0, -82});
-  PlaceAt(screen.ChatInputField->gameObject(), {0, 0}, {450, 80}, {24, 24});
+  // The room and its head count along the top (the card's close button at its top right), the
+  // lines under them, the field and SEND at the foot.
+  PlaceAt(screen.ChatRoomNameText->gameObject(), {0, 1}, {260, 50}, {24, -24});
+  screen.ChatRoomNameText->alignment = ui::TextAnchor::MiddleLeft;
+  PlaceAt(screen.ChatPlayerCountText->gameObject(), {1, 1}, {200, 50}, {-100, -24});
+  screen.ChatPlayerCountText->alignment = ui::TextAnchor::MiddleRight;
+  PlaceAt(scroll, {0.5f, 1}, {552, 260}, {0, -96});
+  PlaceAt(screen.ChatInputField->gameObject(), {0, 0}, {410, 80}, {24, 24});
   PlaceAt(send, {1, 0}, {120, 80}, {-24, 24});
   chat.SetActive(false);
 

@@ -30,7 +30,8 @@
 namespace content {
 namespace {
 
-constexpr float kRoomRowWidth = 1000;
+// Leaves the room actions at the right their width at 1024 x 600.
+constexpr float kRoomRowWidth = 960;
 
 void BuildRoomRow(engine::GameObject& root) {
   root.AddComponent<ui::Image>();
@@ -40,10 +41,11 @@ void BuildRoomRow(engine::GameObject& root) {
   highlight.AddComponent<ui::Image>();
   AddStateMark(root, highlight);
   row.RoomClickBG = &highlight;
-  row.RoomNameText = &AddLabel(root, "RoomNameText");
-  row.MapNameText = &AddLabel(root, "MapNameText");
-  row.ModeNameText = &AddLabel(root, "ModeNameText");
-  row.PlayerCountText = &AddLabel(root, "PlayerCountText");
+  // A row's columns read at the body size.
+  row.RoomNameText = &AddLabel(root, "RoomNameText", kBodySize);
+  row.MapNameText = &AddLabel(root, "MapNameText", kBodySize);
+  row.ModeNameText = &AddLabel(root, "ModeNameText", kBodySize);
+  row.PlayerCountText = &AddLabel(root, "PlayerCountText", kBodySize);
   engine::GameObject& lock = Child(root, "LockBG");
   lock.AddComponent<ui::Image>();
   lock.SetActive(false);
@@ -57,7 +59,7 @@ void BuildRoomRow(engine::GameObject& root) {
   SizeAt(root, {kRoomRowWidth, 84});
   PlaceAt(highlight, {0.5f, 0.5f}, {0, 0});
   float x = 20;
-  for (auto [text, width] : {std::pair{row.RoomNameText.get(), 320.0f}, std::pair{row.MapNameText.get(), 220.0f},
+  for (auto [text, width] : {std::pair{row.RoomNameText.get(), 280.0f}, std::pair{row.MapNameText.get(), 220.0f},
                              std::pair{row.ModeNameText.get(), 140.0f}, std::pair{row.PlayerCountText.get(), 90.0f}}) {
     PlaceAt(text->gameObject(), {0, 0.5f}, {width, 56}, {x, 0});
     text->alignment = ui::TextAnchor::MiddleLeft;
@@ -73,7 +75,7 @@ void BuildFilterEntry(engine::GameObject& root) {
   auto& entry = root.AddComponent<FilterRoomPrefab>();
   root.AddComponent<ui::Image>();
   entry.FilterCheckmarkButton = &root.AddComponent<ui::Button>();
-  entry.Name = &AddLabel(root, "Name");
+  entry.Name = &AddLabel(root, "Name", kBodySize);
   engine::GameObject& check = Child(root, "CheckmarkBG");
   check.AddComponent<ui::Image>();
   check.SetActive(false);
@@ -93,6 +95,9 @@ void BuildShowRoom(engine::GameObject& root) {
   AddText(back, "BackLabel", 0, 0, kBodySize, "<");
   screen.NetworkInfoText = &AddLabel(root, "NetworkInfoText");
   screen.RoomSearchInputField = &AddInput(root, "RoomSearchInputField", &screen.RoomSearchInputFieldPlaceholder);
+  // The search reads from the field's left, as the lobby's fields do.
+  screen.RoomSearchInputField->textComponent->alignment = ui::TextAnchor::MiddleLeft;
+  screen.RoomSearchInputFieldPlaceholder->alignment = ui::TextAnchor::MiddleLeft;
   screen.RoomSearchInputField->onValueChanged.AddListener(screen, [&screen](const std::string&) { screen.SearchRoom(); });
 
   screen.FilterRoomNameText = &AddLabel(root, "FilterRoomNameText");
@@ -115,28 +120,33 @@ void BuildShowRoom(engine::GameObject& root) {
   // The title and the network along the top, the filters as chips in a column at the left,
   // the rooms as rows in the middle and the room actions down the right.
   PlaceAt(back, {0, 1}, {96, 96}, {40, -36});
-  PlaceAt(screen.RoomListText->gameObject(), {0, 1}, {420, 96}, {156, -36});
-  PlaceAt(screen.NetworkInfoText->gameObject(), {1, 1}, {1000, 64}, {-40, -52});
-  PlaceAt(screen.FilterRoomNameText->gameObject(), {0, 1}, {440, 56}, {40, -170});
-  PlaceAt(screen.RoomSearchInputField->gameObject(), {0, 1}, {440, 80}, {40, -236});
+  PlaceAt(screen.RoomListText->gameObject(), {0, 1}, {420, 96}, {168, -36});
+  // The title just after the back button.
+  screen.RoomListText->alignment = ui::TextAnchor::MiddleLeft;
+  PlaceAt(screen.NetworkInfoText->gameObject(), {1, 1}, {1150, 64}, {-40, -52});
+  // The filters' column and the list stand apart, each on its own panel.
+  constexpr float kFilterWidth = 420, kListX = 520;
+  PlaceAt(screen.FilterRoomNameText->gameObject(), {0, 1}, {kFilterWidth, 56}, {40, -170});
+  PlaceAt(screen.RoomSearchInputField->gameObject(), {0, 1}, {kFilterWidth, 80}, {40, -236});
+  // The maps' chips take two rows, the modes' and the settings' one.
   float y = -332;
-  for (engine::GameObject* chips : {screen.FilterMapContent.get(), screen.FilterModeContent.get(),
-                                    screen.FilterSettingsContent.get()}) {
-    PlaceAt(*chips, {0, 1}, {440, 130}, {40, y});
-    y -= 140;
+  for (auto [chips, height] : {std::pair{screen.FilterMapContent.get(), 130.0f}, std::pair{screen.FilterModeContent.get(), 76.0f},
+                               std::pair{screen.FilterSettingsContent.get(), 76.0f}}) {
+    PlaceAt(*chips, {0, 1}, {kFilterWidth, height}, {40, y});
+    y -= height + 14;
   }
-  PlaceAt(clear, {0, 1}, {440, 80}, {40, y - 10});
-  PlaceAt(screen.RoomText->gameObject(), {0, 1}, {kRoomRowWidth, 56}, {510, -170});
+  PlaceAt(clear, {0, 1}, {kFilterWidth, 80}, {40, y - 10});
+  PlaceAt(screen.RoomText->gameObject(), {0, 1}, {kRoomRowWidth, 56}, {kListX, -170});
   engine::GameObject& list = *screen.RoomListContent;
-  PlaceAt(list, {0, 1}, {kRoomRowWidth, 780}, {510, -236});
+  PlaceAt(list, {0, 1}, {kRoomRowWidth, 780}, {kListX, -236});
   auto& rows = list.AddComponent<ui::LayoutGroup>();
   rows.vertical = true;
   rows.spacing = 12;
   rows.fromTop = true;
   float actionY = -236;
   for (engine::GameObject* action : {&create, &join, &random}) {
-    // Wide enough for an icon beside two words on one line.
-    PlaceAt(*action, {1, 1}, {300, 76}, {-36, actionY});
+    // Wide enough for an icon beside two words on one line ("RANDOM ROOM" too).
+    PlaceAt(*action, {1, 1}, {340, 76}, {-36, actionY});
     actionY -= 100;
   }
 
@@ -151,7 +161,7 @@ ui::Dropdown& AddDropdown(engine::GameObject& parent, const std::string& name) {
   engine::GameObject& object = Child(parent, name);
   object.AddComponent<ui::Image>();
   auto& dropdown = object.AddComponent<ui::Dropdown>();
-  dropdown.captionText = &AddLabel(object, "Label");
+  dropdown.captionText = &AddLabel(object, "Label", kBodySize);
   return dropdown;
 }
 
@@ -161,10 +171,12 @@ constexpr float kLobbyColumn = 560;
 // middle, the chat at the right, and START or READY as the primary at the foot on the right.
 void LayOutLobby(engine::GameObject& root, UIPhotonInRoom& lobby, engine::GameObject& banner) {
   engine::GameObject& leave = root.transform().Find("LeftRoomButton")->gameObject();
-  // Low enough that its two words sit beside the icon on one line.
-  PlaceAt(leave, {0, 1}, {320, 80}, {40, -44});
-  PlaceAt(lobby.GameText->gameObject(), {0, 1}, {440, 96}, {390, -36});
-  PlaceAt(lobby.NetworkInfoText->gameObject(), {1, 1}, {1000, 64}, {-40, -52});
+  // Leaving is the screen's way back, where the room browser has its back button, the title
+  // beside it.
+  PlaceAt(leave, {0, 1}, {96, 96}, {40, -36});
+  PlaceAt(lobby.GameText->gameObject(), {0, 1}, {240, 96}, {168, -36});
+  lobby.GameText->alignment = ui::TextAnchor::MiddleLeft;
+  PlaceAt(lobby.NetworkInfoText->gameObject(), {1, 1}, {1150, 64}, {-40, -52});
   for (engine::GameObject* side : {lobby.MasterClientParent.get(), lobby.ClientParent.get()}) {
     PlaceAt(*side, {0.5f, 0.5f}, {0, 0});
   }
@@ -178,6 +190,13 @@ void LayOutLobby(engine::GameObject& root, UIPhotonInRoom& lobby, engine::GameOb
     PlaceAt(*label, {0, 1}, {kWidth, 36}, {kLeft, y});
     PlaceAt(*field, {0, 1}, {kWidth, 70}, {kLeft, y - 40});
     y -= 125;
+  }
+  // A form: what is typed or chosen reads from the field's left, as its label does.
+  for (ui::Text* words : {lobby.RoomNameInputField->textComponent.get(), lobby.RoomNamePlaceholder.get(),
+                          lobby.PasswordInputField->textComponent.get(), lobby.PasswordPlaceholder.get(),
+                          lobby.MapDropdown->captionText.get(), lobby.ModeDropdown->captionText.get(),
+                          lobby.PlayerCountDropdown->captionText.get()}) {
+    if (words) words->alignment = ui::TextAnchor::MiddleLeft;
   }
   PlaceAt(lobby.SaveText->transform().parent()->gameObject(), {0, 1}, {kWidth, 80}, {kLeft, y - 10});
   PlaceAt(lobby.StartText->transform().parent()->gameObject(), {1, 0}, {440, 110}, {-40, 40});
@@ -204,7 +223,8 @@ void LayOutLobby(engine::GameObject& root, UIPhotonInRoom& lobby, engine::GameOb
   PlaceAt(lobby.ChatScrollView->gameObject(), {1, 1}, {600, 560}, {-40, -170});
   PlaceAt(lobby.ChatInputField->gameObject(), {1, 1}, {430, 80}, {-210, -746});
   PlaceAt(root.transform().Find("SendButton")->gameObject(), {1, 1}, {160, 80}, {-40, -746});
-  PlaceAt(banner, {0, 0}, {96, 96}, {kLeft, 40});
+  // Wide enough for its word beside its icon.
+  PlaceAt(banner, {0, 0}, {320, 80}, {kLeft, 40});
 }
 
 void BuildInRoom(engine::GameObject& root) {
@@ -258,7 +278,7 @@ void BuildInRoom(engine::GameObject& root) {
 
   engine::GameObject& chat = Child(root, "ChatScrollView");
   lobby.ChatScrollView = &chat.AddComponent<ui::ScrollRect>();
-  lobby.CurrentChannelText = &AddLabel(chat, "CurrentChannelText");
+  lobby.CurrentChannelText = &AddLabel(chat, "CurrentChannelText", kBodySize);
   // Chat reads from the top left, line under line.
   lobby.CurrentChannelText->alignment = ui::TextAnchor::UpperLeft;
   lobby.ChatInputField = &AddInput(root, "ChatInputField", &lobby.ChatEnterPlaceholder);
@@ -298,8 +318,9 @@ ui::InputField& AddInput(engine::GameObject& parent, const std::string& name, en
   engine::GameObject& object = Child(parent, name);
   object.AddComponent<ui::Image>();
   auto& field = object.AddComponent<ui::InputField>();
-  field.textComponent = &AddLabel(object, "Text");
-  if (placeholder) *placeholder = &AddLabel(object, "Placeholder");
+  // What is typed and the hint read at the body size.
+  field.textComponent = &AddLabel(object, "Text", kBodySize);
+  if (placeholder) *placeholder = &AddLabel(object, "Placeholder", kBodySize);
   return field;
 }
 

@@ -54,6 +54,19 @@ std::optional<long long> ParseNumber(std::string_view text) {
   return value;
 }
 
+// Reads a stored "a:b;c:d" list: each item split at its first colon; items without one are
+// skipped, as a damaged store may hold.
+template <typename Visit>
+void ForEachPair(std::string_view rest, Visit visit) {
+  while (!rest.empty()) {
+    const size_t end = std::min(rest.find(';'), rest.size());
+    const std::string_view item = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    const size_t colon = item.find(':');
+    if (colon != std::string_view::npos) visit(item.substr(0, colon), item.substr(colon + 1));
+  }
+}
+
 bool MaySent(const RunState& state, long long order) {
   return order <= state.lastOrderAtStart || state.issued.contains(order);
 }
@@ -215,19 +228,13 @@ std::string UploadOutbox::MarkAfter(const OutboxMark& server, const std::vector<
 
 std::vector<OutboxRun> UploadOutbox::Runs() {
   std::vector<OutboxRun> runs;
-  const std::string text = PlayerPrefs::GetString(kRuns);
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const size_t end = std::min(rest.find(';'), rest.size());
-    const std::string_view item = rest.substr(0, end);
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-    const size_t colon = item.find(':');
-    if (colon == std::string_view::npos || !OutboxMark::IsRunName(item.substr(0, colon))) continue;
-    const std::optional<long long> start = ParseNumber(item.substr(colon + 1));
+  ForEachPair(PlayerPrefs::GetString(kRuns), [&](std::string_view name, std::string_view number) {
+    if (!OutboxMark::IsRunName(name)) return;
+    const std::optional<long long> start = ParseNumber(number);
     // A damaged list keeps the runs that still read in order.
-    if (!start || (!runs.empty() && *start < runs.back().start)) continue;
-    runs.push_back({std::string(item.substr(0, colon)), *start});
-  }
+    if (!start || (!runs.empty() && *start < runs.back().start)) return;
+    runs.push_back({std::string(name), *start});
+  });
   return runs;
 }
 
@@ -244,18 +251,11 @@ void UploadOutbox::NewDevice() { PlayerPrefs::SetString(kDevice, DrawName(16)); 
 
 std::vector<UploadOutbox::Issued> UploadOutbox::IssuedValues(const std::string& key) {
   std::vector<Issued> out;
-  const std::string text = PlayerPrefs::GetString(kIssuedPrefix + key);
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const size_t end = std::min(rest.find(';'), rest.size());
-    const std::string_view item = rest.substr(0, end);
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-    const size_t colon = item.find(':');
-    if (colon == std::string_view::npos) continue;
-    const std::optional<long long> order = ParseNumber(item.substr(0, colon));
-    const std::optional<long long> value = ParseNumber(item.substr(colon + 1));
+  ForEachPair(PlayerPrefs::GetString(kIssuedPrefix + key), [&](std::string_view left, std::string_view right) {
+    const std::optional<long long> order = ParseNumber(left);
+    const std::optional<long long> value = ParseNumber(right);
     if (order && value && *value >= INT_MIN && *value <= INT_MAX) out.push_back({*order, static_cast<int>(*value)});
-  }
+  });
   return out;
 }
 

@@ -19,7 +19,7 @@ class LanguageManager : public engine::Component {
   // The key when no configuration holder is alive.
   static constexpr std::string_view kLanguageSettingName = "Language";
   static constexpr int kGridSize = 20;
-  static constexpr int kNamedTextCount = 240;
+  static constexpr int kNamedTextCount = 247;
   // [story][level]; only the four stories' rows hold texts.
   using TextGrid = std::array<std::array<std::string, kGridSize>, kGridSize>;
   using Field = std::pair<std::string_view, std::string LanguageManager::*>;
@@ -71,6 +71,8 @@ class LanguageManager : public engine::Component {
   // Customization panels
   std::string PaintText, PartsText, TuningText, WrapText, SkinsText, NeonText, WheelsText;
   std::string RoofsText, SpoilersText, SelectText, SelectedText, ColorWatchAdInfoText;
+  // A part that is shown on the car but not sold for money
+  std::string PreviewOnlyText;
   std::string SelectColorText, MainColorText, OuterColorText, ReflectionText, ResetText, DoneText;
   std::string CamberFrontText, CamberRearText, FrontHeightText, RearHeightText;
   std::string PopupDecalResetToDefaultText, PopupColorResetToDecalText;
@@ -82,6 +84,8 @@ class LanguageManager : public engine::Component {
   std::string InsufficientBalanceText, VisitTheStoreText, VisitTheStoreDescriptionText;
   std::string DailyRewardsText, DailyRewardTipText, LuckyWheelCreditsText, SpinText, FreeSpinText;
   std::string InfoGiftText, InfoGoodLuckText, InfoCongratulation, InfoNotEnoughMoney;
+  // Today's reward's button on the daily calendar.
+  std::string ClaimText;
   std::string AchievementsText, CompletedText, OwnText, DriverText;
   // Multiplayer screens and messages
   std::string RoomListText, RoomSearchInputFieldPlaceholder, RandomRoomText, JoinRoomText;
@@ -111,6 +115,8 @@ class LanguageManager : public engine::Component {
   std::string ToastRoomFullText, ToastRoomClosedText;
   // The main menu's side buttons
   std::string GiftText, CommunityText;
+  // The driving screen's buttons and the photo mode's cameras, under their icons
+  std::string BeltText, EngineText, HornText, PhotoCinematicText, PhotoFixedText;
   // Short words for the window: the menu bar's daily reward, login and quit items, and the
   // main menu's network state.
   std::string MenuDailyText, LoginText, QuitText, NetworkConnectedText, NetworkNotConnectedText;

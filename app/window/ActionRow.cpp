@@ -5,6 +5,9 @@
 #include <string_view>
 
 #include "app/window/Theme.h"
+#include "frame/NumberText.h"
+#include "frame/VehicleData.h"
+#include "garage/CarShopShared.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
@@ -60,7 +63,12 @@ void LayActionRows(std::vector<InterfaceBox>& boxes, std::size_t first) {
       left = std::min(left, r.x);
       right = std::max(right, r.x + r.width);
       middle += r.y + r.height / 2;
-      const std::string words = WordsOn(boxes, b);
+      std::string words = WordsOn(boxes, b);
+      // The shop's BUY carries the price of the car on show after its word (drawn with it).
+      if (const VehicleData* car = theme::CarriesCarPrice(*boxes[b].object) ? CarShopShared::BrowsedRecord() : nullptr;
+          car && !car->isBuy) {
+        words.append(" ").append(NumberText::N0(CarShopShared::Price(*car, 0)));
+      }
       const bool icon = !theme::IconFor(boxes[b].object->name).empty();
       if (words.empty()) {
         widths.push_back(h);

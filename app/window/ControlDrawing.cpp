@@ -18,7 +18,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/paint/Texture.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Scrollbar.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/MyRCC_UIController.h"
 #include "platform/ui/HSVPicker.h"
 #include "platform/ui/Slider.h"
@@ -304,6 +306,44 @@ void DrawJoystick(Painter& p, const InterfaceBox& b, float input, bool held) {
   p.Shape({kx - knob / 2, cy - knob / 2, knob, knob}, fill, knob / 2, 0.4f);
 }
 
+// The first shown text under a button: its letter.
+std::string LetterOf(const ui::Button* button) {
+  if (!button) return {};
+  for (const engine::Transform* child : button->gameObject().transform().Children()) {
+    const auto* text = EnabledOn<ui::Text>(child->gameObject());
+    if (text && child->gameObject().activeSelf()) return text->text;
+  }
+  return {};
+}
+
+// The gearbox's mode: a switch of two halves, automatic and manual, the one in use lit. The
+// tree shows one button, the way to the other mode: a press anywhere on the switch takes it.
+void DrawGearModeSwitch(Painter& p, const InterfaceBox& b, const ParkGearControl& gear, bool held) {
+  const Rect& r = b.rect;
+  const float s = b.canvasScale, radius = r.height / 2;
+  p.Shape({r.x, r.y + 4 * s, r.width, r.height}, theme::Colour(Role::Shadow), radius).softness = 8 * s;
+  render::Quad2D& q = p.Shape(r, theme::Colour(Role::Panel), radius, 0.3f);
+  q.borderWidth = std::max(1.0f, 1.5f * s);
+  q.border = theme::Colour(Role::CardEdge);
+  const ui::Button* toAutomatic = gear.AutomaticGearButton.get();
+  const bool manual = toAutomatic && toAutomatic->gameObject().activeInHierarchy();
+  const std::string letters[] = {LetterOf(gear.AutomaticGearButton.get()), LetterOf(gear.ManuelGearButton.get())};
+  const float pad = 4 * s, half = (r.width - 2 * pad) / 2;
+  for (int i = 0; i < 2; ++i) {
+    const Rect cell{r.x + pad + half * static_cast<float>(i), r.y + pad, half, r.height - 2 * pad};
+    const bool lit = (i == 1) == manual;
+    if (lit) {
+      Color fill = theme::Colour(Role::Card);
+      if (held) fill = Mixed(fill, Color::White(), 0.15f);
+      render::Quad2D& on = p.Shape(cell, fill, cell.height / 2, 0.3f);
+      on.borderWidth = std::max(1.5f, 2 * s);
+      on.border = theme::Colour(Role::Glow);
+    }
+    p.Label(cell, letters[i].empty() ? std::string(i ? "M" : "A") : letters[i], std::clamp(cell.height * 0.5f, kMinTextPixels, 28 * s),
+            theme::Colour(lit ? Role::Text : Role::Muted));
+  }
+}
+
 }  // namespace
 
 bool DrawDrivingControl(const InterfaceBox& b, bool pressed, std::vector<render::Item2D>& items) {
@@ -330,6 +370,14 @@ bool DrawDrivingControl(const InterfaceBox& b, bool pressed, std::vector<render:
   if (const auto* stick = EnabledOn<MyRCC_UIJoystick>(o)) {
     DrawJoystick(p, b, stick->inputHorizontal(), pressed || stick->inputHorizontal() != 0);
     return true;
+  }
+  if (const engine::Transform* panel = o.transform().parent()) {
+    const auto* gear = EnabledOn<ParkGearControl>(panel->gameObject());
+    const auto* button = EnabledOn<ui::Button>(o);
+    if (gear && button && (gear->ManuelGearButton.get() == button || gear->AutomaticGearButton.get() == button)) {
+      DrawGearModeSwitch(p, b, *gear, pressed);
+      return true;
+    }
   }
   if (const auto* lever = EnabledOn<ui::Scrollbar>(o)) {
     // The tutorial lifts the lever out of its panel to ring it, and it stays there after.
@@ -400,6 +448,14 @@ bool DrawDrivingDecoration(const InterfaceBox& b, std::vector<render::Item2D>& i
     }
     return false;
   }
+  if (name == "KMText") {
+    // The speed's unit, as the shop's stats give it: a speed, not a distance.
+    const engine::Transform* gauge = b.object->transform().parent();
+    if (gauge && gauge->gameObject().name == "Speedometer") {
+      p.Label(r, "km/h", std::clamp(r.height * 0.62f, kMinTextPixels, 26 * b.canvasScale), theme::Colour(Role::Muted));
+      return true;
+    }
+  }
   if (name == "GearCurrentText") {
     const float side = std::min(r.width, r.height);
     p.Ring({r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side}, theme::Colour(Role::Primary), side / 2,
@@ -458,7 +514,15 @@ void DrawTutorialRing(const InterfaceLayout& layout, std::vector<render::Item2D>
   }
 }
 
-void DrawSidePanel(const InterfaceLayout& layout, int width, std::vector<render::Item2D>& items) {
+bool IsControlLabel(std::string_view name) {
+  for (std::string_view label : {"CamberFrontText", "CamberRearText", "FrontHeightText", "RearHeightText", "MainColorText",
+                                 "OuterColorText", "ReflectionText", "SelectText"}) {
+    if (name == label) return true;
+  }
+  return false;
+}
+
+std::optional<Rect> DrawSidePanel(const InterfaceLayout& layout, int width, std::vector<render::Item2D>& items) {
   // Round everything the screen shows in the window's right part: the panel's controls.
   bool any = false;
   Rect around{};
@@ -477,7 +541,7 @@ void DrawSidePanel(const InterfaceLayout& layout, int width, std::vector<render:
     const float y1 = std::max(around.y + around.height, b.rect.y + b.rect.height);
     around = {x0, y0, x1 - x0, y1 - y0};
   }
-  if (!any) return;
+  if (!any) return std::nullopt;
   const float pad = 24 * scale;
   render::Quad2D shadow;
   shadow.rect = Grown(around, pad);
@@ -494,6 +558,7 @@ void DrawSidePanel(const InterfaceLayout& layout, int width, std::vector<render:
   panel.radius = theme::Sizes().radius * scale;
   panel.topLight = 0.3f;
   items.push_back(panel);
+  return panel.rect;
 }
 
 void DrawPicker(const InterfaceBox& b, const ui::HSVPicker& picker, std::vector<render::Item2D>& items) {
@@ -520,10 +585,11 @@ void DrawPicker(const InterfaceBox& b, const ui::HSVPicker& picker, std::vector<
   p.Quad(parts.swatch, opaque);
   char code[8];
   std::snprintf(code, sizeof code, "#%02X%02X%02X", Byte(colour.r), Byte(colour.g), Byte(colour.b));
-  const float font = std::clamp(parts.swatch.width * 0.24f, kMinTextPixels, 20.0f);
-  p.Text({parts.swatch.x - parts.swatch.width * 0.4f, parts.swatch.y + parts.swatch.height + 4, parts.swatch.width * 1.8f,
-          font * 1.5f},
-         code, font, kMuted, render::TextAlign::Center);
+  const float font = std::max(std::min(parts.swatch.width * 0.24f, 20.0f), DrawnPixels(kBodyDesignPixels, b.canvasScale));
+  // Under the swatch from its left edge, clear of the hue bar, to the picker's right.
+  const float right = std::max(parts.swatch.x + parts.swatch.width * 1.8f, b.rect.x + b.rect.width);
+  p.Text({parts.swatch.x, parts.swatch.y + parts.swatch.height + 4, right - parts.swatch.x, font * 1.5f}, code, font, kMuted,
+         render::TextAlign::Left);
 }
 
 void DrawSliderReadout(const InterfaceBox& b, const ui::Slider& slider, std::vector<render::Item2D>& items) {
@@ -534,7 +600,8 @@ void DrawSliderReadout(const InterfaceBox& b, const ui::Slider& slider, std::vec
   if (!readout || IsVertical(b.rect)) return;
   Painter p(b, items);
   const Rect& r = b.rect;
-  const float font = std::clamp(r.height * 0.5f, kMinTextPixels, 24.0f), small = std::max(kMinTextPixels, font * 0.72f);
+  // The value in the labels' size, the range's ends in the body's: readable beside a thin track.
+  const float font = DrawnPixels(theme::Sizes().label, b.canvasScale), small = DrawnPixels(kBodyDesignPixels, b.canvasScale);
   const bool sign = slider.minValue() < 0;
   // Over the track's right end, and the ends of its range under it.
   p.Text({r.x + r.width * 0.5f, r.y - font * 1.45f, r.width * 0.5f, font * 1.4f}, Figure(slider.value(), *readout, sign),

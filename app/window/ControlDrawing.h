@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+#include <string_view>
 // Widgets the window draws as what they are, beyond a picture and a caption: each appends its
 // quads and texts to the frame's interface items, over the widget's box.
 #include <vector>
@@ -16,9 +18,13 @@ class Slider;
 
 namespace app {
 
+// The title of a customization panel's control (a slider's caption, a picker's section, the
+// colour step's title): written in the labels' weight.
+bool IsControlLabel(std::string_view objectName);
+
 // The card under a panel that stands at the right of the screen, round the controls laid out
-// there.
-void DrawSidePanel(const InterfaceLayout& layout, int width, std::vector<render::Item2D>& items);
+// there: its rect, none when nothing stands there.
+std::optional<engine::Rect> DrawSidePanel(const InterfaceLayout& layout, int width, std::vector<render::Item2D>& items);
 
 // The saturation-value square, the hue bar with their handles, and the swatch with its code.
 void DrawPicker(const InterfaceBox& b, const ui::HSVPicker& picker, std::vector<render::Item2D>& items);

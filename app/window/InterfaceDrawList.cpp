@@ -12,9 +12,12 @@
 #include <string_view>
 
 #include "app/window/Theme.h"
+#include "app/window/AvatarGrid.h"
 #include "app/window/ChipRow.h"
 #include "app/window/ControlDrawing.h"
+#include "app/window/DayCards.h"
 #include "app/window/ListPanel.h"
+#include "app/window/PartTiles.h"
 #include "app/window/BadgeCard.h"
 #include "app/window/MenuReadouts.h"
 #include "app/window/MenuRowFit.h"
@@ -24,11 +27,14 @@
 #include "app/window/SeasonUnlockCard.h"
 #include "app/window/SettingsControls.h"
 #include "app/window/LobbyCards.h"
+#include "app/window/MatchCardClose.h"
 #include "app/window/MatchPlayerList.h"
 #include "app/window/MissionCard.h"
+#include "app/window/PhotoBar.h"
 #include "app/window/ModeCardDrawing.h"
 #include "app/window/OfferPicture.h"
 #include "app/window/RoomBrowserDrawing.h"
+#include "app/window/StatusLine.h"
 #include "app/window/WheelSlice.h"
 #include "driving/HudNavigationSystemController.h"
 #include "frame/UIManager.h"
@@ -385,18 +391,6 @@ bool DrawRoomMark(Painter& p, const InterfaceBox& b) {
   return true;
 }
 
-// A part not sold for money shows, under its padlock, why no price stands on its tile.
-void DrawPartReason(Painter& p, const InterfaceBox& b, const UIModificationPartPrefab& part) {
-  const auto* caption = b.object->GetComponent<ui::Caption>();
-  const engine::GameObject* lock = part.Info.get();
-  if (!caption || caption->note.empty() || !lock || !lock->activeInHierarchy()) return;
-  const ui::Text* price = part.PricePartText.get();
-  if (price && price->gameObject().activeInHierarchy() && !ui::StripRichText(price->text).empty()) return;
-  const Rect band{b.rect.x + b.rect.width * 0.05f, b.rect.y + b.rect.height * 0.68f, b.rect.width * 0.9f,
-                  b.rect.height * 0.28f};
-  p.Text(b, band, caption->note, 15, theme::Colour(Role::Text), false, true, {}, true);
-}
-
 // A field's placeholder once something is typed in the field: hidden, as fields do.
 bool TypedOver(const engine::GameObject& o) {
   const engine::Transform* parent = o.transform().parent();
@@ -408,6 +402,14 @@ bool TypedOver(const engine::GameObject& o) {
 void DrawChatPanel(Painter& p, const InterfaceBox& b) {
   if (std::string_view(b.object->name) != "ChatScrollView" || Enabled<ui::Image>(*b.object)) return;
   p.Shape(b, b.rect, theme::Colour(Role::Panel), theme::Sizes().radius * b.canvasScale, 0.12f);
+  // No line yet: a faint speech mark says what the empty view is for.
+  const engine::Transform* lines = b.object->transform().Find("CurrentChannelText");
+  const auto* text = lines ? Enabled<ui::Text>(lines->gameObject()) : nullptr;
+  if (text && ui::StripRichText(text->text).empty()) {
+    const float side = std::min(b.rect.height * 0.3f, 96 * b.canvasScale);
+    p.Icon(b, {b.rect.x, b.rect.y + (b.rect.height - side) / 2, b.rect.width, side}, theme::Glyph(0xF086), side * 0.8f,
+           Faded(theme::Colour(Role::Muted), 0.5f));
+  }
 }
 
 // A crown in the box: a band with three points on it, a bead on each; the icon face has none.
@@ -490,8 +492,13 @@ void NamePricedCard(Painter& p, const InterfaceBox& b, Color under, float left =
   if (any) car = nullptr;
   const Rect& r = b.rect;
   const Color ink = Luminance(under) > 0.5f ? Color{0.08f, 0.1f, 0.15f, 1} : engine::Color::White();
-  p.Text(b, {r.x + left + 6, r.y + 3, r.width - left - 12, r.height * 0.45f}, ui::ReadableName(b.object->name), 16, ink,
-         true, false);
+  // A name too long for one line at the least size takes two (a narrow window's cards).
+  const std::string name = ui::ReadableName(b.object->name);
+  constexpr float kNameSize = 20;
+  const float pixels = std::max(kNameSize * b.scale, kMinTextPixels);
+  const bool twoLines = MeasureText(name, pixels * 1.05f, 0).x > r.width - left - 12;
+  p.Text(b, {r.x + left + 6, r.y + 3, r.width - left - 12, r.height * (twoLines ? 0.52f : 0.45f)}, name, kNameSize, ink, true,
+         twoLines);
   if (car) DrawShopCardState(p, b, *car, {r.x + left + 6, r.y + r.height * 0.5f, r.width - left - 12, r.height * 0.4f});
 }
 
@@ -509,7 +516,7 @@ Rect PictureSlot(const Rect& r, float aspect, bool belowTexts = false) {
   const bool wide = r.width > 1.6f * r.height, tall = belowTexts && !wide;
   const float pad = std::max(2.0f, std::min(r.width, r.height) * 0.08f);
   const Rect room = wide   ? Rect{r.x + pad, r.y + pad, std::min(r.width * 0.42f, (r.height - 2 * pad) * aspect), r.height - 2 * pad}
-                    : tall ? Rect{r.x + r.width * 0.08f, r.y + r.height * 0.5f, r.width * 0.84f, r.height * 0.2f}
+                    : tall ? DayCarSlot(r)
                            : Rect{r.x + r.width * 0.1f, r.y + r.height * 0.1f, r.width * 0.8f, r.height * 0.52f};
   const float w = std::min(room.width, room.height * aspect), h = w / std::max(aspect, 0.01f);
   return {room.x + (wide ? 0 : (room.width - w) / 2), room.y + (room.height - h) / 2, w, h};
@@ -810,6 +817,16 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
   // A slider's own fill takes the one colour every slider's fill has, whatever the game tints it.
   const engine::Transform* holder = b.object->transform().parent();
   const bool sliderFill = !texture && !button && holder && Enabled<ui::Slider>(holder->gameObject());
+  if (sliderFill && IsVertical(r)) {
+    // A standing slider fills from its foot up to its knob, by the slider's own value.
+    const float radius = std::min(r.width / 2, m.smallRadius * scale);
+    const float share = std::clamp(Enabled<ui::Slider>(holder->gameObject())->normalizedValue(), 0.0f, 1.0f);
+    // Its track solid enough to read over the view behind it.
+    p.Shape(b, r, Faded(kTrack, std::max(colour.a, 0.9f)), radius);
+    const float filled = std::max(r.width, r.height * share);
+    p.Shape(b, {r.x, r.y + r.height - filled, r.width, filled}, Faded(kFill, colour.a), radius);
+    return;
+  }
   if (image.fillAmount() < 1 || sliderFill) {
     const float radius = std::min(r.height / 2, m.smallRadius * scale);
     p.Shape(b, r, Faded(kTrack, colour.a), radius);
@@ -1062,7 +1079,9 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   }
   const bool pillPrice = b.object->name == "PriceMoneyColorText" && b.inButton;
   if ((b.object->name == "PricePartText" || pillPrice) && !instead && !ui::StripRichText(text.text).empty()) {
-    // A part's price, or the price on a BUY pill, with the money's coin after it.
+    // A part's price, or the price on a BUY pill, with the money's coin after it; a part's in
+    // the body's size at the least.
+    if (!pillPrice) fontSize = std::max(fontSize, kBodyDesignPixels);
     std::string price = ui::StripRichText(text.text);
     if (price.find_first_not_of("0123456789") == std::string::npos && price.size() < 10) {
       price = NumberText::N0(std::stoi(price));
@@ -1078,8 +1097,10 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
     }
     const float x = rect.x + (rect.width - w - coin * 1.3f) / 2;
     // Light ink on a dark tile, dark ink on a light one (a yellow or lime neon's).
-    p.Text(b, {x, rect.y, w, rect.height}, price, fontSize, Ink(b, pillPrice ? text.color : theme::Colour(Role::Text)),
-           true, false);
+    // A line as tall as its type, about the box's middle, so the figure keeps its size.
+    const float line = std::max(rect.height, pixels * 1.4f);
+    p.Text(b, {x, rect.y + (rect.height - line) / 2, w * 1.04f, line}, price, fontSize,
+           Ink(b, pillPrice ? text.color : theme::Colour(Role::Text)), true, false);
     InterfaceBox disc = b;
     disc.rotationDegrees = 0;
     disc.rect = {x + w + coin * 0.3f, rect.y + (rect.height - coin) / 2, coin, coin};
@@ -1133,8 +1154,15 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   const engine::Transform* head = b.object->transform().parent();
   if (!instead && head && IsSectionHead(head->gameObject())) {
     // A section's title at the panel's left, in the labels' weight.
-    return p.Text(b, Inset(rect, 4 * b.canvasScale), ui::StripRichText(text.text), theme::Sizes().small, theme::Colour(Role::Text),
+    return p.Text(b, Inset(rect, 4 * b.canvasScale), ui::StripRichText(text.text), theme::Sizes().label, theme::Colour(Role::Text),
                   true, false, {}, false, render::TextAlign::Left);
+  }
+  if (const engine::Transform* chip = b.object->transform().parent(); !instead && chip && chip->parent() &&
+                                                                      chip->parent()->gameObject().name == "UISkinCategoryListParent") {
+    // A skin category's chip reads as every other chip row does, in capitals.
+    std::string upper = ui::StripRichText(text.text);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return p.Text(b, rect, upper, fontSize, ink(text.color), true, false);
   }
   if (instead) return p.Text(b, rect, *instead, fontSize, ink(text.color), false, b.wrapText, {}, backed, across, down);
   const auto spans = ui::ParseRichText(text.text);
@@ -1146,9 +1174,19 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
     bold = bold && s.bold;
     // A sized run scales with the canvas, never below the least size a text is drawn at.
     const float size = s.size ? std::max(static_cast<float>(*s.size) * b.scale, kMinTextPixels) : 0;
-    runs.push_back({s.text, s.color ? std::optional<Color>(ink(*s.color)) : std::nullopt, s.bold, s.italic, size});
+    // A chat's notices (a player joining in green) in the theme's colour of their kind.
+    const bool chat = head && head->gameObject().name == "ChatScrollView" && s.color &&
+                      std::max({s.color->r, s.color->g, s.color->b}) - std::min({s.color->r, s.color->g, s.color->b}) >= 0.12f;
+    const std::optional<Color> own = chat ? theme::Themed(*b.object, *s.color, false) : s.color;
+    runs.push_back({s.text, own ? std::optional<Color>(ink(*own)) : std::nullopt, s.bold, s.italic, size});
   }
   Color colour = text.color;
+  if (const engine::Transform* field = b.object->transform().parent();
+      field && b.object->name == "Placeholder" && Enabled<ui::InputField>(field->gameObject())) {
+    // A field's hint reads as a hint beside what is typed.
+    const Color muted = theme::Colour(Role::Muted);
+    colour = {muted.r, muted.g, muted.b, colour.a};
+  }
   if (runs.size() == 1 && !runs.front().italic) {
     // One style: a colour tag over all of it is the text's colour, faded with the text, and a
     // size tag over all of it the text's size.
@@ -1158,7 +1196,8 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   }
   colour = ink(colour);
   // A title of the type scale's size is bold, and so is a button's label, at every size.
-  bold = bold || fontSize >= theme::Sizes().title * 0.9f || (b.inButton && !SmallLabel(*b.object));
+  bold = bold || fontSize >= theme::Sizes().title * 0.9f || (b.inButton && !SmallLabel(*b.object)) ||
+         IsControlLabel(b.object->name);
   if (head && theme::IsRibbon(head->gameObject()) && b.object->name.find("HeaderText") != std::string::npos) {
     // A banner's heading reads first: bold, in the gold of a badge won.
     bold = true;
@@ -1392,7 +1431,7 @@ IconLayout LayIcon(const Rect& r, const std::string& word, bool round = false, f
     l.iconPixels = side * 0.34f;
     l.label = area;
     l.labelPixels = rowPixels;
-  } else if (!word.empty() && side >= 44 && WordsFit(word, area)) {
+  } else if (!word.empty() && side >= 44 && WordsFit(word, area, Capitals(word) ? 1.0f : 1.1f)) {
     l.icon = {r.x, r.y + r.height * 0.06f, r.width, r.height * 0.56f};
     l.iconPixels = side * 0.34f;
     l.label = area;
@@ -1502,6 +1541,7 @@ InterfaceLayout InterfaceDrawList::Layout(int width, int height) const {
   FitMessagePopups(layout, Read(screens_), width, height);
   FitOfferCards(layout);
   FitModeCards(layout);
+  CentreSeasonRow(layout);
   // The screen's bars along the window's top and bottom.
   std::optional<Rect> top, bottom;
   for (const InterfaceBox& b : layout.boxes()) {
@@ -1543,8 +1583,16 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
   items.clear();
   const InterfaceLayout layout = Layout(width, height);
   const std::map<const engine::GameObject*, float> barSizes = BarLabelSizes(layout);
-  Minimap(width, height, items);
-  if (ViewShift().x != 0) DrawSidePanel(layout, width, items);
+  // Under a card that dims the view (the test drive's end) the map has nothing left to show.
+  const bool dimmedView = std::any_of(layout.boxes().begin(), layout.boxes().end(), [](const InterfaceBox& b) {
+    bool dims = false;
+    return b.screenRoot && b.card && b.alpha > 0.05f && theme::ShownAsCard(b.object->name, dims) && dims;
+  });
+  if (!dimmedView) Minimap(width, height, items);
+  // The decal list's column is a panel of its own (ListPanel).
+  std::optional<Rect> sidePanel;
+  if (ViewShift().x != 0 && !DecalListShown()) sidePanel = DrawSidePanel(layout, width, items);
+  DrawPhotoBar(layout, items);
   Painter p(items);
   const engine::GameObject* pressed = pressed_.get();
   const engine::GameObject* editing = editing_.get();
@@ -1642,6 +1690,10 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       whole.push_back(&o);
       continue;
     }
+    if (HiddenOnPartsPanel(o) || HiddenByDecalList(o)) {
+      whole.push_back(&o);
+      continue;
+    }
     const auto* ownImage = Enabled<ui::Image>(o);
     // The design's flat placeholder for an icon inside a button the theme draws an icon on
     // gives way to that icon; a small mark (a notification dot) stays, as a dot.
@@ -1727,7 +1779,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       whole.push_back(&o);
       continue;
     }
-    if (b.screenRoot) DrawLobbyCards(b, layout, items);
+    if (b.screenRoot) DrawLobbyCards(b, layout, items), DrawRoomBrowserPanels(b, layout, items);
     if (b.card && b.alpha > 0.05f) {
       // A screen over the driving view shown as one card, the view dimmed where it asks.
       bool dims = false;
@@ -1741,7 +1793,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         card.border = Faded(theme::Colour(Role::Primary), b.alpha);
       }
     }
-    DrawSeasonRow(b, items) || DrawListPanel(b, items);
+    DrawSeasonRow(b, items) || DrawListPanel(b, items) || DrawAvatarPanel(b, items) || DrawWheelColours(b, layout, items) ||
+        DrawDecalListPanel(b, layout, items);
     const InterfaceBox* marked = nullptr;
     for (const auto& [mark, box] : choiceMarks) {
       if (mark == &o) marked = box;
@@ -1775,6 +1828,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       // A BUY pill shows its word beside its price (below), not its name over it.
       if (button && b.textBelow && o.name != "BuyButton") NamePricedCard(p, b, theme::Themed(o, *image, true));
       DrawOwnerMark(p, b);
+      DrawNotReadyMark(b, items);
       if (LockedSeason(o)) {
         const float side = std::min(b.rect.width, b.rect.height) * 0.16f;
         p.Icon(b, {b.rect.x + b.rect.width - side * 1.4f, b.rect.y + side * 0.4f, side, side},
@@ -1798,7 +1852,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
                std::max(2.0f, theme::Sizes().glowWidth * b.canvasScale));
       }
     }
-    if (const auto* part = o.GetComponent<UIModificationPartPrefab>()) DrawPartReason(p, b, *part);
+    DrawPartReason(b, items);
+    if (!ClippedAway(b)) DrawFittedPart(b, items);
     if (!ClippedAway(b)) DrawDecalTile(b, items);
     if (button && image && theme::MarksChoice(o, image->color)) {
       const float radius = std::min(b.rect.height / 2, theme::Sizes().smallRadius * 1.2f * b.canvasScale);
@@ -1854,7 +1909,10 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         const std::string_view entry = theme::WordEntry(o.name);
         const bool sideDisc = round && b.rect.height > b.rect.width * 1.05f && !entry.empty() && table &&
                               !table->Text(entry).empty();
-        if (texts == 0 && sideDisc) {
+        // A wide button the tree gives no words (the lobby's community banner) says the table's.
+        const bool tableWord = texts == 0 && (sideDisc || (wordSlot && theme::IconAlone(o.name) && !entry.empty() && table &&
+                                                           !table->Text(entry).empty()));
+        if (tableWord) {
           word = table->Text(entry);
         } else if (texts == 0 && !theme::IconAlone(o.name) && wordSlot && SiblingShowsWords(o)) {
           word = TableWord(o);
@@ -1875,6 +1933,12 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         // A mark standing for the icon ("X", "<", ">") gives way to it.
         const bool mark = engine::Utf8CharacterCount(word) == 1 && !std::isalnum(static_cast<unsigned char>(word[0])) ;
         if (mark || word == "X" || word == "x" || word == "v") word.clear();
+        // A back or close disc says what it does by its arrow or cross alone.
+        if (round && ControlSide(o, b.canvasScale) > 0) word.clear();
+        // A rounded button whose mark gave way to its icon, named in the text table (the wrap's
+        // decal list): its word beside the icon.
+        const bool markWord = !round && word.empty() && !entry.empty() && table && !table->Text(entry).empty();
+        if (markWord) word = table->Text(entry);
         const engine::Transform* holder = o.transform().parent();
         const auto rowSize = holder ? barSizes.find(&holder->gameObject()) : barSizes.end();
         icon = LayIcon(b.rect, word, round, ControlSide(o, b.canvasScale), rowSize != barSizes.end() ? rowSize->second : 0);
@@ -1885,7 +1949,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
           word = table->Text(shorter);
           icon = LayIcon(b.rect, word, round, ControlSide(o, b.canvasScale), 0);
         }
-        if (texts == 0) icon->word = word;
+        // A word the window gives (from the table) is the one its caption draws.
+        if (texts == 0 || tableWord || markWord) icon->word = word;
         if (button && !icon->label && theme::ShapeOf(o, true) == theme::Shape::BarItem) {
           // A bar item whose label does not fit keeps its icon where the others have theirs.
           const Rect& r = b.rect;
@@ -1907,6 +1972,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       }
     }
     DrawChatPanel(p, b);
+    DrawMatchCardClose(b, items);
     DrawEmptyRoomList(b, items);
     DrawControls(p, b, o, &o == editing ? &editingText_ : nullptr);
     if (const auto* picker = Enabled<ui::HSVPicker>(o)) DrawPicker(b, *picker, items);
@@ -1915,8 +1981,9 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
       handles.push_back(&b);
     }
     const bool decorated = DrawDrivingDecoration(b, items) || DrawWheelPrize(b, layout, items) || DrawRoomListHeads(b, items) ||
-                           DrawMenuReadout(b, items) || DrawSeasonReward(b, items) || DrawSeasonUnlockCard(b, items) || DrawBadgeDetail(b, items) ||
-                           DrawModeCardState(b, items);
+                           DrawStatusLine(b, items) || DrawLobbyFormText(b, items) || DrawMenuReadout(b, items) || DrawSeasonReward(b, items) || DrawSeasonUnlockCard(b, items) || DrawBadgeDetail(b, items) ||
+                           DrawModeCardState(b, items) || DrawAvatarTick(b, items) || DrawBadgeBarEdge(b, items) ||
+                           RepeatsMissionGoal(o) || theme::SaidBeside(o);
     // A pill's word over its price ("Buy", "1,000") reads as one line: the word, the price
     // with thousands apart and the money's coin, all inside the pill.
     const engine::Transform* holderOf = o.transform().parent();
@@ -1959,13 +2026,22 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         if (theme::OnBand(o.name) && !ui::StripRichText(text->text).empty()) {
           p.Shape(b, b.rect, theme::Colour(Role::Backing), std::min(b.rect.height / 2, theme::Sizes().radius * b.canvasScale));
         }
-        const Rect words = WordsRect(b, *text);
-        DrawText(p, b, words, static_cast<float>(text->fontSize), *text, text == editingText ? &editingText_ : nullptr);
-        DrawCoinAfter(p, b, words, *text);
-        DrawMarkBefore(p, b, words, *text, OverWorld(b) ? theme::Colour(Role::Text) : Ink(b, text->color));
+        // On the side column's panel a text needs no backing of its own over the world.
+        InterfaceBox on = b;
+        const float midX = b.rect.x + b.rect.width / 2, midY = b.rect.y + b.rect.height / 2;
+        if (sidePanel && !b.behind && midX > sidePanel->x && midX < sidePanel->x + sidePanel->width && midY > sidePanel->y &&
+            midY < sidePanel->y + sidePanel->height) {
+          on.behind = Opaque(theme::Colour(Role::Panel));
+        }
+        const Rect words = WordsRect(on, *text);
+        DrawText(p, on, words, static_cast<float>(text->fontSize), *text, text == editingText ? &editingText_ : nullptr);
+        DrawCoinAfter(p, on, words, *text);
+        DrawMarkBefore(p, on, words, *text, OverWorld(on) ? theme::Colour(Role::Text) : Ink(on, text->color));
       } else if (const engine::Transform* holder = o.transform().parent();
                  l->label && holder && theme::CarriesCarPrice(holder->gameObject())) {
         DrawCarPriceWords(p, b, *l->label, l->labelPixels, ui::StripRichText(text->text), Ink(b, text->color));
+      } else if (l->label && !l->word.empty()) {
+        p.Text(b, *l->label, l->word, l->labelPixels / std::max(0.01f, b.scale), Ink(b, text->color), true, false);
       } else if (l->label) {
         // Its words may take two lines there.
         InterfaceBox wrapped = b;
@@ -1996,7 +2072,7 @@ engine::Vector2 InterfaceDrawList::ViewShift() {
   bool side = Enabled<UIModificationColorV2>(screen) || Enabled<UIModificationTuning>(screen);
   if (const auto* wrap = Enabled<UIModificationWrap>(screen)) {
     const engine::GameObject* colour = wrap->ColorSelectParent.get();
-    side = colour && colour->activeInHierarchy();
+    side = (colour && colour->activeInHierarchy()) || DecalListShown();
   }
   // The parts panel frames the car itself (PartsFraming).
   return side ? engine::Vector2{-0.36f, 0} : engine::Vector2{};

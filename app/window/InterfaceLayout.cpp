@@ -1,7 +1,12 @@
 #include "app/window/InterfaceLayout.h"
 
 #include "app/window/ActionRow.h"
+#include "app/window/AvatarGrid.h"
+#include "app/window/BadgeCard.h"
+#include "app/window/BuyConfirmCard.h"
 #include "app/window/ChipRow.h"
+#include "app/window/DayCards.h"
+#include "app/window/ShopLayout.h"
 #include "app/window/Theme.h"
 
 #include <algorithm>
@@ -898,13 +903,19 @@ bool IsWidget(const engine::GameObject& o) {
 }
 
 PickerParts PickerPartsOf(const engine::Rect& box) {
-  // The square, a gap, the bar, a gap and the swatch, as shares of the square's side.
-  constexpr float kGap = 0.08f, kBar = 0.13f, kSwatch = 0.36f, kAll = 1 + kGap + kBar + kGap + kSwatch;
+  // The square, a gap, the bar, a gap and the swatch's column (its code written under it, wider
+  // than the swatch), as shares of the square's side.
+  constexpr float kGap = 0.08f, kBar = 0.13f, kSwatch = 0.36f, kColumn = 0.6f, kAll = 1 + kGap + kBar + kGap + kColumn;
   const float side = std::max(0.0f, std::min(box.height, box.width / kAll));
-  const float left = box.x + (box.width - side * kAll) / 2, top = box.y + (box.height - side) / 2;
+  // A box wider than that lets the square widen into a field, up to a third as wide again, so the
+  // picker fills its card instead of standing in its middle.
+  const float spare = std::max(0.0f, box.width - side * kAll - 2 * side * kGap);
+  const float field = side + std::min(spare, side * 0.35f);
+  const float all = field + side * (kAll - 1);
+  const float left = box.x + (box.width - all) / 2, top = box.y + (box.height - side) / 2;
   PickerParts p;
-  p.square = {left, top, side, side};
-  p.hue = {left + side * (1 + kGap), top, side * kBar, side};
+  p.square = {left, top, field, side};
+  p.hue = {left + field + side * kGap, top, side * kBar, side};
   p.swatch = {p.hue.x + side * (kBar + kGap), top, side * kSwatch, side * kSwatch};
   return p;
 }
@@ -968,6 +979,11 @@ InterfaceLayout::InterfaceLayout(const Roots& screens, const Roots& popups, cons
     Builder(boxes_, w, h, scale, e.layer == Layer::Popup).Visit(*e.root, node, ctx);
     LayChipRows(boxes_, first);
     LayActionRows(boxes_, first);
+    if (e.layer == Layer::Popup) LayBuyConfirm(boxes_, first, w, h);
+    if (e.layer == Layer::Popup) LayDayCards(boxes_, first);
+    if (e.screen()) LayShopRows(boxes_, first, h);
+    if (e.screen()) LayAvatarGrid(boxes_, first);
+    if (e.screen()) LayBadges(boxes_, first);
     if (first < boxes_.size()) boxes_[first].screenRoot = e.screen();
     bool dims = false;
     if (e.layer != Layer::Popup && first < boxes_.size() && theme::ShownAsCard(e.root->name, dims)) {

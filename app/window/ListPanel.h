@@ -12,11 +12,23 @@ namespace app {
 // The panel under a list's tiles, when the box is such a list: true when it is.
 bool DrawListPanel(const InterfaceBox& list, std::vector<render::Item2D>& items);
 
+// The decal list's panel with its title, drawn when the box is the list's category tabs so
+// that they stand on it: true when it is.
+bool DrawDecalListPanel(const InterfaceBox& tabs, const InterfaceLayout& layout, std::vector<render::Item2D>& items);
+
 // Over a decal's tile: its price with the currency's coin (none for a free one), and a ring
-// round the one chosen. True when the box is a decal's tile.
+// round the one chosen; a ring round the category tab shown. True when the box is a decal's
+// tile or tab.
 bool DrawDecalTile(const InterfaceBox& tile, std::vector<render::Item2D>& items);
 
 // The panel drawn round such a list of that box, in window pixels.
 engine::Rect ListPanel(const InterfaceBox& list);
+
+// The wrap screen's decal list is open.
+bool DecalListShown();
+
+// While the decal list is open its card's close button is the way back: the screen's own back
+// button is not drawn.
+bool HiddenByDecalList(const engine::GameObject& object);
 
 }  // namespace app

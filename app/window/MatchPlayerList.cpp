@@ -28,7 +28,7 @@ bool DrawMatchPlayerList(const InterfaceBox& b, const InterfaceLayout& layout, s
       if (r && r->rect.height > 0) bottom = std::max(bottom, r->rect.y + r->rect.height);
     }
   }
-  const float s = b.canvasScale, band = 56 * s, pad = 16 * s;
+  const float s = b.canvasScale, band = kMatchPlayerListBand * s, pad = 16 * s;
   const Rect card{b.rect.x, b.rect.y - band, b.rect.width, std::min(b.rect.height, bottom - b.rect.y + pad) + band};
   Pen pen{b, b.alpha, items};
   pen.Card(card, theme::Colour(Role::Panel), theme::Colour(Role::CardEdge), 1.5f);

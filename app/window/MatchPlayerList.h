@@ -8,6 +8,9 @@
 
 namespace app {
 
+// The band for the list's title above its rows, in design pixels.
+inline constexpr float kMatchPlayerListBand = 56;
+
 // Drawn in the panel's stead when the box is a match's player list: true.
 bool DrawMatchPlayerList(const InterfaceBox& b, const InterfaceLayout& layout, std::vector<render::Item2D>& items);
 

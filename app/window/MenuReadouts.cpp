@@ -206,8 +206,9 @@ bool DrawRewardReadout(const InterfaceBox& b, const ui::Text& text, std::vector<
     return true;
   }
   if (IsNamed(o, "FrameBGLabel", "FrameBG")) {
-    // Today's reward: a claim pill across the card's foot, its gift icon on it.
-    const float w = 130 * b.canvasScale, h = 50 * b.canvasScale;
+    // Today's reward: a claim pill across the card's foot, its gift icon and its word on it.
+    const float h = std::min(b.rect.height, 50 * b.canvasScale);
+    const float w = b.rect.width;
     const float cx = b.rect.x + b.rect.width / 2, cy = b.rect.y + b.rect.height / 2;
     render::Quad2D pill;
     pill.rect = {cx - w / 2, cy - h / 2, w, h};
@@ -216,7 +217,27 @@ bool DrawRewardReadout(const InterfaceBox& b, const ui::Text& text, std::vector<
     pill.topLight = 0.3f;
     pill.clip = b.clip;
     items.emplace_back(pill);
-    Icon(b, pill.rect, 0xF06B, h * 0.55f, theme::Colour(Role::PrimaryInk), items);
+    const LanguageManager* texts = LanguageManager::Instance.get();
+    const std::string word = texts ? texts->ClaimText : std::string();
+    const float icon = h * 0.5f;
+    if (word.empty()) {
+      Icon(b, pill.rect, 0xF06B, icon, theme::Colour(Role::PrimaryInk), items);
+      return true;
+    }
+    // The icon, then the word, together about the pill's middle; the word smaller where the pill is short of room.
+    float pixels = std::max(kMinTextPixels, 24 * b.canvasScale);
+    const float room = w - icon * 1.4f - h * 0.5f;
+    float words = MeasureText(word, pixels, 0).x * 1.08f;
+    if (words > room && words > 0) {
+      pixels = std::max(kMinTextPixels, pixels * room / words);
+      words = MeasureText(word, pixels, 0).x * 1.08f;
+    }
+    const float x = cx - (icon * 1.4f + words) / 2;
+    Icon(b, {x, pill.rect.y, icon, h}, 0xF06B, icon, theme::Colour(Role::PrimaryInk), items);
+    render::Text2D t = Line(b, {x + icon * 1.4f, pill.rect.y, words, h}, word, 24, theme::Colour(Role::PrimaryInk), true);
+    t.fontSize = pixels;
+    t.leastFontSize = std::min(pixels, kMinTextPixels);
+    items.emplace_back(std::move(t));
     return true;
   }
   if (IsNamed(o, "SpendCountText", "SpinButton")) {

@@ -44,6 +44,18 @@ float RowSeconds(const std::string& row) {
   return static_cast<float>(std::atof(time.substr(0, minutes).c_str()) * 60 + std::atof(time.substr(minutes + 1).c_str()));
 }
 
+bool RepeatsMissionGoal(const engine::GameObject& text) {
+  const engine::Transform* row = text.transform().parent();
+  const engine::Transform* card = row ? row->parent() : nullptr;
+  const MissionPanel* panel = card ? PanelOf(card->gameObject()) : nullptr;
+  if (!panel || panel->ModeInfoBG.get() != &row->gameObject()) return false;
+  const ui::Text* said = RowText(&row->gameObject());
+  const ui::Text* goal = panel->ModeDescriptionText.get();
+  if (!said || said->gameObject().activeInHierarchy() == false || !goal || !goal->isActiveAndEnabled()) return false;
+  const std::string words = ui::StripRichText(said->text);
+  return !words.empty() && words == ui::StripRichText(goal->text);
+}
+
 bool InMissionCard(const engine::GameObject& object) {
   for (const engine::Transform* t = &object.transform(); t; t = t->parent()) {
     if (t->gameObject().name == "ModeStories" && PanelOf(t->gameObject())) return true;
@@ -62,11 +74,11 @@ bool DrawMissionCard(const InterfaceBox& b, const InterfaceLayout& layout, std::
     if (!line.activeInHierarchy()) continue;
     const ui::Text* text = line.GetComponent<ui::Text>();
     if (!text) text = RowText(&line);
-    if (!text || ui::StripRichText(text->text).empty()) continue;
+    if (!text || ui::StripRichText(text->text).empty() || RepeatsMissionGoal(text->gameObject())) continue;
     if (const InterfaceBox* box = layout.Find(text->gameObject())) bottom = std::max(bottom, box->rect.y + box->rect.height);
   }
   const Rect whole{b.rect.x, b.rect.y, b.rect.width,
-                   bottom > b.rect.y ? std::min(b.rect.height, bottom - b.rect.y + 16 * s) : b.rect.height};
+                   bottom > b.rect.y ? std::min(b.rect.height, bottom - b.rect.y + 22 * s) : b.rect.height};
   const engine::Color panelColour = theme::Colour(Role::Panel);
   Pen pen{b, b.alpha, items};
   // Solid, whatever the theme's panel lets through: the road must not show behind the lines.

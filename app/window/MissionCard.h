@@ -10,6 +10,8 @@ namespace app {
 
 // The object lies in a shown mission panel's card.
 bool InMissionCard(const engine::GameObject& object);
+// The info row saying again the goal the card already shows under its title: not drawn.
+bool RepeatsMissionGoal(const engine::GameObject& text);
 // The mission panel's own picture drawn as the card; true when the object is that panel.
 bool DrawMissionCard(const InterfaceBox& b, const InterfaceLayout& layout, std::vector<render::Item2D>& items);
 

@@ -383,9 +383,12 @@ const ShownPicture* PictureBook::Part(const std::string& sprite, const ui::Image
   push(meshes.paint, Material(paint, 0.3f, 0.6f));
   push(meshes.bare, Material(isWheel ? Color{0.1f, 0.1f, 0.11f, 1} : Color{0.42f, 0.44f, 0.48f, 1}, 0, 0));
   push(meshes.lamps, isWheel ? Material({0.18f, 0.18f, 0.2f, 1}, 0, 0) : Material({1, 0.95f, 0.75f, 1}, 0, 0, true));
-  // Wheels from their outer face, a little turned; spoilers and roofs from behind and above.
+  // Wheels from their outer face, a little turned; spoilers from behind and above; roofs from
+  // a rear corner, where a fin or a scoop shows its length instead of its thin edge.
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
-  scene.view = isWheel ? Framing(centre, size, 70, 10, aspect, 1.05f) : Framing(centre, size, 196, 30, aspect, 1.1f);
+  scene.view = isWheel               ? Framing(centre, size, 70, 10, aspect, 1.05f)
+               : kind == Kind::Roof ? Framing(centre, size, 135, 28, aspect, 1.05f)
+                                    : Framing(centre, size, 196, 30, aspect, 1.1f);
   // Lit from over the viewer's shoulder: the face the picture shows is the lit one.
   const Vector3 ahead = scene.view.rotation * Vector3{0, 0, 1};
   scene.sun.direction = {ahead.x + 0.3f, ahead.y - 0.6f, ahead.z};

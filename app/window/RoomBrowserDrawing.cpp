@@ -1,12 +1,15 @@
 #include "app/window/RoomBrowserDrawing.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
+#include "app/window/LobbyCards.h"
 #include "app/window/MenuPen.h"
 #include "app/window/Theme.h"
 #include "multiplayer/UIPhotonShowRoom.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "texts/LanguageManager.h"
@@ -31,7 +34,9 @@ bool DrawRoomListHeads(const InterfaceBox& b, std::vector<render::Item2D>& items
   const LanguageManager* texts = LanguageManager::Instance.get();
   const Rect& r = b.rect;
   Pen pen{b, b.alpha, items};
-  pen.Quad(r, theme::Colour(Role::Panel), std::min(r.height / 2, theme::Sizes().smallRadius * b.canvasScale));
+  // On the list's panel: a rule under the heads parts them from the rows.
+  const float rule = std::max(1.0f, 1.5f * b.canvasScale);
+  pen.Quad({r.x, r.y + r.height - rule, r.width, rule}, theme::Colour(Role::CardEdge), 0);
   // Over the rows' columns: the room's name, its map and mode at their left edges, the players
   // centred over their count, clear of the mode's head.
   const struct {
@@ -39,9 +44,9 @@ bool DrawRoomListHeads(const InterfaceBox& b, std::vector<render::Item2D>& items
     float from, to;
     render::TextAlign align;
   } heads[] = {
-      {ui::StripRichText(browser->RoomText->text), 0.02f, 0.34f, render::TextAlign::Left},
-      {texts ? texts->MapText : std::string(), 0.35f, 0.57f, render::TextAlign::Left},
-      {texts ? texts->ModeText : std::string(), 0.58f, 0.68f, render::TextAlign::Left},
+      {ui::StripRichText(browser->RoomText->text), 0.021f, 0.31f, render::TextAlign::Left},
+      {texts ? texts->MapText : std::string(), 0.323f, 0.55f, render::TextAlign::Left},
+      {texts ? texts->ModeText : std::string(), 0.5625f, 0.68f, render::TextAlign::Left},
       {texts ? texts->PlayerCountText : std::string(), 0.69f, 0.93f, render::TextAlign::Center},
   };
   for (const auto& head : heads) {
@@ -50,6 +55,42 @@ bool DrawRoomListHeads(const InterfaceBox& b, std::vector<render::Item2D>& items
              theme::Colour(Role::Muted), true, head.align);
   }
   return true;
+}
+
+void DrawRoomBrowserPanels(const InterfaceBox& root, const InterfaceLayout& layout, std::vector<render::Item2D>& items) {
+  const auto* browser = root.object->GetComponent<UIPhotonShowRoom>();
+  if (!browser || !browser->isActiveAndEnabled() || root.alpha <= 0.05f) return;
+  // The filters: their title, the search, the chips and the clearing button, on one panel.
+  std::optional<Rect> filters;
+  if (const ui::Text* title = browser->FilterRoomNameText.get()) GrowAround(layout, &title->gameObject(), filters);
+  if (const ui::InputField* search = browser->RoomSearchInputField.get()) GrowAround(layout, &search->gameObject(), filters);
+  for (const engine::GameObject* chips : {browser->FilterMapContent.get(), browser->FilterModeContent.get(),
+                                          browser->FilterSettingsContent.get()}) {
+    GrowAround(layout, chips, filters);
+  }
+  if (const ui::Text* clear = browser->ClearAllFilterText.get(); clear && clear->transform().parent()) {
+    GrowAround(layout, &clear->transform().parent()->gameObject(), filters);
+  }
+  PanelAround(root, filters, items);
+  // The list: its heads and its rows, or the card that says there are none.
+  std::optional<Rect> list;
+  if (const ui::Text* heads = browser->RoomText.get()) GrowAround(layout, &heads->gameObject(), list);
+  const engine::GameObject* content = browser->RoomListContent.get();
+  const InterfaceBox* box = content && content->activeInHierarchy() ? layout.Find(*content) : nullptr;
+  bool anyRow = false;
+  if (content) {
+    for (const engine::Transform* row : content->transform().Children()) {
+      if (!row->gameObject().activeInHierarchy()) continue;
+      anyRow = true;
+      GrowAround(layout, &row->gameObject(), list);
+    }
+  }
+  if (box && !anyRow && list) {
+    // As tall as the empty list's card.
+    const float bottom = box->rect.y + std::min(box->rect.height, 170 * root.canvasScale);
+    list->height = std::max(list->height, bottom - list->y);
+  }
+  PanelAround(root, list, items);
 }
 
 void DrawEmptyRoomList(const InterfaceBox& b, std::vector<render::Item2D>& items) {

@@ -102,6 +102,37 @@ bool DrawSeasonRow(const InterfaceBox& card, std::vector<render::Item2D>& items)
   return true;
 }
 
+void CentreSeasonRow(InterfaceLayout& layout) {
+  for (const InterfaceBox& b : layout.boxes()) {
+    const auto* screen = b.screenRoot ? b.object->GetComponent<UISelectCareerMode>() : nullptr;
+    if (!screen || !screen->isActiveAndEnabled()) continue;
+    const engine::GameObject* card = nullptr;
+    for (const engine::Transform* child : b.object->transform().Children()) {
+      if (child->gameObject().name == "SeasonCard") card = &child->gameObject();
+    }
+    const InterfaceBox* shown = card ? layout.Find(*card) : nullptr;
+    if (!shown) return;
+    const float s = shown->canvasScale, half = shown->rect.width / 2;
+    const int last = screen->currentSeasonIndex + screen->NextSeasonCount;
+    float left = -half, right = half;
+    for (int step : {-2, -1, 1, 2}) {
+      const int season = screen->seasonIndex + step;
+      if (season < 0 || season > last) continue;
+      const float centre = (step < 0 ? -1.0f : 1.0f) * (std::abs(step) == 2 ? kFarCentre : kNearCentre) * s;
+      left = std::min(left, centre - kSideWidth * s / 2);
+      right = std::max(right, centre + kSideWidth * s / 2);
+    }
+    const engine::Vector2 by{-(left + right) / 2, 0};
+    if (std::abs(by.x) < 1) return;
+    const engine::Vector2 about{shown->rect.x + half, shown->rect.y + shown->rect.height / 2};
+    layout.Move(*card, about, 1, by);
+    for (const engine::GameObject* arrow : {screen->PrevButton.get(), screen->NextButton.get()}) {
+      if (arrow) layout.Move(*arrow, about, 1, by);
+    }
+    return;
+  }
+}
+
 bool DrawSeasonReward(const InterfaceBox& b, std::vector<render::Item2D>& items) {
   const engine::GameObject& o = *b.object;
   const bool gold = o.name == "SeasonAwardGoldText";
@@ -116,6 +147,21 @@ bool DrawSeasonReward(const InterfaceBox& b, std::vector<render::Item2D>& items)
   if (plain.empty() || !end || *end != '\0') return false;
   Pen pen{b, b.alpha, items};
   pen.Reward(b.rect, static_cast<int>(amount), gold);
+  const auto* career = screen->gameObject().GetComponent<UISelectCareerMode>();
+  const engine::GameObject* tick = career->TickBG.get();
+  const LanguageManager* texts = LanguageManager::Instance.get();
+  if (!gold && career->seasonIndex == career->currentSeasonIndex && (!tick || !tick->activeInHierarchy()) && texts &&
+      !texts->OpenText.empty()) {
+    // Under the rewards, the season to play now says so where a received one shows its tick.
+    const float s = b.canvasScale, cx = b.rect.x + b.rect.width / 2, cy = b.rect.y + b.rect.height / 2 + 76 * s;
+    const Rect chip{cx - 80 * s, cy - 22 * s, 160 * s, 44 * s};
+    pen.Quad(chip, theme::Colour(Role::Money), chip.height / 2);
+    const float mark = 22 * s;
+    pen.Icon({chip.x + 20 * s, chip.y + (chip.height - mark) / 2, mark, mark}, theme::icon::kCheck, mark,
+             theme::Colour(Role::PrimaryInk));
+    pen.Text({chip.x + 44 * s, chip.y, chip.width - 60 * s, chip.height}, texts->OpenText, 22, theme::Colour(Role::PrimaryInk),
+             true);
+  }
   return true;
 }
 

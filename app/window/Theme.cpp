@@ -46,11 +46,11 @@ constexpr std::pair<std::string_view, char32_t> kIcons[] = {
     {"IAPWatchRewardedADSButton", 0xF03D}, {"ContinueAdsButton", 0xF03D}, {"OnlyRewardAdsButton", 0xF03D},
     {"PartsButton", 0xF1B2},           {"TuningButton", 0xF1DE},          {"PaintButton", 0xF1FC},
     {"SkinsButton", 0xF03E},           {"WrapButton", 0xF043},            {"CreditsButton", 0xF05A},
-    {"NextVehicleButton", 0xF054},     {"PreviousVehicleButton", 0xF053}, {"PrevButton", 0xF053},
+    {"NextButton", 0xF054},            {"NextVehicleButton", 0xF054},     {"PreviousVehicleButton", 0xF053}, {"PrevButton", 0xF053},
     {"ScrollUpButton", 0xF053},        {"ScrollDownButton", 0xF054},      {"CategoryPreviousButton", 0xF053},
     {"CategoryNextButton", 0xF054},    {"ResetButton", 0xF0E2},           {"SendButton", 0xF1D8},
     {"CreateButton", 0xF067},          {"JoinRoomButton", 0xF090},        {"RandomRoomButton", 0xF074},
-    {"LeftRoomButton", 0xF08B},        {"LeaveButton", 0xF08B},           {"ReadyButton", 0xF00C},
+    {"LeftRoomButton", 0xF060},        {"LeaveButton", 0xF08B},           {"ReadyButton", 0xF00C},
     {"StartGameButton", 0xF11E},       {"SaveButton", 0xF0C7},            {"PlayerKickButton", 0xF05E},
     {"SpinButton", 0xF1CE},            {"RepairButton", 0xF0AD},          {"RentDriveButton", 0xF1B9},
     {"GoRoomButton", 0xF090},          {"DeclineButton", 0xF00D},         {"RejectButton", 0xF00D},
@@ -97,10 +97,30 @@ bool IsToastPill(const engine::GameObject& object) {
   return object.name == "BackgroundBG" && parent && parent->gameObject().name.rfind("UIToastPrefab", 0) == 0;
 }
 
+std::string_view BaseName(std::string_view name) { return name.substr(0, name.find('(')); }
+
+// The driving screen's icon buttons and the photo mode's: round, thumb-sized.
+bool DrivingDisc(std::string_view name, std::string_view holder) {
+  static constexpr std::string_view kDriving[] = {
+      "SafetyBeltButton", "StartEngineButton", "HornButton",      "MusicButton",  "LightButton",
+      "HazardLightButton", "LeftLightButton",  "RightLightButton", "CameraButton", "PauseButton",
+      // A match's own beside them.
+      "ChatButton",        "PlayerListButton", "VoiceButton",      "VoiceActivityButton",
+  };
+  // The tutorial lifts the control it asks for onto its screen, where it stays.
+  if (holder == "NormalMode" || BaseName(holder) == "GamePlay" || BaseName(holder) == "UIPhotonGamePlay") return std::find(std::begin(kDriving), std::end(kDriving), name) != std::end(kDriving);
+  if (holder == "HideMode") return name == "PhotoHideButton";
+  return holder == "PhotoSelectBG" && (name == "PhotoCinematicButton" || name == "PhotoFixedButton");
+}
+
+bool IsStepArrow(const engine::GameObject& object) {
+  const std::string_view name = BaseName(object.name);
+  const engine::Transform* parent = object.transform().parent();
+  return (name == "PrevButton" || name == "NextButton") && parent && BaseName(parent->gameObject().name) == "SelectCareerMode";
+}
+
 // The balances along the top bar.
 bool IsCounter(std::string_view name) { return name == "MoneyButton" || name == "GoldButton" || name == "CarHave"; }
-
-std::string_view BaseName(std::string_view name) { return name.substr(0, name.find('(')); }
 
 engine::Color Colour(Role role) {
   switch (role) {
@@ -142,10 +162,12 @@ bool IsPrimary(std::string_view objectName) {
 
 Control ControlOf(std::string_view objectName) {
   const std::string_view base = BaseName(objectName);
-  if (base == "BackButton" || base == "PhotoBackButton") return Control::Back;
+  // Leaving a room's lobby is its way back.
+  if (base == "BackButton" || base == "PhotoBackButton" || base == "LeftRoomButton") return Control::Back;
   if (base == "CloseButton" || base == "ServerSelectCloseButton" || base == "CloseDecalListButton") return Control::Close;
   if (base == "DeclineButton" || base == "RejectButton" || base == "NoThanksButton" || base == "CreditsButton" ||
-      base == "ResetButton" || base == "SaveButton" || base == "SendButton") {
+      base == "ResetButton" || base == "SaveButton" || base == "SendButton" || base == "ScrollUpButton" ||
+      base == "ScrollDownButton" || base == "WatchAdButton") {
     return Control::Secondary;
   }
   return Control::None;
@@ -200,6 +222,10 @@ std::string_view WordEntry(std::string_view name) {
   static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
       {"LuckyWheelButton", "LuckWheelText"}, {"BadgesButton", "BadgesText"}, {"DailyRewardButton", "DailyRewardsText"},
       {"GiftButton", "GiftText"},            {"DiscordButton", "CommunityText"},
+      {"DiscordBannerButton", "CommunityText"}, {"OpenDecalListButton", "SelectText"}, {"ResetButton", "ResetText"},
+      {"SafetyBeltButton", "BeltText"},      {"StartEngineButton", "EngineText"},
+      {"HornButton", "HornText"},            {"MusicButton", "MusicText"},
+      {"PhotoCinematicButton", "PhotoCinematicText"}, {"PhotoFixedButton", "PhotoFixedText"},
   };
   const std::string_view base = BaseName(name);
   for (const auto& [button, entry] : kWords) {
@@ -220,12 +246,16 @@ std::string_view ShortWordEntry(std::string_view name) {
 }
 
 engine::Color Themed(const engine::GameObject& object, const engine::Color& given, bool button) {
-  if (given.a <= 0 || IsContent(object.name)) return given;
   auto as = [&given](Role role, float atLeast = 0) {
     engine::Color c = Colour(role);
     c.a = std::max(given.a, atLeast) * (role == Role::Panel ? c.a : 1);
     return c;
   };
+  // A neon's tile in the parts' list is tinted the neon's colour: the light in its picture
+  // shows that colour, the tile stays a tile.
+  if (given.a > 0 && button && object.name.rfind("Neon_", 0) == 0) return as(Role::Card);
+  if (button && IsStepArrow(object)) return as(Role::Card);
+  if (given.a <= 0 || IsContent(object.name)) return given;
   if (button && IsPrimary(object.name.substr(0, object.name.find('(')))) return as(Role::Primary);
   if (button && (ControlOf(object.name) != Control::None || MarksChoice(object, given))) return as(Role::Card);
   // A toast stands over everything as a solid pill.
@@ -271,6 +301,11 @@ Shape ShapeOf(const engine::GameObject& object, bool button) {
   const engine::Transform* grand = parent ? parent->parent() : nullptr;
   if (button && holder == "Buttons" && grand && grand->gameObject().name == "Bottom") return Shape::BarItem;
   if (button && holder == "Rewards") return Shape::Round;
+  if (button && (DrivingDisc(name, holder) || IsStepArrow(object))) return Shape::Round;
+  // The end screens' calm way out beside NEXT: a pill of the same size, secondary colours.
+  if (button && name == "GarageButton" && (BaseName(holder) == "GameEnd" || BaseName(holder) == "GameEndSeasonUnlock")) {
+    return Shape::Pill;
+  }
   if (!button && IsToastPill(object)) return Shape::Pill;
   if (button && (name == "PreviousVehicleButton" || name == "NextVehicleButton")) return Shape::Round;
   if (button) {
@@ -278,7 +313,10 @@ Shape ShapeOf(const engine::GameObject& object, bool button) {
     if (control == Control::Back || control == Control::Close) return Shape::Round;
     if (control == Control::Secondary) return Shape::Pill;
   }
-  if (IsCounter(name) || (button && (IsPrimary(name) || name == "CustomizeButton"))) return Shape::Pill;
+  // The video that buys one more go: a pill as the way on is.
+  if (IsCounter(name) || (button && (IsPrimary(name) || name == "CustomizeButton" || name == "ContinueAdsButton"))) {
+    return Shape::Pill;
+  }
   return Shape::Rounded;
 }
 
@@ -306,6 +344,11 @@ char32_t MarkBefore(std::string_view textName) {
   return 0;
 }
 
+bool SaidBeside(const engine::GameObject& text) {
+  const engine::Transform* parent = text.transform().parent();
+  return BaseName(text.name) == "CreditsText" && parent && parent->gameObject().name == "AwardsPanel";
+}
+
 bool IsRibbon(const engine::GameObject& object) {
   const std::string_view name = BaseName(object.name);
   const engine::Transform* parent = object.transform().parent();
@@ -322,7 +365,7 @@ bool CarriesCarPrice(const engine::GameObject& object) {
 
 bool OnBand(std::string_view textName) {
   const std::string_view base = BaseName(textName);
-  return base == "TipsText" || base == "ModeGameFinishText";
+  return base == "TipsText" || base == "ModeGameFinishText" || base == "GameEndSeasonUnlockTipText";
 }
 
 bool ShownAsCard(std::string_view screen, bool& dims) {

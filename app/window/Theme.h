@@ -89,6 +89,10 @@ std::string_view UnitAfter(std::string_view textName);
 char32_t MarkBefore(std::string_view textName);
 bool OnBand(std::string_view textName);
 
+// A text that says again what the words beside it say (the end card's "GAIN" after its total,
+// whose row is titled TOTAL GAIN): the window leaves it out.
+bool SaidBeside(const engine::GameObject& text);
+
 // A toast's background: a pill of the panel colour whatever colour the toast asks.
 bool IsToastPill(const engine::GameObject& object);
 
@@ -100,6 +104,9 @@ bool IsLink(std::string_view objectName);
 
 // The car shop's BUY: the pill carries the shown car's price and coin after its word.
 bool CarriesCarPrice(const engine::GameObject& object);
+
+// The season select's arrows: secondary, a round navy button either side of the card.
+bool IsStepArrow(const engine::GameObject& object);
 
 // The object is the one action of its screen: drawn as the primary pill.
 bool IsPrimary(std::string_view objectName);
@@ -118,11 +125,12 @@ bool MarksChoice(const engine::GameObject& object, const engine::Color& given);
 // the object keeps its word.
 std::string_view IconFor(std::string_view name);
 
-// A button whose name says what its picture is, not what it does: its icon alone.
+// A button whose name says what its picture is, not what it does: its icon alone, or beside
+// the table's word for it (WordEntry) where the button is wide.
 bool IconAlone(std::string_view name);
 
 // The text-table entry naming an icon button the tree gives no words (a side disc of the main
-// menu); empty: none.
+// menu, the wrap's decal list); empty: none.
 std::string_view WordEntry(std::string_view name);
 
 // The text-table entry of the short word an icon button the tree gives no words shows in a row

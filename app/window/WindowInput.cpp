@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window/MatchCardClose.h"
 #include "app/window/SettingsControls.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Utf8Text.h"
@@ -131,6 +132,7 @@ void WindowInput::MouseDown(float x, float y) {
     return;
   }
   const InterfaceLayout layout = Layout();
+  if (PressMatchCardClose(layout, x, y)) return;
   if (const auto segments = GraphicsSegmentsOf(layout); segments && segments->LevelAt(x, y) >= 0) {
     // A level of the graphics control, chosen when the press ends over it.
     grip_ = Grip::Segment;

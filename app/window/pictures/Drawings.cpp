@@ -308,13 +308,20 @@ render::Picture NotificationIcon(bool badge, int side) {
 }
 
 render::Picture Neon(Color glow, int width, int height) {
+  // A neon light on the tile: the car in a soft light ink, and under it a lit tube of the neon's
+  // colour with its glow spreading round it.
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   Canvas c(width, height);
-  for (int k = 5; k >= 1; --k) {
-    const float t = static_cast<float>(k) / 5;
-    c.Ellipse(w / 2, h * 0.78f, w * 0.45f * t + w * 0.05f, h * 0.14f * t + h * 0.03f, Alpha(glow, 0.22f));
+  Icon(c, glyph::kCar, {w * 0.2f, h * 0.06f, w * 0.6f, h * 0.54f}, {0.78f, 0.81f, 0.88f, 1});
+  const float cy = h * 0.72f;
+  for (int k = 6; k >= 1; --k) {
+    const float t = static_cast<float>(k) / 6;
+    c.Ellipse(w / 2, cy, w * 0.38f + w * 0.1f * t, h * 0.04f + h * 0.12f * t, Alpha(glow, 0.1f + 0.1f * (1 - t)));
   }
-  Icon(c, glyph::kCar, {w * 0.15f, h * 0.1f, w * 0.7f, h * 0.66f}, {0.1f, 0.11f, 0.14f, 1});
+  const float tube = h * 0.075f;
+  c.RoundRect({w * 0.14f, cy - tube / 2, w * 0.72f, tube}, tube / 2, Alpha(glow, 1));
+  // The tube's hot core, paler than its colour.
+  c.RoundRect({w * 0.17f, cy - tube * 0.18f, w * 0.66f, tube * 0.36f}, tube * 0.18f, Alpha(Mix(glow, kWhite, 0.6f), 1));
   return c.Picture();
 }
 

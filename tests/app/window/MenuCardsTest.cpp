@@ -69,15 +69,19 @@ TEST_F(MenuCardsTest, TheSeasonsStandInARowRoundTheShownOne) {
   EXPECT_GT(XsOf("SEASON 2")[0], card.x + card.width);
   EXPECT_GT(XsOf("SEASON 3")[0], XsOf("SEASON 2")[0]);
   EXPECT_TRUE(XsOf("SEASON 4").empty());
+  // The row, not the shown card, stands in the window's middle: as much room left as right.
+  const float scale = card.width / 400, sideHalf = 145 * scale;
+  EXPECT_NEAR(card.x, kWidth - (XsOf("SEASON 3")[0] + sideHalf), 4 * scale) << "no empty half beside the row";
 
   ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "NextButton"));
   game.RunFor(0.5f);
+  const engine::Rect next = BoxOf("SeasonCard");
   ASSERT_EQ(XsOf("SEASON 1").size(), 1u);
-  EXPECT_LT(XsOf("SEASON 1")[0], card.x);
+  EXPECT_LT(XsOf("SEASON 1")[0], next.x);
   ASSERT_EQ(XsOf("SEASON 2").size(), 1u);
-  EXPECT_NEAR(XsOf("SEASON 2")[0], middle, card.width / 4);
+  EXPECT_NEAR(XsOf("SEASON 2")[0], next.x + next.width / 2, next.width / 4);
   ASSERT_EQ(XsOf("SEASON 4").size(), 1u);
-  EXPECT_GT(XsOf("SEASON 4")[0], card.x + card.width);
+  EXPECT_GT(XsOf("SEASON 4")[0], next.x + next.width);
   // Seasons beyond the player's carry the padlock; reached ones their rewards.
   int locks = 0;
   for (const render::Text2D& t : Texts()) locks += t.icon && t.text == app::theme::Glyph(app::theme::icon::kLock);

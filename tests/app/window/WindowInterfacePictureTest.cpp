@@ -21,6 +21,9 @@
 #include "frame/UILoading.h"
 #include "frame/UIManager.h"
 #include "garage/GarageManager.h"
+#include "garage/UIModificationPartPrefab.h"
+#include "garage/UIModificationWrap.h"
+#include "garage/UIModificationWrapEntries.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Matrix4.h"
 #include "platform/ui/Button.h"
@@ -87,6 +90,9 @@ struct WindowInterfacePictureTest : ::testing::Test {
 };
 
 engine::Vector2 Middle(const engine::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+bool Contains(const engine::Rect& r, engine::Vector2 p) {
+  return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
 
 // Letters of the item's colour in its box, not a filled box.
 void ExpectLetters(const window_run::Picture& picture, const render::Text2D& text) {
@@ -227,7 +233,8 @@ TEST_F(WindowInterfacePictureTest, TheLuckyWheelShowsItsSlicesWithTheirPrizesAnd
   std::string amount = line.substr(cut + 1, line.find(' ', cut) - cut - 1);
   if (amount.size() > 3) amount.insert(amount.size() - 3, ",");
   EXPECT_TRUE(TextItems(line).empty()) << "the prize's line drawn as it is";
-  const app::InterfaceBox* pivot = Layout().Find(*wheel->LuckyWheelPivot.get());
+  const app::InterfaceLayout layout = Layout();
+  const app::InterfaceBox* pivot = layout.Find(*wheel->LuckyWheelPivot.get());
   ASSERT_NE(pivot, nullptr);
   for (const std::string& words : {title, amount}) {
     SCOPED_TRACE(words);
@@ -256,7 +263,7 @@ TEST_F(WindowInterfacePictureTest, ThePartsPanelShowsTilesWithPicturePriceAndLoc
   ASSERT_EQ(picture.width, kWidth);
 
   const app::InterfaceLayout layout = Layout();
-  int tiles = 0, locks = 0;
+  int tiles = 0, locks = 0, onSaleTiles = 0;
   for (const app::InterfaceBox& b : layout.boxes()) {
     if (b.object->transform().parent() == nullptr ||
         b.object->transform().parent()->gameObject().name != "PartsListScrollViewContent") {
@@ -274,11 +281,26 @@ TEST_F(WindowInterfacePictureTest, ThePartsPanelShowsTilesWithPicturePriceAndLoc
               0.03f);
     EXPECT_GT(window_run::ShareWhere(picture, upper, [](const engine::Color& c) { return std::max({c.r, c.g, c.b}) < 0.2f; }),
               0.05f);
-    // The lock on a part not owned: light strokes on its dark badge.
+    // A part only shown, not sold for money, has a lock: light strokes on its dark badge. A part
+    // on sale has its price and no lock.
+    const auto* part = b.object->GetComponent<UIModificationPartPrefab>();
+    ASSERT_NE(part, nullptr);
+    const bool onSale = part->PricePartText->gameObject().activeInHierarchy() && !part->PricePartText->text.empty();
     for (engine::Transform* child : b.object->transform().Children()) {
       if (child->gameObject().name != "Info" || !child->gameObject().activeInHierarchy()) continue;
       const app::InterfaceBox* info = layout.Find(child->gameObject());
       ASSERT_NE(info, nullptr);
+      int padlocks = 0;
+      for (const auto& item : window->LastFrame().overlay) {
+        const auto* t = std::get_if<render::Text2D>(&item);
+        padlocks += t && t->icon && t->text == app::theme::Glyph(app::theme::icon::kLock) &&
+                    Contains(info->rect, Middle(t->rect));
+      }
+      EXPECT_EQ(padlocks, onSale ? 0 : 1);
+      if (onSale) {
+        ++onSaleTiles;
+        continue;
+      }
       const float light = window_run::ShareWhere(picture, info->rect, [](const engine::Color& c) { return c.r > 0.8f; });
       EXPECT_GT(light, 0.02f);
       EXPECT_LT(light, 0.7f);
@@ -287,6 +309,7 @@ TEST_F(WindowInterfacePictureTest, ThePartsPanelShowsTilesWithPicturePriceAndLoc
   }
   EXPECT_GE(tiles, 4);
   EXPECT_GE(locks, 1);
+  EXPECT_GE(onSaleTiles, 1);
   // The prices of parts for sale, readable on their tiles, their thousands apart.
   int prices = 0, grouped = 0;
   for (const auto& item : window->LastFrame().overlay) {
@@ -385,7 +408,7 @@ TEST_F(WindowInterfacePictureTest, ThePartsCategoriesAreARowOfChipsTheMouseReach
   EXPECT_TRUE(app::IsCurrentChip(*row[1]->object));
   EXPECT_FALSE(app::IsCurrentChip(*row[3]->object));
   // A wheel that is not sold for money says so on its tile, where its price would stand.
-  const auto reasons = TextItems("preview only: not sold for money");
+  const auto reasons = TextItems(LanguageManager::Instance->PreviewOnlyText);
   ASSERT_FALSE(reasons.empty());
   EXPECT_GT(reasons.front().rect.y, kHeight / 2.0f);
 }
@@ -469,7 +492,8 @@ TEST_F(WindowInterfacePictureTest, TheLoadingBarsFillStandsOutFromItsTrack) {
   ASSERT_GT(filled, 0.2f);
   ASSERT_LT(filled, 0.8f);
   const window_run::Picture picture = Shoot("loading-bar.png");
-  const app::InterfaceBox* bar = Layout().Find(UILoading::Instance->LoadingSliderBG->gameObject());
+  const app::InterfaceLayout layout = Layout();
+  const app::InterfaceBox* bar = layout.Find(UILoading::Instance->LoadingSliderBG->gameObject());
   ASSERT_NE(bar, nullptr);
   const engine::Rect& r = bar->rect;
   const int y = static_cast<int>(r.y + r.height / 2);
@@ -552,7 +576,78 @@ TEST_F(WindowInterfacePictureTest, TheDecalListAndThePartsRowStandOnSolidPanelsA
   ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "OpenDecalListButton"));
   game.RunFor(2);
   picture = Shoot("decal-list-panel.png");
-  ExpectListOnSolidPanel(picture, window->LastFrame(), Layout(), "ContentDecalList");
+  const app::InterfaceLayout layout = Layout();
+  ExpectListOnSolidPanel(picture, window->LastFrame(), layout, "ContentDecalList");
+  // A column at the right, the car clear at its left; its close button at the panel's top right
+  // and the screen's back button not drawn beside it.
+  const auto box = [&layout](std::string_view name) {
+    for (const app::InterfaceBox& b : layout.boxes()) {
+      if (b.object->name == name) return &b;
+    }
+    return static_cast<const app::InterfaceBox*>(nullptr);
+  };
+  const app::InterfaceBox* list = box("ContentDecalList");
+  const app::InterfaceBox* close = box("CloseDecalListButton");
+  const app::InterfaceBox* back = box("BackButton");
+  ASSERT_TRUE(list && close && back);
+  const engine::Rect panel = app::ListPanel(*list);
+  EXPECT_GT(panel.x, kWidth * 0.45f);
+  const engine::Vector2 corner = Middle(close->rect);
+  EXPECT_TRUE(Contains(panel, corner));
+  EXPECT_GT(corner.x, panel.x + panel.width * 0.8f);
+  EXPECT_LT(corner.y, list->rect.y);
+  const auto drawnIn = [this](const engine::Rect& r) {
+    int n = 0;
+    for (const auto& item : window->LastFrame().overlay) {
+      if (const auto* q = std::get_if<render::Quad2D>(&item)) n += Contains(r, Middle(q->rect)) && q->colour.a > 0.05f;
+      if (const auto* t = std::get_if<render::Text2D>(&item)) n += Contains(r, Middle(t->rect));
+    }
+    return n;
+  };
+  EXPECT_EQ(drawnIn(back->rect), 0) << "the back button is drawn beside the list's close";
+  // The category shown is the one tab ringed: a glow round it, none round the others.
+  const auto* wrap = menu_start::Screen()->GetComponent<UIModificationWrap>();
+  ASSERT_NE(wrap, nullptr);
+  int tabs = 0;
+  for (const app::InterfaceBox& b : layout.boxes()) {
+    const auto* tab = b.object->GetComponent<UIModificationWrap_DecalCategoryButtonPrefab>();
+    if (!tab) continue;
+    ++tabs;
+    int rings = 0;
+    for (const auto& item : window->LastFrame().overlay) {
+      const auto* q = std::get_if<render::Quad2D>(&item);
+      rings += q && q->borderWidth >= 2 && q->rect.width > b.rect.width && q->rect.width < b.rect.width * 1.3f &&
+               Contains(q->rect, Middle(b.rect)) &&
+               window_run::ColourDistance(q->border, app::theme::Colour(app::theme::Role::Glow)) < 0.05f;
+    }
+    EXPECT_EQ(rings, static_cast<int>(tab->modificationDecalCategory) == wrap->UIDecalCategoryIndex ? 1 : 0) << b.object->name;
+  }
+  EXPECT_EQ(tabs, 5);
+}
+
+// A neon's tile is a tile like the others: its colour is the light drawn on it, not the tile.
+TEST_F(WindowInterfacePictureTest, ANeonTileIsAPlainTileWithItsLightOnIt) {
+  ASSERT_NO_FATAL_FAILURE(OpenParts());
+  ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "NeonElement"));
+  game.RunFor(2);
+  const window_run::Picture picture = Shoot("parts-neons.png");
+  const app::InterfaceLayout layout = Layout();
+  int tiles = 0;
+  for (const app::InterfaceBox& b : layout.boxes()) {
+    const auto* part = b.object->GetComponent<UIModificationPartPrefab>();
+    if (!part || b.object->name.rfind("Neon_Neon", 0) != 0 || layout_faults::Drawn(b).width < b.rect.width - 1) continue;
+    SCOPED_TRACE(b.object->name);
+    ++tiles;
+    const engine::Color neon = part->PartBG->color;
+    EXPECT_GT(window_run::ShareLike(picture, b.rect, app::theme::Colour(app::theme::Role::Card), 0.08f), 0.3f);
+    EXPECT_LT(window_run::ShareLike(picture, b.rect, neon, 0.1f), 0.2f);
+    // Its light: a tube of the neon's colour, paler at its core, in the tile's upper part.
+    const engine::Rect upper{b.rect.x, b.rect.y, b.rect.width, b.rect.height * 0.65f};
+    EXPECT_GT(window_run::ShareWhere(picture, upper, [&neon](const engine::Color& c) {
+      return window_run::ColourDistance(c, neon) < 0.25f;
+    }), 0.01f);
+  }
+  EXPECT_GE(tiles, 4);
 }
 
 namespace {
@@ -569,7 +664,6 @@ TEST_F(WindowInterfacePictureTest, TheTuningSlidersFillInThePrimaryColour) {
   const engine::Color primary = app::theme::Colour(app::theme::Role::Primary);
   const engine::Color money = app::theme::Colour(app::theme::Role::Money);
   int fills = 0;
-  // Held: a range over a temporary layout's boxes would outlive them.
   const app::InterfaceLayout layout = Layout();
   for (const app::InterfaceBox& b : layout.boxes()) {
     if (b.object->name.find("FillBG") == std::string::npos) continue;

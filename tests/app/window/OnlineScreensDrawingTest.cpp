@@ -1,0 +1,236 @@
+// The online screens as the window draws them at 1280 x 720: the browser's network line as
+// pills over its rows on an opaque panel, a lobby's player not ready marked apart from a ready
+// one, and the match's chat card readable, clear of the road ahead, it and the player list
+// each closed by its own cross.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "app/ScreenSource.h"
+#include "app/window/InterfaceDrawList.h"
+#include "app/window/InterfaceLayout.h"
+#include "app/window/MatchCardClose.h"
+#include "app/window/Theme.h"
+#include "frame/UIPhotonMainMenu.h"
+#include "frame/VehicleDatasetManager.h"
+#include "multiplayer/PhotonMultiplayerManager.h"
+#include "multiplayer/PhotonOnJoined.h"
+#include "multiplayer/PlayerData.h"
+#include "multiplayer/UIPhotonGamePlay.h"
+#include "multiplayer/UIPhotonInRoom.h"
+#include "multiplayer/UIPhotonShowRoom.h"
+#include "platform/json/Json.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/ScreenReader.h"
+#include "texts/LanguageManager.h"
+#include "tests/support/MatchFixture.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+// The body size of the type scale at 1280 x 720, less a rounding.
+constexpr float kBodyPixels = 15.9f;
+
+std::vector<engine::GameObject*> ShownRoots() {
+  std::vector<engine::GameObject*> roots = app::CurrentScreens();
+  for (engine::GameObject* p : app::CurrentPopups()) roots.push_back(p);
+  return roots;
+}
+bool Press(testing_support::MatchFixture& m, std::string_view name) {
+  const bool done = ui::PressButton(ShownRoots(), name) == ui::ActionResult::Done;
+  m.Frame();
+  return done;
+}
+template <class Screen>
+Screen* On() {
+  for (engine::GameObject* root : ShownRoots()) {
+    if (auto* s = root->GetComponent<Screen>(); s && s->isActiveAndEnabled()) return s;
+  }
+  return nullptr;
+}
+
+std::vector<render::Item2D> Drawn() {
+  std::vector<render::Item2D> items;
+  app::InterfaceDrawList(app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays).Build(kWidth, kHeight, items);
+  return items;
+}
+app::InterfaceLayout Layout() {
+  return app::InterfaceLayout(app::CurrentScreens(), app::CurrentPopups(), app::CurrentOverlays(), kWidth, kHeight);
+}
+
+const render::Text2D* Words(const std::vector<render::Item2D>& items, std::string_view words) {
+  for (const auto& item : items) {
+    const auto* t = std::get_if<render::Text2D>(&item);
+    if (t && !t->icon && t->text == words && t->colour.a > 0) return t;
+  }
+  return nullptr;
+}
+
+// The opacity of the quads drawn under a point before item `before`.
+float CoverAt(const std::vector<render::Item2D>& items, size_t before, float x, float y) {
+  float cover = 0;
+  for (size_t i = 0; i < before && i < items.size(); ++i) {
+    const auto* q = std::get_if<render::Quad2D>(&items[i]);
+    if (!q || q->softness > 0 || !q->renderTarget.empty()) continue;
+    const engine::Rect& r = q->rect;
+    if (x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height) cover += q->colour.a * (1 - cover);
+  }
+  return cover;
+}
+
+size_t IndexOf(const std::vector<render::Item2D>& items, const render::Text2D* text) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (std::get_if<render::Text2D>(&items[i]) == text) return i;
+  }
+  return items.size();
+}
+
+int Icons(const std::vector<render::Item2D>& items, char32_t glyph) {
+  const std::string g = app::theme::Glyph(glyph);
+  int n = 0;
+  for (const auto& item : items) {
+    const auto* t = std::get_if<render::Text2D>(&item);
+    if (t && t->icon && t->text == g && t->colour.a > 0) ++n;
+  }
+  return n;
+}
+
+TEST(OnlineScreensDrawingTest, TheBrowserTheLobbyAndTheMatchChatReadAsAPlayerWouldSeeThem) {
+  testing_support::MatchFixture m;
+  prefs::PlayerPrefs::SetString("PrivacyConfirm", "Accepted");
+  m.game.LoadMenu();
+  m.Frame();
+  for (const auto& record : VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData) {
+    const std::string path = "Vehicles/" + record.VehicleResourcesName;
+    if (!m.game.world().resources().Exists(path)) m.game.world().resources().RegisterTemplate(path, [](engine::GameObject&) {});
+  }
+  ASSERT_TRUE(m.Until([] { return On<UIPhotonMainMenu>() != nullptr; }, 60));
+  m.GiveTicket("player-1", "Deniz");
+  PhotonMultiplayerManager::Instance->ConnectToRegionMaster("player-1", "Deniz");
+  ASSERT_TRUE(m.Until([&] { return PhotonMultiplayerManager::Instance->PhotonNetworkActive && m.client().InLobby(); }, 10));
+  testing_rooms::ScriptedRoomPeer& ann = m.AddPeer("Ann");
+  testing_rooms::ScriptedRoomPeer& bo = m.AddPeer("Bo");
+  m.For(0.2);
+  bo.Create(4, {{"rm", std::string("Sunday cruise")}, {"map", 2}, {"gm", std::string("RACE")}});
+  ann.client().JoinLobby();
+  m.For(0.5);
+
+  ASSERT_TRUE(Press(m, "MultiplayerButton"));
+  ASSERT_TRUE(m.Until([] { return On<UIPhotonShowRoom>() != nullptr; }, 5));
+  m.For(3);
+  {
+    SCOPED_TRACE("the room browser");
+    const std::vector<render::Item2D> items = Drawn();
+    // The network line in parts, its labels and values apart, no pipes or equals signs drawn.
+    for (const std::string_view words : {"PING", "NETWORK STATUS", "CONNECTED", "ONLINE PLAYER"}) {
+      const render::Text2D* t = Words(items, words);
+      ASSERT_NE(t, nullptr) << words;
+      EXPECT_GE(t->fontSize, kBodyPixels) << words;
+      EXPECT_LE(t->rect.x + t->rect.width, kWidth) << words;
+    }
+    for (const auto& item : items) {
+      const auto* t = std::get_if<render::Text2D>(&item);
+      if (t && !t->icon) {
+        EXPECT_EQ(t->text.find(" | "), std::string::npos) << t->text;
+      }
+    }
+    // A room's row reads at the body size on an opaque panel.
+    const render::Text2D* row = Words(items, "Sunday cruise");
+    ASSERT_NE(row, nullptr);
+    EXPECT_GE(row->fontSize, kBodyPixels);
+    EXPECT_GE(CoverAt(items, IndexOf(items, row), row->rect.x + 2, row->rect.y + 2), 0.9f);
+  }
+
+  ASSERT_TRUE(Press(m, "CreateButton"));
+  ASSERT_TRUE(m.Until([] { return On<UIPhotonInRoom>() != nullptr; }, 5));
+  const std::string room = m.client().Room().name;
+  m.For(1);
+  ann.Join(room);
+  ASSERT_TRUE(m.Until([&] { return ann.client().InRoom(); }, 3));
+  PlayerData record;
+  record.PlayerName = "Ann";
+  record.myVehicleData = VehicleDatasetManager::Instance->currentVehicleDataset.VehicleData.at(0);
+  ann.Publish({{"pd", json::Write(record)}});
+  m.For(1);
+  constexpr char32_t kClock = 0xF017;
+  {
+    SCOPED_TRACE("the lobby, Ann not ready");
+    const std::vector<render::Item2D> items = Drawn();
+    EXPECT_EQ(Icons(items, kClock), 1) << "one row waits for its player";
+    // The back disc leads the screen, its words left to the terminal.
+    EXPECT_EQ(app::theme::ControlOf("LeftRoomButton"), app::theme::Control::Back);
+    const UIPhotonInRoom* lobby = On<UIPhotonInRoom>();
+    ASSERT_TRUE(lobby && lobby->LeftRoomText.get());
+    EXPECT_EQ(Words(items, ui::StripRichText(lobby->LeftRoomText->text)), nullptr);
+  }
+  ann.Publish({{"IsPlayerReady", true}});
+  m.For(1);
+  EXPECT_EQ(Icons(Drawn(), kClock), 0) << "Ann is ready";
+
+  ASSERT_TRUE(Press(m, "StartGameButton"));
+  const int map = *rooms::Find<std::int32_t>(m.client().Room().properties, "map");
+  ASSERT_TRUE(m.Until([&] { return m.game.world().scenes().activeSceneBuildIndex() == map; }, 10));
+  ann.Publish({{"pNr", 1}});
+  ann.Publish({{"PlayerLoadedLevel", true}});
+  ann.Call(999, "RPC_LoadedGameScene", rooms::CallTarget::Master, {});
+  ASSERT_TRUE(m.Until([] { return PhotonOnJoined::Instance->GameStartActive && On<UIPhotonGamePlay>() != nullptr; }, 15));
+  m.For(1);
+  EXPECT_TRUE(app::MatchCardCloseDiscs(Layout()).empty()) << "no cross while the cards are shut";
+  ASSERT_TRUE(Press(m, "ChatButton"));
+  m.For(0.5);
+  {
+    SCOPED_TRACE("the match's chat");
+    const UIPhotonGamePlay* match = On<UIPhotonGamePlay>();
+    ASSERT_TRUE(match && match->ChatBG.get() && match->ChatBG->activeInHierarchy());
+    const app::InterfaceLayout layout = Layout();
+    const app::InterfaceBox* card = layout.Find(*match->ChatBG);
+    ASSERT_NE(card, nullptr);
+    // Clear of the middle of the window, where the road ahead and its name tags are.
+    EXPECT_GT(card->rect.x, kWidth * 0.52f);
+    const std::vector<render::Item2D> items = Drawn();
+    for (const auto& item : items) {
+      const auto* t = std::get_if<render::Text2D>(&item);
+      const engine::Rect& r = card->rect;
+      if (t && !t->icon && !t->text.empty() && t->rect.x >= r.x && t->rect.y >= r.y && t->rect.x + t->rect.width <= r.x + r.width &&
+          t->rect.y + t->rect.height <= r.y + r.height) {
+        EXPECT_GE(t->fontSize, kBodyPixels) << t->text;
+      }
+    }
+    const std::vector<engine::Rect> crosses = app::MatchCardCloseDiscs(layout);
+    ASSERT_EQ(crosses.size(), 1u);
+    const engine::Rect* cross = &crosses.front();
+    EXPECT_GE(Icons(items, 0xF00D), 1);
+    EXPECT_TRUE(cross->x + cross->width <= card->rect.x + card->rect.width && cross->y >= card->rect.y);
+    EXPECT_FALSE(app::PressMatchCardClose(layout, cross->x - 4, cross->y + cross->height / 2)) << "beside the cross";
+    EXPECT_TRUE(app::PressMatchCardClose(layout, cross->x + cross->width / 2, cross->y + cross->height / 2));
+    m.Frame();
+    EXPECT_FALSE(match->ChatBG->activeInHierarchy());
+  }
+  {
+    SCOPED_TRACE("the match's player list");
+    ASSERT_TRUE(Press(m, "PlayerListButton"));
+    m.For(0.5);
+    const UIPhotonGamePlay* match = On<UIPhotonGamePlay>();
+    ASSERT_TRUE(match && match->PlayerListBG.get() && match->PlayerListBG->activeInHierarchy());
+    const app::InterfaceLayout layout = Layout();
+    const std::vector<engine::Rect> crosses = app::MatchCardCloseDiscs(layout);
+    ASSERT_EQ(crosses.size(), 1u);
+    const engine::Rect& cross = crosses.front();
+    // Clear of the list's title, inside the window.
+    const std::vector<render::Item2D> items = Drawn();
+    const render::Text2D* title = Words(items, LanguageManager::Instance->PlayerListText);
+    ASSERT_NE(title, nullptr);
+    const engine::Vector2 words = app::MeasureText(title->text, title->fontSize, 0);
+    EXPECT_GT(cross.x, title->rect.x + (title->rect.width + words.x) / 2);
+    EXPECT_TRUE(app::PressMatchCardClose(layout, cross.x + cross.width / 2, cross.y + cross.height / 2));
+    m.Frame();
+    EXPECT_FALSE(match->PlayerListBG->activeInHierarchy());
+  }
+}
+
+}  // namespace
