@@ -245,6 +245,11 @@ const std::array<LanguageManager::Field, LanguageManager::kNamedTextCount>& Lang
       {"HornText", &LanguageManager::HornText},
       {"PhotoCinematicText", &LanguageManager::PhotoCinematicText},
       {"PhotoFixedText", &LanguageManager::PhotoFixedText},
+      {"MenuDailyText", &LanguageManager::MenuDailyText},
+      {"LoginText", &LanguageManager::LoginText},
+      {"QuitText", &LanguageManager::QuitText},
+      {"NetworkConnectedText", &LanguageManager::NetworkConnectedText},
+      {"NetworkNotConnectedText", &LanguageManager::NetworkNotConnectedText},
   }};
   return fields;
 }

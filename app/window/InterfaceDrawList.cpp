@@ -20,6 +20,9 @@
 #include "app/window/PartTiles.h"
 #include "app/window/BadgeCard.h"
 #include "app/window/MenuReadouts.h"
+#include "app/window/MenuRowFit.h"
+#include "app/window/MessagePopupFit.h"
+#include "app/window/ToastKind.h"
 #include "app/window/SeasonRow.h"
 #include "app/window/SeasonUnlockCard.h"
 #include "app/window/SettingsControls.h"
@@ -107,8 +110,8 @@ bool SmallLabel(const engine::GameObject& o) {
 // The window pixels a text is drawn at: a button's label at the size its button's layout gave
 // it (one size along its row), any other text never below the body size where it has room.
 float TextPixels(float fontSize, const InterfaceBox& b) {
-  return b.inButton || Enabled<ui::Button>(*b.object) ? std::max(fontSize * b.scale, kMinTextPixels)
-                                                       : DrawnPixels(fontSize, b.scale);
+  const bool label = (b.inButton || Enabled<ui::Button>(*b.object)) && !IsModeCardText(*b.object);
+  return label ? std::max(fontSize * b.scale, kMinTextPixels) : DrawnPixels(fontSize, b.scale);
 }
 
 Rect Inset(const Rect& r, float by) {
@@ -1195,6 +1198,11 @@ void DrawText(Painter& p, const InterfaceBox& b, const Rect& rect, float fontSiz
   // A title of the type scale's size is bold, and so is a button's label, at every size.
   bold = bold || fontSize >= theme::Sizes().title * 0.9f || (b.inButton && !SmallLabel(*b.object)) ||
          IsControlLabel(b.object->name);
+  if (head && theme::IsRibbon(head->gameObject()) && b.object->name.find("HeaderText") != std::string::npos) {
+    // A banner's heading reads first: bold, in the gold of a badge won.
+    bold = true;
+    colour = Faded(theme::Colour(Role::Gold), text.color.a);
+  }
   p.Text(b, rect, plain, fontSize, colour, bold, b.wrapText, std::move(runs), backed, across, down);
 }
 
@@ -1263,6 +1271,15 @@ void DrawMarkBefore(Painter& p, const InterfaceBox& b, const Rect& words, const 
                        : across == render::TextAlign::Right ? words.x + words.width - width
                                                             : words.x + (words.width - width) / 2;
   const Rect at{before - side - pixels * 0.45f, b.rect.y + (b.rect.height - side) / 2, side, side};
+  if (IsToastText(*b.object)) {
+    // A toast's kind: its mark on a disc of the kind's colour, a little larger than the words.
+    const ToastKind kind = KindOfToast(shown);
+    const float d = side * 1.35f;
+    const Rect disc{at.x + at.width - d, at.y + (at.height - d) / 2, d, d};
+    p.Shape(b, disc, Faded(theme::Colour(kind.disc), text.color.a), d / 2);
+    p.Icon(b, disc, theme::Glyph(kind.mark), pixels * 0.95f, theme::Colour(Role::Text));
+    return;
+  }
   p.Icon(b, at, theme::Glyph(mark), pixels, ink);
 }
 
@@ -1376,7 +1393,8 @@ IconLayout LayIcon(const Rect& r, const std::string& word, bool round = false, f
     l.iconPixels = l.icon.width * 0.44f;
     return l;
   }
-  if (r.width >= 1.9f * r.height) {
+  // A menu bar's item (given its row's label size) keeps its word under its icon, however wide.
+  if (r.width >= 1.9f * r.height && rowPixels <= 0) {
     // A wide button: the icon at its left, the word beside it.
     l.icon = {r.x + r.height * 0.2f, r.y, r.height * 0.8f, r.height};
     l.iconPixels = r.height * 0.46f;
@@ -1430,7 +1448,22 @@ IconLayout LayIcon(const Rect& r, const std::string& word, bool round = false, f
   return l;
 }
 
-// A bar item's one word: its shown text, or its name where it shows none.
+// The word of an icon button the tree gives none, in a row of worded buttons: the text table's
+// short word for it, or the table's entry that reads as its name ("GARAGE"); empty: none, the
+// icon stands alone. Never the object's name itself.
+std::string TableWord(const engine::GameObject& o) {
+  const LanguageManager* table = LanguageManager::Instance.get();
+  if (!table) return {};
+  if (const std::string_view entry = theme::ShortWordEntry(o.name); !entry.empty()) return table->Text(entry);
+  std::string name = ui::ReadableName(o.name);
+  for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  for (const auto& [field, member] : LanguageManager::Fields()) {
+    if (const std::string& given = table->*member; !given.empty() && given == name) return given;
+  }
+  return {};
+}
+
+// A bar item's one word: its shown text, or the table's word where it shows none.
 std::string BarItemWord(const engine::GameObject& o) {
   std::vector<const engine::Transform*> todo{&o.transform()};
   while (!todo.empty()) {
@@ -1442,9 +1475,7 @@ std::string BarItemWord(const engine::GameObject& o) {
     }
     for (const engine::Transform* c : at->Children()) todo.push_back(c);
   }
-  std::string word = ui::ReadableName(o.name);
-  for (char& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return word;
+  return TableWord(o);
 }
 
 // Each menu bar's label size: the type scale's where every item's word takes one line under its
@@ -1459,7 +1490,7 @@ std::map<const engine::GameObject*, float> BarLabelSizes(const InterfaceLayout& 
     }
     const Rect& r = b.rect;
     const Rect area{r.x + 2, r.y + r.height * 0.6f, r.width - 4, r.height * 0.38f};
-    float pixels = std::min(r.height * 0.23f, 24.0f);
+    float pixels = BarLabelCap(r.height);
     const std::string word = BarItemWord(*b.object);
     while (pixels > kMinTextPixels && !WordsFit(word, area, Capitals(word) ? 1.0f : 1.1f, pixels)) pixels -= 0.5f;
     auto [at, fresh] = sizes.emplace(&holder->gameObject(), pixels);
@@ -1503,7 +1534,13 @@ std::optional<Rect> InterfaceDrawList::PopupCardOf(const InterfaceLayout& layout
 
 InterfaceLayout InterfaceDrawList::Layout(int width, int height) const {
   InterfaceLayout layout(Read(screens_), Read(popups_), Read(overlays_), width, height);
+  FitMenuRows(layout, width, BarItemWord);
   const std::vector<engine::GameObject*> popups = Read(popups_);
+  FitMessagePopups(layout, popups, width, height);
+  // The consent comes as a screen of its own.
+  FitMessagePopups(layout, Read(screens_), width, height);
+  FitOfferCards(layout);
+  FitModeCards(layout);
   CentreSeasonRow(layout);
   // The screen's bars along the window's top and bottom.
   std::optional<Rect> top, bottom;
@@ -1618,8 +1655,9 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     if (c.pictured || ShownTexts(*c.object) > 0 || ClippedAway(*c.box)) return;
     std::string name = BarWord(*c.object, ui::ReadableName(c.object->name));
     if (c.icon) {
-      if (!c.icon->label) return;
-      if (!c.icon->word.empty()) name = c.icon->word;
+      // Its word from the table, never its name.
+      if (!c.icon->label || c.icon->word.empty()) return;
+      name = c.icon->word;
       // An icon's word in capitals, as its row's own labels are.
       for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
       const Color ink = Luminance(c.under) > 0.5f ? theme::Colour(Role::PrimaryInk) : theme::Colour(Role::Text);
@@ -1857,7 +1895,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     std::optional<IconLayout> icon;
     const bool counter = !button && image && theme::ShapeOf(o, false) == theme::Shape::Pill;
     if ((button || counter) && !picture && !marked) {
-      const std::string_view glyph = theme::IconFor(o.name);
+      const std::string_view glyph = theme::IconFor(ClosesCard(o) ? "CloseButton" : o.name);
       const int texts = ShownTexts(o);
       if (!glyph.empty() && texts <= 1) {
         std::string word;
@@ -1877,9 +1915,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         if (tableWord) {
           word = table->Text(entry);
         } else if (texts == 0 && !theme::IconAlone(o.name) && wordSlot && SiblingShowsWords(o)) {
-          // In capitals, as the row's own labels are.
-          word = ui::ReadableName(o.name);
-          for (char& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+          word = TableWord(o);
         }
         for (const engine::Transform* t = &o.transform(); texts == 1 && word.empty();) {
           // The one shown text, wherever it lies below.
@@ -1906,7 +1942,15 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         const engine::Transform* holder = o.transform().parent();
         const auto rowSize = holder ? barSizes.find(&holder->gameObject()) : barSizes.end();
         icon = LayIcon(b.rect, word, round, ControlSide(o, b.canvasScale), rowSize != barSizes.end() ? rowSize->second : 0);
-        if (tableWord || markWord) icon->word = word;
+        if (const std::string_view shorter = theme::ShortWordEntry(o.name);
+            sideDisc && !icon->label && !shorter.empty() && !table->Text(shorter).empty()) {
+          // A side disc's long word ("TÄGLICHE BELOHNUNGEN") that fits under it nowhere: the
+          // table's short word, so no disc stands unnamed.
+          word = table->Text(shorter);
+          icon = LayIcon(b.rect, word, round, ControlSide(o, b.canvasScale), 0);
+        }
+        // A word the window gives (from the table) is the one its caption draws.
+        if (texts == 0 || tableWord || markWord) icon->word = word;
         if (button && !icon->label && theme::ShapeOf(o, true) == theme::Shape::BarItem) {
           // A bar item whose label does not fit keeps its icon where the others have theirs.
           const Rect& r = b.rect;

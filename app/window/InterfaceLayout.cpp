@@ -1041,6 +1041,59 @@ void InterfaceLayout::Move(const engine::GameObject& root, engine::Vector2 about
   }
 }
 
+void InterfaceLayout::Place(const engine::GameObject& root, const engine::Rect& to) {
+  InterfaceBox* top = nullptr;
+  for (InterfaceBox& b : boxes_) top = b.object == &root ? &b : top;
+  if (!top || top->rect.height <= 0) return;
+  const Rect from = top->rect;
+  Stretch(root, {to.x, from.y, to.width, from.height});
+  const float k = to.height / from.height;
+  const std::size_t first = static_cast<std::size_t>(top - boxes_.data());
+  for (std::size_t i = first; i < boxes_.size(); ++i) {
+    InterfaceBox& b = boxes_[i];
+    bool under = false;
+    for (const engine::Transform* t = &b.object->transform(); t && !under; t = t->parent()) under = &t->gameObject() == &root;
+    if (!under) break;
+    b.rect = {b.rect.x, to.y + (b.rect.y - from.y) * k, b.rect.width, b.rect.height * k};
+    if (b.card) b.card = Rect{b.card->x, to.y + (b.card->y - from.y) * k, b.card->width, b.card->height * k};
+  }
+}
+
+void InterfaceLayout::Resize(const engine::GameObject& object, const engine::Rect& to) {
+  for (InterfaceBox& b : boxes_) {
+    if (b.object == &object) b.rect = to;
+  }
+}
+
+void InterfaceLayout::Stretch(const engine::GameObject& root, const engine::Rect& to) {
+  // A root's boxes follow it, all below it before the next of its holder's (laid out depth
+  // first): only those are walked.
+  std::size_t first = 0;
+  while (first < boxes_.size() && boxes_[first].object != &root) ++first;
+  if (first == boxes_.size() || boxes_[first].rect.width <= 0) return;
+  InterfaceBox* top = &boxes_[first];
+  const Rect from = top->rect;
+  const float k = to.width / from.width;
+  auto under = [&root](const GameObject& o) {
+    for (const engine::Transform* t = &o.transform(); t; t = t->parent()) {
+      if (&t->gameObject() == &root) return true;
+    }
+    return false;
+  };
+  auto across = [&](Rect r) {
+    if (r.width < from.width * 0.4f) {
+      const float middle = to.x + (r.x + r.width / 2 - from.x) * k;
+      return Rect{middle - r.width / 2, r.y, r.width, r.height};
+    }
+    return Rect{to.x + (r.x - from.x) * k, r.y, r.width * k, r.height};
+  };
+  for (std::size_t i = first; i < boxes_.size() && under(*boxes_[i].object); ++i) {
+    InterfaceBox& b = boxes_[i];
+    b.rect = across(b.rect);
+    if (b.card) b.card = across(*b.card);
+  }
+}
+
 const InterfaceBox* InterfaceLayout::Find(const engine::GameObject& object) const {
   for (const InterfaceBox& b : boxes_) {
     if (b.object == &object) return &b;

@@ -73,6 +73,15 @@ class InterfaceLayout {
   // about `about`, then moved by `by` (a popup fitted between the screen's bars). Presses
   // follow: a box keeps the game point it stands for.
   void Move(const engine::GameObject& root, engine::Vector2 about, float k, engine::Vector2 by);
+  // The boxes of `root` and all below it laid again across `to`, the root's new box in the
+  // window, with its height kept: what spans the root's width spans the new one; small parts
+  // (a badge's dot) keep their width and their place's share of it. Presses follow.
+  void Stretch(const engine::GameObject& root, const engine::Rect& to);
+  // The same across both sides: the root's box becomes `to`, all below it mapped alike (a
+  // popup's body given the card's width and its words' height).
+  void Place(const engine::GameObject& root, const engine::Rect& to);
+  // The object's own box alone made `to` (a card grown round its laid-out content).
+  void Resize(const engine::GameObject& object, const engine::Rect& to);
 
  private:
   std::vector<InterfaceBox> boxes_;

@@ -57,6 +57,21 @@ Color StatusColour(const Color& given) {
   return theme::Colour(Role::Text);
 }
 
+// "NETWORK STATUS = NOT CONNECTED" as "NOT CONNECTED", "PING = 42ms | NETWORK STATUS = CONNECTED |
+// ONLINE PLAYER = 9" as "CONNECTED  42 ms", in the player's language; empty: another line.
+std::string ShortState(const std::string& plain, bool connected) {
+  const LanguageManager* table = LanguageManager::Instance.get();
+  if (!table) return {};
+  if (!connected) return plain == "NETWORK STATUS = NOT CONNECTED" ? table->NetworkNotConnectedText : std::string();
+  static constexpr std::string_view kPing = "PING = ", kRest = "ms | NETWORK STATUS = CONNECTED | ONLINE PLAYER = ";
+  const std::size_t digits = plain.find_first_not_of("0123456789", kPing.size());
+  if (plain.rfind(kPing, 0) != 0 || digits == kPing.size() || digits == std::string::npos ||
+      plain.compare(digits, kRest.size(), kRest) != 0) {
+    return {};
+  }
+  return table->NetworkConnectedText + "  " + plain.substr(kPing.size(), digits - kPing.size()) + " ms";
+}
+
 void DrawNetworkPill(const InterfaceBox& b, const ui::Text& text, std::vector<render::Item2D>& items) {
   const Rect& r = b.rect;
   const float font = 20 * b.canvasScale;
@@ -65,8 +80,14 @@ void DrawNetworkPill(const InterfaceBox& b, const ui::Text& text, std::vector<re
   for (const ui::RichSpan& span : ui::ParseRichText(text.text)) {
     runs.push_back({span.text, span.color ? std::optional<Color>(StatusColour(*span.color)) : std::nullopt, true, false});
   }
-  const std::string plain = ui::StripRichText(text.text);
+  std::string plain = ui::StripRichText(text.text);
   const bool connected = text.text.find("<color=green>CONNECTED") != std::string::npos;
+  // The plain states read as the table's short word by the dot (and the ping, when connected);
+  // a refusal keeps all its words, which say what to do.
+  if (std::string state = ShortState(plain, connected); !state.empty()) {
+    plain = std::move(state);
+    runs.clear();
+  }
   // One line as wide as it is at the box's right end; a long line (connected: the ping and the
   // players too) in two.
   const float one = MeasureText(plain, std::max(font, kMinTextPixels), 0).x * 1.08f + 2 * pad0 + dot0 * 1.6f;

@@ -1,13 +1,17 @@
 #include "app/window/ModeCardDrawing.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/window/Theme.h"
 #include "modes/UISelectMode.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
+#include "texts/LanguageManager.h"
 
 namespace app {
 namespace {
@@ -61,8 +65,21 @@ void DrawVideoTip(const InterfaceBox& b, const std::string& words, float pixels,
   const float side = r.height * 0.42f, pad = r.height * 0.35f;
   items.emplace_back(Item(b, {r.x + pad, r.y + (r.height - side) / 2, side, side}, theme::Glyph(kVideo), side, ink, true));
   const float left = pad + side + pad * 0.6f;
-  items.emplace_back(Item(b, {r.x + left, r.y, r.width - left - pad, r.height}, words, pixels, ink, false));
+  render::Text2D label = Item(b, {r.x + left, r.y, r.width - left - pad, r.height}, words, pixels, ink, false);
+  // One line: smaller where the pill is short of room, never wrapped.
+  label.wrap = false;
+  items.emplace_back(std::move(label));
 }
+
+// The ad's pill says what it does in the table's short words; the tip's own words when the
+// table has none.
+std::string VideoWords(const std::string& tip) {
+  const LanguageManager* table = LanguageManager::Instance.get();
+  return table && !table->WatchADSText.empty() ? table->WatchADSText : tip;
+}
+
+// The label size of the type scale on the card.
+float LabelPixels(const InterfaceBox& b) { return std::max(24 * b.canvasScale, kMinTextPixels); }
 
 // A state line (its mark and words) centred in `line`.
 void DrawStateLine(const InterfaceBox& b, const Rect& line, char32_t mark, const std::string& words, float pixels,
@@ -72,12 +89,53 @@ void DrawStateLine(const InterfaceBox& b, const Rect& line, char32_t mark, const
   const float x = line.x + (line.width - width - side - gap) / 2;
   const Color ink = theme::Colour(Role::Text);
   items.emplace_back(Item(b, {x, line.y + (line.height - side) / 2, side, side}, theme::Glyph(mark), pixels, ink, true));
-  render::Text2D label = Item(b, {x + side + gap, line.y, width + 2, line.height}, words, pixels, ink, false);
-  label.bold = false;
-  items.emplace_back(std::move(label));
+  // Bold, as the other cards' states are.
+  items.emplace_back(Item(b, {x + side + gap, line.y, width + 2, line.height}, words, pixels, ink, false));
 }
 
 }  // namespace
+
+bool IsModeCardText(const engine::GameObject& object) {
+  static constexpr std::string_view kWords[] = {
+      "ModeText",  "OpenText",        "LockedText",      "TimerDriftText", "TimerQuestText",
+      "CareerText", "FinishLevelsText", "ToEarnMoneyText", "DriftText",      "DriftFreelyText",
+      "PushLimitsText", "ConquerText",  "TipWatchADText",  "FreeText",       "DiscoverText"};
+  if (std::find(std::begin(kWords), std::end(kWords), object.name) == std::end(kWords)) return false;
+  // A card's words lie at most four holders under the screen (the quest card's on the free
+  // drive's): asked of every label each frame, the walk stops there.
+  int up = 0;
+  for (const engine::Transform* t = object.transform().parent(); t && up < 4; t = t->parent(), ++up) {
+    if (const auto* screen = t->gameObject().GetComponent<UISelectMode>()) return screen->isActiveAndEnabled();
+  }
+  return false;
+}
+
+void FitModeCards(InterfaceLayout& layout) {
+  const bool shown = std::any_of(layout.boxes().begin(), layout.boxes().end(), [](const InterfaceBox& b) {
+    return b.screenRoot && b.object->GetComponent<UISelectMode>();
+  });
+  if (!shown) return;
+  std::vector<std::pair<const engine::GameObject*, Rect>> grown;
+  for (const InterfaceBox& b : layout.boxes()) {
+    const auto* text = b.object->GetComponent<ui::Text>();
+    if (!text || !text->isActiveAndEnabled() || !b.object->activeInHierarchy() || b.rect.height <= 0 ||
+        !IsModeCardText(*b.object)) {
+      continue;
+    }
+    const float pixels = DrawnPixels(static_cast<float>(text->fontSize), b.scale);
+    const float needs = pixels * 1.3f;
+    const std::string words = ui::StripRichText(text->text);
+    const float wide = MeasureText(words, pixels, 0).x;
+    // A line laid out at a smaller size (the state in its row) is widened about its middle.
+    // No wider than a card's line (360 design pixels), inside its card.
+    const float w = wide <= b.rect.width * 1.15f ? b.rect.width
+                                                 : std::max(b.rect.width, std::min(wide * 1.05f, 360 * b.canvasScale));
+    if (words.empty() || (b.rect.height >= needs && w == b.rect.width) || wide > w * 1.15f) continue;
+    const float h = std::max(b.rect.height, needs);
+    grown.emplace_back(b.object, Rect{b.rect.x - (w - b.rect.width) / 2, b.rect.y - (h - b.rect.height) / 2, w, h});
+  }
+  for (const auto& [object, to] : grown) layout.Place(*object, to);
+}
 
 bool DrawModeCardState(const InterfaceBox& b, std::vector<render::Item2D>& items) {
   const std::string& name = b.object->name;
@@ -90,17 +148,32 @@ bool DrawModeCardState(const InterfaceBox& b, std::vector<render::Item2D>& items
     const bool locked = Shown(name == "DriftTipText" ? screen->DriftLockContainer : screen->FreeLockContainer);
     const std::string words = text ? ui::StripRichText(text->text) : std::string();
     if (!locked || words.empty()) return false;
-    DrawVideoTip(b, words, static_cast<float>(text->fontSize) * b.scale, items);
+    DrawVideoTip(b, VideoWords(words), LabelPixels(b), items);
     return true;
   }
-  // The mission city's card: the free drive's state on the line where the others show theirs,
-  // 38 design pixels under the card's middle.
+  // The mission city's card heads with MODE as the others do, 228 design pixels over its middle.
   const float s = b.canvasScale;
-  const Rect line{b.rect.x, b.rect.y + b.rect.height / 2 + (38 - 17) * s, b.rect.width, 34 * s};
-  const float pixels = std::max(16 * s, kMinTextPixels);
+  const float cy = b.rect.y + b.rect.height / 2;
+  if (const std::string head = screen->ModeText.empty() ? std::string() : Words(screen->ModeText.front()); !head.empty()) {
+    const ui::Text* given = screen->ModeText.front().get();
+    const float pixels = DrawnPixels(static_cast<float>(given->fontSize), b.scale);
+    render::Text2D t = Item(b, {b.rect.x, cy - 228 * s - pixels * 0.65f, b.rect.width, pixels * 1.3f}, head, pixels,
+                            theme::Colour(Role::Text), false);
+    t.wrap = false;
+    items.emplace_back(std::move(t));
+  }
+  // The free drive's state on the line where the others show theirs, 38 design pixels under the
+  // card's middle; locked, the ad's pill on the band at its foot, as the free drive's card has.
+  const float pixels = DrawnPixels(16, s);
+  const Rect line{b.rect.x, cy + 38 * s - pixels * 0.65f, b.rect.width, pixels * 1.3f};
   if (Shown(screen->FreeLockContainer)) {
     const std::string words = screen->LockedText.empty() ? std::string() : Words(screen->LockedText.back());
     if (!words.empty()) DrawStateLine(b, line, theme::icon::kLock, words, pixels, items);
+    if (const std::string tip = Words(screen->FreeTipText); !tip.empty()) {
+      InterfaceBox band = b;
+      band.rect = {b.rect.x + (b.rect.width - 344 * s) / 2, cy + (212 - 28) * s, 344 * s, 56 * s};
+      DrawVideoTip(band, VideoWords(tip), LabelPixels(b), items);
+    }
   } else if (Shown(screen->FreeOpenContainer)) {
     std::string words = screen->OpenText.empty() ? std::string() : Words(screen->OpenText.back());
     const std::string left = Words(screen->TimerQuestText);

@@ -12,4 +12,11 @@ namespace app {
 // True when it drew the object's text (the caller then draws no text of it).
 bool DrawModeCardState(const InterfaceBox& b, std::vector<render::Item2D>& items);
 
+// A mode card's words (its head, state and lines, not the tip drawn as a pill): card text at the
+// body size, though the card is a button.
+bool IsModeCardText(const engine::GameObject& object);
+
+// Those words' one-line boxes given the height the body size needs, about their middles.
+void FitModeCards(InterfaceLayout& layout);
+
 }  // namespace app

@@ -234,6 +234,17 @@ std::string_view WordEntry(std::string_view name) {
   return {};
 }
 
+std::string_view ShortWordEntry(std::string_view name) {
+  static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
+      {"DailyRewardButton", "MenuDailyText"}, {"QuitButton", "QuitText"}, {"LoginButton", "LoginText"},
+  };
+  const std::string_view base = BaseName(name);
+  for (const auto& [button, entry] : kWords) {
+    if (button == base) return entry;
+  }
+  return {};
+}
+
 engine::Color Themed(const engine::GameObject& object, const engine::Color& given, bool button) {
   auto as = [&given](Role role, float atLeast = 0) {
     engine::Color c = Colour(role);

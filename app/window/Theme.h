@@ -133,6 +133,10 @@ bool IconAlone(std::string_view name);
 // menu, the wrap's decal list); empty: none.
 std::string_view WordEntry(std::string_view name);
 
+// The text-table entry of the short word an icon button the tree gives no words shows in a row
+// of worded buttons (the menu bar's daily reward and quit, the main menu's login); empty: none.
+std::string_view ShortWordEntry(std::string_view name);
+
 // Icons by what they show, for drawings the tree has no object for.
 namespace icon {
 inline constexpr char32_t kCheck = 0xF00C;

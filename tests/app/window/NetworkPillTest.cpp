@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "app/window/InterfaceDrawList.h"
 #include "app/window/InterfaceLayout.h"
+#include "app/window/Theme.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/support/HeadlessWorld.h"
+#include "texts/LanguageManager.h"
+#include "platform/engine/Asset.h"
 
 namespace {
 
@@ -63,6 +67,48 @@ TEST_F(NetworkPillTest, ARefusalIsShownWholeAndAShortStateOnOneLine) {
   ASSERT_NE(t, nullptr);
   EXPECT_FALSE(t->wrap);
   EXPECT_LE(app::MeasureText(t->text, t->fontSize, 0).x, t->rect.width);
+}
+
+// The plain states are a small pill: the dot in the state's colour and the table's short word
+// (with the ping when connected), in the player's language, never the line's raw words.
+TEST_F(NetworkPillTest, APlainStateIsTheTablesShortWordByItsDot) {
+  engine::GameObject* holder = h.world().Instantiate(
+      engine::MakePrefab("LanguageManager", [](GameObject& root) { root.AddComponent<LanguageManager>(); }));
+  ASSERT_NE(holder, nullptr);
+  h.RunFrame();
+  const LanguageManager& words = *LanguageManager::Instance;
+  ASSERT_FALSE(words.NetworkNotConnectedText.empty());
+  struct Case {
+    std::string line, drawn;
+    engine::Color dot;
+  };
+  const Case cases[] = {
+      {"NETWORK STATUS = <color=red>NOT CONNECTED</color>", words.NetworkNotConnectedText,
+       app::theme::Colour(app::theme::Role::Locked)},
+      {"<color=green>PING = 42ms</color> | NETWORK STATUS = <color=green>CONNECTED</color> | ONLINE PLAYER = 9012",
+       words.NetworkConnectedText + "  42 ms", app::theme::Colour(app::theme::Role::Money)},
+  };
+  std::vector<render::Item2D> items;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    line.GetComponent<ui::Text>()->text = c.line;
+    list.Build(1280, 720, items);
+    const render::Text2D* word = nullptr;
+    bool dot = false;
+    for (const auto& i : items) {
+      if (const auto* t = std::get_if<render::Text2D>(&i)) {
+        EXPECT_EQ(t->text.find("NETWORK STATUS"), std::string::npos) << t->text;
+        if (t->text == c.drawn) word = t;
+      }
+      if (const auto* q = std::get_if<render::Quad2D>(&i); q && q->rect.width == q->rect.height && q->rect.width > 0) {
+        dot = dot || (std::abs(q->colour.r - c.dot.r) < 0.02f && std::abs(q->colour.g - c.dot.g) < 0.02f);
+      }
+    }
+    ASSERT_NE(word, nullptr);
+    EXPECT_FALSE(word->wrap);
+    EXPECT_GE(word->fontSize, 12.0f);
+    EXPECT_TRUE(dot);
+  }
 }
 
 }  // namespace

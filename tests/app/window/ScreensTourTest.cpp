@@ -156,10 +156,10 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// An icon button's word beside its icon ("QUIT" under the power sign) is the theme's label
-// for that icon, not a name shown for a picture.
+// An icon button's word too ("QUIT" under the power sign) comes from the text table, never its
+// object's name.
 void Collect(const engine::GameObject& o, std::set<std::string>& names, std::set<std::string>& given) {
-  if (app::theme::IconFor(o.name).empty()) names.insert(Lower(ui::ReadableName(o.name)));
+  names.insert(Lower(ui::ReadableName(o.name)));
   if (const auto* text = o.GetComponent<ui::Text>()) given.insert(Lower(ui::StripRichText(text->text)));
   for (const engine::Transform* c : o.transform().Children()) Collect(c->gameObject(), names, given);
 }

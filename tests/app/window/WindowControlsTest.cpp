@@ -225,9 +225,88 @@ TEST_F(WindowControlsTest, TheMenuBarsWordsAreOneSizeAndLargerWhereTheRowHasRoom
     ASSERT_GE(sizes.size(), 8u);
     const auto [least, most] = std::minmax_element(sizes.begin(), sizes.end());
     EXPECT_NEAR(*least, *most, 0.5f) << "the row reads at one size";
-    // With room, larger than the least size, as far as the row's longest word allows.
+    // With room, larger than the least size, as far as the row's longest word allows: the type
+    // scale's label (16 px and more) at 1280 x 720.
     if (s.width >= 1920) {
       EXPECT_GE(*least, 17 * scale);
+    }
+    if (s.width == 1280) {
+      EXPECT_GE(*least, 16.0f);
+    }
+  }
+}
+
+// The words drawn inside a box, not icons.
+std::vector<const render::Text2D*> WordsIn(const std::vector<render::Item2D>& items, const engine::Rect& r) {
+  std::vector<const render::Text2D*> out;
+  for (const render::Item2D& item : items) {
+    const auto* t = std::get_if<render::Text2D>(&item);
+    if (t && !t->icon && !t->text.empty() && Inside(r, t->rect.x + t->rect.width / 2, t->rect.y + t->rect.height / 2)) {
+      out.push_back(t);
+    }
+  }
+  return out;
+}
+
+TEST_F(WindowControlsTest, TheMainMenusTilesShowTheirWordsOnOneLineAtOneSize) {
+  OpenScreen(UIPrefabNames::MainMenu);
+  for (const Size& s : kSizes) {
+    SCOPED_TRACE(At(s));
+    const app::InterfaceLayout layout = list.Layout(s.width, s.height);
+    std::vector<render::Item2D> items;
+    list.Build(s.width, s.height, items);
+    std::vector<float> sizes;
+    std::vector<engine::Rect> tiles;
+    for (const char* name : {"LoginButton", "GarageButton", "CarShopButton"}) {
+      SCOPED_TRACE(name);
+      const app::InterfaceBox* tile = nullptr;
+      for (const app::InterfaceBox& b : layout.boxes()) tile = b.object->name == name && b.object->activeInHierarchy() ? &b : tile;
+      ASSERT_NE(tile, nullptr);
+      tiles.push_back(tile->rect);
+      const auto words = WordsIn(items, tile->rect);
+      ASSERT_FALSE(words.empty());
+      for (const render::Text2D* t : words) {
+        // One line: the words' estimate at the drawn size fits the room they are given.
+        EXPECT_LE(app::MeasureText(t->text, t->fontSize, 0).x, t->rect.width + 1) << t->text;
+        EXPECT_LE(t->rect.x + t->rect.width, tile->rect.x + tile->rect.width + 1);
+        sizes.push_back(t->fontSize);
+      }
+    }
+    EXPECT_NEAR(*std::min_element(sizes.begin(), sizes.end()), *std::max_element(sizes.begin(), sizes.end()), 0.5f);
+    for (std::size_t i = 1; i < tiles.size(); ++i) EXPECT_LE(tiles[i - 1].x + tiles[i - 1].width, tiles[i].x) << "tiles overlap";
+  }
+}
+
+TEST_F(WindowControlsTest, AMessagePopupsButtonsArePillsWithLabelSizeWordsAndItsBodyKeepsClearOfTheEdges) {
+  for (UIPrefabNames id : {UIPrefabNames::PopupConfirm, UIPrefabNames::UIPopupOneAccept, UIPrefabNames::PopupDailyAdLimit}) {
+    SCOPED_TRACE(std::string(engine::EnumName(id)));
+    OpenScreen(UIPrefabNames::MainMenu);
+    OpenPopup(id);
+    engine::GameObject* popup = menu_start::Popup();
+    ASSERT_NE(popup, nullptr);
+    const app::InterfaceLayout layout = list.Layout(1280, 720);
+    std::vector<render::Item2D> items;
+    list.Build(1280, 720, items);
+    const std::optional<engine::Rect> card = list.PopupCardOf(layout, *popup, 1280, 720);
+    ASSERT_TRUE(card.has_value());
+    for (const app::InterfaceBox& b : layout.boxes()) {
+      if (!Below(*b.object, *popup) || !b.object->activeInHierarchy() || b.rect.width <= 0) continue;
+      const bool close = app::theme::ControlOf(b.object->name) == app::theme::Control::Close;
+      if (b.object->GetComponent<ui::Button>()) {
+        SCOPED_TRACE(b.object->name);
+        if (close) {
+          // At the card's top right.
+          EXPECT_GT(b.rect.x + b.rect.width / 2, card->x + card->width * 0.75f);
+          EXPECT_LT(b.rect.y + b.rect.height / 2, card->y + card->height * 0.35f);
+          continue;
+        }
+        for (const render::Text2D* t : WordsIn(items, b.rect)) EXPECT_GE(t->fontSize, 16.0f) << t->text;
+        EXPECT_GE(b.rect.width, 2.5f * b.rect.height);
+      } else if (b.object->name.find("Description") != std::string::npos) {
+        SCOPED_TRACE(b.object->name);
+        EXPECT_GE(b.rect.x - card->x, 32.0f) << "the body runs to the card's left edge";
+        EXPECT_GE(card->x + card->width - b.rect.x - b.rect.width, 32.0f) << "the body runs to the card's right edge";
+      }
     }
   }
 }
