@@ -461,8 +461,11 @@ bool ShowsOnlyPrices(const engine::GameObject& o, bool& any) {
 const ::VehicleData* ShopCardCar(const engine::GameObject& o) {
   const VehicleDatasetManager* dataset = VehicleDatasetManager::Instance.get();
   if (!dataset || !o.GetComponent<UICarShopVehiclePrefab>()) return nullptr;
+  // The card's name read as a car once, not each record's car named to compare it (each name
+  // copies out the whole list of names).
+  const std::optional<VehicleID> id = engine::EnumFromName<VehicleID>(o.name);
   for (const ::VehicleData& record : dataset->currentVehicleDataset.VehicleData) {
-    if (engine::EnumName(record.vehicleID) == o.name) return &record;
+    if (id ? record.vehicleID == *id : engine::EnumName(record.vehicleID) == o.name) return &record;
   }
   return nullptr;
 }
