@@ -27,10 +27,8 @@ const engine::GameObject* ElementOf(const engine::GameObject& o, const engine::G
 }
 
 bool Below(const engine::GameObject& o, const engine::GameObject& above) {
-  for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) {
-    if (&t->gameObject() == &above) return true;
-  }
-  return false;
+  const engine::Transform* parent = o.transform().parent();
+  return parent && parent->IsChildOf(above.transform());
 }
 
 }  // namespace

@@ -12,10 +12,8 @@ namespace {
 using engine::Rect;
 
 bool Below(const engine::GameObject& o, const engine::GameObject& above) {
-  for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) {
-    if (&t->gameObject() == &above) return true;
-  }
-  return false;
+  const engine::Transform* parent = o.transform().parent();
+  return parent && parent->IsChildOf(above.transform());
 }
 
 // Shares of the card's height.

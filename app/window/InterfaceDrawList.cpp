@@ -704,10 +704,8 @@ bool IsSectionHead(const engine::GameObject& o) {
 }
 
 bool Below(const engine::GameObject& o, const engine::GameObject& above) {
-  for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) {
-    if (&t->gameObject() == &above) return true;
-  }
-  return false;
+  const engine::Transform* parent = o.transform().parent();
+  return parent && parent->IsChildOf(above.transform());
 }
 
 // What a popup shows on the window: the card it stands on (its own panel, or one drawn round

@@ -14,10 +14,8 @@ namespace {
 using engine::Rect;
 
 bool Below(const engine::GameObject& o, const engine::GameObject& above) {
-  for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) {
-    if (&t->gameObject() == &above) return true;
-  }
-  return false;
+  const engine::Transform* parent = o.transform().parent();
+  return parent && parent->IsChildOf(above.transform());
 }
 
 bool Shown(const InterfaceBox& b) { return b.alpha > 0.05f && b.rect.width > 0 && b.rect.height > 0; }
