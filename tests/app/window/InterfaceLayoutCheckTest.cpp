@@ -43,8 +43,12 @@
 #include "tests/frame/MenuStartHelpers.h"
 #include "tests/support/CityTestHelpers.h"
 #include "tests/support/MatchFixture.h"
+#include "tests/support/ShownScreens.h"
 
 namespace {
+
+using testing_support::ShownRoots;
+bool Press(testing_support::MatchFixture& m, std::string_view name) { return testing_support::PressShown(m, name); }
 
 struct Size {
   int width, height;
@@ -321,23 +325,9 @@ TEST(InterfaceLayoutCheckTest, TheMissionOfferAndPanelReadAtEachWindowSize) {
   EXPECT_EQ(Joined(FaultsNow("/GamePlay(Clone)/")), "") << "the mission";
 }
 
-// The screens and popups shown now, as a press reaches them.
-std::vector<engine::GameObject*> ShownRoots() {
-  std::vector<engine::GameObject*> roots = app::CurrentScreens();
-  for (engine::GameObject* p : app::CurrentPopups()) roots.push_back(p);
-  return roots;
-}
-bool Press(testing_support::MatchFixture& m, std::string_view name) {
-  const bool done = ui::PressButton(ShownRoots(), name) == ui::ActionResult::Done;
-  m.Frame();
-  return done;
-}
 template <class Screen>
 bool On() {
-  for (engine::GameObject* root : ShownRoots()) {
-    if (auto* s = root->GetComponent<Screen>(); s && s->isActiveAndEnabled()) return true;
-  }
-  return false;
+  return testing_support::ShownScreen<Screen>() != nullptr;
 }
 
 // A multiplayer room's lobby, its match's driving screen and its pause screen, met with a bare

@@ -29,30 +29,18 @@
 #include "platform/ui/ScreenReader.h"
 #include "texts/LanguageManager.h"
 #include "tests/support/MatchFixture.h"
+#include "tests/support/ShownScreens.h"
 
 namespace {
+
+using testing_support::ShownRoots;
+bool Press(testing_support::MatchFixture& m, std::string_view name) { return testing_support::PressShown(m, name); }
+using testing_support::ShownScreen;
 
 constexpr int kWidth = 1280, kHeight = 720;
 // The body size of the type scale at 1280 x 720, less a rounding.
 constexpr float kBodyPixels = 15.9f;
 
-std::vector<engine::GameObject*> ShownRoots() {
-  std::vector<engine::GameObject*> roots = app::CurrentScreens();
-  for (engine::GameObject* p : app::CurrentPopups()) roots.push_back(p);
-  return roots;
-}
-bool Press(testing_support::MatchFixture& m, std::string_view name) {
-  const bool done = ui::PressButton(ShownRoots(), name) == ui::ActionResult::Done;
-  m.Frame();
-  return done;
-}
-template <class Screen>
-Screen* On() {
-  for (engine::GameObject* root : ShownRoots()) {
-    if (auto* s = root->GetComponent<Screen>(); s && s->isActiveAndEnabled()) return s;
-  }
-  return nullptr;
-}
 
 std::vector<render::Item2D> Drawn() {
   std::vector<render::Item2D> items;
@@ -109,7 +97,7 @@ TEST(OnlineScreensDrawingTest, TheBrowserTheLobbyAndTheMatchChatReadAsAPlayerWou
     const std::string path = "Vehicles/" + record.VehicleResourcesName;
     if (!m.game.world().resources().Exists(path)) m.game.world().resources().RegisterTemplate(path, [](engine::GameObject&) {});
   }
-  ASSERT_TRUE(m.Until([] { return On<UIPhotonMainMenu>() != nullptr; }, 60));
+  ASSERT_TRUE(m.Until([] { return ShownScreen<UIPhotonMainMenu>() != nullptr; }, 60));
   m.GiveTicket("player-1", "Deniz");
   PhotonMultiplayerManager::Instance->ConnectToRegionMaster("player-1", "Deniz");
   ASSERT_TRUE(m.Until([&] { return PhotonMultiplayerManager::Instance->PhotonNetworkActive && m.client().InLobby(); }, 10));
@@ -121,7 +109,7 @@ TEST(OnlineScreensDrawingTest, TheBrowserTheLobbyAndTheMatchChatReadAsAPlayerWou
   m.For(0.5);
 
   ASSERT_TRUE(Press(m, "MultiplayerButton"));
-  ASSERT_TRUE(m.Until([] { return On<UIPhotonShowRoom>() != nullptr; }, 5));
+  ASSERT_TRUE(m.Until([] { return ShownScreen<UIPhotonShowRoom>() != nullptr; }, 5));
   m.For(3);
   {
     SCOPED_TRACE("the room browser");
@@ -147,7 +135,7 @@ TEST(OnlineScreensDrawingTest, TheBrowserTheLobbyAndTheMatchChatReadAsAPlayerWou
   }
 
   ASSERT_TRUE(Press(m, "CreateButton"));
-  ASSERT_TRUE(m.Until([] { return On<UIPhotonInRoom>() != nullptr; }, 5));
+  ASSERT_TRUE(m.Until([] { return ShownScreen<UIPhotonInRoom>() != nullptr; }, 5));
   const std::string room = m.client().Room().name;
   m.For(1);
   ann.Join(room);
@@ -164,7 +152,7 @@ TEST(OnlineScreensDrawingTest, TheBrowserTheLobbyAndTheMatchChatReadAsAPlayerWou
     EXPECT_EQ(Icons(items, kClock), 1) << "one row waits for its player";
     // The back disc leads the screen, its words left to the terminal.
     EXPECT_EQ(app::theme::ControlOf("LeftRoomButton"), app::theme::Control::Back);
-    const UIPhotonInRoom* lobby = On<UIPhotonInRoom>();
+    const UIPhotonInRoom* lobby = ShownScreen<UIPhotonInRoom>();
     ASSERT_TRUE(lobby && lobby->LeftRoomText.get());
     EXPECT_EQ(Words(items, ui::StripRichText(lobby->LeftRoomText->text)), nullptr);
   }
@@ -178,14 +166,14 @@ TEST(OnlineScreensDrawingTest, TheBrowserTheLobbyAndTheMatchChatReadAsAPlayerWou
   ann.Publish({{"pNr", 1}});
   ann.Publish({{"PlayerLoadedLevel", true}});
   ann.Call(999, "RPC_LoadedGameScene", rooms::CallTarget::Master, {});
-  ASSERT_TRUE(m.Until([] { return PhotonOnJoined::Instance->GameStartActive && On<UIPhotonGamePlay>() != nullptr; }, 15));
+  ASSERT_TRUE(m.Until([] { return PhotonOnJoined::Instance->GameStartActive && ShownScreen<UIPhotonGamePlay>() != nullptr; }, 15));
   m.For(1);
   EXPECT_TRUE(app::MatchCardCloseDiscs(Layout()).empty()) << "no cross while the cards are shut";
   ASSERT_TRUE(Press(m, "ChatButton"));
   m.For(0.5);
   {
     SCOPED_TRACE("the match's chat");
-    const UIPhotonGamePlay* match = On<UIPhotonGamePlay>();
+    const UIPhotonGamePlay* match = ShownScreen<UIPhotonGamePlay>();
     ASSERT_TRUE(match && match->ChatBG.get() && match->ChatBG->activeInHierarchy());
     const app::InterfaceLayout layout = Layout();
     const app::InterfaceBox* card = layout.Find(*match->ChatBG);
@@ -215,7 +203,7 @@ TEST(OnlineScreensDrawingTest, TheBrowserTheLobbyAndTheMatchChatReadAsAPlayerWou
     SCOPED_TRACE("the match's player list");
     ASSERT_TRUE(Press(m, "PlayerListButton"));
     m.For(0.5);
-    const UIPhotonGamePlay* match = On<UIPhotonGamePlay>();
+    const UIPhotonGamePlay* match = ShownScreen<UIPhotonGamePlay>();
     ASSERT_TRUE(match && match->PlayerListBG.get() && match->PlayerListBG->activeInHierarchy());
     const app::InterfaceLayout layout = Layout();
     const std::vector<engine::Rect> crosses = app::MatchCardCloseDiscs(layout);

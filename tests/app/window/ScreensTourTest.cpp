@@ -62,12 +62,16 @@
 #include "tests/platform/render/HiddenWindow.h"
 #include "tests/support/CityTestHelpers.h"
 #include "tests/support/MatchFixture.h"
+#include "tests/support/ShownScreens.h"
 #include "platform/ui/ScreenReader.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "texts/LanguageManager.h"
 
 namespace {
+
+using testing_support::ShownRoots;
+bool Press(testing_support::MatchFixture& m, std::string_view name) { return testing_support::PressShown(m, name); }
 
 struct Size {
   int width, height;
@@ -517,23 +521,9 @@ TEST(ScreensTourTest, TheMissionCity) {
   camera.Shoot("mission-panel");
 }
 
-// The screens and popups shown now, as a press reaches them.
-std::vector<engine::GameObject*> ShownRoots() {
-  std::vector<engine::GameObject*> roots = app::CurrentScreens();
-  for (engine::GameObject* p : app::CurrentPopups()) roots.push_back(p);
-  return roots;
-}
-bool Press(testing_support::MatchFixture& m, std::string_view name) {
-  const bool done = ui::PressButton(ShownRoots(), name) == ui::ActionResult::Done;
-  m.Frame();
-  return done;
-}
 template <class Screen>
 bool On() {
-  for (engine::GameObject* root : ShownRoots()) {
-    if (auto* s = root->GetComponent<Screen>(); s && s->isActiveAndEnabled()) return true;
-  }
-  return false;
+  return testing_support::ShownScreen<Screen>() != nullptr;
 }
 
 // The browser with rooms in it, a guest's and an owner's lobby, and a match with a second

@@ -37,24 +37,19 @@
 #include "tests/platform/render/HiddenWindow.h"
 #include "tests/support/CityTestHelpers.h"
 #include "tests/support/MatchFixture.h"
+#include "tests/support/ShownScreens.h"
 
 namespace {
+
+using testing_support::ShownRoots;
 
 constexpr int kWidth = app::WindowFrontEnd::kWidth;
 constexpr int kHeight = app::WindowFrontEnd::kHeight;
 
-std::vector<engine::GameObject*> ShownRoots() {
-  std::vector<engine::GameObject*> roots = app::CurrentScreens();
-  for (engine::GameObject* p : app::CurrentPopups()) roots.push_back(p);
-  return roots;
-}
 
 template <class Screen>
 bool On() {
-  for (engine::GameObject* root : ShownRoots()) {
-    if (auto* s = root->GetComponent<Screen>(); s && s->isActiveAndEnabled()) return true;
-  }
-  return false;
+  return testing_support::ShownScreen<Screen>() != nullptr;
 }
 
 // A hidden window over the game's world: draws what is shown now and reads it back.
