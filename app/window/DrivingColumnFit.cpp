@@ -76,8 +76,9 @@ void FitDrivingColumn(InterfaceLayout& layout, int width) {
     column.push_back(&c->gameObject());
     right = std::max(right, reach);
   }
+  // A window of the design's shape leaves the column as it is.
+  if (w - right >= w * 0.008f) return;
   const float shift = right - (w - margin);
-  if (shift <= 0) return;
   // The camera stands left of the pause button, in its row.
   if (const GameObject* camera = ChildNamed(holder, "CameraButton")) {
     if (std::find(column.begin(), column.end(), camera) == column.end()) column.push_back(camera);
