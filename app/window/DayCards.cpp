@@ -17,7 +17,7 @@ bool Below(const engine::GameObject& o, const engine::GameObject& above) {
 }
 
 // Shares of the card's height.
-constexpr float kCarTop = 0.21f, kCarBottom = 0.49f, kFigure = 0.50f, kWord = 0.61f;
+constexpr float kCarTop = 0.21f, kCarBottom = 0.49f, kWord = 0.53f;
 
 }  // namespace
 
@@ -46,7 +46,10 @@ void LayDayCards(std::vector<InterfaceBox>& boxes, std::size_t first) {
       if (name == "DayPriceText" || name == "DayCurrency") {
         // A day that pays nothing shows no "0": its day and its state say all there is.
         if (day.Price <= 0 && !day.RewardCarActive) box.alpha = 0;
-        if (day.RewardCarActive) box.rect.y = r.y + r.height * (name == "DayPriceText" ? kFigure : kWord);
+        // A car day shows the car and its word: the money it pays when the car is owned
+        // already would read as its price.
+        if (day.RewardCarActive && name == "DayPriceText") box.alpha = 0;
+        if (day.RewardCarActive) box.rect.y = r.y + r.height * kWord;
       }
       if (name == "FrameBG" || name == "DayConfirmCheckBG" || name == "DayLockCheckBG") {
         const float dx = 0, dy = day.RewardCarActive ? r.y + r.height - 4 * s - box.rect.height - box.rect.y : 0;

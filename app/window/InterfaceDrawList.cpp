@@ -21,6 +21,7 @@
 #include "app/window/BadgeCard.h"
 #include "app/window/MenuReadouts.h"
 #include "app/window/MenuRowFit.h"
+#include "app/window/DrivingColumnFit.h"
 #include "app/window/MessagePopupFit.h"
 #include "app/window/ToastKind.h"
 #include "app/window/SeasonRow.h"
@@ -1536,6 +1537,7 @@ std::optional<Rect> InterfaceDrawList::PopupCardOf(const InterfaceLayout& layout
 InterfaceLayout InterfaceDrawList::Layout(int width, int height) const {
   InterfaceLayout layout(Read(screens_), Read(popups_), Read(overlays_), width, height);
   FitMenuRows(layout, width, BarItemWord);
+  FitDrivingColumn(layout, width);
   const std::vector<engine::GameObject*> popups = Read(popups_);
   FitMessagePopups(layout, popups, width, height);
   // The consent comes as a screen of its own.

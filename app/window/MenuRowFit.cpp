@@ -114,6 +114,32 @@ void FitTiles(InterfaceLayout& layout, std::vector<Item>& items, const Interface
   Lay(layout, items, widths, left, gap);
 }
 
+// The main menu's side column on a narrow window: each disc's word (laid under it, wider than
+// the disc) clear of the window's right edge, and a gap between a word and the next disc.
+void FitSideColumn(InterfaceLayout& layout, const InterfaceBox& column, int width) {
+  std::vector<const InterfaceBox*> discs;
+  for (const engine::Transform* c : column.object->transform().Children()) {
+    const InterfaceBox* b = layout.Find(c->gameObject());
+    if (b && ShownButton(*b)) discs.push_back(b);
+  }
+  if (discs.empty()) return;
+  float right = 0;
+  // The word's room runs 0.4 of a disc's width past either side.
+  for (const InterfaceBox* b : discs) right = std::max(right, b->rect.x + b->rect.width * 1.4f);
+  const float clearance = static_cast<float>(width) - right;
+  if (clearance >= width * 0.004f) return;
+  const float shift = std::max(8.0f, width * 0.008f) - clearance;
+  // The discs keep their size, spread a little from the column's middle into the room the
+  // narrow window leaves above and below it.
+  const float middle = (static_cast<float>(discs.size()) - 1) / 2;
+  std::vector<Rect> to;
+  for (std::size_t i = 0; i < discs.size(); ++i) {
+    const Rect& r = discs[i]->rect;
+    to.push_back({r.x - shift, r.y + (static_cast<float>(i) - middle) * r.height * 0.08f, r.width, r.height});
+  }
+  for (std::size_t i = 0; i < discs.size(); ++i) layout.Place(*discs[i]->object, to[i]);
+}
+
 }  // namespace
 
 float BarLabelCap(float itemHeight) { return std::min(itemHeight * 0.26f, 26.0f); }
@@ -147,6 +173,13 @@ void FitMenuRows(InterfaceLayout& layout, int width, const std::function<std::st
       layout.Stretch(*b.object, {b.rect.x, b.rect.y, std::min(needs, room), b.rect.height});
     }
     break;
+  }
+  for (const InterfaceBox& b : layout.boxes()) {
+    const engine::Transform* screen = b.object->transform().parent();
+    if (b.object->name == "Rewards" && screen && screen->gameObject().GetComponent<UIPhotonMainMenu>()) {
+      FitSideColumn(layout, b, width);
+      break;
+    }
   }
   for (auto& [holder, items] : tiles) {
     const InterfaceBox* column = nullptr;

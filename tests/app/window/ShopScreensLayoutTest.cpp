@@ -243,6 +243,10 @@ TEST_F(ShopScreensLayoutTest, ADailyCarDaysRenderStandsClearOfItsWordsAndMark) {
       const app::InterfaceBox* card = Named(layout, day);
       ASSERT_NE(card, nullptr);
       ++carDays;
+      const app::InterfaceBox* figure = ChildNamed(layout, *card, "DayPriceText");
+      if (figure) {
+        EXPECT_LE(figure->alpha, 0.05f) << day << " shows a money figure beside its car at " << size.width;
+      }
       const engine::Rect slot = app::DayCarSlot(card->rect);
       for (const app::InterfaceBox& b : layout.boxes()) {
         if (b.object->transform().parent() != &card->object->transform() || b.alpha <= 0.05f || !b.object->activeInHierarchy()) continue;

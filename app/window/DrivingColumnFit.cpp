@@ -1,0 +1,99 @@
+#include "app/window/DrivingColumnFit.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace app {
+namespace {
+
+using engine::GameObject;
+using engine::Rect;
+
+bool Under(const GameObject& o, const GameObject& root) {
+  for (const engine::Transform* t = &o.transform(); t; t = t->parent()) {
+    if (&t->gameObject() == &root) return true;
+  }
+  return false;
+}
+
+const GameObject* ChildNamed(const GameObject& holder, std::string_view name) {
+  for (const engine::Transform* c : holder.transform().Children()) {
+    if (c->gameObject().name == name) return &c->gameObject();
+  }
+  return nullptr;
+}
+
+// Moved with all below it; a holder with no box of its own moves its children.
+void MoveBy(InterfaceLayout& layout, const GameObject& o, float dx, float dy) {
+  const InterfaceBox* b = layout.Find(o);
+  if (b && b->rect.width > 0 && b->rect.height > 0) {
+    return layout.Place(o, {b->rect.x + dx, b->rect.y + dy, b->rect.width, b->rect.height});
+  }
+  for (const engine::Transform* c : o.transform().Children()) MoveBy(layout, c->gameObject(), dx, dy);
+}
+
+}  // namespace
+
+void FitDrivingColumn(InterfaceLayout& layout, int width) {
+  const InterfaceBox* pause = nullptr;
+  for (const InterfaceBox& b : layout.boxes()) {
+    const engine::Transform* holder = b.object->transform().parent();
+    if (b.object->name == "PauseButton" && holder && ChildNamed(holder->gameObject(), "GearPanel") && b.rect.width > 0) {
+      pause = &b;
+      break;
+    }
+  }
+  if (!pause) return;
+  const GameObject& holder = pause->object->transform().parent()->gameObject();
+  const float w = static_cast<float>(width);
+  const float margin = std::max(8.0f, w * 0.012f);
+  // The column: the holder's children reaching into the window's right tenth.
+  std::vector<const GameObject*> column;
+  float right = 0;
+  // A holder with no box of its own, or one as big as the window (the gearbox), stands for its
+  // children.
+  std::vector<const engine::Transform*> todo(holder.transform().Children().begin(), holder.transform().Children().end());
+  std::vector<const engine::Transform*> candidates;
+  while (!todo.empty()) {
+    const engine::Transform* c = todo.back();
+    todo.pop_back();
+    const InterfaceBox* own = layout.Find(c->gameObject());
+    if (own && own->rect.width > 0 && own->rect.height > 0 && own->rect.width < w * 0.5f) {
+      candidates.push_back(c);
+    } else {
+      for (const engine::Transform* g : c->Children()) todo.push_back(g);
+    }
+  }
+  for (const engine::Transform* c : candidates) {
+    float reach = 0, left = w;
+    for (const InterfaceBox& d : layout.boxes()) {
+      if (d.rect.width <= 0 || d.alpha <= 0.05f || !d.object->activeInHierarchy() || !Under(*d.object, c->gameObject())) continue;
+      reach = std::max(reach, d.rect.x + d.rect.width);
+      left = std::min(left, d.rect.x);
+    }
+    // Not a band across the window, nor anything beyond its edge.
+    if (reach < w * 0.9f || left < w * 0.75f || left >= w) continue;
+    column.push_back(&c->gameObject());
+    right = std::max(right, reach);
+  }
+  // A window of the design's shape leaves the column as it is.
+  if (w - right >= w * 0.008f) return;
+  const float shift = right - (w - margin);
+  // The camera stands left of the pause button, in its row.
+  if (const GameObject* camera = ChildNamed(holder, "CameraButton")) {
+    if (std::find(column.begin(), column.end(), camera) == column.end()) column.push_back(camera);
+  }
+  // The small discs under the pause button move down together, a gap below it.
+  const Rect pauseRect = pause->rect;
+  auto small = [&pauseRect](const InterfaceBox* b) {
+    return b && b->rect.width > 0 && b->rect.width < pauseRect.width * 0.95f && b->rect.height < pauseRect.width;
+  };
+  float down = 0;
+  for (const GameObject* o : column) {
+    const InterfaceBox* b = layout.Find(*o);
+    if (small(b)) down = std::max(down, pauseRect.y + pauseRect.height + margin * 0.6f - b->rect.y);
+  }
+  for (const GameObject* o : column) MoveBy(layout, *o, -shift, small(layout.Find(*o)) ? down : 0);
+}
+
+}  // namespace app

@@ -1,0 +1,11 @@
+#pragma once
+#include "app/window/InterfaceLayout.h"
+
+namespace app {
+
+// The driving controls' right column (pause, camera, lights, indicators, the gearbox) on a
+// window narrower than the design: kept a margin from the window's right edge, and the small
+// discs a gap clear of the pause button above them.
+void FitDrivingColumn(InterfaceLayout& layout, int width);
+
+}  // namespace app
