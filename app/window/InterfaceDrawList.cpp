@@ -526,6 +526,13 @@ Rect PictureSlot(const Rect& r, float aspect, bool belowTexts = false) {
   return {room.x + (wide ? 0 : (room.width - w) / 2), room.y + (room.height - h) / 2, w, h};
 }
 
+// A card's picture across its top inside a small margin, in its upper half.
+Rect CardHeadSlot(const Rect& r, float aspect) {
+  const float pad = std::max(2.0f, std::min(r.width, r.height) * 0.04f);
+  const float w = std::min(r.width - 2 * pad, (r.height * 0.5f - pad) * aspect), h = w / std::max(aspect, 0.01f);
+  return {r.x + (r.width - w) / 2, r.y + pad, w, h};
+}
+
 // The picture the book gives an image: over its tile's picture place, or as the image itself.
 void DrawShownPicture(Painter& p, const InterfaceBox& b, const ShownPicture& shown, const ui::Image& image,
                       bool fillsWindow = false) {
@@ -535,7 +542,7 @@ void DrawShownPicture(Painter& p, const InterfaceBox& b, const ShownPicture& sho
     const float w = std::max(rect.width, rect.height * shown.aspect), h = w / shown.aspect;
     rect = {rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h};
   } else if (shown.onTile) {
-    rect = PictureSlot(b.rect, shown.aspect, shown.belowTexts);
+    rect = shown.headsCard ? CardHeadSlot(b.rect, shown.aspect) : PictureSlot(b.rect, shown.aspect, shown.belowTexts);
   } else if (shown.heading) {
     const float h = b.rect.height * 0.22f, w = std::min(h * shown.aspect, b.rect.width * 0.5f);
     rect = {b.rect.x + (b.rect.width - w) / 2, b.rect.y + b.rect.height * 0.08f, w, w / shown.aspect};
@@ -1977,6 +1984,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     DrawChatPanel(p, b);
     DrawMatchCardClose(b, items);
     DrawEmptyRoomList(b, items);
+    DrawModeCardsPanel(b, layout, items);
     DrawControls(p, b, o, &o == editing ? &editingText_ : nullptr);
     if (const auto* picker = Enabled<ui::HSVPicker>(o)) DrawPicker(b, *picker, items);
     if (const auto* slider = Enabled<ui::Slider>(o)) {

@@ -99,7 +99,8 @@ bool IsModeCardText(const engine::GameObject& object) {
   static constexpr std::string_view kWords[] = {
       "ModeText",  "OpenText",        "LockedText",      "TimerDriftText", "TimerQuestText",
       "CareerText", "FinishLevelsText", "ToEarnMoneyText", "DriftText",      "DriftFreelyText",
-      "PushLimitsText", "ConquerText",  "TipWatchADText",  "FreeText",       "DiscoverText"};
+      "PushLimitsText", "ConquerText",  "TipWatchADText",  "FreeText",       "DiscoverText",
+      "CareerTipText"};
   if (std::find(std::begin(kWords), std::end(kWords), object.name) == std::end(kWords)) return false;
   // A card's words lie at most four holders under the screen (the quest card's on the free
   // drive's): asked of every label each frame, the walk stops there.
@@ -130,7 +131,14 @@ void FitModeCards(InterfaceLayout& layout) {
     // No wider than a card's line (360 design pixels), inside its card.
     const float w = wide <= b.rect.width * 1.15f ? b.rect.width
                                                  : std::max(b.rect.width, std::min(wide * 1.05f, 360 * b.canvasScale));
-    if (words.empty() || (b.rect.height >= needs && w == b.rect.width) || wide > w * 1.15f) continue;
+    // Too long for a card's line (a footnote): two lines across the card's line, at the body size.
+    const bool twoLines = wide > w * 1.15f;
+    if (words.empty() || (!twoLines && b.rect.height >= needs && w == b.rect.width)) continue;
+    if (twoLines) {
+      const float line = std::max(b.rect.width, 360 * b.canvasScale), h = std::max(b.rect.height, needs * 2);
+      grown.emplace_back(b.object, Rect{b.rect.x - (line - b.rect.width) / 2, b.rect.y - (h - b.rect.height) / 2, line, h});
+      continue;
+    }
     const float h = std::max(b.rect.height, needs);
     grown.emplace_back(b.object, Rect{b.rect.x - (w - b.rect.width) / 2, b.rect.y - (h - b.rect.height) / 2, w, h});
   }
@@ -140,9 +148,11 @@ void FitModeCards(InterfaceLayout& layout) {
 bool DrawModeCardState(const InterfaceBox& b, std::vector<render::Item2D>& items) {
   const std::string& name = b.object->name;
   const bool tip = name == "DriftTipText" || name == "FreeTipText";
-  if (!tip && name != "ModeMods") return false;
+  if (!tip && name != "ModeMods" && name != "ModeText") return false;
   const UISelectMode* screen = ScreenOf(*b.object);
   if (!screen) return false;
+  // The same "MODE" over every card says nothing its picture and title do not.
+  if (name == "ModeText") return true;
   if (tip) {
     const ui::Text* text = b.object->GetComponent<ui::Text>();
     const bool locked = Shown(name == "DriftTipText" ? screen->DriftLockContainer : screen->FreeLockContainer);
@@ -151,17 +161,8 @@ bool DrawModeCardState(const InterfaceBox& b, std::vector<render::Item2D>& items
     DrawVideoTip(b, VideoWords(words), LabelPixels(b), items);
     return true;
   }
-  // The mission city's card heads with MODE as the others do, 228 design pixels over its middle.
   const float s = b.canvasScale;
   const float cy = b.rect.y + b.rect.height / 2;
-  if (const std::string head = screen->ModeText.empty() ? std::string() : Words(screen->ModeText.front()); !head.empty()) {
-    const ui::Text* given = screen->ModeText.front().get();
-    const float pixels = DrawnPixels(static_cast<float>(given->fontSize), b.scale);
-    render::Text2D t = Item(b, {b.rect.x, cy - 228 * s - pixels * 0.65f, b.rect.width, pixels * 1.3f}, head, pixels,
-                            theme::Colour(Role::Text), false);
-    t.wrap = false;
-    items.emplace_back(std::move(t));
-  }
   // The free drive's state on the line where the others show theirs, 38 design pixels under the
   // card's middle; locked, the ad's pill on the band at its foot, as the free drive's card has.
   const float pixels = DrawnPixels(16, s);
@@ -181,6 +182,45 @@ bool DrawModeCardState(const InterfaceBox& b, std::vector<render::Item2D>& items
     if (!words.empty()) DrawStateLine(b, line, theme::icon::kCheck, words, pixels, items);
   }
   return false;
+}
+
+void DrawModeCardsPanel(const InterfaceBox& b, const InterfaceLayout& layout, std::vector<render::Item2D>& items) {
+  if (!b.screenRoot) return;
+  const auto* screen = b.object->GetComponent<UISelectMode>();
+  if (!screen || !screen->isActiveAndEnabled()) return;
+  // The cards and the mission city's on the free drive's.
+  Rect all{0, 0, -1, -1};
+  auto add = [&](const engine::GameObject& card) {
+    const InterfaceBox* at = layout.Find(card);
+    if (!at || at->rect.width <= 0) return;
+    const Rect& r = at->rect;
+    if (all.width < 0) {
+      all = r;
+      return;
+    }
+    const float right = std::max(all.x + all.width, r.x + r.width), bottom = std::max(all.y + all.height, r.y + r.height);
+    all.x = std::min(all.x, r.x), all.y = std::min(all.y, r.y);
+    all.width = right - all.x, all.height = bottom - all.y;
+  };
+  for (const engine::Transform* c : b.object->transform().Children()) {
+    const engine::GameObject& card = c->gameObject();
+    if (!card.activeInHierarchy() || card.name.rfind("Mode", 0) != 0) continue;
+    add(card);
+    for (const engine::Transform* inner : c->Children()) {
+      if (inner->gameObject().activeInHierarchy() && inner->gameObject().name == "ModeMods") add(inner->gameObject());
+    }
+  }
+  if (all.width < 0) return;
+  // One opaque panel under the row, so the showroom's car shows in no gap between the cards.
+  const float pad = theme::Sizes().backingPad * 1.6f * b.canvasScale;
+  render::Quad2D panel;
+  panel.rect = {all.x - pad, all.y - pad, all.width + 2 * pad, all.height + 2 * pad};
+  const Color under = theme::Colour(Role::Panel);
+  panel.colour = {under.r, under.g, under.b, b.alpha};
+  panel.radius = theme::Sizes().radius * b.canvasScale;
+  panel.topLight = 0.15f;
+  panel.clip = b.clip;
+  items.emplace_back(panel);
 }
 
 }  // namespace app

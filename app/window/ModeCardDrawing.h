@@ -19,4 +19,7 @@ bool IsModeCardText(const engine::GameObject& object);
 // Those words' one-line boxes given the height the body size needs, about their middles.
 void FitModeCards(InterfaceLayout& layout);
 
+// The row of cards on one opaque panel, drawn with the screen's own box (under the cards).
+void DrawModeCardsPanel(const InterfaceBox& b, const InterfaceLayout& layout, std::vector<render::Item2D>& items);
+
 }  // namespace app

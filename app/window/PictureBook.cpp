@@ -424,7 +424,16 @@ const ShownPicture* PictureBook::For(const engine::GameObject& object, const ui:
   if (const ShownPicture* car = Car(object)) return car;
   if (IsModeCard(object.name) && Own<ui::Button>(object)) {
     const std::string mode = object.name;
-    return Drawing("mode/" + mode, 16.0f / 9, true, [mode] { return pictures::ModeCard(mode, 288, 162); });
+    const std::string key = "mode/" + mode;
+    if (const ShownPicture* kept = Kept(key)) return kept;
+    // Across the card's top: the title under it names the mode.
+    ShownPicture shown;
+    shown.drawing = std::make_shared<const render::Picture>(pictures::ModeCard(mode, 288, 180));
+    shown.aspect = 1.6f;
+    shown.onTile = true;
+    shown.headsCard = true;
+    ++drawings_;
+    return Keep(key, std::move(shown));
   }
   if (object.name.rfind("WheelColor_", 0) == 0 && Own<ui::Button>(object)) {
     const Color colour{image.color.r, image.color.g, image.color.b, 1};

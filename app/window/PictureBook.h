@@ -33,6 +33,8 @@ struct ShownPicture {
   bool belowTexts = false;
   // The picture heads a popup: centred above its title.
   bool heading = false;
+  // The picture heads its card: across the card's top.
+  bool headsCard = false;
 };
 
 // The one place the window looks up an image's picture: by the image's object and sprite name
