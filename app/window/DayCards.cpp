@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "app/window/MenuPen.h"
+#include "app/window/Theme.h"
+
 #include "platform/ui/StateMark.h"
 #include "services/UIDailyReward.h"
 
@@ -69,6 +72,28 @@ void LayDayCards(std::vector<InterfaceBox>& boxes, std::size_t first) {
       for (std::size_t b = at; b < end; ++b) boxes[b].rect.y -= 8 * s;
     }
   }
+}
+
+bool DrawQuietDay(const InterfaceBox& b, std::vector<render::Item2D>& items) {
+  const engine::Transform* parent = b.object->transform().parent();
+  const auto* calendar = parent ? parent->gameObject().GetComponent<UIDailyReward>() : nullptr;
+  if (!calendar || !calendar->isActiveAndEnabled()) return false;
+  int number = 0;
+  for (const UIDailyReward::Day& day : calendar->daySettings) {
+    ++number;
+    const ui::Button* button = day.DayButton.get();
+    if (!button || &button->gameObject() != b.object) continue;
+    if (day.Price > 0 || day.RewardCarActive) return false;
+    // A day that pays nothing: its number large and quiet where a reward would be, so the
+    // card reads as a step of the run, not as one left blank.
+    const Rect& r = b.rect;
+    const Rect body{r.x, r.y + r.height * 0.22f, r.width, r.height * 0.42f};
+    Pen pen{b, b.alpha * 0.45f, items};
+    pen.Text(body, std::to_string(number), body.height * 0.8f / std::max(b.canvasScale, 0.01f), theme::Colour(theme::Role::Muted),
+             true);
+    return false;
+  }
+  return false;
 }
 
 }  // namespace app

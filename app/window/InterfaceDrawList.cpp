@@ -32,6 +32,7 @@
 #include "app/window/MatchPlayerList.h"
 #include "app/window/MissionCard.h"
 #include "app/window/PhotoBar.h"
+#include "app/window/EndCardDrawing.h"
 #include "app/window/ModeCardDrawing.h"
 #include "app/window/OfferPicture.h"
 #include "app/window/RoomBrowserDrawing.h"
@@ -1551,6 +1552,8 @@ InterfaceLayout InterfaceDrawList::Layout(int width, int height) const {
   FitMessagePopups(layout, Read(screens_), width, height);
   FitOfferCards(layout);
   FitModeCards(layout);
+  KeepRibbonsClearOfCards(layout);
+  FitSettingsCard(layout);
   CentreSeasonRow(layout);
   // The screen's bars along the window's top and bottom.
   std::optional<Rect> top, bottom;
@@ -1570,16 +1573,17 @@ InterfaceLayout InterfaceDrawList::Layout(int width, int height) const {
   for (const engine::GameObject* popup : popups) {
     const std::optional<Rect> card = PopupCardOf(layout, *popup, width, height);
     if (!card) continue;
-    auto cuts = [&card](const std::optional<Rect>& bar) {
+    const InterfaceBox* root = layout.Find(*popup);
+    const float gap = 16 * (root ? root->canvasScale : 1);
+    // A card that touches a bar reads as cut by it too.
+    auto cuts = [&card, gap](const std::optional<Rect>& bar) {
       if (!bar) return false;
-      const bool overlaps = card->y < bar->y + bar->height && card->y + card->height > bar->y;
+      const bool overlaps = card->y < bar->y + bar->height + gap && card->y + card->height > bar->y - gap;
       const bool covers = card->x <= bar->x + 1 && card->y <= bar->y + 1 && card->x + card->width >= bar->x + bar->width - 1 &&
                           card->y + card->height >= bar->y + bar->height - 1;
       return overlaps && !covers;
     };
     if (!cuts(top) && !cuts(bottom)) continue;
-    const InterfaceBox* root = layout.Find(*popup);
-    const float gap = 8 * (root ? root->canvasScale : 1);
     const float roomTop = top ? top->y + top->height + gap : 0, roomBottom = bottom ? bottom->y - gap : h;
     if (roomBottom <= roomTop) continue;
     const float k = std::min(1.0f, (roomBottom - roomTop) / card->height);
@@ -1951,7 +1955,10 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         if (markWord) word = table->Text(entry);
         const engine::Transform* holder = o.transform().parent();
         const auto rowSize = holder ? barSizes.find(&holder->gameObject()) : barSizes.end();
-        icon = LayIcon(b.rect, word, round, ControlSide(o, b.canvasScale), rowSize != barSizes.end() ? rowSize->second : 0);
+        const float rowPixels = rowSize != barSizes.end() ? rowSize->second
+                                : IsSchemeButton(o)     ? DrawnPixels(kBodyDesignPixels, b.canvasScale)
+                                                        : 0;
+        icon = LayIcon(b.rect, word, round, ControlSide(o, b.canvasScale), rowPixels);
         if (const std::string_view shorter = theme::ShortWordEntry(o.name);
             sideDisc && !icon->label && !shorter.empty() && !table->Text(shorter).empty()) {
           // A side disc's long word ("TÄGLICHE BELOHNUNGEN") that fits under it nowhere: the
@@ -1993,7 +2000,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     }
     const bool decorated = DrawDrivingDecoration(b, items) || DrawWheelPrize(b, layout, items) || DrawRoomListHeads(b, items) ||
                            DrawStatusLine(b, items) || DrawLobbyFormText(b, items) || DrawMenuReadout(b, items) || DrawSeasonReward(b, items) || DrawSeasonUnlockCard(b, items) || DrawBadgeDetail(b, items) ||
-                           DrawModeCardState(b, items) || DrawAvatarTick(b, items) || DrawBadgeBarEdge(b, items) ||
+                           DrawModeCardState(b, items) || DrawEndCardPart(b, layout, items) || DrawSettingsSectionLabel(b, items) || DrawQuietDay(b, items) || DrawAvatarTick(b, items) || DrawBadgeBarEdge(b, items) ||
                            RepeatsMissionGoal(o) || theme::SaidBeside(o);
     // A pill's word over its price ("Buy", "1,000") reads as one line: the word, the price
     // with thousands apart and the money's coin, all inside the pill.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/window/MenuPen.h"
 #include "app/window/Theme.h"
@@ -27,7 +28,98 @@ const ui::StateMark* SwitchOf(const engine::GameObject& o) {
   return state && state->kind == ui::StateMark::Kind::Switch && SettingsAbove(o) ? state : nullptr;
 }
 
+bool IsSectionLabel(const engine::GameObject& o, const UISetttings& settings) {
+  return (settings.ControllerText && &settings.ControllerText->gameObject() == &o) ||
+         (settings.GraphicsText && &settings.GraphicsText->gameObject() == &o);
+}
+
+std::string Words(const engine::Ref<ui::Text>& text) {
+  const ui::Text* t = text.get();
+  return t && t->gameObject().activeInHierarchy() ? t->text : std::string();
+}
+
 }  // namespace
+
+void FitSettingsCard(InterfaceLayout& layout) {
+  const InterfaceBox* root = nullptr;
+  for (const InterfaceBox& b : layout.boxes()) {
+    const auto* settings = b.object->GetComponent<UISetttings>();
+    if (settings && settings->isActiveAndEnabled()) root = &b;
+  }
+  if (!root) return;
+  const auto& settings = *root->object->GetComponent<UISetttings>();
+  const InterfaceBox* title = settings.SettingsText ? layout.Find(settings.SettingsText->gameObject()) : nullptr;
+  if (!title) return;
+  const float s = root->canvasScale;
+  // The controls' column, and what stands beside it: the sections' labels at its left, the
+  // close button at the title's right, the credits under it.
+  std::vector<const engine::GameObject*> controls, labels;
+  const engine::GameObject* close = nullptr;
+  Rect column{0, 0, -1, -1};
+  for (const engine::Transform* c : root->object->transform().Children()) {
+    const engine::GameObject& o = c->gameObject();
+    const InterfaceBox* at = o.activeInHierarchy() ? layout.Find(o) : nullptr;
+    if (!at || at->rect.width <= 0 || &o == &settings.SettingsText->gameObject() || o.name == "TemplateTopBottom" ||
+        o.name == "CreditsButton") {
+      continue;
+    }
+    if (o.name == "CloseButton") {
+      close = &o;
+      continue;
+    }
+    if (IsSectionLabel(o, settings)) {
+      labels.push_back(&o);
+      continue;
+    }
+    controls.push_back(&o);
+    const Rect& r = at->rect;
+    if (column.width < 0) {
+      column = r;
+    } else {
+      const float right = std::max(column.x + column.width, r.x + r.width);
+      column.x = std::min(column.x, r.x);
+      column.width = right - column.x;
+    }
+  }
+  if (column.width < 0) return;
+  const float pixels = DrawnPixels(theme::Sizes().label, s), gap = 24 * s;
+  float labelWidth = 0;
+  for (const auto& text : {settings.ControllerText, settings.GraphicsText}) {
+    labelWidth = std::max(labelWidth, MeasureText(Words(text), pixels, 0).x * 1.06f);
+  }
+  // Labels and column together centred under the title: the card is then as wide as they are.
+  const float block = labelWidth + (labelWidth > 0 ? gap : 0) + column.width;
+  const float left = title->rect.x + title->rect.width / 2 - block / 2;
+  const float dx = left + block - column.width - column.x;
+  for (const engine::GameObject* o : controls) layout.Move(*o, {0, 0}, 1, {dx, 0});
+  for (const engine::GameObject* o : labels) {
+    const InterfaceBox* at = layout.Find(*o);
+    const float h = std::max(at->rect.height, pixels * 1.4f);
+    layout.Place(*o, {left, at->rect.y + (at->rect.height - h) / 2, labelWidth, h});
+  }
+  if (const InterfaceBox* at = close ? layout.Find(*close) : nullptr) {
+    layout.Move(*close, {0, 0}, 1, {left + block - (at->rect.x + at->rect.width), 0});
+  }
+}
+
+bool DrawSettingsSectionLabel(const InterfaceBox& b, std::vector<render::Item2D>& items) {
+  const UISetttings* settings = SettingsAbove(*b.object);
+  if (!settings || !IsSectionLabel(*b.object, *settings)) return false;
+  const auto* text = b.object->GetComponent<ui::Text>();
+  if (!text || text->text.empty()) return false;
+  Pen pen{b, b.alpha, items};
+  pen.Text(b.rect, text->text, theme::Sizes().label, theme::Colour(Role::Text), true, render::TextAlign::Right);
+  return true;
+}
+
+bool IsSchemeButton(const engine::GameObject& o) {
+  const UISetttings* settings = SettingsAbove(o);
+  if (!settings) return false;
+  for (const auto& image : {settings->ArrowButton, settings->SlidersButton, settings->WheelButton, settings->TiltButton}) {
+    if (image && &image->gameObject() == &o) return true;
+  }
+  return false;
+}
 
 bool DrawSettingsSwitch(const InterfaceBox& b, std::vector<render::Item2D>& items) {
   const ui::StateMark* state = SwitchOf(*b.object);

@@ -32,4 +32,13 @@ std::optional<GraphicsSegments> GraphicsSegmentsOf(const InterfaceLayout& layout
 bool DrawGraphicsSegments(const InterfaceBox& b, const InterfaceLayout& layout, std::vector<render::Item2D>& items);
 bool PartOfGraphicsSegments(const engine::GameObject& o);
 
+// The settings card as wide as what it shows: the sections' labels beside the controls' column,
+// both centred under the title, and the close button at their right end.
+void FitSettingsCard(InterfaceLayout& layout);
+// A section's label (controller, graphics) in the labels' size and weight, set against its
+// control.
+bool DrawSettingsSectionLabel(const InterfaceBox& b, std::vector<render::Item2D>& items);
+// One of the steering schemes' segments: its word under its icon at the body size.
+bool IsSchemeButton(const engine::GameObject& o);
+
 }  // namespace app
