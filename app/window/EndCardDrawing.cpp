@@ -95,11 +95,9 @@ bool DrawOfferPart(const InterfaceBox& b, const UIGameEnd& end, const InterfaceL
     const Rect disc{x + gap * 0.6f, cy - coin / 2, coin, coin};
     pen.Quad(disc, ink, coin / 2);
     const Color money = theme::Colour(Role::Money);
-    const Color light{money.r + (1 - money.r) * 0.45f, money.g + (1 - money.g) * 0.45f, money.b + (1 - money.b) * 0.45f, 1};
-    for (const auto& [in, face] : {std::pair{0.14f, light}, std::pair{0.3f, money}}) {
-      const float d = coin * in;
-      pen.Quad({disc.x + d, disc.y + d, coin - 2 * d, coin - 2 * d}, face, coin / 2 - d);
-    }
+    const Color light{money.r + (1 - money.r) * 0.6f, money.g + (1 - money.g) * 0.6f, money.b + (1 - money.b) * 0.6f, 1};
+    const float d = coin * 0.14f;
+    pen.Quad({disc.x + d, disc.y + d, coin - 2 * d, coin - 2 * d}, light, coin / 2 - d);
   }
   return true;
 }

@@ -1,0 +1,137 @@
+// The end screens as the window draws them: a banner's ribbon clear of the end card at each
+// window size, the continue offer's question and the seconds it counts down, and the triple
+// reward as one line of what its video pays.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/ScreenSource.h"
+#include "app/window/InterfaceDrawList.h"
+#include "app/window/Theme.h"
+#include "driving/UIGameEnd.h"
+#include "driving/UIPopupGameEndContinue.h"
+#include "frame/NotificationManager.h"
+#include "frame/UIManager.h"
+#include "tests/frame/MenuStartHelpers.h"
+#include "tests/support/ShownScreens.h"
+
+namespace {
+
+struct Size {
+  int width, height;
+};
+constexpr Size kSizes[] = {{1280, 720}, {1920, 1080}, {1024, 600}};
+
+struct EndCardDrawingTest : ::testing::Test {
+  void SetUp() override { ASSERT_TRUE(menu_start::StartAccepted(game)); }
+
+  std::vector<render::Text2D> Texts(int width = 1280, int height = 720) const {
+    std::vector<render::Item2D> items;
+    list.Build(width, height, items);
+    std::vector<render::Text2D> out;
+    for (const auto& item : items) {
+      if (const auto* t = std::get_if<render::Text2D>(&item)) out.push_back(*t);
+    }
+    return out;
+  }
+  const render::Text2D* Drawn(const std::vector<render::Text2D>& texts, const std::string& words) const {
+    for (const render::Text2D& t : texts) {
+      const bool shadow = t.colour.r < 0.05f && t.colour.g < 0.05f && t.colour.b < 0.05f && t.colour.a < 0.9f;
+      if (t.text == words && !shadow) return &t;
+    }
+    return nullptr;
+  }
+
+  testing_support::GameFixture game;
+  app::InterfaceDrawList list{app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays};
+};
+
+TEST_F(EndCardDrawingTest, ABannersRibbonStandsClearOfTheEndCardAtEachSize) {
+  UIManager::Instance->UICreatePrefabs(UIPrefabNames::GameEnd);
+  ASSERT_TRUE(NotificationManager::Instance);
+  NotificationManager::Instance->ShowNotification(NotificationType::Badge, 1, "Congratulations", "First car", 3);
+  game.RunFor(1);
+  ASSERT_NE(testing_support::ShownScreen<UIGameEnd>(), nullptr);
+  for (const Size& s : kSizes) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    const app::InterfaceLayout layout = list.Layout(s.width, s.height);
+    std::optional<engine::Rect> ribbon, card;
+    for (const app::InterfaceBox& b : layout.boxes()) {
+      if (app::theme::IsRibbon(*b.object) && b.alpha > 0.05f) ribbon = b.rect;
+      if (b.screenRoot && b.card && b.object->GetComponent<UIGameEnd>()) card = b.card;
+    }
+    ASSERT_TRUE(ribbon && card);
+    const float scale = static_cast<float>(s.height) / 1080;
+    EXPECT_LE(ribbon->x + ribbon->width, card->x - 16 * scale) << "the ribbon butts into the card";
+    EXPECT_GE(ribbon->x, 0);
+  }
+}
+
+TEST_F(EndCardDrawingTest, TheContinueOfferTitlesItsQuestionAndCountsItsSecondsDown) {
+  UIManager::Instance->UIPopupCreatePrefabs(UIPrefabNames::UIPopupGameEndContinue);
+  game.RunFor(0.2f);
+  auto* popup = testing_support::ShownScreen<UIPopupGameEndContinue>();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_NE(popup->ContinueText, nullptr);
+  std::vector<render::Text2D> texts = Texts();
+  const render::Text2D* question = Drawn(texts, popup->ContinueText->text);
+  ASSERT_NE(question, nullptr);
+  EXPECT_TRUE(question->bold);
+  EXPECT_GE(question->fontSize, 17.0f) << "the labels' size at 1280 x 720";
+  // The figure just after the bar's right end, on its line.
+  auto figure = [&](const std::vector<render::Text2D>& drawn) -> const render::Text2D* {
+    const app::InterfaceBox* bar = list.Layout(1280, 720).Find(popup->TimerSlider->gameObject());
+    if (!bar) return nullptr;
+    for (const render::Text2D& t : drawn) {
+      const float middle = t.rect.y + t.rect.height / 2, barMiddle = bar->rect.y + bar->rect.height / 2;
+      if (!t.icon && t.rect.x >= bar->rect.x + bar->rect.width && t.rect.x < bar->rect.x + bar->rect.width + 80 &&
+          std::abs(middle - barMiddle) < 12) {
+        return &t;
+      }
+    }
+    return nullptr;
+  };
+  const render::Text2D* seconds = figure(texts);
+  ASSERT_NE(seconds, nullptr) << "the bar says how long is left";
+  EXPECT_EQ(seconds->text, "3");
+  EXPECT_GE(seconds->fontSize, 16.0f);
+  game.RunFor(1.2f);
+  texts = Texts();
+  ASSERT_NE(figure(texts), nullptr);
+  EXPECT_EQ(figure(texts)->text, "2");
+  // Counted down: the decline shows, and no figure is left beside the full bar.
+  game.RunFor(2.5f);
+  EXPECT_EQ(figure(Texts()), nullptr);
+  EXPECT_TRUE(popup->NoThanksButtonGameobject->activeInHierarchy());
+}
+
+TEST_F(EndCardDrawingTest, TheTripleRewardReadsAsOneLineUnderItsHeadline) {
+  UIManager::Instance->UICreatePrefabs(UIPrefabNames::GameEnd);
+  game.RunFor(1);
+  auto* end = testing_support::ShownScreen<UIGameEnd>();
+  ASSERT_NE(end, nullptr);
+  ASSERT_TRUE(end->GreenBGWatchAds && end->GreenBGWatchAds->activeInHierarchy());
+  for (const Size& s : kSizes) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    const std::vector<render::Text2D> texts = Texts(s.width, s.height);
+    const render::Text2D* watch = Drawn(texts, end->WatchADSText->text);
+    const render::Text2D* earn = Drawn(texts, end->EarnText->text + " " + end->TotalEarnText->text);
+    ASSERT_TRUE(watch && earn);
+    // One line: the same middle, the words before the amount, at the labels' size.
+    EXPECT_NEAR(watch->rect.y + watch->rect.height / 2, earn->rect.y + earn->rect.height / 2, 1.0f);
+    EXPECT_LT(watch->rect.x + watch->rect.width, earn->rect.x);
+    EXPECT_FLOAT_EQ(watch->fontSize, earn->fontSize);
+    if (s.width == 1280) {
+      EXPECT_GE(watch->fontSize, 17.0f);
+    }
+    // The words that say "3X" again are not strung across it.
+    EXPECT_EQ(Drawn(texts, end->FoldYourText->text), nullptr);
+    EXPECT_EQ(Drawn(texts, end->X3Text->text), nullptr);
+  }
+}
+
+}  // namespace
