@@ -75,6 +75,7 @@ void LayDayCards(std::vector<InterfaceBox>& boxes, std::size_t first) {
 }
 
 bool DrawQuietDay(const InterfaceBox& b, std::vector<render::Item2D>& items) {
+  if (b.object->name.rfind("Day", 0) != 0) return false;
   const engine::Transform* parent = b.object->transform().parent();
   const auto* calendar = parent ? parent->gameObject().GetComponent<UIDailyReward>() : nullptr;
   if (!calendar || !calendar->isActiveAndEnabled()) return false;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -124,6 +126,10 @@ void KeepRibbonsClearOfCards(InterfaceLayout& layout) {
 }
 
 bool DrawEndCardPart(const InterfaceBox& b, const InterfaceLayout& layout, std::vector<render::Item2D>& items) {
+  // Asked of every box each frame: the names first, the holders only for those.
+  static constexpr std::string_view kParts[] = {"ContinueText", "TimerSlider", "FoldYourText", "X3Text",
+                                                "EarnText",     "TotalEarnText", "WatchADSText"};
+  if (std::find(std::begin(kParts), std::end(kParts), b.object->name) == std::end(kParts)) return false;
   if (const auto* popup = HolderOf<UIPopupGameEndContinue>(*b.object)) return DrawContinuePart(b, *popup, items);
   const engine::Transform* parent = b.object->transform().parent();
   if (!parent || !parent->gameObject().activeInHierarchy()) return false;

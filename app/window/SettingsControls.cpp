@@ -43,6 +43,8 @@ std::string Words(const engine::Ref<ui::Text>& text) {
 void FitSettingsCard(InterfaceLayout& layout) {
   const InterfaceBox* root = nullptr;
   for (const InterfaceBox& b : layout.boxes()) {
+    // The settings' own root ("Settings(Clone)"), looked for by name before its component.
+    if (b.object->name.rfind("Settings", 0) != 0) continue;
     const auto* settings = b.object->GetComponent<UISetttings>();
     if (settings && settings->isActiveAndEnabled()) root = &b;
   }
@@ -103,6 +105,7 @@ void FitSettingsCard(InterfaceLayout& layout) {
 }
 
 bool DrawSettingsSectionLabel(const InterfaceBox& b, std::vector<render::Item2D>& items) {
+  if (b.object->name != "ControllerText" && b.object->name != "GraphicsText") return false;
   const UISetttings* settings = SettingsAbove(*b.object);
   if (!settings || !IsSectionLabel(*b.object, *settings)) return false;
   const auto* text = b.object->GetComponent<ui::Text>();
