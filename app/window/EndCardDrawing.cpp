@@ -37,6 +37,10 @@ std::string Words(const engine::Ref<ui::Text>& text) {
   return t && t->gameObject().activeInHierarchy() ? ui::StripRichText(t->text) : std::string();
 }
 
+float CountdownFont(const InterfaceBox& b) { return DrawnPixels(theme::Sizes().label, b.canvasScale); }
+// The room the seconds take after the bar: a gap, the clock and one or two figures.
+float CountdownRoom(const InterfaceBox& b) { return CountdownFont(b) * 2.4f; }
+
 // The continue offer: its question in the labels' weight, and the seconds left beside the bar
 // that fills while the decline waits to show.
 bool DrawContinuePart(const InterfaceBox& b, const UIPopupGameEndContinue& popup, std::vector<render::Item2D>& items) {
@@ -51,7 +55,7 @@ bool DrawContinuePart(const InterfaceBox& b, const UIPopupGameEndContinue& popup
   if (!popup.TimerSlider || b.object != &popup.TimerSlider->gameObject()) return false;
   const float left = popup.timer - popup.timerTemp;
   if (left <= 0) return false;
-  const float font = DrawnPixels(theme::Sizes().label, b.canvasScale), gap = font * 0.5f;
+  const float font = CountdownFont(b), gap = font * 0.5f;
   const std::string seconds = std::to_string(static_cast<int>(std::ceil(left)));
   const float x = r.x + r.width + gap, cy = r.y + r.height / 2;
   const Color muted = theme::Colour(Role::Muted);
@@ -123,6 +127,17 @@ void KeepRibbonsClearOfCards(InterfaceLayout& layout) {
     }
   }
   for (const auto& [ribbon, dx] : moves) layout.Move(*ribbon, {0, 0}, 1, {dx, 0});
+}
+
+void CentreContinueCountdown(InterfaceLayout& layout) {
+  for (const InterfaceBox& b : layout.boxes()) {
+    if (b.object->name != "TimerSlider") continue;
+    const auto* popup = HolderOf<UIPopupGameEndContinue>(*b.object);
+    if (!popup || popup->timerTemp >= popup->timer) return;
+    // The bar and its seconds together in the card's middle, as the bar alone was.
+    layout.Move(*b.object, {0, 0}, 1, {-CountdownRoom(b) / 2, 0});
+    return;
+  }
 }
 
 bool DrawEndCardPart(const InterfaceBox& b, const InterfaceLayout& layout, std::vector<render::Item2D>& items) {

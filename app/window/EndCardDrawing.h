@@ -16,4 +16,7 @@ bool DrawEndCardPart(const InterfaceBox& b, const InterfaceLayout& layout, std::
 // clear of it by a gap.
 void KeepRibbonsClearOfCards(InterfaceLayout& layout);
 
+// While the continue offer counts down, its bar moved left by half the room its seconds take.
+void CentreContinueCountdown(InterfaceLayout& layout);
+
 }  // namespace app

@@ -1553,6 +1553,7 @@ InterfaceLayout InterfaceDrawList::Layout(int width, int height) const {
   FitOfferCards(layout);
   FitModeCards(layout);
   KeepRibbonsClearOfCards(layout);
+  CentreContinueCountdown(layout);
   FitSettingsCard(layout);
   CentreSeasonRow(layout);
   // The screen's bars along the window's top and bottom.
