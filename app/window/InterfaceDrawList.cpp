@@ -1808,7 +1808,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     // still the widget's face: it is not named in the meantime.
     const bool pictureToCome =
         image && image->sprite && theme::IconFor(o.name).empty() && DrawsPicture(o, image->sprite->name);
-    if (!b.screenRoot && DrawDrivingControl(b, &o == pressed, items)) {
+    if (!b.screenRoot && (DrawDrivingControl(b, &o == pressed, items) || DrawZoomSlider(b, items))) {
       DrawDiscWordBeside(layout, b, items);
       whole.push_back(&o);
       continue;
