@@ -1568,6 +1568,7 @@ InterfaceLayout InterfaceDrawList::Layout(int width, int height) const {
   FitMenuRows(layout, width, BarItemWord);
   FitDrivingColumn(layout, width);
   FitSteeringWheel(layout);
+  FitDecalTabs(layout);
   const std::vector<engine::GameObject*> popups = Read(popups_);
   FitMessagePopups(layout, popups, width, height);
   // The consent comes as a screen of its own.
