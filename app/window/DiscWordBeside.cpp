@@ -1,6 +1,7 @@
 #include "app/window/DiscWordBeside.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "app/window/MenuPen.h"
@@ -39,28 +40,50 @@ std::string_view WordBesideEntry(const engine::GameObject& object) {
   return {};
 }
 
+namespace {
+
+// The backing of the control's word at its left, where it covers no other control (in a match
+// the chat's column stands there); none: no room.
+std::optional<Rect> WordRoom(const InterfaceLayout& layout, const InterfaceBox& b, const std::string& word) {
+  const float s = b.canvasScale, pixels = DrawnPixels(theme::Sizes().label, s), pad = theme::Sizes().backingPad * s;
+  // As wide as the word, up to three discs; a longer word is drawn smaller to fit.
+  const float side = std::min(b.rect.width, b.rect.height);
+  const float w = std::min(MeasureText(word, pixels, 0).x + pad, side * 3), h = pixels * 1.25f + pad;
+  const Rect back{b.rect.x - pad * 0.8f - w, b.rect.y + (b.rect.height - h) / 2, w, h};
+  if (back.x < 0) return std::nullopt;
+  for (const InterfaceBox& other : layout.boxes()) {
+    if (&other == &b || !other.reachable || other.alpha <= 0.05f || other.rect.width <= 0 || !Overlap(back, other.rect)) continue;
+    const auto* button = other.object->GetComponent<ui::Button>();
+    if (button && button->isActiveAndEnabled() && other.object->activeInHierarchy()) return std::nullopt;
+  }
+  return back;
+}
+
+}  // namespace
+
 void DrawDiscWordBeside(const InterfaceLayout& layout, const InterfaceBox& b, std::vector<render::Item2D>& items) {
   if (b.alpha <= 0.05f || b.rect.width <= 0) return;
   const std::string_view entry = WordBesideEntry(*b.object);
   const LanguageManager* table = entry.empty() ? nullptr : LanguageManager::Instance.get();
   if (!table || table->Text(entry).empty()) return;
   const std::string& word = table->Text(entry);
-  const float s = b.canvasScale, pixels = DrawnPixels(theme::Sizes().label, s), pad = theme::Sizes().backingPad * s;
-  // As wide as the word, up to three discs; a longer word is drawn smaller to fit.
-  const float side = std::min(b.rect.width, b.rect.height);
-  const float w = std::min(MeasureText(word, pixels, 0).x + pad, side * 3), h = pixels * 1.25f + pad;
-  const float gap = pad * 0.8f;
-  const Rect back{b.rect.x - gap - w, b.rect.y + (b.rect.height - h) / 2, w, h};
-  if (back.x < 0) return;
-  // Only where it covers no other control (in a match the chat's column stands there).
-  for (const InterfaceBox& other : layout.boxes()) {
-    if (&other == &b || !other.reachable || other.alpha <= 0.05f || other.rect.width <= 0 || !Overlap(back, other.rect)) continue;
-    const auto* button = other.object->GetComponent<ui::Button>();
-    if (button && button->isActiveAndEnabled() && other.object->activeInHierarchy()) return;
+  const std::optional<Rect> back = WordRoom(layout, b, word);
+  if (!back) return;
+  // The lights' discs are one column: each says its word, or none does.
+  if (entry != "GearboxText") {
+    for (const engine::Transform* t : b.object->transform().parent()->Children()) {
+      const std::string_view other = WordBesideEntry(t->gameObject());
+      const InterfaceBox* box = other.empty() || other == "GearboxText" ? nullptr : layout.Find(t->gameObject());
+      if (box && box != &b && box->alpha > 0.05f && t->gameObject().activeInHierarchy() &&
+          !WordRoom(layout, *box, table->Text(other))) {
+        return;
+      }
+    }
   }
+  const float s = b.canvasScale, pad = theme::Sizes().backingPad * s;
   Pen pen{b, b.alpha, items};
-  pen.Quad(back, theme::Colour(Role::Backing), std::min(h / 2, theme::Sizes().smallRadius * s));
-  pen.Text(Rect{back.x + pad / 2, back.y, back.width - pad, back.height}, word, theme::Sizes().label,
+  pen.Quad(*back, theme::Colour(Role::Backing), std::min(back->height / 2, theme::Sizes().smallRadius * s));
+  pen.Text(Rect{back->x + pad / 2, back->y, back->width - pad, back->height}, word, theme::Sizes().label,
            theme::Colour(Role::Text), true);
 }
 
