@@ -218,8 +218,9 @@ void DrawPedal(Painter& p, const InterfaceBox& b, const char* word, float presse
     const float h = std::max(2.0f, 4 * s);
     p.Shape({treads.x, y - h / 2, treads.width, h}, lit ? theme::Colour(Role::Primary) : theme::Colour(Role::Track), h / 2);
   }
-  p.Label({r.x, r.y + r.height - labelHeight, r.width, labelHeight}, word,
-          std::clamp(labelHeight * 0.5f, kMinTextPixels, 22 * s), theme::Colour(Role::Text));
+  // At the labels' size where the plate has the room (the handbrake's is the shortest).
+  p.Label({r.x + 4 * s, r.y + r.height - labelHeight, r.width - 8 * s, labelHeight}, word,
+          std::clamp(labelHeight * 0.72f, kMinTextPixels, theme::Sizes().label * s), theme::Colour(Role::Text));
 }
 
 // A steering arrow: a plate with the arrow on it.

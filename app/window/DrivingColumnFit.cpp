@@ -83,8 +83,8 @@ void FitDrivingColumn(InterfaceLayout& layout, int width) {
       reach = std::max(reach, d.rect.x + d.rect.width);
       left = std::min(left, d.rect.x);
     }
-    // Not a band across the window, nor anything beyond its edge.
-    if (reach < w * 0.9f || left < w * 0.75f || left >= w) continue;
+    // Not a band across the window, nor a pedal beside the column, nor anything beyond its edge.
+    if (reach < w * 0.9f || left < w * 0.85f || left >= w) continue;
     column.push_back(&c->gameObject());
     right = std::max(right, reach);
   }
