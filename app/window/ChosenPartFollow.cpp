@@ -1,18 +1,21 @@
 #include "app/window/ChosenPartFollow.h"
 
-#include <vector>
-
-#include "app/ScreenSource.h"
 #include "app/window/PartTiles.h"
 #include "app/window/ShownCarFollow.h"
+#include "frame/UIManager.h"
 #include "garage/UIModificationParts.h"
 
 namespace app {
 void ChosenPartFollow::AfterFrame(const InterfaceDrawList& interface, int width, int height) {
-  // The panel is a screen of its own.
+  // The panel is a screen of its own; looked for among the screens' layer, copying nothing.
   UIModificationParts* panel = nullptr;
-  for (engine::GameObject* screen : CurrentScreens()) {
-    if (auto* found = screen->GetComponent<UIModificationParts>(); found && screen->activeInHierarchy()) panel = found;
+  const UIManager* ui = UIManager::Instance.get();
+  if (const engine::GameObject* layer = ui ? ui->UIPrefabCreateTransform.get() : nullptr) {
+    for (const engine::Transform* t : layer->transform().Children()) {
+      if (auto* found = t->gameObject().GetComponent<UIModificationParts>(); found && t->gameObject().activeInHierarchy()) {
+        panel = found;
+      }
+    }
   }
   engine::GameObject* content = panel ? panel->PartsListScrollViewContent.get() : nullptr;
   if (!content || !content->activeInHierarchy() || content->transform().childCount() == 0) {
