@@ -19,7 +19,7 @@ class LanguageManager : public engine::Component {
   // The key when no configuration holder is alive.
   static constexpr std::string_view kLanguageSettingName = "Language";
   static constexpr int kGridSize = 20;
-  static constexpr int kNamedTextCount = 247;
+  static constexpr int kNamedTextCount = 256;
   // [story][level]; only the four stories' rows hold texts.
   using TextGrid = std::array<std::array<std::string, kGridSize>, kGridSize>;
   using Field = std::pair<std::string_view, std::string LanguageManager::*>;
@@ -117,6 +117,10 @@ class LanguageManager : public engine::Component {
   std::string GiftText, CommunityText;
   // The driving screen's buttons and the photo mode's cameras, under their icons
   std::string BeltText, EngineText, HornText, PhotoCinematicText, PhotoFixedText;
+  // The driving screen's right column, beside its icons: lights, hazard, indicators, gearbox
+  std::string LightsText, HazardText, SignalText, GearboxText;
+  // The wrap's decal categories, under their tabs' icons
+  std::string DecalFlagsText, DecalLogosText, DecalStickersText, DecalTattoosText, DecalWritingsText;
   // Short words for the window: the menu bar's daily reward, login and quit items, and the
   // main menu's network state.
   std::string MenuDailyText, LoginText, QuitText, NetworkConnectedText, NetworkNotConnectedText;

@@ -218,8 +218,9 @@ void DrawPedal(Painter& p, const InterfaceBox& b, const char* word, float presse
     const float h = std::max(2.0f, 4 * s);
     p.Shape({treads.x, y - h / 2, treads.width, h}, lit ? theme::Colour(Role::Primary) : theme::Colour(Role::Track), h / 2);
   }
-  p.Label({r.x, r.y + r.height - labelHeight, r.width, labelHeight}, word,
-          std::clamp(labelHeight * 0.5f, kMinTextPixels, 22 * s), theme::Colour(Role::Text));
+  // At the labels' size where the plate has the room (the handbrake's is the shortest).
+  p.Label({r.x + 4 * s, r.y + r.height - labelHeight, r.width - 8 * s, labelHeight}, word,
+          std::clamp(labelHeight * 0.72f, kMinTextPixels, theme::Sizes().label * s), theme::Colour(Role::Text));
 }
 
 // A steering arrow: a plate with the arrow on it.
@@ -255,8 +256,10 @@ void DrawLever(Painter& p, const InterfaceBox& b, const ui::Scrollbar& lever, bo
   const char* letters[] = {"D", "P", "R"};
   const float font = std::clamp(slot * 0.5f, kMinTextPixels, 30 * s);
   for (int i = 0; i < 3; ++i) {
+    // The chosen letter is the knob's: drawn on the track too, its edge shows past the knob.
+    if (i == chosen) continue;
     const float y = top + (bottom - top) * static_cast<float>(i) / 2;
-    p.Label({r.x, y - slot / 2, r.width, slot}, letters[i], font, i == chosen ? theme::Colour(Role::Text) : theme::Colour(Role::Muted));
+    p.Label({r.x, y - slot / 2, r.width, slot}, letters[i], font, theme::Colour(Role::Muted));
   }
   const float ky = top + (bottom - top) * value;
   const Rect knob{r.x + (r.width - slot * 1.2f) / 2, ky - slot * 0.42f, slot * 1.2f, slot * 0.84f};
@@ -475,6 +478,12 @@ bool DrawDrivingDecoration(const InterfaceBox& b, std::vector<render::Item2D>& i
   if (TextShownAsIcon(*b.object)) {
     // The flag of the spot stands for the words.
     const float side = std::min({r.height * 0.7f, r.width, 40 * b.canvasScale});
+    if (!b.behind) {
+      // Over the world (a match has no top panel): on a backing as its distance beside it is.
+      const float pad = theme::Sizes().backingPad * b.canvasScale, h = std::min(r.height + pad, side * 1.25f + pad);
+      p.Shape({r.x + (r.width - h) / 2, r.y + (r.height - h) / 2, h, h}, theme::Colour(Role::Backing),
+              std::min(h / 2, theme::Sizes().smallRadius * b.canvasScale));
+    }
     p.Icon({r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side}, 0xF024, side, theme::Colour(Role::Money));
     return true;
   }

@@ -1,5 +1,7 @@
 #include "app/window/DrivingColumnFit.h"
 
+#include "app/window/Theme.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -64,6 +66,16 @@ void FitDrivingColumn(InterfaceLayout& layout, int width) {
       for (const engine::Transform* g : c->Children()) todo.push_back(g);
     }
   }
+  // The tutorial lifts the controls it rings (the lever, the gas) onto the screen itself, where
+  // they stay: they keep their places in the column all the same.
+  if (const engine::Transform* screen = holder.transform().parent()) {
+    for (const engine::Transform* c : screen->Children()) {
+      const InterfaceBox* own = layout.Find(c->gameObject());
+      if (&c->gameObject() != &holder && own && own->rect.width > 0 && own->rect.height > 0 && own->rect.width < w * 0.5f) {
+        candidates.push_back(c);
+      }
+    }
+  }
   for (const engine::Transform* c : candidates) {
     float reach = 0, left = w;
     for (const InterfaceBox& d : layout.boxes()) {
@@ -71,8 +83,8 @@ void FitDrivingColumn(InterfaceLayout& layout, int width) {
       reach = std::max(reach, d.rect.x + d.rect.width);
       left = std::min(left, d.rect.x);
     }
-    // Not a band across the window, nor anything beyond its edge.
-    if (reach < w * 0.9f || left < w * 0.75f || left >= w) continue;
+    // Not a band across the window, nor a pedal beside the column, nor anything beyond its edge.
+    if (reach < w * 0.9f || left < w * 0.85f || left >= w) continue;
     column.push_back(&c->gameObject());
     right = std::max(right, reach);
   }
@@ -94,6 +106,23 @@ void FitDrivingColumn(InterfaceLayout& layout, int width) {
     if (small(b)) down = std::max(down, pauseRect.y + pauseRect.height + margin * 0.6f - b->rect.y);
   }
   for (const GameObject* o : column) MoveBy(layout, *o, -shift, small(layout.Find(*o)) ? down : 0);
+}
+
+void FitSteeringWheel(InterfaceLayout& layout) {
+  const InterfaceBox* wheel = nullptr;
+  for (const InterfaceBox& b : layout.boxes()) {
+    if (b.object->name == "SteeringWheel" && b.object->activeInHierarchy() && b.rect.width > 0) wheel = &b;
+  }
+  const engine::Transform* holder = wheel ? wheel->object->transform().parent() : nullptr;
+  const GameObject* music = holder ? ChildNamed(holder->gameObject(), "MusicButton") : nullptr;
+  const InterfaceBox* word = music && music->activeInHierarchy() ? layout.Find(*music) : nullptr;
+  if (!word || word->rect.width <= 0) return;
+  const Rect r = wheel->rect;
+  const float side = std::min(r.width, r.height), rim = r.x + (r.width - side) / 2;
+  const float clear = word->rect.x + word->rect.width + theme::Sizes().backingPad * wheel->canvasScale;
+  // Only where the wheel stands beside the word, not under it.
+  if (rim >= clear || r.y > word->rect.y + word->rect.height) return;
+  MoveBy(layout, *wheel->object, clear - rim, 0);
 }
 
 }  // namespace app

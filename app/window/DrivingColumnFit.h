@@ -8,4 +8,7 @@ namespace app {
 // discs a gap clear of the pause button above them.
 void FitDrivingColumn(InterfaceLayout& layout, int width);
 
+// The steering wheel beside the left column: its rim a gap clear of the music button's word.
+void FitSteeringWheel(InterfaceLayout& layout);
+
 }  // namespace app

@@ -21,6 +21,7 @@
 #include "app/window/BadgeCard.h"
 #include "app/window/MenuReadouts.h"
 #include "app/window/MenuRowFit.h"
+#include "app/window/DiscWordBeside.h"
 #include "app/window/DrivingColumnFit.h"
 #include "app/window/MessagePopupFit.h"
 #include "app/window/ToastKind.h"
@@ -566,13 +567,30 @@ void DrawShownPicture(Painter& p, const InterfaceBox& b, const ShownPicture& sho
 // leaving the room under it for the button's word.
 // `least`: the disc's least side in window pixels, within the box's longer side (a back or close
 // button the design drew flat and wide).
-Rect RoundFace(const Rect& r, float least = 0) {
+// `wordRoom`: the height a tall button keeps under its disc for its word.
+Rect RoundFace(const Rect& r, float least = 0, float wordRoom = 0) {
   if (r.height > r.width * 1.05f) {
-    const float side = std::min(r.width, r.height * 0.7f);
+    const float side = std::min({r.width, r.height * 0.7f, wordRoom > 0 ? r.height - wordRoom : r.height});
     return {r.x + (r.width - side) / 2, r.y, side, side};
   }
   const float side = std::max(std::min(r.width, r.height), std::min({least, r.width, 2 * r.height}));
   return {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
+}
+
+// A driving disc's word under it at the labels' size, and the room kept for it there: its line,
+// its backing and a gap above and below, so it touches neither its disc nor the next.
+struct DiscWord {
+  float pixels = 0;
+  float room = 0;
+};
+DiscWord DiscWordOf(const engine::GameObject& o, const Rect& r, float canvasScale) {
+  const engine::Transform* holder = o.transform().parent();
+  if (!holder || r.height <= r.width * 1.05f || theme::WordEntry(o.name).empty() ||
+      !theme::DrivingDisc(std::string_view(o.name).substr(0, o.name.find('(')), holder->gameObject().name)) {
+    return {};
+  }
+  const float pixels = theme::Sizes().label * canvasScale;
+  return {pixels, pixels * 1.25f + (theme::Sizes().backingPad + 6) * canvasScale};
 }
 
 // A back or close button's disc is of one size everywhere, in window pixels.
@@ -869,7 +887,7 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
       return;
     }
     Rect face = r;
-    if (shape == theme::Shape::Round) face = RoundFace(r, ControlSide(*b.object, scale));
+    if (shape == theme::Shape::Round) face = RoundFace(r, ControlSide(*b.object, scale), DiscWordOf(*b.object, r, scale).room);
     const float side = std::min(face.width, face.height);
     const float radius = shape == theme::Shape::Pill || shape == theme::Shape::Round
                              ? side / 2
@@ -1383,13 +1401,24 @@ bool Capitals(const std::string& words) {
 }
 
 // A word that fits nowhere beside its icon stands alone on the button, so its row keeps its words.
-IconLayout LayIcon(const Rect& r, const std::string& word, bool round = false, float least = 0, float rowPixels = 0) {
+IconLayout LayIcon(const Rect& r, const std::string& word, bool round = false, float least = 0, float rowPixels = 0,
+                   DiscWord discWord = {}) {
   IconLayout l;
   if (round && r.height > r.width * 1.05f) {
     // A round button of the side column: the icon in its disc, its word under the disc.
-    const Rect disc = RoundFace(r);
+    const Rect disc = RoundFace(r, 0, discWord.room);
     l.icon = disc;
     l.iconPixels = disc.width * 0.48f;
+    if (discWord.pixels > 0) {
+      // Its line in the middle of the room kept for it, the gaps either side of its backing.
+      const float line = discWord.pixels * 1.4f, bottom = disc.y + disc.height;
+      const Rect area{r.x - r.width * 0.4f, bottom + (r.y + r.height - bottom - line) / 2, r.width * 1.8f, line};
+      if (!word.empty() && WordsFit(word, area, 1.1f, discWord.pixels)) {
+        l.label = area;
+        l.labelPixels = discWord.pixels;
+        return l;
+      }
+    }
     const Rect area{r.x - r.width * 0.4f, disc.y + disc.height + 2, r.width * 1.8f, r.y + r.height - disc.y - disc.height - 2};
     if (!word.empty() && WordsFit(word, area)) {
       l.label = area;
@@ -1546,6 +1575,8 @@ InterfaceLayout InterfaceDrawList::Layout(int width, int height) const {
   InterfaceLayout layout(Read(screens_), Read(popups_), Read(overlays_), width, height);
   FitMenuRows(layout, width, BarItemWord);
   FitDrivingColumn(layout, width);
+  FitSteeringWheel(layout);
+  FitDecalTabs(layout);
   const std::vector<engine::GameObject*> popups = Read(popups_);
   FitMessagePopups(layout, popups, width, height);
   // The consent comes as a screen of its own.
@@ -1790,7 +1821,8 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     // still the widget's face: it is not named in the meantime.
     const bool pictureToCome =
         image && image->sprite && theme::IconFor(o.name).empty() && DrawsPicture(o, image->sprite->name);
-    if (!b.screenRoot && DrawDrivingControl(b, &o == pressed, items)) {
+    if (!b.screenRoot && (DrawDrivingControl(b, &o == pressed, items) || DrawZoomSlider(b, items))) {
+      DrawDiscWordBeside(layout, b, items);
       whole.push_back(&o);
       continue;
     }
@@ -1959,7 +1991,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
         const float rowPixels = rowSize != barSizes.end() ? rowSize->second
                                 : IsSchemeButton(o)     ? DrawnPixels(kBodyDesignPixels, b.canvasScale)
                                                         : 0;
-        icon = LayIcon(b.rect, word, round, ControlSide(o, b.canvasScale), rowPixels);
+        icon = LayIcon(b.rect, word, round, ControlSide(o, b.canvasScale), rowPixels, DiscWordOf(o, b.rect, b.canvasScale));
         if (const std::string_view shorter = theme::ShortWordEntry(o.name);
             sideDisc && !icon->label && !shorter.empty() && !table->Text(shorter).empty()) {
           // A side disc's long word ("TÄGLICHE BELOHNUNGEN") that fits under it nowhere: the
@@ -1991,6 +2023,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     }
     DrawChatPanel(p, b);
     DrawMatchCardClose(b, items);
+    DrawDiscWordBeside(layout, b, items);
     DrawEmptyRoomList(b, items);
     DrawModeCardsPanel(b, layout, items);
     DrawControls(p, b, o, &o == editing ? &editingText_ : nullptr);

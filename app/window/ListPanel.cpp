@@ -1,6 +1,7 @@
 #include "app/window/ListPanel.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "app/window/MenuPen.h"
@@ -105,12 +106,63 @@ bool DrawDecalListPanel(const InterfaceBox& tabs, const InterfaceLayout& layout,
   return true;
 }
 
+void FitDecalTabs(InterfaceLayout& layout) {
+  if (!DecalListShown()) return;
+  const InterfaceBox *tabs = nullptr, *list = nullptr, *close = nullptr;
+  for (const InterfaceBox& b : layout.boxes()) {
+    if (b.object->name == "DecalCategoryParent") tabs = &b;
+    if (b.object->name == "CloseDecalListButton") close = &b;
+    if (IsDecalList(*b.object)) list = &b;
+  }
+  if (!tabs || !list || !close) return;
+  std::vector<const InterfaceBox*> row;
+  for (const engine::Transform* t : tabs->object->transform().Children()) {
+    const InterfaceBox* tab = t->gameObject().activeInHierarchy() ? layout.Find(t->gameObject()) : nullptr;
+    if (tab && tab->rect.width > 0) row.push_back(tab);
+  }
+  if (row.empty()) return;
+  // The tabs share the band between the panel's title and its close button, each wide enough
+  // for its word under its icon.
+  const float s = list->canvasScale, gap = 8 * s;
+  const LanguageManager* texts = LanguageManager::Instance.get();
+  const std::string title = texts ? texts->WrapText : std::string();
+  const float from = ListPanel(*list).x + 28 * s + MeasureText(title, DrawnPixels(theme::Sizes().label, s), 0).x + gap;
+  const float side = theme::Sizes().control * s;
+  const float to = close->rect.x + (close->rect.width - side) / 2 - gap;
+  const float n = static_cast<float>(row.size()), h = row.front()->rect.height;
+  const float w = std::clamp((to - from - gap * (n - 1)) / n, h, h * 1.55f);
+  float x = from + std::max(0.0f, (to - from - (n * w + gap * (n - 1))) / 2);
+  for (const InterfaceBox* tab : row) {
+    const Rect r = tab->rect;
+    layout.Place(*tab->object, {x, r.y, w, r.height});
+    x += w + gap;
+  }
+}
+
 bool DrawDecalTile(const InterfaceBox& tile, std::vector<render::Item2D>& items) {
   if (const auto* tab = tile.object->GetComponent<UIModificationWrap_DecalCategoryButtonPrefab>()) {
     const UIModificationWrap* wrap = ShownWrap();
     Pen pen{tile, tile.alpha, items};
-    if (wrap && static_cast<int>(tab->modificationDecalCategory) == wrap->UIDecalCategoryIndex) {
-      Ring(pen, tile.rect, tile.canvasScale);
+    const int category = static_cast<int>(tab->modificationDecalCategory);
+    if (wrap && category == wrap->UIDecalCategoryIndex) Ring(pen, tile.rect, tile.canvasScale);
+    // The category's word under its icon, which stands in the tab's upper half.
+    static constexpr std::string LanguageManager::*kWords[] = {
+        &LanguageManager::DecalFlagsText, &LanguageManager::DecalLogosText, &LanguageManager::DecalStickersText,
+        &LanguageManager::DecalTattoosText, &LanguageManager::DecalWritingsText};
+    const LanguageManager* texts = LanguageManager::Instance.get();
+    if (texts && category >= 0 && category < static_cast<int>(std::size(kWords))) {
+      const Rect& r = tile.rect;
+      const float s = tile.canvasScale;
+      render::Text2D t;
+      t.rect = {r.x + 3 * s, r.y + r.height * 0.62f, r.width - 6 * s, r.height * 0.34f};
+      t.text = texts->*kWords[category];
+      t.fontSize = std::min(DrawnPixels(theme::Sizes().label, s), t.rect.height * 0.8f);
+      t.leastFontSize = std::min(t.fontSize, kMinTextPixels);
+      t.colour = PenFaded(theme::Colour(Role::Text), pen.alpha);
+      t.bold = true;
+      t.wrap = false;
+      t.clip = tile.clip;
+      items.emplace_back(std::move(t));
     }
     return true;
   }

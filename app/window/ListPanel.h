@@ -21,6 +21,9 @@ bool DrawDecalListPanel(const InterfaceBox& tabs, const InterfaceLayout& layout,
 // tile or tab.
 bool DrawDecalTile(const InterfaceBox& tile, std::vector<render::Item2D>& items);
 
+// The decal list's category tabs spread along its title band, each wide enough for its word.
+void FitDecalTabs(InterfaceLayout& layout);
+
 // The panel drawn round such a list of that box, in window pixels.
 engine::Rect ListPanel(const InterfaceBox& list);
 

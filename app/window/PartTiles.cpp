@@ -86,12 +86,12 @@ bool DrawPartReason(const InterfaceBox& b, std::vector<render::Item2D>& items) {
   return true;
 }
 
-bool DrawFittedPart(const InterfaceBox& b, std::vector<render::Item2D>& items) {
-  if (!b.object->GetComponent<UIModificationPartPrefab>()) return false;
+bool IsFittedPart(const engine::GameObject& tile) {
+  if (!tile.GetComponent<UIModificationPartPrefab>()) return false;
   const GarageManager::CurrentVehicleData* entry = modification_shown_vehicle::Entry();
   if (!entry) return false;
   const Modification& fitted = entry->vehicleData.modification;
-  const std::string_view name = b.object->name;
+  const std::string_view name = tile.name;
   const std::pair<std::string_view, const std::string*> kinds[] = {
       {"Wheel_", &fitted.CurrentWheelName},
       {"Spoiler_", &fitted.CurrentSpoilerName},
@@ -102,12 +102,16 @@ bool DrawFittedPart(const InterfaceBox& b, std::vector<render::Item2D>& items) {
     if (name.rfind(prefix, 0) != 0) continue;
     const std::string_view id = name.substr(prefix.size());
     // The default entry stands for none fitted.
-    if (current->empty() ? id != "default" : id != *current) return false;
-    Pen pen{b, b.alpha, items};
-    Glow(pen, b.rect, b.canvasScale, 3);
-    return true;
+    return current->empty() ? id == "default" : id == *current;
   }
   return false;
+}
+
+bool DrawFittedPart(const InterfaceBox& b, std::vector<render::Item2D>& items) {
+  if (!IsFittedPart(*b.object)) return false;
+  Pen pen{b, b.alpha, items};
+  Glow(pen, b.rect, b.canvasScale, 3);
+  return true;
 }
 
 bool DrawWheelColours(const InterfaceBox& group, const InterfaceLayout& layout, std::vector<render::Item2D>& items) {

@@ -17,6 +17,9 @@ bool HiddenOnPartsPanel(const engine::GameObject& object);
 // shown. False when the box is no such part.
 bool DrawPartReason(const InterfaceBox& tile, std::vector<render::Item2D>& items);
 
+// The tile is the part the car has fitted (the default entry when none is).
+bool IsFittedPart(const engine::GameObject& tile);
+
 // A ring round the tile of the part the car has fitted (the default entry when none is). False
 // when the box is no such tile.
 bool DrawFittedPart(const InterfaceBox& tile, std::vector<render::Item2D>& items);

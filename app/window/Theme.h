@@ -108,6 +108,9 @@ bool CarriesCarPrice(const engine::GameObject& object);
 // The season select's arrows: secondary, a round navy button either side of the card.
 bool IsStepArrow(const engine::GameObject& object);
 
+// A round icon button of the driving screen (or of the photo mode) by its name and its holder's.
+bool DrivingDisc(std::string_view name, std::string_view holder);
+
 // The object is the one action of its screen: drawn as the primary pill.
 bool IsPrimary(std::string_view objectName);
 

@@ -44,6 +44,7 @@ WindowFrontEnd::~WindowFrontEnd() = default;
 void WindowFrontEnd::AfterFrame() {
   input_->AfterFrame();
   shownCar_.AfterFrame(interface_, window_->width(), window_->height());
+  chosenPart_.AfterFrame(interface_, window_->width(), window_->height());
   // Mixed even without a device, so what is queued always follows the game's clock; voices
   // are placed as the last frame's camera saw them.
   sound_.SetListener({description_.view.position, description_.view.rotation});

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/SceneSource.h"
+#include "app/window/ChosenPartFollow.h"
 #include "app/window/InterfaceDrawList.h"
 #include "app/window/ShownCarFollow.h"
 #include "app/window/PictureBook.h"
@@ -80,6 +81,7 @@ class WindowFrontEnd {
   PictureBook pictures_;
   InterfaceDrawList interface_;
   ShownCarFollow shownCar_;
+  ChosenPartFollow chosenPart_;
   // Over interface_; made again for a new window size.
   std::optional<WindowInput> input_;
   render::Frame frame_;

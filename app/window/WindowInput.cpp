@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/window/MatchCardClose.h"
+#include "app/window/PhotoBar.h"
 #include "app/window/SettingsControls.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Utf8Text.h"
@@ -62,7 +63,7 @@ float Along(const InterfaceBox& b, float x, float y, bool topDown) {
 }
 
 float SliderValue(const ui::Slider& s, const InterfaceBox& b, float x, float y) {
-  return engine::Mathf::Lerp(s.minValue(), s.maxValue(), Along(b, x, y, false));
+  return engine::Mathf::Lerp(s.minValue(), s.maxValue(), Along(b, x, y, SliderRunsDown(*b.object)));
 }
 
 // The handle's centre under the mouse.

@@ -85,13 +85,34 @@ TEST_F(DrivingHudDrawingTest, TheLeftColumnsDiscsWearTheirWordsAndTheGearboxShow
       const app::InterfaceBox* button = Box(d, name);
       ASSERT_NE(button, nullptr);
       EXPECT_EQ(app::theme::ShapeOf(*button->object, true), app::theme::Shape::Round);
-      // Its word under its disc, the button inside the window.
+      // Its word under its disc at the labels' size (from 1280 x 720 up), the button inside the
+      // window.
       bool under = false;
       for (const render::Text2D* t : Saying(d, word)) {
-        under = under || (Inside(button->rect, t->rect) && t->rect.y > button->rect.y + button->rect.height * 0.5f);
+        under = under || (Inside(button->rect, t->rect) && t->rect.y > button->rect.y + button->rect.height * 0.5f &&
+                          (s.width < 1280 || t->fontSize >= 15));
       }
       EXPECT_TRUE(under);
       EXPECT_GE(button->rect.x, 0);
+    }
+    // The right column's controls each say what they are, beside them at the labels' size.
+    const std::pair<const char*, std::string> beside[] = {{"LightButton", words.LightsText},
+                                                          {"HazardLightButton", words.HazardText},
+                                                          {"LeftLightButton", words.SignalText},
+                                                          {"ManuelGearButton", words.GearboxText}};
+    for (const auto& [name, word] : beside) {
+      SCOPED_TRACE(name);
+      ASSERT_FALSE(word.empty());
+      const app::InterfaceBox* button = Box(d, name);
+      ASSERT_NE(button, nullptr);
+      bool left = false;
+      for (const render::Text2D* t : Saying(d, word)) {
+        const float middle = t->rect.y + t->rect.height / 2;
+        left = left || (t->rect.x + t->rect.width <= button->rect.x && t->rect.x + t->rect.width > button->rect.x - button->rect.width &&
+                        middle > button->rect.y && middle < button->rect.y + button->rect.height &&
+                        (s.width < 1280 || t->fontSize >= 15));
+      }
+      EXPECT_TRUE(left);
     }
     // The gearbox: both of its modes' letters on the switch, not the one letter of the way out.
     const app::InterfaceBox* gearbox = Box(d, "ManuelGearButton");

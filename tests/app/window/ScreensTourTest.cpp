@@ -227,6 +227,8 @@ class Camera {
   void Shoot(const std::string& name) {
     if (!window_) return;
     window_->HandleEvents();
+    // What the window does after a game's frame (a list brought round to its chosen entry).
+    window_->AfterFrame();
     for (const Size& s : sizes_) {
       const auto folder = TourFolder() / s.Name();
       std::filesystem::create_directories(folder);

@@ -22,6 +22,7 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/ScreenReader.h"
 #include "platform/ui/Scrollbar.h"
+#include "platform/ui/Slider.h"
 #include "platform/vehicle/VehicleController.h"
 #include "tests/frame/MenuStartHelpers.h"
 #include "tests/support/CityTestHelpers.h"
@@ -334,6 +335,32 @@ TEST(WindowPaintTest, DragsOnThePickersPaintTheCarAndOfferBuy) {
   EXPECT_LT(std::max({working.ShaderOuterColor.r, working.ShaderOuterColor.g, working.ShaderOuterColor.b}), 0.06f);
   EXPECT_TRUE(near(body->GetColor("_OuterColor"), working.ShaderOuterColor));
   EXPECT_TRUE(near(working.ShaderMainColor, green));
+}
+
+// The photo mode's zoom runs as its title reads: a press by its top zooms in (the camera at its
+// nearest), one by its foot zooms out, where its magnifiers are drawn.
+TEST(WindowPhotoTest, TheZoomSlidersTopZoomsInAndItsFootZoomsOut) {
+  WindowGame w;
+  ASSERT_TRUE(menu_start::StartAccepted(w.game));
+  prefs::PlayerPrefs::SetString(content::kGamePlayTutorialSaveName, content::kGamePlayTutorialSaveName);
+  ASSERT_TRUE(testing_support::EnterParkingCity(w.game));
+  w.game.RunFor(1);
+  w.Click(w.CentreOf("PauseButton"));
+  w.Click(w.CentreOf("PhotoModeButton"));
+  w.game.RunFor(3.5);
+  const app::InterfaceLayout layout = w.list.Layout(kWidth, kHeight);
+  const app::InterfaceBox* zoom = nullptr;
+  for (const app::InterfaceBox& b : layout.boxes()) {
+    if (b.object->name == "PhotoZoomSlider" && b.object->activeInHierarchy()) zoom = &b;
+  }
+  ASSERT_NE(zoom, nullptr);
+  const auto* slider = zoom->object->GetComponent<ui::Slider>();
+  ASSERT_NE(slider, nullptr);
+  const engine::Rect r = zoom->rect;
+  for (const auto& [y, wanted] : {std::pair{r.y + 2, slider->minValue()}, std::pair{r.y + r.height - 2, slider->maxValue()}}) {
+    w.Click({r.x + r.width / 2, y});
+    EXPECT_NEAR(slider->value(), wanted, (slider->maxValue() - slider->minValue()) * 0.05f);
+  }
 }
 
 }  // namespace
