@@ -102,8 +102,15 @@ struct Facts {
 // The facts of the layout being made; none outside one, where every question is asked afresh.
 class FactsCache {
  public:
-  FactsCache() : outer_(current_) { current_ = this; }
-  ~FactsCache() { current_ = outer_; }
+  // Sized for as many boxes as the last layout read: the map grows to hundreds each frame.
+  FactsCache() : outer_(current_) {
+    current_ = this;
+    facts_.reserve(lastSize_);
+  }
+  ~FactsCache() {
+    current_ = outer_;
+    lastSize_ = facts_.size();
+  }
   FactsCache(const FactsCache&) = delete;
   FactsCache& operator=(const FactsCache&) = delete;
 
@@ -176,6 +183,7 @@ class FactsCache {
   }
 
   static inline thread_local FactsCache* current_ = nullptr;
+  static inline thread_local std::size_t lastSize_ = 0;
   // A type's kinds never change; keyed by its type's identity, which a type keeps for the run.
   static inline thread_local std::unordered_map<const std::type_info*, unsigned> kinds_;
   FactsCache* outer_;

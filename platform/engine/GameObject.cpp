@@ -22,6 +22,7 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::MarkChanged() {
   const std::uint64_t mark = ++g_changes;
+  world_->Touch();
   for (Transform* t = &transform_; t; t = t->parent()) t->gameObject().changeMark_ = mark;
 }
 
@@ -57,6 +58,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t phase
   c.owner_ = this;
   c.phases_ = phases;
   components_.push_back(std::move(component));
+  ForgetLookups();
   MarkChanged();
   if (world_->constructing_ > 0) {
     // Added by a template or scene builder: wakes when the construction ends.

@@ -15,6 +15,12 @@ namespace engine {
 class Component;
 class World;
 
+namespace detail {
+// One address per component kind: the key of an object's remembered lookups.
+template <class T>
+inline constexpr char kKindKey = 0;
+}  // namespace detail
+
 // The per-frame hooks, as bits: a frame visits a component only in the ones its class overrides.
 enum FramePhase : std::uint8_t { kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4, kEveryFramePhase = 7 };
 inline constexpr int kFramePhases = 3;
@@ -77,12 +83,22 @@ class GameObject final : public Object {
     return ref;
   }
 
+  // The first component of kind T. The answer is remembered until a component is added or
+  // removed: the interface's drawers ask every box for dozens of kinds a frame, and a failed
+  // cast walks the class tree comparing type names.
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    using Kind = std::remove_cv_t<T>;
+    const void* key = &detail::kKindKey<Kind>;
+    for (const KindLookup& l : lookups_) {
+      if (l.key == key) return static_cast<T*>(l.found);
     }
-    return nullptr;
+    T* found = nullptr;
+    for (const auto& c : components_) {
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    }
+    lookups_.push_back({key, const_cast<Kind*>(found)});
+    return found;
   }
 
   template <class T>
@@ -152,9 +168,17 @@ class GameObject final : public Object {
                                      (std::is_same_v<decltype(&T::LateUpdate), Hook> ? 0 : kLateUpdatePhase));
   }
 
+  struct KindLookup {
+    const void* key;
+    void* found;  // the component as T, or null
+  };
+  // After every change to components_.
+  void ForgetLookups() { lookups_.clear(); }
+
   World* world_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<KindLookup> lookups_;
   bool activeSelf_ = true;
   bool pendingDestroy_ = false;
   bool persistent_ = false;

@@ -33,6 +33,7 @@ World::~World() {
       if (!r->dead_) DestroyNow(*r);
     }
     std::erase_if(objects_, [](const auto& o) { return o->dead_; });
+    Touch();
   }
   // Objects that OnDestroy kept making go without callbacks.
   for (auto& o : objects_) {
@@ -42,6 +43,7 @@ World::~World() {
   for (auto& list : phaseLive_) list.clear();
   for (auto& o : objects_) o->dead_ = true;
   objects_.clear();
+  Touch();
   auto& worlds = LiveWorlds();
   std::erase(worlds, this);
   g_current = worlds.empty() ? nullptr : worlds.back();
@@ -59,6 +61,7 @@ World* World::CurrentOrNull() { return g_current; }
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  Touch();
   GameObject& o = *objects_.back();
   if (constructing_ > 0) constructed_.push_back(o.AliveCell());
   if (parent) {
@@ -200,11 +203,14 @@ void World::RemoveAtOnce(GameObject* object) {
 void World::DontDestroyOnLoad(GameObject& object) { object.transform_.root().gameObject().persistent_ = true; }
 
 std::vector<GameObject*> World::Roots() const {
-  std::vector<GameObject*> out;
-  for (const auto& o : objects_) {
-    if (!o->dead_ && !o->transform_.parent_) out.push_back(o.get());
+  if (rootsVersion_ != version_) {
+    rootsVersion_ = version_;
+    roots_.clear();
+    for (const auto& o : objects_) {
+      if (!o->dead_ && !o->transform_.parent_) roots_.push_back(o.get());
+    }
   }
-  return out;
+  return roots_;
 }
 
 GameObject* World::Find(std::string_view name) const {
@@ -350,6 +356,7 @@ void World::RunDestroys() {
   if (objectsDied_) {
     objectsDied_ = false;
     std::erase_if(objects_, [](const auto& o) { return o->dead_; });
+    Touch();
   }
 }
 
@@ -409,6 +416,7 @@ void World::DestroyNow(GameObject& object) {
     if (o->pendingDestroy_) --pendingObjects_;
     o->dead_ = true;
     objectsDied_ = true;
+    Touch();
     for (auto& c : o->components_) {
       c->live_ = false;
       Unlist(*c);
@@ -435,7 +443,9 @@ void World::DestroyComponentNow(Component& component) {
   routines_.StopAll(&component);
   Unlist(component);
   component.owner_->MarkChanged();
+  GameObject& owner = *component.owner_;
   std::erase_if(list, [&](const auto& c) { return c.get() == &component; });
+  owner.ForgetLookups();
 }
 
 bool World::Busy() const {
@@ -460,6 +470,7 @@ void World::DestroySceneObjects() {
     if (!r->dead_) DestroyNow(*r);
   }
   std::erase_if(objects_, [](const auto& o) { return o->dead_; });
+  Touch();
 }
 
 void World::Compact() {

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,20 +59,34 @@ class World {
   GameObject* Find(std::string_view name) const;
   int ObjectCount() const;
 
+  // Kept from the last call until anything in the world changes: views and the interface ask
+  // every frame for a kind (the main camera, the followed car) that few of thousands of objects have.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-    std::vector<T*> out;
-    for (const auto& o : objects_) {
-      if (o->dead_ || (!includeInactive && !o->activeInHierarchy())) continue;
-      for (T* t : o->template GetComponents<T>()) out.push_back(t);
+    Found& found = found_[{&detail::kKindKey<std::remove_cv_t<T>>, includeInactive}];
+    if (found.version != version_) {
+      found.version = version_;
+      found.components.clear();
+      for (const auto& o : objects_) {
+        // The object's remembered first T answers most objects (they have none) at once.
+        if (o->dead_ || !o->template GetComponent<T>()) continue;
+        if (!includeInactive && !o->activeInHierarchy()) continue;
+        for (const auto& c : o->Components()) {
+          if (auto* t = dynamic_cast<T*>(c.get())) found.components.push_back(const_cast<std::remove_cv_t<T>*>(t));
+        }
+      }
     }
+    std::vector<T*> out;
+    out.reserve(found.components.size());
+    for (void* c : found.components) out.push_back(static_cast<T*>(c));
     return out;
   }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (const auto& o : objects_) {
-      if (o->dead_ || (!includeInactive && !o->activeInHierarchy())) continue;
-      if (T* t = o->template GetComponent<T>()) return t;
+      if (o->dead_) continue;
+      T* t = o->template GetComponent<T>();
+      if (t && (includeInactive || o->activeInHierarchy())) return t;
     }
     return nullptr;
   }
@@ -152,6 +167,18 @@ class World {
   SceneLoader scenes_;
   std::shared_ptr<MainThreadQueue> mainThread_ = std::make_shared<MainThreadQueue>();
   RandomSource random_;
+
+  // Moves with every change of objects, their parents, activity or components: what is found
+  // by kind, and the roots, are kept until it moves.
+  void Touch() { ++version_; }
+  struct Found {
+    std::uint64_t version = ~std::uint64_t{0};
+    std::vector<void*> components;  // as the kind asked for
+  };
+  std::uint64_t version_ = 0;
+  mutable std::map<std::pair<const void*, bool>, Found> found_;
+  mutable std::vector<GameObject*> roots_;
+  mutable std::uint64_t rootsVersion_ = ~std::uint64_t{0};
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> live_;
