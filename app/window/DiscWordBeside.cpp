@@ -55,6 +55,10 @@ std::optional<Rect> WordRoom(const InterfaceLayout& layout, const InterfaceBox& 
     if (&other == &b || !other.reachable || other.alpha <= 0.05f || other.rect.width <= 0 || !Overlap(back, other.rect)) continue;
     const auto* button = other.object->GetComponent<ui::Button>();
     if (button && button->isActiveAndEnabled() && other.object->activeInHierarchy()) return std::nullopt;
+    // A match's chat or player list card, open over the column.
+    if ((other.object->name == "ChatBG" || other.object->name == "PlayerListBG") && other.object->activeInHierarchy()) {
+      return std::nullopt;
+    }
   }
   return back;
 }

@@ -88,6 +88,22 @@ int Icons(const std::vector<render::Item2D>& items, char32_t glyph) {
   return n;
 }
 
+// A match card open over the driving screen's right column hides no half word of it (the
+// gearbox's word stands beside the cards' column).
+void ExpectNoColumnWordUnder(const std::vector<render::Item2D>& items, const engine::Rect& r) {
+  const LanguageManager& table = *LanguageManager::Instance;
+  for (const char* entry : {"GearboxText", "LightsText", "HazardText", "SignalText"}) {
+    const std::string& word = table.Text(entry);
+    for (const auto& item : items) {
+      const auto* t = std::get_if<render::Text2D>(&item);
+      if (!t || t->text != word) continue;
+      EXPECT_FALSE(t->rect.x < r.x + r.width && r.x < t->rect.x + t->rect.width && t->rect.y < r.y + r.height &&
+                   r.y < t->rect.y + t->rect.height)
+          << word << " under an open card";
+    }
+  }
+}
+
 TEST(OnlineScreensDrawingTest, TheBrowserTheLobbyAndTheMatchChatReadAsAPlayerWouldSeeThem) {
   testing_support::MatchFixture m;
   prefs::PlayerPrefs::SetString("PrivacyConfirm", "Accepted");
@@ -189,6 +205,7 @@ TEST(OnlineScreensDrawingTest, TheBrowserTheLobbyAndTheMatchChatReadAsAPlayerWou
         EXPECT_GE(t->fontSize, kBodyPixels) << t->text;
       }
     }
+    ExpectNoColumnWordUnder(items, card->rect);
     const std::vector<engine::Rect> crosses = app::MatchCardCloseDiscs(layout);
     ASSERT_EQ(crosses.size(), 1u);
     const engine::Rect* cross = &crosses.front();
@@ -211,6 +228,9 @@ TEST(OnlineScreensDrawingTest, TheBrowserTheLobbyAndTheMatchChatReadAsAPlayerWou
     const engine::Rect& cross = crosses.front();
     // Clear of the list's title, inside the window.
     const std::vector<render::Item2D> items = Drawn();
+    const app::InterfaceBox* card = layout.Find(*match->PlayerListBG);
+    ASSERT_NE(card, nullptr);
+    ExpectNoColumnWordUnder(items, card->rect);
     const render::Text2D* title = Words(items, LanguageManager::Instance->PlayerListText);
     ASSERT_NE(title, nullptr);
     const engine::Vector2 words = app::MeasureText(title->text, title->fontSize, 0);
