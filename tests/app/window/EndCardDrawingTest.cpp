@@ -84,7 +84,8 @@ TEST_F(EndCardDrawingTest, TheContinueOfferTitlesItsQuestionAndCountsItsSecondsD
   EXPECT_GE(question->fontSize, 17.0f) << "the labels' size at 1280 x 720";
   // The figure just after the bar's right end, on its line.
   auto figure = [&](const std::vector<render::Text2D>& drawn) -> const render::Text2D* {
-    const app::InterfaceBox* bar = list.Layout(1280, 720).Find(popup->TimerSlider->gameObject());
+    const app::InterfaceLayout layout = list.Layout(1280, 720);
+    const app::InterfaceBox* bar = layout.Find(popup->TimerSlider->gameObject());
     if (!bar) return nullptr;
     for (const render::Text2D& t : drawn) {
       const float middle = t.rect.y + t.rect.height / 2, barMiddle = bar->rect.y + bar->rect.height / 2;
