@@ -2,7 +2,8 @@
 // car standing, engine running, the city's traffic and pedestrians moving round it, the chase
 // camera behind it. Each iteration runs one game frame and draws it in a hidden window, and
 // the two are timed apart: the game frame, making the draw lists (scene and interface), and the
-// drawing itself, which first shows the frame before's picture. A second bench draws the car shop, its cards showing
+// drawing itself, which first shows the frame before's picture, once the first frames have
+// been drawn unmeasured. A second bench draws the car shop, its cards showing
 // the cars' renders, which are made in its first frames and then only shown. Without a display
 // the benches are skipped.
 #include <benchmark/benchmark.h>
@@ -106,6 +107,14 @@ void BM_DrawnDrivingFrame(benchmark::State& state) {
   if (!d.error.empty()) {
     state.SkipWithError(d.error.c_str());
     return;
+  }
+  // The rasterizer makes its shaders for each state it meets in the first frames it draws, a
+  // tenth of a second or more that a steady frame never pays: those frames go unmeasured, as the
+  // car shop's do.
+  for (int i = 0; i < 30; ++i) {
+    d.GameFrame();
+    d.Build();
+    d.Draw();
   }
   using Clock = std::chrono::steady_clock;
   double game = 0, lists = 0, draw = 0, drawn = 0, calls = 0;
