@@ -417,6 +417,11 @@ void SceneSource::DescribeRoute(engine::GameObject& o, SceneDescription& scene) 
 
 bool SceneSource::DescribeScenery(engine::GameObject& o, SceneDescription& scene) {
   const std::string& n = o.name;
+  // Most objects are none of these: their names tell so before their world pose is worked out.
+  if (n != "UIParkArea" && n != "ParkAreaUpArrow" && n.rfind("Passenger", 0) != 0 && n.rfind("City", 0) != 0 &&
+      n.rfind("Garage", 0) != 0) {
+    return false;
+  }
   app::Scenery s;
   s.pose = PoseOf(o.transform());
   s.layer = o.layer;

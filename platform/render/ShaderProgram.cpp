@@ -60,7 +60,7 @@ bool ShaderProgram::Build(const char* vertexSource, const char* fragmentSource, 
 }
 
 GLint ShaderProgram::Uniform(const char* name) {
-  auto it = uniforms_.find(name);
+  auto it = uniforms_.find(std::string_view(name));
   if (it == uniforms_.end()) it = uniforms_.emplace(name, glGetUniformLocation(program_.get(), name)).first;
   return it->second;
 }
