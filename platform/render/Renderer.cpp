@@ -163,8 +163,25 @@ struct RendererState {
   std::size_t drawnMeshes = 0;  // in this frame so far
   std::size_t drawCalls = 0;
 
+  // What every mesh program of the scene being drawn is given alike. A program gets it when the
+  // scene first draws with it: most scenes use a few of the programs.
+  struct SceneLight {
+    Matrix4 viewProjection;
+    float ambient = 0;
+    engine::Vector3 sun, eye;
+    float sunColour[3] = {}, sky[3] = {};
+    int spotCount = 0;
+    float positions[shaders::kMaxSpots * 3] = {}, directions[shaders::kMaxSpots * 3] = {},
+          colours[shaders::kMaxSpots * 3] = {};
+    float cosHalf[shaders::kMaxSpots] = {}, ranges[shaders::kMaxSpots] = {};
+  };
+  SceneLight light;
+  std::vector<const ShaderProgram*> lit;  // given this scene's light
+  ShaderProgram* used = nullptr;          // in use since the scene began
+
   void DrawScene(const Scene3D& scene, float aspect);
   void Cull(const Scene3D& scene, const Planes& planes);
+  void UseLit(ShaderProgram& program);
   void DrawMeshes(bool transparent);
   void DrawOverlay(const std::vector<Item2D>& overlay);
   void AddQuad(const Quad2D& quad);
@@ -329,52 +346,38 @@ void RendererState::DrawScene(const Scene3D& scene, float aspect) {
   const Matrix4 viewProjection = projection * Matrix4::View(view.position, view.rotation);
   const Planes planes = ViewPlanes(viewProjection);
 
-  for (ShaderProgram* each :
-       {&batchProgram, &batchMatteProgram, &plainProgram, &plainMatteProgram, &plainMatteVertexLitProgram,
-        &batchMatteVertexLitProgram, &groupProgram, &groupMatteProgram, &groupMatteVertexLitProgram, &cutoutProgram,
-        &meshProgram}) {
-    ShaderProgram& program = *each;
-    program.Use();
-    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
-    glUniform1f(program.Uniform("uAmbient"), scene.ambient);
-    const engine::Vector3 sun = Normalised(scene.sun.direction, {0, -1, 0});
-    glUniform3f(program.Uniform("uSunDirection"), sun.x, sun.y, sun.z);
-    const float si = scene.sun.intensity;
-    glUniform3f(program.Uniform("uSunColour"), scene.sun.colour.r * si, scene.sun.colour.g * si, scene.sun.colour.b * si);
-    glUniform3f(program.Uniform("uEye"), view.position.x, view.position.y, view.position.z);
-    glUniform3f(program.Uniform("uSky"), scene.clear.r, scene.clear.g, scene.clear.b);
-
-    float positions[shaders::kMaxSpots * 3], directions[shaders::kMaxSpots * 3], colours[shaders::kMaxSpots * 3];
-    float cosHalf[shaders::kMaxSpots], ranges[shaders::kMaxSpots];
-    // Of the lights the shader takes, those whose reach lies wholly outside the view light no
-    // pixel of it: every pixel is spared their test.
-    int spotCount = 0;
-    for (std::size_t j = 0; j < std::min<std::size_t>(scene.spots.size(), shaders::kMaxSpots); ++j) {
-      const SpotLight& spot = scene.spots[j];
-      if (Outside(planes, spot.position, std::max(spot.range, 0.0f))) continue;
-      const int i = spotCount++;
-      const engine::Vector3 d = Normalised(spot.direction, {0, 0, 1});
-      const float k = spot.intensity;
-      const float p[3] = {spot.position.x, spot.position.y, spot.position.z};
-      const float dd[3] = {d.x, d.y, d.z};
-      const float c[3] = {spot.colour.r * k, spot.colour.g * k, spot.colour.b * k};
-      std::copy(p, p + 3, positions + i * 3);
-      std::copy(dd, dd + 3, directions + i * 3);
-      std::copy(c, c + 3, colours + i * 3);
-      cosHalf[i] = std::cos(std::clamp(spot.angle, 0.0f, 179.0f) * 3.14159265f / 360.0f);
-      ranges[i] = std::max(spot.range, 0.0f);
-    }
-    litInVertex = !view.orthographic && spotCount == 0;
-    glUniform1i(program.Uniform("uSpotCount"), spotCount);
-    if (spotCount > 0) {
-      glUniform3fv(program.Uniform("uSpotPosition"), spotCount, positions);
-      glUniform3fv(program.Uniform("uSpotDirection"), spotCount, directions);
-      glUniform3fv(program.Uniform("uSpotColour"), spotCount, colours);
-      glUniform1fv(program.Uniform("uSpotCosHalf"), spotCount, cosHalf);
-      glUniform1fv(program.Uniform("uSpotRange"), spotCount, ranges);
-    }
-    glUniform1i(program.Uniform("uTexture"), 0);
+  light.viewProjection = viewProjection;
+  light.ambient = scene.ambient;
+  light.sun = Normalised(scene.sun.direction, {0, -1, 0});
+  const float si = scene.sun.intensity;
+  light.sunColour[0] = scene.sun.colour.r * si;
+  light.sunColour[1] = scene.sun.colour.g * si;
+  light.sunColour[2] = scene.sun.colour.b * si;
+  light.eye = view.position;
+  light.sky[0] = scene.clear.r;
+  light.sky[1] = scene.clear.g;
+  light.sky[2] = scene.clear.b;
+  // Of the lights the shader takes, those whose reach lies wholly outside the view light no
+  // pixel of it: every pixel is spared their test.
+  light.spotCount = 0;
+  for (std::size_t j = 0; j < std::min<std::size_t>(scene.spots.size(), shaders::kMaxSpots); ++j) {
+    const SpotLight& spot = scene.spots[j];
+    if (Outside(planes, spot.position, std::max(spot.range, 0.0f))) continue;
+    const int i = light.spotCount++;
+    const engine::Vector3 d = Normalised(spot.direction, {0, 0, 1});
+    const float k = spot.intensity;
+    const float p[3] = {spot.position.x, spot.position.y, spot.position.z};
+    const float dd[3] = {d.x, d.y, d.z};
+    const float c[3] = {spot.colour.r * k, spot.colour.g * k, spot.colour.b * k};
+    std::copy(p, p + 3, light.positions + i * 3);
+    std::copy(dd, dd + 3, light.directions + i * 3);
+    std::copy(c, c + 3, light.colours + i * 3);
+    light.cosHalf[i] = std::cos(std::clamp(spot.angle, 0.0f, 179.0f) * 3.14159265f / 360.0f);
+    light.ranges[i] = std::max(spot.range, 0.0f);
   }
+  litInVertex = !view.orthographic && light.spotCount == 0;
+  lit.clear();
+  used = nullptr;
   glActiveTexture(GL_TEXTURE0);
 
   glEnable(GL_DEPTH_TEST);
@@ -497,15 +500,33 @@ void RendererState::Cull(const Scene3D& scene, const Planes& planes) {
                      std::count_if(visible.begin(), visible.end(), [](const Solid& v) { return v.draw && !v.group; }));
 }
 
+void RendererState::UseLit(ShaderProgram& program) {
+  if (&program == used) return;
+  program.Use();
+  used = &program;
+  if (std::find(lit.begin(), lit.end(), &program) != lit.end()) return;
+  lit.push_back(&program);
+  const SceneLight& l = light;
+  glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, l.viewProjection.m.data());
+  glUniform1f(program.Uniform("uAmbient"), l.ambient);
+  glUniform3f(program.Uniform("uSunDirection"), l.sun.x, l.sun.y, l.sun.z);
+  glUniform3fv(program.Uniform("uSunColour"), 1, l.sunColour);
+  glUniform3f(program.Uniform("uEye"), l.eye.x, l.eye.y, l.eye.z);
+  glUniform3fv(program.Uniform("uSky"), 1, l.sky);
+  glUniform1i(program.Uniform("uSpotCount"), l.spotCount);
+  if (l.spotCount > 0) {
+    glUniform3fv(program.Uniform("uSpotPosition"), l.spotCount, l.positions);
+    glUniform3fv(program.Uniform("uSpotDirection"), l.spotCount, l.directions);
+    glUniform3fv(program.Uniform("uSpotColour"), l.spotCount, l.colours);
+    glUniform1fv(program.Uniform("uSpotCosHalf"), l.spotCount, l.cosHalf);
+    glUniform1fv(program.Uniform("uSpotRange"), l.spotCount, l.ranges);
+  }
+  glUniform1i(program.Uniform("uTexture"), 0);
+}
+
 void RendererState::DrawMeshes(bool transparent) {
-  ShaderProgram* used = &meshProgram;  // DrawScene leaves it in use
   bool blending = transparent;  // DrawScene sets it so for each pass
-  auto use = [&used](ShaderProgram& program) {
-    if (&program != used) {
-      program.Use();
-      used = &program;
-    }
-  };
+  auto use = [this](ShaderProgram& program) { UseLit(program); };
   const std::size_t count = transparent ? seeThrough.size() : visible.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (!transparent && visible[i].batch) {
