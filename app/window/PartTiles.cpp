@@ -114,6 +114,43 @@ bool DrawFittedPart(const InterfaceBox& b, std::vector<render::Item2D>& items) {
   return true;
 }
 
+bool DrawStockPart(const InterfaceBox& b, std::vector<render::Item2D>& items) {
+  const std::string_view name = b.object->name;
+  constexpr std::string_view kStock = "_default";
+  if (name.size() <= kStock.size() || name.substr(name.size() - kStock.size()) != kStock ||
+      !b.object->GetComponent<UIModificationPartPrefab>()) {
+    return false;
+  }
+  const std::string word = Word(&LanguageManager::StockPartText);
+  if (word.empty()) return false;
+  // On a dark band across the tile's foot, where the others show a price or why they are shown.
+  Pen pen{b, b.alpha, items};
+  const Rect& r = b.rect;
+  const float font = DrawnPixels(kBodyDesignPixels, b.canvasScale), pad = 6 * b.canvasScale;
+  const float width = r.width * 0.92f, h = font * 1.6f;
+  const Rect band{r.x + (r.width - width) / 2, r.y + r.height - h - r.height * 0.04f, width, h};
+  pen.Quad(band, theme::Colour(Role::Backing), std::min(h / 2, theme::Sizes().smallRadius * b.canvasScale));
+  const bool fitted = IsFittedPart(*b.object);
+  const float tick = fitted ? font * 1.1f : 0, gap = fitted ? font * 0.3f : 0;
+  const float room = band.width - 2 * pad - tick - gap;
+  const float wordWidth = std::min(room, MeasureText(word, font, 0).x * 1.04f);
+  const float x = band.x + (band.width - tick - gap - wordWidth) / 2;
+  if (fitted) {
+    pen.Icon({x, band.y, tick, band.height}, theme::icon::kCheck, tick * 0.9f, theme::Colour(Role::Money));
+  }
+  render::Text2D t;
+  t.rect = {x + tick + gap, band.y, wordWidth, band.height};
+  t.text = word;
+  t.fontSize = font;
+  t.leastFontSize = kMinTextPixels;
+  t.colour = PenFaded(theme::Colour(Role::Text), pen.alpha);
+  t.bold = true;
+  t.wrap = false;
+  t.clip = b.clip;
+  items.emplace_back(std::move(t));
+  return true;
+}
+
 bool DrawWheelColours(const InterfaceBox& group, const InterfaceLayout& layout, std::vector<render::Item2D>& items) {
   if (group.object->name != "WheelColorSelectParent" || group.alpha <= 0.05f) return false;
   const engine::Transform* holder = group.object->transform().parent();
