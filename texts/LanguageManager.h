@@ -19,7 +19,7 @@ class LanguageManager : public engine::Component {
   // The key when no configuration holder is alive.
   static constexpr std::string_view kLanguageSettingName = "Language";
   static constexpr int kGridSize = 20;
-  static constexpr int kNamedTextCount = 256;
+  static constexpr int kNamedTextCount = 259;
   // [story][level]; only the four stories' rows hold texts.
   using TextGrid = std::array<std::array<std::string, kGridSize>, kGridSize>;
   using Field = std::pair<std::string_view, std::string LanguageManager::*>;
@@ -127,6 +127,9 @@ class LanguageManager : public engine::Component {
   // The data folder's settings.json ignored as a whole, or some of its values; a RoomServers
   // entry the game cannot use ({0} what is wrong with it).
   std::string ToastSettingsIgnoredText, ToastSettingsValueIgnoredText, RoomServersSettingText;
+  // The parts list's entry that takes the fitted part off, a daily reward's day that pays
+  // nothing, and the car shop's button to the free camera.
+  std::string StockPartText, NoRewardText, CameraFreeText;
 
   // Mode cards: entry 0 while the mode is locked, 1 while it is open.
   std::vector<std::string> CareerTipText = std::vector<std::string>(1);

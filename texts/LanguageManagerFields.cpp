@@ -259,6 +259,9 @@ const std::array<LanguageManager::Field, LanguageManager::kNamedTextCount>& Lang
       {"QuitText", &LanguageManager::QuitText},
       {"NetworkConnectedText", &LanguageManager::NetworkConnectedText},
       {"NetworkNotConnectedText", &LanguageManager::NetworkNotConnectedText},
+      {"StockPartText", &LanguageManager::StockPartText},
+      {"NoRewardText", &LanguageManager::NoRewardText},
+      {"CameraFreeText", &LanguageManager::CameraFreeText},
   }};
   return fields;
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
+#include "texts/LanguageManager.h"
 
 namespace app {
 namespace {
@@ -68,6 +69,10 @@ void LayActionRows(std::vector<InterfaceBox>& boxes, std::size_t first) {
         words.append(" ").append(NumberText::N0(CarShopShared::Price(*car, 0)));
       }
       const bool icon = !theme::IconFor(boxes[b].object->name).empty();
+      // A button with no words of its own says the table's word beside its icon.
+      if (const LanguageManager* table = LanguageManager::Instance.get(); words.empty() && icon && table) {
+        if (const std::string_view entry = theme::WordEntry(boxes[b].object->name); !entry.empty()) words = table->Text(entry);
+      }
       if (words.empty()) {
         widths.push_back(h);
         continue;

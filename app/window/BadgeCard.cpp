@@ -154,10 +154,10 @@ void LayDetail(std::vector<InterfaceBox>& boxes, std::size_t at) {
   // Room for the rows drawn, and for the text as the game wrote it, blank lines and all.
   const float written = words ? MeasureText(plain, DrawnPixels(static_cast<float>(words->fontSize), text->scale), wide).y * 1.1f : 0;
   const float textH = std::max(written, 44 * s * static_cast<float>(DetailRows(plain)));
-  const float barH = 24 * s, stepsH = steps->rect.height;
+  const float stepsH = steps->rect.height;
   // What the card holds, and the gaps between, grown together to fill its height.
-  const float held = side + name->rect.height + textH + barH + stepsH;
-  const float gaps[] = {28, 14, 12, 30, 12, 28};
+  const float held = side + name->rect.height + textH + stepsH;
+  const float gaps[] = {28, 14, 12, 30, 28};
   float gapSum = 0;
   for (float g : gaps) gapSum += g * s;
   const float k = std::clamp((r.height - held) / std::max(1.0f, gapSum), 0.5f, 2.2f);
@@ -169,10 +169,11 @@ void LayDetail(std::vector<InterfaceBox>& boxes, std::size_t at) {
   y += name->rect.height + gaps[2] * s * k;
   text->rect = {cx - wide / 2, y, wide, textH};
   y += textH + gaps[3] * s * k;
-  bar->rect = {cx - wide / 2, y, wide, barH};
-  y += barH + gaps[4] * s * k;
+  // One bar: the progress fills it, its count on it; the count's own plate is not drawn.
   const Rect from = steps->rect;
   steps->rect = {cx - wide / 2, y, wide, stepsH};
+  bar->rect = steps->rect;
+  steps->alpha = 0;
   const std::size_t stepsAt = static_cast<std::size_t>(steps - boxes.data());
   for (std::size_t c = stepsAt + 1; c < boxes.size() && boxes[c].object->transform().parent() == &steps->object->transform(); ++c) {
     boxes[c].rect = {steps->rect.x, steps->rect.y + (boxes[c].rect.y - from.y), steps->rect.width, boxes[c].rect.height};

@@ -8,6 +8,7 @@
 
 #include "platform/ui/StateMark.h"
 #include "services/UIDailyReward.h"
+#include "texts/LanguageManager.h"
 
 namespace app {
 namespace {
@@ -79,19 +80,28 @@ bool DrawQuietDay(const InterfaceBox& b, std::vector<render::Item2D>& items) {
   const engine::Transform* parent = b.object->transform().parent();
   const auto* calendar = parent ? parent->gameObject().GetComponent<UIDailyReward>() : nullptr;
   if (!calendar || !calendar->isActiveAndEnabled()) return false;
-  int number = 0;
   for (const UIDailyReward::Day& day : calendar->daySettings) {
-    ++number;
     const ui::Button* button = day.DayButton.get();
     if (!button || &button->gameObject() != b.object) continue;
     if (day.Price > 0 || day.RewardCarActive) return false;
-    // A day that pays nothing: its number large and quiet where a reward would be, so the
-    // card reads as a step of the run, not as one left blank.
+    // A day that pays nothing says so where a reward would be, so the card reads as a step of
+    // the run, not as one left blank.
+    const LanguageManager* texts = LanguageManager::Instance.get();
+    if (!texts || texts->NoRewardText.empty()) return false;
     const Rect& r = b.rect;
-    const Rect body{r.x, r.y + r.height * 0.22f, r.width, r.height * 0.42f};
-    Pen pen{b, b.alpha * 0.45f, items};
-    pen.Text(body, std::to_string(number), body.height * 0.8f / std::max(b.canvasScale, 0.01f), theme::Colour(theme::Role::Muted),
-             true);
+    const float pad = 6 * b.canvasScale;
+    const Rect body{r.x + pad, r.y + r.height * 0.3f, r.width - 2 * pad, r.height * 0.32f};
+    render::Text2D t;
+    t.rect = body;
+    t.text = texts->NoRewardText;
+    t.fontSize = DrawnPixels(kBodyDesignPixels, b.canvasScale);
+    t.leastFontSize = kMinTextPixels;
+    t.colour = PenFaded(theme::Colour(theme::Role::Muted), b.alpha);
+    t.bold = true;
+    // Two lines where one would not hold it.
+    t.wrap = MeasureText(t.text, t.fontSize, 0).x > body.width;
+    t.clip = b.clip;
+    items.emplace_back(std::move(t));
     return false;
   }
   return false;

@@ -17,7 +17,7 @@ void LayDayCards(std::vector<InterfaceBox>& boxes, std::size_t first);
 // Where a car day's render goes on its card.
 engine::Rect DayCarSlot(const engine::Rect& card);
 
-// A day that pays nothing: its number drawn large and dimmed on its card's body.
+// A day that pays nothing: the words that say so on its card's body.
 bool DrawQuietDay(const InterfaceBox& b, std::vector<render::Item2D>& items);
 
 }  // namespace app

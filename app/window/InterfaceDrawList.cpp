@@ -489,7 +489,7 @@ void DrawShopCardState(Painter& p, const InterfaceBox& b, const ::VehicleData& c
 // name, as the terminal names it. Other tiles (a skin, a part) have no name of their own to show:
 // their picture and price say what they are.
 // `left` is what a picture at the card's left takes of it.
-void NamePricedCard(Painter& p, const InterfaceBox& b, Color under, float left = 0) {
+void NamePricedCard(Painter& p, const InterfaceBox& b, Color under, float left = 0, const std::string* named = nullptr) {
   bool any = false;
   const ::VehicleData* car = ShopCardCar(*b.object);
   if (!car || !ShowsOnlyPrices(*b.object, any)) return;
@@ -498,13 +498,12 @@ void NamePricedCard(Painter& p, const InterfaceBox& b, Color under, float left =
   if (any) car = nullptr;
   const Rect& r = b.rect;
   const Color ink = Luminance(under) > 0.5f ? Color{0.08f, 0.1f, 0.15f, 1} : engine::Color::White();
-  // A name too long for one line at the least size takes two (a narrow window's cards).
-  const std::string name = ui::ReadableName(b.object->name);
-  constexpr float kNameSize = 20;
-  const float pixels = std::max(kNameSize * b.scale, kMinTextPixels);
-  const bool twoLines = MeasureText(name, pixels * 1.05f, 0).x > r.width - left - 12;
-  p.Text(b, {r.x + left + 6, r.y + 3, r.width - left - 12, r.height * (twoLines ? 0.52f : 0.45f)}, name, kNameSize, ink, true,
-         twoLines);
+  // At the body's size, drawn smaller as far as the least size to hold one line; only a name
+  // far too long for one line even then takes two.
+  const std::string name = named ? *named : ui::ReadableName(b.object->name);
+  const float room = r.width - left - 7;
+  const bool twoLines = MeasureText(name, kMinTextPixels, 0).x > room * 1.25f;
+  p.Text(b, {r.x + left + 3, r.y + 3, room, r.height * (twoLines ? 0.52f : 0.45f)}, name, kBodyDesignPixels, ink, true, twoLines);
   if (car) DrawShopCardState(p, b, *car, {r.x + left + 6, r.y + r.height * 0.5f, r.width - left - 12, r.height * 0.4f});
 }
 
@@ -537,9 +536,11 @@ Rect CardHeadSlot(const Rect& r, float aspect) {
 
 // The picture the book gives an image: over its tile's picture place, or as the image itself.
 void DrawShownPicture(Painter& p, const InterfaceBox& b, const ShownPicture& shown, const ui::Image& image,
-                      bool fillsWindow = false) {
+                      bool fillsWindow = false, const Rect* slot = nullptr) {
   Rect rect = b.rect;
-  if (fillsWindow && shown.aspect > 0 && !shown.onTile && !shown.heading) {
+  if (slot) {
+    rect = *slot;
+  } else if (fillsWindow && shown.aspect > 0 && !shown.onTile && !shown.heading) {
     // A picture behind a whole screen covers the window at any shape, its overflow cut off.
     const float w = std::max(rect.width, rect.height * shown.aspect), h = w / shown.aspect;
     rect = {rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h};
@@ -917,12 +918,26 @@ void DrawImage(Painter& p, const InterfaceBox& b, const ui::Image& image, const 
 void DrawPictured(Painter& p, const InterfaceBox& b, const ui::Image& image, const ShownPicture& shown,
                   const ui::Button* button, bool pressed, int width, int height) {
   if (shown.onTile || shown.heading) DrawImage(p, b, image, button, pressed, width, height, true);
-  DrawShownPicture(p, b, shown, image, CoversWindow(b.rect, width, height));
-  if (button && (b.textBelow || ShopCardCar(*b.object))) {
-    const bool wide = b.rect.width > 1.6f * b.rect.height;
-    NamePricedCard(p, b, theme::Themed(*b.object, image, true),
-                   shown.onTile && wide ? PictureSlot(b.rect, shown.aspect).width + 6 : 0);
+  const bool named = button && (b.textBelow || ShopCardCar(*b.object));
+  const bool wide = b.rect.width > 1.6f * b.rect.height;
+  if (!named || !shown.onTile || !wide || shown.headsCard) {
+    DrawShownPicture(p, b, shown, image, CoversWindow(b.rect, width, height));
+    if (named) {
+      NamePricedCard(p, b, theme::Themed(*b.object, image, true), shown.onTile && wide ? PictureSlot(b.rect, shown.aspect).width + 6 : 0);
+    }
+    return;
   }
+  // A shop card's name holds one line: on a narrow window's card the picture gives way to a
+  // long name, down to a little over a quarter of the card.
+  const std::string name = ui::ReadableName(b.object->name);
+  Rect slot = PictureSlot(b.rect, shown.aspect);
+  const float need = MeasureText(name, kMinTextPixels, 0).x, room = b.rect.width - slot.width - 6 - 7;
+  if (const float give = std::min(need - room, slot.width - b.rect.width * 0.28f); give > 0 && shown.aspect > 0) {
+    const float w = slot.width - give, h = w / shown.aspect;
+    slot = {slot.x, slot.y + (slot.height - h) / 2, w, h};
+  }
+  DrawShownPicture(p, b, shown, image, false, &slot);
+  NamePricedCard(p, b, theme::Themed(*b.object, image, true), slot.width + 6, &name);
 }
 
 // Along the longer side; a vertical slider runs from the bottom up, a vertical scrollbar
@@ -1901,6 +1916,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     }
     DrawPartReason(b, items);
     if (!ClippedAway(b)) DrawFittedPart(b, items);
+    if (!ClippedAway(b)) DrawStockPart(b, items);
     if (!ClippedAway(b)) DrawDecalTile(b, items);
     if (button && image && theme::MarksChoice(o, image->color)) {
       const float radius = std::min(b.rect.height / 2, theme::Sizes().smallRadius * 1.2f * b.canvasScale);

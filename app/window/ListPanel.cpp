@@ -154,7 +154,9 @@ bool DrawDecalTile(const InterfaceBox& tile, std::vector<render::Item2D>& items)
       const Rect& r = tile.rect;
       const float s = tile.canvasScale;
       render::Text2D t;
-      t.rect = {r.x + 3 * s, r.y + r.height * 0.62f, r.width - 6 * s, r.height * 0.34f};
+      // Inside the tab's edge by a margin, so a long word ("STICKERS") does not fill it.
+      const float margin = std::max(4.0f, 8 * s);
+      t.rect = {r.x + margin, r.y + r.height * 0.62f, r.width - 2 * margin, r.height * 0.34f};
       t.text = texts->*kWords[category];
       t.fontSize = std::min(DrawnPixels(theme::Sizes().label, s), t.rect.height * 0.8f);
       t.leastFontSize = std::min(t.fontSize, kMinTextPixels);

@@ -140,6 +140,32 @@ void FitSideColumn(InterfaceLayout& layout, const InterfaceBox& column, int widt
   for (std::size_t i = 0; i < discs.size(); ++i) layout.Place(*discs[i]->object, to[i]);
 }
 
+// The side column's last word stands clear of the menu bar by the backings' pad: the discs
+// below the first draw up, the gaps between them shared out.
+void ClearSideColumnOfBar(InterfaceLayout& layout, const InterfaceBox& column) {
+  const InterfaceBox* bar = nullptr;
+  for (const InterfaceBox& b : layout.boxes()) {
+    if (b.object->name == "Bottom" && b.alpha > 0.05f && b.rect.height > 0) bar = &b;
+  }
+  std::vector<const InterfaceBox*> discs;
+  for (const engine::Transform* c : column.object->transform().Children()) {
+    const InterfaceBox* b = layout.Find(c->gameObject());
+    if (b && ShownButton(*b)) discs.push_back(b);
+  }
+  if (!bar || discs.size() < 2) return;
+  const Rect& last = discs.back()->rect;
+  const float over = last.y + last.height + theme::Sizes().backingPad * column.canvasScale - bar->rect.y;
+  // Only where the word meets the bar, never more than a disc's height.
+  if (over <= 0 || over > last.height || last.y > bar->rect.y) return;
+  std::vector<Rect> to;
+  const float n = static_cast<float>(discs.size() - 1);
+  for (std::size_t i = 0; i < discs.size(); ++i) {
+    const Rect& r = discs[i]->rect;
+    to.push_back({r.x, r.y - over * static_cast<float>(i) / n, r.width, r.height});
+  }
+  for (std::size_t i = 0; i < discs.size(); ++i) layout.Place(*discs[i]->object, to[i]);
+}
+
 }  // namespace
 
 float BarLabelCap(float itemHeight) { return std::min(itemHeight * 0.26f, 26.0f); }
@@ -178,6 +204,7 @@ void FitMenuRows(InterfaceLayout& layout, int width, const std::function<std::st
     const engine::Transform* screen = b.object->transform().parent();
     if (b.object->name == "Rewards" && screen && screen->gameObject().GetComponent<UIPhotonMainMenu>()) {
       FitSideColumn(layout, b, width);
+      ClearSideColumnOfBar(layout, b);
       break;
     }
   }

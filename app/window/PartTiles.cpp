@@ -44,6 +44,28 @@ void Glow(Pen& pen, const Rect& r, float scale, float grow) {
   ring.border = PenFaded(theme::Colour(Role::Glow), pen.alpha);
 }
 
+// A dark band `h` high across the tile's foot, where a price stands on the others.
+Rect FootBand(Pen& pen, const Rect& r, float h) {
+  const float width = r.width * 0.92f;
+  const Rect band{r.x + (r.width - width) / 2, r.y + r.height - h - r.height * 0.04f, width, h};
+  pen.Quad(band, theme::Colour(Role::Backing), std::min(h / 2, theme::Sizes().smallRadius * pen.b.canvasScale));
+  return band;
+}
+
+// Light bold words at the body's size, smaller as far as the least size where they must be.
+void BandWords(Pen& pen, const Rect& at, std::string words, float font, bool wrap) {
+  render::Text2D t;
+  t.rect = at;
+  t.text = std::move(words);
+  t.fontSize = font;
+  t.leastFontSize = kMinTextPixels;
+  t.colour = PenFaded(theme::Colour(Role::Text), pen.alpha);
+  t.bold = true;
+  t.wrap = wrap;
+  t.clip = pen.b.clip;
+  pen.items.emplace_back(std::move(t));
+}
+
 }  // namespace
 
 bool HiddenOnPartsPanel(const engine::GameObject& o) {
@@ -65,24 +87,11 @@ bool DrawPartReason(const InterfaceBox& b, std::vector<render::Item2D>& items) {
   // A label on a dark band across the tile's foot, where a price would stand; on two lines
   // where one would not hold it.
   Pen pen{b, b.alpha, items};
-  const Rect& r = b.rect;
   const float font = DrawnPixels(kBodyDesignPixels, b.canvasScale), pad = 6 * b.canvasScale;
-  const float width = r.width * 0.92f;
   // One line where it holds a little smaller than the body's size.
-  const bool twoLines = MeasureText(words, font * 0.85f, 0).x > width - 2 * pad;
-  const float h = font * (twoLines ? 2.6f : 1.6f);
-  const Rect band{r.x + (r.width - width) / 2, r.y + r.height - h - r.height * 0.04f, width, h};
-  pen.Quad(band, theme::Colour(Role::Backing), std::min(h / 2, theme::Sizes().smallRadius * b.canvasScale));
-  render::Text2D t;
-  t.rect = {band.x + pad, band.y, band.width - 2 * pad, band.height};
-  t.text = words;
-  t.fontSize = font;
-  t.leastFontSize = kMinTextPixels;
-  t.colour = PenFaded(theme::Colour(Role::Text), pen.alpha);
-  t.bold = true;
-  t.wrap = twoLines;
-  t.clip = b.clip;
-  items.emplace_back(std::move(t));
+  const bool twoLines = MeasureText(words, font * 0.85f, 0).x > b.rect.width * 0.92f - 2 * pad;
+  const Rect band = FootBand(pen, b.rect, font * (twoLines ? 2.6f : 1.6f));
+  BandWords(pen, {band.x + pad, band.y, band.width - 2 * pad, band.height}, words, font, twoLines);
   return true;
 }
 
@@ -111,6 +120,31 @@ bool DrawFittedPart(const InterfaceBox& b, std::vector<render::Item2D>& items) {
   if (!IsFittedPart(*b.object)) return false;
   Pen pen{b, b.alpha, items};
   Glow(pen, b.rect, b.canvasScale, 3);
+  return true;
+}
+
+bool DrawStockPart(const InterfaceBox& b, std::vector<render::Item2D>& items) {
+  const std::string_view name = b.object->name;
+  constexpr std::string_view kStock = "_default";
+  if (name.size() <= kStock.size() || name.substr(name.size() - kStock.size()) != kStock ||
+      !b.object->GetComponent<UIModificationPartPrefab>()) {
+    return false;
+  }
+  const std::string word = Word(&LanguageManager::StockPartText);
+  if (word.empty()) return false;
+  // On a dark band across the tile's foot, where the others show a price or why they are shown.
+  Pen pen{b, b.alpha, items};
+  const float font = DrawnPixels(kBodyDesignPixels, b.canvasScale), pad = 6 * b.canvasScale;
+  const Rect band = FootBand(pen, b.rect, font * 1.6f);
+  const bool fitted = IsFittedPart(*b.object);
+  const float tick = fitted ? font * 1.1f : 0, gap = fitted ? font * 0.3f : 0;
+  const float room = band.width - 2 * pad - tick - gap;
+  const float wordWidth = std::min(room, MeasureText(word, font, 0).x * 1.04f);
+  const float x = band.x + (band.width - tick - gap - wordWidth) / 2;
+  if (fitted) {
+    pen.Icon({x, band.y, tick, band.height}, theme::icon::kCheck, tick * 0.9f, theme::Colour(Role::Money));
+  }
+  BandWords(pen, {x + tick + gap, band.y, wordWidth, band.height}, word, font, false);
   return true;
 }
 

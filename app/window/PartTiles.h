@@ -24,6 +24,10 @@ bool IsFittedPart(const engine::GameObject& tile);
 // when the box is no such tile.
 bool DrawFittedPart(const InterfaceBox& tile, std::vector<render::Item2D>& items);
 
+// The entry that takes the part off says so at its foot, its tick before the word while the
+// car has no part of its kind fitted. False when the box is no such entry.
+bool DrawStockPart(const InterfaceBox& tile, std::vector<render::Item2D>& items);
+
 // Round the wheel colours: a panel with their title, the chosen colour ringed. False when the
 // box is not their group.
 bool DrawWheelColours(const InterfaceBox& group, const InterfaceLayout& layout, std::vector<render::Item2D>& items);

@@ -123,11 +123,21 @@ void CentreSeasonRow(InterfaceLayout& layout) {
       right = std::max(right, centre + kSideWidth * s / 2);
     }
     const engine::Vector2 by{-(left + right) / 2, 0};
-    if (std::abs(by.x) < 1) return;
     const engine::Vector2 about{shown->rect.x + half, shown->rect.y + shown->rect.height / 2};
-    layout.Move(*card, about, 1, by);
-    for (const engine::GameObject* arrow : {screen->PrevButton.get(), screen->NextButton.get()}) {
-      if (arrow) layout.Move(*arrow, about, 1, by);
+    if (std::abs(by.x) >= 1) layout.Move(*card, about, 1, by);
+    // The arrows at the row's ends, clear of the cards and of the car between them; within the
+    // window where the row fills it.
+    const float gap = 16 * s, margin = 12 * s;
+    const float rowLeft = about.x + by.x + left, rowRight = about.x + by.x + right;
+    const engine::GameObject* arrows[] = {screen->PrevButton.get(), screen->NextButton.get()};
+    for (int i = 0; i < 2; ++i) {
+      const InterfaceBox* box = arrows[i] ? layout.Find(*arrows[i]) : nullptr;
+      if (!box) continue;
+      const float w = box->rect.width;
+      const float x = i == 0 ? std::max(b.rect.x + margin, rowLeft - gap - w)
+                             : std::min(b.rect.x + b.rect.width - margin - w, rowRight + gap);
+      const engine::Vector2 to{x - box->rect.x, about.y - (box->rect.y + box->rect.height / 2)};
+      if (std::abs(to.x) >= 1 || std::abs(to.y) >= 1) layout.Move(*arrows[i], {box->rect.x, box->rect.y}, 1, to);
     }
     return;
   }

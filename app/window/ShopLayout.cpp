@@ -252,10 +252,11 @@ void LaySkins(std::vector<InterfaceBox>& boxes, std::size_t first, float width) 
   if (bottom > top) boxes[list].rect = {r.x, top - pad, r.width, bottom - top + 2 * pad};
   if (buy >= boxes.size()) return;
   const Rect strip = boxes[list].rect;
-  const float h = 64 * s, w = std::max(2.6f * h, boxes[buy].rect.width);
-  // Past the strip's panel (its margin is 20 design pixels) with a gap, inside the window.
-  const float x = std::min(strip.x + strip.width + 20 * s + 24 * s, width - w - 16 * s);
-  const Rect to{x, strip.y + strip.height / 2 - h / 2, w, h};
+  // As tall as the paint's BUY, its words at the body's size; standing on the strip's panel (its
+  // margin is 20 design pixels) at its right end, so it reads as the panel's action.
+  const float h = 90 * s, w = std::max(2.8f * h, boxes[buy].rect.width), margin = 20 * s;
+  const float x = std::min(strip.x + strip.width + margin - w, width - w - 16 * s);
+  const Rect to{x, strip.y - margin - 14 * s - h, w, h};
   const Rect from = boxes[buy].rect;
   boxes[buy].rect = to;
   for (std::size_t c = buy + 1, cEnd = End(boxes, buy); c < cEnd; ++c) {

@@ -226,6 +226,7 @@ std::string_view WordEntry(std::string_view name) {
       {"SafetyBeltButton", "BeltText"},      {"StartEngineButton", "EngineText"},
       {"HornButton", "HornText"},            {"MusicButton", "MusicText"},
       {"PhotoCinematicButton", "PhotoCinematicText"}, {"PhotoFixedButton", "PhotoFixedText"},
+      {"CameraFreeButton", "CameraFreeText"},
   };
   const std::string_view base = BaseName(name);
   for (const auto& [button, entry] : kWords) {

@@ -121,7 +121,7 @@ TEST_F(ShopScreensLayoutTest, TheShopsChipsHoldTheirWordsAtOneSize) {
   }
 }
 
-TEST_F(ShopScreensLayoutTest, TheSkinsChipsHoldTheirWordsAndBuyStandsBesideTheTiles) {
+TEST_F(ShopScreensLayoutTest, TheSkinsChipsHoldTheirWordsAndBuyStandsOnTheTilesPanel) {
   ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "GarageButton"));
   game.RunFor(2);
   ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "CustomizeButton"));
@@ -132,7 +132,7 @@ TEST_F(ShopScreensLayoutTest, TheSkinsChipsHoldTheirWordsAndBuyStandsBesideTheTi
   // A skin not owned chosen: its BUY shows.
   ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "Skin_GoldColor13Paint"));
   game.RunFor(1);
-  // BUY stands in the window, beside the tiles' strip, not over it.
+  // BUY stands in the window, on the tiles' panel at its right end, not over the tiles.
   for (const Size& size : kSizes) {
     const app::InterfaceLayout layout = Layout(size);
     const app::InterfaceBox* strip = Named(layout, "SkinListsParent");
@@ -141,6 +141,11 @@ TEST_F(ShopScreensLayoutTest, TheSkinsChipsHoldTheirWordsAndBuyStandsBesideTheTi
     EXPECT_FALSE(Overlap(buy->rect, strip->rect)) << size.width;
     EXPECT_TRUE(Inside(buy->rect, {0, 0, static_cast<float>(size.width), static_cast<float>(size.height)})) << size.width;
     EXPECT_GE(buy->rect.height, 56 * buy->canvasScale) << "BUY is a small pill at " << size.width;
+    const float s = buy->canvasScale, foot = buy->rect.y + buy->rect.height, panelRight = strip->rect.x + strip->rect.width + 20 * s;
+    EXPECT_LE(foot, strip->rect.y) << size.width;
+    EXPECT_GE(foot, strip->rect.y - 48 * s) << "BUY stands away from the tiles' panel at " << size.width;
+    EXPECT_LE(buy->rect.x + buy->rect.width, panelRight + 1) << size.width;
+    EXPECT_GE(buy->rect.x + buy->rect.width, panelRight - 24 * s) << size.width;
   }
 }
 

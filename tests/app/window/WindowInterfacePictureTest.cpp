@@ -366,6 +366,45 @@ TEST_F(WindowInterfacePictureTest, ThePartsPanelShowsTilesWithPicturePriceAndLoc
   EXPECT_GE(corners, 8);
 }
 
+TEST_F(WindowInterfacePictureTest, ThePartsStockEntryIsNamedAndTickedOnlyWhileNoPartOfItsKindIsFitted) {
+  OpenParts();
+  const std::string word = LanguageManager::Instance->StockPartText, tick = app::theme::Glyph(app::theme::icon::kCheck);
+  ASSERT_FALSE(word.empty());
+  // The panel opens on the spoilers, none fitted; then the wheels, where the car has its own.
+  for (const bool fitted : {true, false}) {
+    SCOPED_TRACE(fitted ? "spoilers" : "wheels");
+    if (!fitted) {
+      ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), "WheelsElement"));
+      game.RunFor(2);
+    }
+    // The window scrolls the row to its fitted entry over a few frames.
+    for (int frame = 0; frame < 30; ++frame) {
+      window->Draw();
+      window->AfterFrame();
+      game.RunFor(1.0f / 30);
+    }
+    Shoot(fitted ? "parts-stock-fitted.png" : "parts-stock.png");
+    const app::InterfaceLayout layout = Layout();
+    const app::InterfaceBox* tile = nullptr;
+    for (const app::InterfaceBox& b : layout.boxes()) {
+      if (b.object->name == (fitted ? "Spoiler_default" : "Wheel_default") && b.object->activeInHierarchy()) tile = &b;
+    }
+    ASSERT_NE(tile, nullptr);
+    auto inTile = [&tile](const render::Text2D& t) {
+      return Contains(tile->rect, {t.rect.x, t.rect.y}) && Contains(tile->rect, {t.rect.x + t.rect.width, t.rect.y + t.rect.height});
+    };
+    const auto names = TextItems(word);
+    const auto named = std::find_if(names.begin(), names.end(), inTile);
+    if (fitted) {
+      ASSERT_NE(named, names.end()) << "the chosen stock entry has no name";
+      EXPECT_GE(named->fontSize, 16.0f) << "under the body's size";
+    }
+    int ticks = 0;
+    for (const render::Text2D& t : TextItems(tick)) ticks += t.icon && inTile(t);
+    EXPECT_EQ(ticks, fitted ? 1 : 0);
+  }
+}
+
 TEST_F(WindowInterfacePictureTest, ThePartsCategoriesAreARowOfChipsTheMouseReaches) {
   for (const char* press : {"GarageButton", "CustomizeButton", "PartsButton"}) {
     ASSERT_TRUE(menu_start::PressIn(menu_start::Screen(), press)) << press;
