@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Asset.h"
 #include "platform/ui/Image.h"
+#include "texts/LanguageManager.h"
 
 namespace app::theme {
 namespace {
@@ -334,7 +335,10 @@ Coin CoinAfter(std::string_view textName) {
   return Coin::None;
 }
 
-std::string_view UnitAfter(std::string_view textName) { return BaseName(textName) == "SpeedInfoText" ? "km/h" : ""; }
+std::string_view UnitAfter(std::string_view textName) {
+  const LanguageManager* table = LanguageManager::Instance.get();
+  return table && BaseName(textName) == "SpeedInfoText" ? std::string_view(table->SpeedUnitText) : std::string_view();
+}
 
 char32_t MarkBefore(std::string_view textName) {
   const std::string_view base = BaseName(textName);
