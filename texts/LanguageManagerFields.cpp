@@ -253,6 +253,7 @@ const std::array<LanguageManager::Field, LanguageManager::kNamedTextCount>& Lang
       {"BrakeText", &LanguageManager::BrakeText},
       {"HandbrakeText", &LanguageManager::HandbrakeText},
       {"SpeedUnitText", &LanguageManager::SpeedUnitText},
+      {"VoiceText", &LanguageManager::VoiceText},
       {"DecalFlagsText", &LanguageManager::DecalFlagsText},
       {"DecalLogosText", &LanguageManager::DecalLogosText},
       {"DecalStickersText", &LanguageManager::DecalStickersText},

@@ -22,7 +22,9 @@
 #include "app/window/MenuReadouts.h"
 #include "app/window/MenuRowFit.h"
 #include "app/window/DiscWordBeside.h"
+#include "app/window/ChatFieldHint.h"
 #include "app/window/DrivingColumnFit.h"
+#include "app/window/MatchButtonRow.h"
 #include "app/window/MessagePopupFit.h"
 #include "app/window/ToastKind.h"
 #include "app/window/SeasonRow.h"
@@ -1575,6 +1577,7 @@ InterfaceLayout InterfaceDrawList::Layout(int width, int height) const {
   InterfaceLayout layout(Read(screens_), Read(popups_), Read(overlays_), width, height);
   FitMenuRows(layout, width, BarItemWord);
   FitDrivingColumn(layout, width);
+  FitMatchButtons(layout);
   FitSteeringWheel(layout);
   FitDecalTabs(layout);
   const std::vector<engine::GameObject*> popups = Read(popups_);
@@ -2027,6 +2030,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     DrawEmptyRoomList(b, items);
     DrawModeCardsPanel(b, layout, items);
     DrawControls(p, b, o, &o == editing ? &editingText_ : nullptr);
+    DrawChatFieldHint(b, &o == editing, items);
     if (const auto* picker = Enabled<ui::HSVPicker>(o)) DrawPicker(b, *picker, items);
     if (const auto* slider = Enabled<ui::Slider>(o)) {
       DrawSliderReadout(b, *slider, items);

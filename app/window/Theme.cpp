@@ -227,6 +227,8 @@ std::string_view WordEntry(std::string_view name) {
       {"SafetyBeltButton", "BeltText"},      {"StartEngineButton", "EngineText"},
       {"HornButton", "HornText"},            {"MusicButton", "MusicText"},
       {"PhotoCinematicButton", "PhotoCinematicText"}, {"PhotoFixedButton", "PhotoFixedText"},
+      {"ChatButton", "ChatText"},            {"PlayerListButton", "PlayersText"},
+      {"VoiceButton", "VoiceText"},          {"VoiceActivityButton", "VoiceText"},
   };
   const std::string_view base = BaseName(name);
   for (const auto& [button, entry] : kWords) {

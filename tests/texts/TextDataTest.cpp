@@ -36,7 +36,7 @@ TEST(TextDataTest, TheCompiledFilesParseWithoutProblems) {
 }
 
 TEST(TextDataTest, CountsOfNamedTextsArrayEntriesAndGridCells) {
-  EXPECT_EQ(Table().NamedRows().size(), 260u);
+  EXPECT_EQ(Table().NamedRows().size(), 261u);
   size_t entries = 0;
   for (const auto& [name, rows] : Table().ArrayRows()) {
     for (const auto& [index, row] : rows) entries += HasText(row) ? 1 : 0;
