@@ -264,6 +264,8 @@ engine::Color Themed(const engine::GameObject& object, const engine::Color& give
   // A toast stands over everything as a solid pill.
   if (!button && IsToastPill(object)) return {Colour(Role::Panel).r, Colour(Role::Panel).g, Colour(Role::Panel).b, 1};
   if (IsCounter(BaseName(object.name))) return as(Role::Card);
+  // The end card's triple-reward offer is a section of the card; its green is the pill inside.
+  if (button && BaseName(object.name) == "GreenBGWatchAds") return as(Role::Card);
   const float high = std::max({given.r, given.g, given.b}), low = std::min({given.r, given.g, given.b});
   const float saturation = high - low;
   if (saturation < 0.12f || high < 0.3f) {
