@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/window/DiscWordRoom.h"
 #include "app/window/Theme.h"
 #include "platform/engine/GameObject.h"
 
@@ -33,8 +34,8 @@ void FitMatchButtons(InterfaceLayout& layout) {
   // Down the column top first, along the row left first.
   std::sort(discs.begin(), discs.end(), [](const InterfaceBox* a, const InterfaceBox* b) { return a->rect.y < b->rect.y; });
   const float s = discs.front()->canvasScale, side = std::min(discs.front()->rect.width, discs.front()->rect.height);
-  // Each disc's word under it: its line, its backing and a gap either side.
-  const float wordRoom = theme::Sizes().label * s * 1.25f + (theme::Sizes().backingPad + 6) * s;
+  // Each disc's word under it, as the driving screen's left column keeps it.
+  const float wordRoom = DiscWordRoom(s).Total();
   const float gap = theme::Sizes().backingPad * s, pitch = side * 1.8f + gap;
   const float count = static_cast<float>(discs.size());
   const float top = flag->rect.y + (flag->rect.height - side) / 2;

@@ -97,6 +97,24 @@ TEST_F(DrivingHudDrawingTest, TheLeftColumnsDiscsWearTheirWordsAndTheGearboxShow
       EXPECT_TRUE(under);
       EXPECT_GE(button->rect.x, 0);
     }
+    // Each word a gap of the theme's spacing above the control under it, the last above the
+    // steering arrows; the lights a gap below the pause button.
+    const float spacing = app::theme::Sizes().backingPad * Box(d, "SafetyBeltButton")->canvasScale;
+    const char* next[] = {"StartEngineButton", "HornButton", "MusicButton", "LeftButton"};
+    for (size_t i = 0; i < std::size(column); ++i) {
+      SCOPED_TRACE(column[i].first);
+      const app::InterfaceBox* below = Box(d, next[i]);
+      ASSERT_NE(below, nullptr);
+      for (const render::Text2D* t : Saying(d, column[i].second)) {
+        if (Inside(Box(d, column[i].first)->rect, t->rect)) {
+          EXPECT_GE(below->rect.y - (t->rect.y + t->rect.height), spacing - 0.5f);
+        }
+      }
+    }
+    const app::InterfaceBox* pause = Box(d, "PauseButton");
+    const app::InterfaceBox* lights = Box(d, "LightButton");
+    ASSERT_TRUE(pause && lights);
+    EXPECT_GE(lights->rect.y - (pause->rect.y + pause->rect.height), spacing - 0.5f);
     // The right column's controls each say what they are, beside them at the labels' size.
     const std::pair<const char*, std::string> beside[] = {{"LightButton", words.LightsText},
                                                           {"HazardLightButton", words.HazardText},
