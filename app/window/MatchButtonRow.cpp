@@ -52,6 +52,14 @@ void FitMatchButtons(InterfaceLayout& layout) {
     layout.Place(*object, {to.x, to.y, b->rect.width, b->rect.height});
     layout.Resize(*object, to);
   }
+  // The chat card opens left of the lights' column: a gap clear of their words' backings,
+  // which now stand beside their discs.
+  for (const InterfaceBox& b : layout.boxes()) {
+    if (b.object->name == "ChatBG" && b.object->activeInHierarchy() && b.rect.width > 0) {
+      layout.Move(*b.object, {0, 0}, 1, {-theme::Sizes().backingPad * 1.5f * s, 0});
+      break;
+    }
+  }
 }
 
 }  // namespace app
