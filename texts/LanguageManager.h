@@ -19,7 +19,7 @@ class LanguageManager : public engine::Component {
   // The key when no configuration holder is alive.
   static constexpr std::string_view kLanguageSettingName = "Language";
   static constexpr int kGridSize = 20;
-  static constexpr int kNamedTextCount = 259;
+  static constexpr int kNamedTextCount = 264;
   // [story][level]; only the four stories' rows hold texts.
   using TextGrid = std::array<std::array<std::string, kGridSize>, kGridSize>;
   using Field = std::pair<std::string_view, std::string LanguageManager::*>;
@@ -119,6 +119,8 @@ class LanguageManager : public engine::Component {
   std::string BeltText, EngineText, HornText, PhotoCinematicText, PhotoFixedText;
   // The driving screen's right column, beside its icons: lights, hazard, indicators, gearbox
   std::string LightsText, HazardText, SignalText, GearboxText;
+  // The pedals' words and the speed's unit on the driving screen; a match's voice button
+  std::string GasText, BrakeText, HandbrakeText, SpeedUnitText, VoiceText;
   // The wrap's decal categories, under their tabs' icons
   std::string DecalFlagsText, DecalLogosText, DecalStickersText, DecalTattoosText, DecalWritingsText;
   // Short words for the window: the menu bar's daily reward, login and quit items, and the

@@ -24,6 +24,7 @@
 #include "platform/vehicle/MyRCC_UIController.h"
 #include "platform/ui/HSVPicker.h"
 #include "platform/ui/Slider.h"
+#include "texts/LanguageManager.h"
 
 namespace app {
 namespace {
@@ -35,6 +36,13 @@ using theme::Role;
 const Color kInk = theme::Colour(Role::Text);
 const Color kMuted = theme::Colour(Role::Muted);
 const Color kEdgeDark = theme::Colour(Role::Shadow);
+
+// A word from the text table; empty where no table is alive.
+const std::string& TableWord(std::string_view entry) {
+  static const std::string kNone;
+  const LanguageManager* table = LanguageManager::Instance.get();
+  return table ? table->Text(entry) : kNone;
+}
 
 float Luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
@@ -200,7 +208,7 @@ Color Mixed(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b
 
 // A pedal: a rounded plate with its treads across, lit from the foot as far as it is pressed,
 // and its word at the foot.
-void DrawPedal(Painter& p, const InterfaceBox& b, const char* word, float pressedShare, bool held) {
+void DrawPedal(Painter& p, const InterfaceBox& b, const std::string& word, float pressedShare, bool held) {
   const Rect& r = b.rect;
   const float s = b.canvasScale, radius = theme::Sizes().radius * s;
   p.Shape({r.x, r.y + 5 * s, r.width, r.height}, theme::Colour(Role::Shadow), radius).softness = 10 * s;
@@ -363,7 +371,7 @@ bool DrawDrivingControl(const InterfaceBox& b, bool pressed, std::vector<render:
     const bool held = pedal->pressing || pressed;
     const auto* slider = EnabledOn<ui::Slider>(o);
     const float share = slider ? slider->normalizedValue() : (held ? 1.0f : 0.0f);
-    DrawPedal(p, b, gas ? "GAS" : brake ? "BRAKE" : "HANDBRAKE", share, held);
+    DrawPedal(p, b, TableWord(gas ? "GasText" : brake ? "BrakeText" : "HandbrakeText"), share, held);
     return true;
   }
   if (const auto* wheel = EnabledOn<MyRCC_UISteeringWheelController>(o)) {
@@ -455,7 +463,7 @@ bool DrawDrivingDecoration(const InterfaceBox& b, std::vector<render::Item2D>& i
     // The speed's unit, as the shop's stats give it: a speed, not a distance.
     const engine::Transform* gauge = b.object->transform().parent();
     if (gauge && gauge->gameObject().name == "Speedometer") {
-      p.Label(r, "km/h", std::clamp(r.height * 0.62f, kMinTextPixels, 26 * b.canvasScale), theme::Colour(Role::Muted));
+      p.Label(r, TableWord("SpeedUnitText"), std::clamp(r.height * 0.62f, kMinTextPixels, 26 * b.canvasScale), theme::Colour(Role::Muted));
       return true;
     }
   }

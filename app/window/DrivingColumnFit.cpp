@@ -88,11 +88,10 @@ void FitDrivingColumn(InterfaceLayout& layout, int width) {
     column.push_back(&c->gameObject());
     right = std::max(right, reach);
   }
-  // A window of the design's shape leaves the column as it is.
-  if (w - right >= w * 0.008f) return;
-  const float shift = right - (w - margin);
+  // A window of the design's shape leaves the column at the edge where it is.
+  const float shift = w - right >= w * 0.008f ? 0 : right - (w - margin);
   // The camera stands left of the pause button, in its row.
-  if (const GameObject* camera = ChildNamed(holder, "CameraButton")) {
+  if (const GameObject* camera = ChildNamed(holder, "CameraButton"); camera && shift > 0) {
     if (std::find(column.begin(), column.end(), camera) == column.end()) column.push_back(camera);
   }
   // The small discs under the pause button move down together, a gap below it.
@@ -105,7 +104,15 @@ void FitDrivingColumn(InterfaceLayout& layout, int width) {
     const InterfaceBox* b = layout.Find(*o);
     if (small(b)) down = std::max(down, pauseRect.y + pauseRect.height + margin * 0.6f - b->rect.y);
   }
-  for (const GameObject* o : column) MoveBy(layout, *o, -shift, small(layout.Find(*o)) ? down : 0);
+  if (shift <= 0 && down <= 0) return;
+  down = std::max(0.0f, down);
+  // Moved in from the edge, the small discs alone make their room; where the column stays at
+  // the edge, all under the pause button's row move down together, keeping their gaps.
+  const GameObject* camera = ChildNamed(holder, "CameraButton");
+  for (const GameObject* o : column) {
+    const bool below = shift > 0 ? small(layout.Find(*o)) : o != pause->object && o != camera;
+    MoveBy(layout, *o, -shift, below ? down : 0);
+  }
 }
 
 void FitSteeringWheel(InterfaceLayout& layout) {

@@ -22,7 +22,10 @@
 #include "app/window/MenuReadouts.h"
 #include "app/window/MenuRowFit.h"
 #include "app/window/DiscWordBeside.h"
+#include "app/window/ChatFieldHint.h"
+#include "app/window/DiscWordRoom.h"
 #include "app/window/DrivingColumnFit.h"
+#include "app/window/MatchButtonRow.h"
 #include "app/window/MessagePopupFit.h"
 #include "app/window/ToastKind.h"
 #include "app/window/SeasonRow.h"
@@ -583,6 +586,7 @@ Rect RoundFace(const Rect& r, float least = 0, float wordRoom = 0) {
 struct DiscWord {
   float pixels = 0;
   float room = 0;
+  float above = 0;  // from the disc to the word's line
 };
 DiscWord DiscWordOf(const engine::GameObject& o, const Rect& r, float canvasScale) {
   const engine::Transform* holder = o.transform().parent();
@@ -590,8 +594,8 @@ DiscWord DiscWordOf(const engine::GameObject& o, const Rect& r, float canvasScal
       !theme::DrivingDisc(std::string_view(o.name).substr(0, o.name.find('(')), holder->gameObject().name)) {
     return {};
   }
-  const float pixels = theme::Sizes().label * canvasScale;
-  return {pixels, pixels * 1.25f + (theme::Sizes().backingPad + 6) * canvasScale};
+  const DiscWordRoom room(canvasScale);
+  return {room.pixels, room.Total(), room.above};
 }
 
 // A back or close button's disc is of one size everywhere, in window pixels.
@@ -1425,9 +1429,9 @@ IconLayout LayIcon(const Rect& r, const std::string& word, bool round = false, f
     l.icon = disc;
     l.iconPixels = disc.width * 0.48f;
     if (discWord.pixels > 0) {
-      // Its line in the middle of the room kept for it, the gaps either side of its backing.
+      // Its line close under its disc, the rest of the room kept clear before the next control.
       const float line = discWord.pixels * 1.4f, bottom = disc.y + disc.height;
-      const Rect area{r.x - r.width * 0.4f, bottom + (r.y + r.height - bottom - line) / 2, r.width * 1.8f, line};
+      const Rect area{r.x - r.width * 0.4f, bottom + discWord.above, r.width * 1.8f, line};
       if (!word.empty() && WordsFit(word, area, 1.1f, discWord.pixels)) {
         l.label = area;
         l.labelPixels = discWord.pixels;
@@ -1590,6 +1594,7 @@ InterfaceLayout InterfaceDrawList::Layout(int width, int height) const {
   InterfaceLayout layout(Read(screens_), Read(popups_), Read(overlays_), width, height);
   FitMenuRows(layout, width, BarItemWord);
   FitDrivingColumn(layout, width);
+  FitMatchButtons(layout);
   FitSteeringWheel(layout);
   FitDecalTabs(layout);
   const std::vector<engine::GameObject*> popups = Read(popups_);
@@ -2043,6 +2048,7 @@ void InterfaceDrawList::Build(int width, int height, std::vector<render::Item2D>
     DrawEmptyRoomList(b, items);
     DrawModeCardsPanel(b, layout, items);
     DrawControls(p, b, o, &o == editing ? &editingText_ : nullptr);
+    DrawChatFieldHint(b, &o == editing, items);
     if (const auto* picker = Enabled<ui::HSVPicker>(o)) DrawPicker(b, *picker, items);
     if (const auto* slider = Enabled<ui::Slider>(o)) {
       DrawSliderReadout(b, *slider, items);

@@ -240,8 +240,22 @@ bool DrawRewardReadout(const InterfaceBox& b, const ui::Text& text, std::vector<
     items.emplace_back(std::move(t));
     return true;
   }
+  // The wheel's card stands a step smaller than the window's scale: its buttons' words a step
+  // up, so they read at the window's body size.
+  constexpr float kWheelButtonPixels = 28;
   if (IsNamed(o, "SpendCountText", "SpinButton")) {
-    FigureWithCoin(b, Grouped(plain), 24, theme::Colour(Role::PrimaryInk), false, items);
+    FigureWithCoin(b, Grouped(plain), kWheelButtonPixels, theme::Colour(Role::PrimaryInk), false, items);
+    return true;
+  }
+  if (IsNamed(o, "SpinText", "SpinButton") || IsNamed(o, "WatchAdText", "WatchAdButton") ||
+      IsNamed(o, "FreeSpinText", "WatchAdButton")) {
+    const float font = std::max(kWheelButtonPixels * b.canvasScale, kMinTextPixels);
+    const float w = MeasureText(plain, font, 0).x * 1.1f + 2, cx = b.rect.x + b.rect.width / 2, cy = b.rect.y + b.rect.height / 2;
+    render::Text2D t = Line(b, {cx - w / 2, cy - font * 0.7f, w, font * 1.4f}, plain, kWheelButtonPixels,
+                            theme::Colour(o.name == "SpinText" ? Role::PrimaryInk : Role::Text), true);
+    t.align = render::TextAlign::Center;
+    t.tabularFigures = false;
+    items.emplace_back(std::move(t));
     return true;
   }
   if (o.name == "Pointer" && plain == "v") {
@@ -257,14 +271,9 @@ bool DrawRewardReadout(const InterfaceBox& b, const ui::Text& text, std::vector<
     const float px = r.x + b.pivot.x * r.width, py = r.y + b.pivot.y * r.height;
     const float dx = r.x + r.width / 2 - px, dy = r.y + r.height / 2 - py;
     const float a = b.rotationDegrees * 3.14159265f / 180;
-    const float cx = px + dx * std::cos(a) + dy * std::sin(a), cy = py - dx * std::sin(a) + dy * std::cos(a);
+    float cx = px + dx * std::cos(a) + dy * std::sin(a), cy = py - dx * std::sin(a) + dy * std::cos(a);
     const bool gold = text.color.r > text.color.g;
     const float pixels = std::max(static_cast<float>(text.fontSize) * b.scale, kMinTextPixels);
-    if (o.name == "PriceCurrency") {
-      // A slice's currency as its coin: its words would run into the next slice's.
-      Coin(b, cx, cy, std::max(pixels * 1.3f, 18 * b.canvasScale), gold, items);
-      return true;
-    }
     // The prize with its thousands apart, in its currency's colour, along the slice's middle
     // and never upside down: the lower slices' figures turn half a turn to read.
     float turn = std::fmod(b.rotationDegrees, 360.0f);
@@ -272,6 +281,23 @@ bool DrawRewardReadout(const InterfaceBox& b, const ui::Text& text, std::vector<
     if (turn <= -180) turn += 360;
     if (turn > 90) turn -= 180;
     if (turn < -90) turn += 180;
+    // A slice across the wheel's middle would stand its figure on end: from the diagonals to
+    // the middle the figure turns level (the turn and the move grow smoothly, so a spinning
+    // wheel's figures never jump), out along the slice, its coin nearer the hub for the room.
+    const float level = std::clamp((std::fabs(turn) - 45) / 45, 0.0f, 1.0f);
+    if (level > 0) {
+      // Along the slice's axis, out from the wheel's middle: the share of its way out it keeps.
+      const float k = 1 - level * (o.name == "PriceCurrency" ? 0.6f : 0.2f);
+      const float along = o.transform().localPosition.y * b.canvasScale, axis = b.rotationDegrees * 3.14159265f / 180;
+      cx -= std::sin(axis) * along * (k - 1);
+      cy -= std::cos(axis) * along * (k - 1);
+      turn *= 1 - level;
+    }
+    if (o.name == "PriceCurrency") {
+      // A slice's currency as its coin: its words would run into the next slice's.
+      Coin(b, cx, cy, std::max(pixels * 1.3f, 18 * b.canvasScale), gold, items);
+      return true;
+    }
     const std::string figure = Grouped(plain);
     const float w = MeasureText(figure, pixels, 0).x * 1.1f, h = pixels * 1.4f;
     render::Text2D t = Line(b, {cx - w / 2, cy - h / 2, w, h}, figure, pixels / std::max(0.01f, b.canvasScale),

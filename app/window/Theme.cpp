@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Asset.h"
 #include "platform/ui/Image.h"
+#include "texts/LanguageManager.h"
 
 namespace app::theme {
 namespace {
@@ -227,6 +228,8 @@ std::string_view WordEntry(std::string_view name) {
       {"HornButton", "HornText"},            {"MusicButton", "MusicText"},
       {"PhotoCinematicButton", "PhotoCinematicText"}, {"PhotoFixedButton", "PhotoFixedText"},
       {"CameraFreeButton", "CameraFreeText"},
+      {"ChatButton", "ChatText"},            {"PlayerListButton", "PlayersText"},
+      {"VoiceButton", "VoiceText"},          {"VoiceActivityButton", "VoiceText"},
   };
   const std::string_view base = BaseName(name);
   for (const auto& [button, entry] : kWords) {
@@ -262,6 +265,8 @@ engine::Color Themed(const engine::GameObject& object, const engine::Color& give
   // A toast stands over everything as a solid pill.
   if (!button && IsToastPill(object)) return {Colour(Role::Panel).r, Colour(Role::Panel).g, Colour(Role::Panel).b, 1};
   if (IsCounter(BaseName(object.name))) return as(Role::Card);
+  // The end card's triple-reward offer is a section of the card; its green is the pill inside.
+  if (button && BaseName(object.name) == "GreenBGWatchAds") return as(Role::Card);
   const float high = std::max({given.r, given.g, given.b}), low = std::min({given.r, given.g, given.b});
   const float saturation = high - low;
   if (saturation < 0.12f || high < 0.3f) {
@@ -335,7 +340,10 @@ Coin CoinAfter(std::string_view textName) {
   return Coin::None;
 }
 
-std::string_view UnitAfter(std::string_view textName) { return BaseName(textName) == "SpeedInfoText" ? "km/h" : ""; }
+std::string_view UnitAfter(std::string_view textName) {
+  const LanguageManager* table = LanguageManager::Instance.get();
+  return table && BaseName(textName) == "SpeedInfoText" ? std::string_view(table->SpeedUnitText) : std::string_view();
+}
 
 char32_t MarkBefore(std::string_view textName) {
   const std::string_view base = BaseName(textName);

@@ -81,7 +81,7 @@ bool ShownAsCard(std::string_view screen, bool& dims);
 enum class Coin { None, Money, Gold };
 Coin CoinAfter(std::string_view textName);
 
-// The unit a statistic's figure is given in ("km/h" after the top speed); empty: none.
+// The unit a statistic's figure is given in (the speed's unit after the top speed); empty: none.
 std::string_view UnitAfter(std::string_view textName);
 
 // A text drawn with a mark before it (the padlock before a locked state), and a text on a band

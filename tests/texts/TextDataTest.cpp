@@ -36,7 +36,7 @@ TEST(TextDataTest, TheCompiledFilesParseWithoutProblems) {
 }
 
 TEST(TextDataTest, CountsOfNamedTextsArrayEntriesAndGridCells) {
-  EXPECT_EQ(Table().NamedRows().size(), 259u);
+  EXPECT_EQ(Table().NamedRows().size(), 264u);
   size_t entries = 0;
   for (const auto& [name, rows] : Table().ArrayRows()) {
     for (const auto& [index, row] : rows) entries += HasText(row) ? 1 : 0;

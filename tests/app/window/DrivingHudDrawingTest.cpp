@@ -14,6 +14,8 @@
 #include "modes/CityManager.h"
 #include "modes/CityModeManager.h"
 #include "modes/ModeStoriesController.h"
+#include "platform/engine/EnumName.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "tests/frame/MenuStartHelpers.h"
@@ -95,6 +97,24 @@ TEST_F(DrivingHudDrawingTest, TheLeftColumnsDiscsWearTheirWordsAndTheGearboxShow
       EXPECT_TRUE(under);
       EXPECT_GE(button->rect.x, 0);
     }
+    // Each word a gap of the theme's spacing above the control under it, the last above the
+    // steering arrows; the lights a gap below the pause button.
+    const float spacing = app::theme::Sizes().backingPad * Box(d, "SafetyBeltButton")->canvasScale;
+    const char* next[] = {"StartEngineButton", "HornButton", "MusicButton", "LeftButton"};
+    for (size_t i = 0; i < std::size(column); ++i) {
+      SCOPED_TRACE(column[i].first);
+      const app::InterfaceBox* below = Box(d, next[i]);
+      ASSERT_NE(below, nullptr);
+      for (const render::Text2D* t : Saying(d, column[i].second)) {
+        if (Inside(Box(d, column[i].first)->rect, t->rect)) {
+          EXPECT_GE(below->rect.y - (t->rect.y + t->rect.height), spacing - 0.5f);
+        }
+      }
+    }
+    const app::InterfaceBox* pause = Box(d, "PauseButton");
+    const app::InterfaceBox* lights = Box(d, "LightButton");
+    ASSERT_TRUE(pause && lights);
+    EXPECT_GE(lights->rect.y - (pause->rect.y + pause->rect.height), spacing - 0.5f);
     // The right column's controls each say what they are, beside them at the labels' size.
     const std::pair<const char*, std::string> beside[] = {{"LightButton", words.LightsText},
                                                           {"HazardLightButton", words.HazardText},
@@ -124,8 +144,43 @@ TEST_F(DrivingHudDrawingTest, TheLeftColumnsDiscsWearTheirWordsAndTheGearboxShow
     EXPECT_EQ(letters, 2);
     EXPECT_LE(gearbox->rect.x + gearbox->rect.width, static_cast<float>(s.width));
     // The speed in a speed's unit.
-    EXPECT_EQ(Saying(d, "km/h").size(), 1u);
+    EXPECT_EQ(Saying(d, words.SpeedUnitText).size(), 1u);
     EXPECT_TRUE(Saying(d, words.KMText).empty());
+  }
+}
+
+// The pedals and the speed's unit say the game's language's words, not the English ones.
+TEST_F(DrivingHudDrawingTest, ThePedalsAndTheSpeedsUnitSpeakTheGamesLanguage) {
+  ASSERT_TRUE(testing_support::EnterParkingCity(game));
+  game.RunFor(1);
+  LanguageManager& words = *LanguageManager::Instance;
+  for (const LanguageList language : {LanguageList::DE, LanguageList::RU, LanguageList::TR, LanguageList::EN}) {
+    SCOPED_TRACE(std::string(engine::EnumName(language)));
+    prefs::PlayerPrefs::SetString("Language", std::string(engine::EnumName(language)));
+    words.CheckLanguage();
+    const Drawn d = Draw({1280, 720});
+    int pedals = 0;
+    for (const app::InterfaceBox& b : d.layout.boxes()) {
+      const std::string& name = b.object->name;
+      const bool gas = name.rfind("Gas", 0) == 0, brake = name.rfind("Brake", 0) == 0;
+      if ((!gas && !brake && name != "handbrakeButton") || !b.object->activeInHierarchy() || b.alpha <= 0.05f) continue;
+      const std::string& word = gas ? words.GasText : brake ? words.BrakeText : words.HandbrakeText;
+      ASSERT_FALSE(word.empty()) << name;
+      bool on = false;
+      for (const render::Text2D* t : Saying(d, word)) on = on || Inside(b.rect, t->rect);
+      EXPECT_TRUE(on) << name;
+      ++pedals;
+    }
+    EXPECT_GE(pedals, 2);
+    ASSERT_FALSE(words.SpeedUnitText.empty());
+    EXPECT_EQ(Saying(d, words.SpeedUnitText).size(), 1u);
+    const std::pair<const char*, const std::string*> english[] = {
+        {"GAS", &words.GasText}, {"BRAKE", &words.BrakeText}, {"HANDBRAKE", &words.HandbrakeText}, {"km/h", &words.SpeedUnitText}};
+    for (const auto& [word, own] : english) {
+      if (*own != word) {
+        EXPECT_TRUE(Saying(d, word).empty()) << word;
+      }
+    }
   }
 }
 

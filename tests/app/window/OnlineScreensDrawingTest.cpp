@@ -25,6 +25,7 @@
 #include "multiplayer/UIPhotonShowRoom.h"
 #include "platform/json/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/ScreenReader.h"
 #include "texts/LanguageManager.h"
@@ -185,6 +186,66 @@ TEST(OnlineScreensDrawingTest, TheBrowserTheLobbyAndTheMatchChatReadAsAPlayerWou
   ASSERT_TRUE(m.Until([] { return PhotonOnJoined::Instance->GameStartActive && ShownScreen<UIPhotonGamePlay>() != nullptr; }, 15));
   m.For(1);
   EXPECT_TRUE(app::MatchCardCloseDiscs(Layout()).empty()) << "no cross while the cards are shut";
+  {
+    SCOPED_TRACE("the match's buttons");
+    // Each disc of the match and of the lights' column says what it is, at the labels' size,
+    // the match's under its disc, no word over another or over a button.
+    const app::InterfaceDrawList list(app::CurrentScreens, app::CurrentPopups, app::CurrentOverlays);
+    const app::InterfaceLayout layout = list.Layout(kWidth, kHeight);
+    std::vector<render::Item2D> items;
+    list.Build(kWidth, kHeight, items);
+    const LanguageManager& table = *LanguageManager::Instance;
+    const std::pair<const char*, const std::string*> under[] = {
+        {"ChatButton", &table.ChatText}, {"PlayerListButton", &table.PlayersText}, {"VoiceButton", &table.VoiceText}};
+    std::vector<const render::Text2D*> words;
+    for (const auto& [name, word] : under) {
+      SCOPED_TRACE(name);
+      const app::InterfaceBox* disc = nullptr;
+      for (const app::InterfaceBox& b : layout.boxes()) {
+        if (b.object->name == name && b.object->activeInHierarchy()) disc = &b;
+      }
+      ASSERT_NE(disc, nullptr);
+      const render::Text2D* t = Words(items, *word);
+      ASSERT_NE(t, nullptr);
+      const float middle = t->rect.x + t->rect.width / 2;
+      EXPECT_GT(middle, disc->rect.x);
+      EXPECT_LT(middle, disc->rect.x + disc->rect.width);
+      EXPECT_GE(t->rect.y, disc->rect.y + disc->rect.width * 0.9f);
+      words.push_back(t);
+    }
+    for (const std::string* word : {&table.LightsText, &table.HazardText, &table.SignalText, &table.GearboxText}) {
+      words.push_back(Words(items, *word));
+      ASSERT_NE(words.back(), nullptr) << *word;
+    }
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+      return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    // The words' own measure, not the room they were given.
+    auto inkOf = [](const render::Text2D& t) {
+      const engine::Vector2 size = app::MeasureText(t.text, t.fontSize, 0);
+      return engine::Rect{t.rect.x + (t.rect.width - size.x) / 2, t.rect.y + (t.rect.height - size.y) / 2, size.x, size.y};
+    };
+    for (const render::Text2D* t : words) {
+      SCOPED_TRACE(t->text);
+      EXPECT_GE(t->fontSize, 15);
+      const engine::Rect inked = inkOf(*t);
+      EXPECT_GE(inked.x, 0);
+      EXPECT_LE(inked.x + inked.width, kWidth);
+      for (const render::Text2D* other : words) {
+        if (other != t) {
+          EXPECT_FALSE(overlap(inked, inkOf(*other))) << other->text;
+        }
+      }
+      for (const app::InterfaceBox& b : layout.boxes()) {
+        const auto* button = b.object->GetComponent<ui::Button>();
+        if (!button || !b.object->activeInHierarchy() || b.alpha <= 0.05f || b.rect.width <= 0) continue;
+        // The match's discs hold their words below their round face.
+        const bool own = b.rect.height > b.rect.width * 1.05f;
+        const engine::Rect face = own ? engine::Rect{b.rect.x, b.rect.y, b.rect.width, b.rect.width} : b.rect;
+        EXPECT_FALSE(overlap(inked, face)) << b.object->name;
+      }
+    }
+  }
   ASSERT_TRUE(Press(m, "ChatButton"));
   m.For(0.5);
   {
@@ -206,6 +267,12 @@ TEST(OnlineScreensDrawingTest, TheBrowserTheLobbyAndTheMatchChatReadAsAPlayerWou
       }
     }
     ExpectNoColumnWordUnder(items, card->rect);
+    // The empty field says what it is for.
+    const app::InterfaceBox* field = layout.Find(match->ChatInputField->gameObject());
+    const render::Text2D* hint = Words(items, LanguageManager::Instance->ChatEnterPlaceholder);
+    ASSERT_TRUE(field && hint);
+    EXPECT_TRUE(hint->rect.x >= field->rect.x && hint->rect.x + hint->rect.width <= field->rect.x + field->rect.width);
+    EXPECT_GE(hint->fontSize, kBodyPixels);
     const std::vector<engine::Rect> crosses = app::MatchCardCloseDiscs(layout);
     ASSERT_EQ(crosses.size(), 1u);
     const engine::Rect* cross = &crosses.front();

@@ -145,15 +145,23 @@ TEST_F(WindowInterfacePictureTest, TheLuckyWheelShowsItsSlicesWithTheirPrizesAnd
       const float seen = std::atan2(c.y - m.y, m.x - c.x) * 180 / kPi;
       const float wanted = 90 - 45.0f * static_cast<float>(n) + turnDegrees;
       EXPECT_NEAR(std::remainder(seen - wanted, 360.0f), 0, 2) << price->text;
-      // The prize's letters where the window laid it out, its thousands apart ("3,000"), and
-      // never upside down.
+      // The prize's letters along its slice inside its arc, its thousands apart ("3,000"), never
+      // steeper than the diagonals (level across the wheel's middle, not on end).
       std::string figure = price->text;
       if (figure.size() > 3) figure.insert(figure.size() - 3, ",");
+      const app::InterfaceBox* slice = layout.Find(wheel->LuckyWheelPivot->transform().GetChild(0)->gameObject());
+      ASSERT_NE(slice, nullptr);
+      const float arc = slice->rect.height;
       bool drawn = false;
       for (const render::Text2D& t : TextItems(figure)) {
-        if (std::hypot(Middle(t.rect).x - m.x, Middle(t.rect).y - m.y) > 2) continue;
+        // Its dark shadow aside.
+        if (t.colour.r < 0.05f && t.colour.g < 0.05f && t.colour.b < 0.05f) continue;
+        const engine::Vector2 tm = Middle(t.rect);
+        const float along = std::atan2(c.y - tm.y, tm.x - c.x) * 180 / kPi, out = std::hypot(tm.x - c.x, tm.y - c.y);
+        if (std::fabs(std::remainder(along - wanted, 360.0f)) > 3 || out < arc * 0.3f || out > arc) continue;
         drawn = true;
-        EXPECT_LE(std::fabs(std::remainder(t.rotationDegrees, 360.0f)), 90.0f) << figure;
+        const float turned = std::remainder(t.rotationDegrees, 360.0f);
+        EXPECT_LE(std::fabs(turned), 45.5f) << figure;
         ExpectLetters(picture, t);
       }
       EXPECT_TRUE(drawn) << figure;
@@ -167,6 +175,13 @@ TEST_F(WindowInterfacePictureTest, TheLuckyWheelShowsItsSlicesWithTheirPrizesAnd
   const window_run::Picture before = Shoot("lucky-wheel.png");
   ASSERT_EQ(before.width, kWidth);
   expectPrizesInTheirSlices(Layout(), 0, before);
+  // The buttons' words at the body size of the window (16 px at 1280 x 720).
+  for (const ui::Text* words : {wheel->SpinText.get(), wheel->WatchAdText.get(), wheel->FreeSpinText.get()}) {
+    ASSERT_NE(words, nullptr);
+    const std::vector<render::Text2D> drawn = TextItems(words->text);
+    ASSERT_FALSE(drawn.empty()) << words->text;
+    for (const render::Text2D& t : drawn) EXPECT_GE(t.fontSize, 15.9f * kHeight / 720) << words->text;
+  }
 
   {
     const app::InterfaceLayout layout = Layout();
