@@ -154,12 +154,15 @@ bool DrawDecalTile(const InterfaceBox& tile, std::vector<render::Item2D>& items)
       const Rect& r = tile.rect;
       const float s = tile.canvasScale;
       render::Text2D t;
-      // Inside the tab's edge by a margin, so a long word ("STICKERS") does not fill it.
-      const float margin = std::max(4.0f, 8 * s);
-      t.rect = {r.x + margin, r.y + r.height * 0.62f, r.width - 2 * margin, r.height * 0.34f};
+      // Inside the tab's edge by a margin, so a long word ("STICKERS") does not fill it; a narrow
+      // tab gives up the margin before the word is cut.
       t.text = texts->*kWords[category];
-      t.fontSize = std::min(DrawnPixels(theme::Sizes().label, s), t.rect.height * 0.8f);
+      const float height = r.height * 0.34f;
+      t.fontSize = std::min(DrawnPixels(theme::Sizes().label, s), height * 0.8f);
       t.leastFontSize = std::min(t.fontSize, kMinTextPixels);
+      const float needed = MeasureText(t.text, t.leastFontSize, 0).x * 1.1f;
+      const float margin = std::clamp((r.width - needed) / 2, 1.0f, std::max(4.0f, 8 * s));
+      t.rect = {r.x + margin, r.y + r.height * 0.62f, r.width - 2 * margin, height};
       t.colour = PenFaded(theme::Colour(Role::Text), pen.alpha);
       t.bold = true;
       t.wrap = false;
